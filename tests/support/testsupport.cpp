@@ -1,0 +1,124 @@
+#include "testsupport.h"
+
+#include "log.h"
+
+#include <QDir>
+
+#include <cstdlib>
+#include <sstream>
+
+namespace testsupport {
+
+TempHome::TempHome()
+    : m_oldHome(qgetenv("HOME"))
+{
+    qputenv("HOME", m_dir.path().toLocal8Bit());
+}
+
+TempHome::~TempHome()
+{
+    qputenv("HOME", m_oldHome);
+}
+
+Picture makePicture(int width, int height, uint16_t r, uint16_t g, uint16_t b)
+{
+    Picture p;
+    p.width = width;
+    p.height = height;
+    p.pixels.resize(static_cast<size_t>(width) * height * 3);
+    for (size_t i = 0; i < p.pixels.size(); i += 3) {
+        p.pixels[i] = r;
+        p.pixels[i + 1] = g;
+        p.pixels[i + 2] = b;
+    }
+    return p;
+}
+
+Picture makeNoisePicture(int width, int height, uint32_t seed)
+{
+    Picture p = makePicture(width, height, 0, 0, 0);
+    uint32_t state = seed ? seed : 1u;
+    for (auto &v : p.pixels) {
+        // xorshift32: the same picture on every machine.
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        v = static_cast<uint16_t>(state >> 16);
+    }
+    return p;
+}
+
+Picture makeGradientPicture(int width, int height)
+{
+    Picture p = makePicture(width, height, 0, 0, 0);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            uint16_t *px = p.at(x, y);
+            px[0] = static_cast<uint16_t>(width > 1 ? 65535LL * x / (width - 1) : 32768);
+            px[1] = static_cast<uint16_t>(height > 1 ? 65535LL * y / (height - 1) : 32768);
+            px[2] = static_cast<uint16_t>((width + height > 2) ? 65535LL * (x + y) / (width + height - 2) : 32768);
+        }
+    }
+    return p;
+}
+
+std::string compareBuffers(const uint16_t *a, const uint16_t *b, size_t count, int tolerance)
+{
+    for (size_t i = 0; i < count; ++i) {
+        const int diff = std::abs(static_cast<int>(a[i]) - static_cast<int>(b[i]));
+        if (diff > tolerance) {
+            std::ostringstream out;
+            out << "buffers differ at value " << i << " (pixel " << i / 3 << ", channel " << i % 3
+                << "): " << a[i] << " vs " << b[i];
+            return out.str();
+        }
+    }
+    return {};
+}
+
+std::string comparePictures(const Picture &a, const Picture &b, int tolerance)
+{
+    if (a.width != b.width || a.height != b.height)
+        return "sizes differ";
+    return compareBuffers(a.data(), b.data(), a.pixels.size(), tolerance);
+}
+
+LogCapture::LogCapture()
+{
+    PL_SetLogSink([this](const std::string &line) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_lines.push_back(line);
+    });
+}
+
+LogCapture::~LogCapture()
+{
+    PL_SetLogSink(nullptr);
+}
+
+std::vector<std::string> LogCapture::lines() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_lines;
+}
+
+std::string LogCapture::text() const
+{
+    std::string all;
+    for (const auto &l : lines())
+        all += l + "\n";
+    return all;
+}
+
+bool LogCapture::contains(const std::string &needle) const
+{
+    return text().find(needle) != std::string::npos;
+}
+
+QString testDataFolder()
+{
+    const QByteArray dir = qgetenv("VARNELO_TEST_DATA");
+    return dir.isEmpty() ? QDir::currentPath() : QString::fromLocal8Bit(dir);
+}
+
+} // namespace testsupport

@@ -1,0 +1,67 @@
+#pragma once
+// Helpers shared by every test executable.
+
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+// Points HOME at a fresh temporary folder for the life of the object.
+class TempHome
+{
+public:
+    TempHome();
+    ~TempHome();
+    QString path() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_oldHome;
+};
+
+// An RGB16 picture: 3 interleaved channels per pixel, rows back to back.
+struct Picture
+{
+    int width = 0;
+    int height = 0;
+    std::vector<uint16_t> pixels;
+
+    uint16_t *data() { return pixels.data(); }
+    const uint16_t *data() const { return pixels.data(); }
+    uint16_t *at(int x, int y) { return pixels.data() + (static_cast<size_t>(y) * width + x) * 3; }
+    const uint16_t *at(int x, int y) const { return pixels.data() + (static_cast<size_t>(y) * width + x) * 3; }
+};
+
+Picture makePicture(int width, int height, uint16_t r, uint16_t g, uint16_t b);
+// Deterministic noise over the full 16-bit range.
+Picture makeNoisePicture(int width, int height, uint32_t seed);
+// Smooth ramps: red along x, green along y, blue along the diagonal.
+Picture makeGradientPicture(int width, int height);
+
+// Empty when equal, otherwise where and how the buffers first differ.
+std::string compareBuffers(const uint16_t *a, const uint16_t *b, size_t count, int tolerance = 0);
+std::string comparePictures(const Picture &a, const Picture &b, int tolerance = 0);
+
+// Collects the lines of the diagnostic log while it lives.
+class LogCapture
+{
+public:
+    LogCapture();
+    ~LogCapture();
+    std::vector<std::string> lines() const;
+    std::string text() const;
+    bool contains(const std::string &needle) const;
+
+private:
+    mutable std::mutex m_mutex;
+    std::vector<std::string> m_lines;
+};
+
+// Folder of the small fixture files under tests/data.
+QString testDataFolder();
+
+} // namespace testsupport
