@@ -1,0 +1,474 @@
+// Engine store: texture table, scratch buffer, random numbers, timing, memory
+// and disk queries, display and preview sizes, splines and scalar helpers.
+
+#include "MP_calc.h"
+
+#include "platform/sysinfo.h"
+
+#include <QStorageInfo>
+#include <QString>
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+uint16_t *MP_texturePointer[MP_TEXTURE_SLOTS] = {};
+int32_t MP_textureSizeX[MP_TEXTURE_SLOTS] = {};
+int32_t MP_textureSizeY[MP_TEXTURE_SLOTS] = {};
+int32_t MP_textureTyp[MP_TEXTURE_SLOTS] = {};
+int32_t MP_textureNeeded[MP_TEXTURE_SLOTS] = {};
+
+void *MP_buffer = nullptr;
+int64_t MP_buffer_size = 0;
+
+double g_time = 0.0;
+
+namespace {
+
+uint32_t MP_randomseed = 0x7F3DCB49u;
+
+bool isSlot(int slot)
+{
+    return slot >= 0 && slot < MP_TEXTURE_SLOTS;
+}
+
+// Linux hands out any size and fails later on first touch; a request beyond
+// the installed memory can never be served, so it fails here.
+bool exceedsPhysicalMemory(uint64_t bytes)
+{
+    const uint64_t physical = PL_PhysicalMemoryBytes();
+    return physical != 0 && bytes > physical;
+}
+
+void *allocateBytes(uint64_t bytes)
+{
+    if (bytes == 0 || exceedsPhysicalMemory(bytes))
+        return nullptr;
+    return std::malloc(static_cast<size_t>(bytes));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Texture table
+// ---------------------------------------------------------------------------
+
+void MP_UI_InitTexturesData()
+{
+    for (int i = 0; i < MP_TEXTURE_SLOTS; ++i) {
+        MP_texturePointer[i] = nullptr;
+        MP_textureNeeded[i] = 0;
+        MP_textureSizeX[i] = -1;
+        MP_textureSizeY[i] = -1;
+    }
+}
+
+void MP_UI_FreeTexturesData()
+{
+    for (int i = 0; i < MP_TEXTURE_SLOTS; ++i) {
+        std::free(MP_texturePointer[i]);
+        MP_texturePointer[i] = nullptr;
+        MP_textureSizeX[i] = -1;
+        MP_textureSizeY[i] = -1;
+    }
+}
+
+void MP_UI_AllocTextureData(int slot, int width, int height, int bytesPerPixel, int type)
+{
+    if (!isSlot(slot))
+        return;
+    if (MP_texturePointer[slot]) {
+        std::free(MP_texturePointer[slot]);
+        MP_texturePointer[slot] = nullptr;
+        MP_textureSizeX[slot] = -1;
+        MP_textureSizeY[slot] = -1;
+        MP_textureTyp[slot] = -1;
+    }
+    if (width <= 0 || height <= 0 || bytesPerPixel <= 0)
+        return;
+    const uint64_t bytes = static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * static_cast<uint64_t>(bytesPerPixel);
+    void *data = allocateBytes(bytes);
+    if (!data) {
+        MP_textureSizeX[slot] = -1;
+        MP_textureSizeY[slot] = -1;
+        MP_textureTyp[slot] = -1;
+        return;
+    }
+    MP_texturePointer[slot] = static_cast<uint16_t *>(data);
+    MP_textureSizeX[slot] = width;
+    MP_textureSizeY[slot] = height;
+    MP_textureTyp[slot] = type;
+}
+
+void MP_UI_SetTextureNeeded(int slot, int flag)
+{
+    if (isSlot(slot))
+        MP_textureNeeded[slot] = flag;
+}
+
+int MP_UI_GetTextureNeeded(int slot) { return isSlot(slot) ? MP_textureNeeded[slot] : 0; }
+uint16_t *MP_UI_GetTexturePointer(int slot) { return isSlot(slot) ? MP_texturePointer[slot] : nullptr; }
+int MP_UI_GetTextureSizeX(int slot) { return isSlot(slot) ? MP_textureSizeX[slot] : -1; }
+int MP_UI_GetTextureSizeY(int slot) { return isSlot(slot) ? MP_textureSizeY[slot] : -1; }
+int MP_UI_GetTextureTyp(int slot) { return isSlot(slot) ? MP_textureTyp[slot] : -1; }
+
+double MP_UI_GetTextureMemory()
+{
+    double total = 0.0;
+    for (int i = 0; i < MP_TEXTURE_SLOTS; ++i) {
+        if (MP_texturePointer[i])
+            total += static_cast<double>(static_cast<int64_t>(MP_textureSizeX[i]) * MP_textureSizeY[i] * 6);
+    }
+    return total;
+}
+
+// ---------------------------------------------------------------------------
+// Scratch buffer
+// ---------------------------------------------------------------------------
+
+void *MP_UpdateBuffer(int64_t size)
+{
+    if (MP_buffer_size >= size)
+        return MP_buffer;
+    std::free(MP_buffer);
+    MP_buffer = allocateBytes(static_cast<uint64_t>(size));
+    // A failed request records nothing, so the next one tries again.
+    MP_buffer_size = MP_buffer ? size : 0;
+    return MP_buffer;
+}
+
+void MP_ClearBuffer()
+{
+    std::free(MP_buffer);
+    MP_buffer = nullptr;
+    MP_buffer_size = 0;
+}
+
+// ---------------------------------------------------------------------------
+// Random numbers (32-bit wrap-around, done unsigned to stay defined)
+// ---------------------------------------------------------------------------
+
+void MP_UI_SetRandomSeed(int seed) { MP_randomseed = static_cast<uint32_t>(seed); }
+int MP_UI_GetRandomSeed() { return static_cast<int>(MP_randomseed); }
+
+int MP_rand()
+{
+    MP_randomseed = MP_randomseed * 214013u + 2531011u;
+    return static_cast<int>((MP_randomseed >> 16) & 0x7FFFu);
+}
+
+void MP_UI_SetNewRandomSeed()
+{
+    MP_randomseed = static_cast<uint32_t>(MP_rand());
+}
+
+int MP_randXY(int x, int y)
+{
+    const uint32_t ux = static_cast<uint32_t>(x);
+    const uint32_t uy = static_cast<uint32_t>(y);
+    const uint32_t a = (uy + 17u) * (ux + 7u) + 117u;
+    const uint32_t b = (uy + 11u) * (ux * 51379u + 667927u) + 5292037u;
+    const uint32_t sum = a * b + MP_randomseed * 2134756169u;
+    return (static_cast<int32_t>(sum) >> 16) & 0x7FFF;
+}
+
+// ---------------------------------------------------------------------------
+// Time
+// ---------------------------------------------------------------------------
+
+double MP_UI_GetActualTime() { return PL_TimeOfDayMs(); }
+double MP_UI_CalcTimeDifference(double t0) { return MP_UI_GetActualTime() - t0; }
+void MP_UI_SetTime() { g_time = PL_TimeOfDayMs(); }
+double MP_UI_GetTimeDifference() { return PL_TimeOfDayMs() - g_time; }
+
+// ---------------------------------------------------------------------------
+// Memory and disk
+// ---------------------------------------------------------------------------
+
+void MP_UI_GetDiskSpaceInformationInGB(const char *path, double *total, double *free)
+{
+    double totalGB = -1.0;
+    double freeGB = -1.0;
+    const QStorageInfo storage(QString::fromUtf8(path ? path : ""));
+    if (path && *path && storage.isValid() && storage.isReady()) {
+        totalGB = static_cast<double>(storage.bytesTotal()) / 1024.0 / 1048576.0;
+        freeGB = static_cast<double>(PL_FreeDiskBytes(path)) / 1024.0 / 1048576.0;
+    }
+    if (total)
+        *total = totalGB;
+    if (free)
+        *free = freeGB;
+}
+
+int MP_UI_GetMemoryInformation(float *totalMB, float *usableMB)
+{
+    if (totalMB)
+        *totalMB = 4095.0f;
+    if (usableMB)
+        *usableMB = 2047.0f;
+    const uint64_t bytes = PL_PhysicalMemoryBytes();
+    if (bytes == 0)
+        return -1;
+    const float total = static_cast<float>(static_cast<double>(bytes) / 1048576.0);
+    float share = 0.5f;
+    if (total >= 65536.0f)
+        share = 0.92f;
+    else if (total >= 32768.0f)
+        share = 0.85f;
+    else if (total >= 16384.0f)
+        share = 0.75f;
+    else if (total >= 8192.0f)
+        share = 0.65f;
+    if (totalMB)
+        *totalMB = total;
+    if (totalMB && usableMB) {
+        const float usable = total * share;
+        *usableMB = usable < 1024.0f ? 1024.0f : usable;
+    }
+    return 0;
+}
+
+int MP_UI_getPossibleThreadsFromMemorySize(int width, int height, int bytesPerPixel)
+{
+    // From the memory that is available now; probing malloc tells nothing on
+    // Linux, which hands out any size.
+    const double available = static_cast<double>(PL_AvailableMemoryBytes());
+    const double picture = static_cast<double>(width > 0 ? width : 0) * static_cast<double>(height > 0 ? height : 0)
+                           * static_cast<double>(bytesPerPixel > 0 ? bytesPerPixel : 0);
+    int threads = 1;
+    for (int i = 2; i <= 32; ++i) {
+        const double needed = 2.0 * picture + 65536.0 + static_cast<double>(i - 2) * picture;
+        if (needed > available)
+            break;
+        threads = i;
+    }
+    return threads;
+}
+
+// ---------------------------------------------------------------------------
+// Display and preview sizes
+// ---------------------------------------------------------------------------
+
+namespace {
+
+void fitDisplaySize(int width, int height, int *outWidth, int *outHeight)
+{
+    const bool counted = width >= 500 || height >= 500;
+    if (counted)
+        MP_UI_SetImageSizeMode(1);
+    while (width > 16383 || height > 16383 || static_cast<double>(width) * static_cast<double>(height) > 536870911.0) {
+        width /= 2;
+        height /= 2;
+        if (counted)
+            MP_UI_SetImageSizeMode(MP_UI_GetImageSizeMode() * 2);
+    }
+    *outWidth = width;
+    *outHeight = height;
+}
+
+} // namespace
+
+void MP_UI_CalcImageSize(int width, int height, unsigned int *outWidth, unsigned int *outHeight)
+{
+    int w = 0, h = 0;
+    fitDisplaySize(width, height, &w, &h);
+    if (outWidth)
+        *outWidth = static_cast<unsigned int>(w);
+    if (outHeight)
+        *outHeight = static_cast<unsigned int>(h);
+}
+
+void MP_UI_CalcImageSizeSigned(int width, int height, int *outWidth, int *outHeight)
+{
+    int w = 0, h = 0;
+    fitDisplaySize(width, height, &w, &h);
+    if (outWidth)
+        *outWidth = w;
+    if (outHeight)
+        *outHeight = h;
+}
+
+float MP_UI_GetPreviewScalingFactorFromResolution(float w1, float h1, float w2, float h2)
+{
+    return MP_max(w2, h2) / MP_max(w1, h1);
+}
+
+void MP_UI_calcPreviewResolution(float *outWidth, float *outHeight, float *outFactor, float width, float height,
+                                 float megapixels)
+{
+    const float budget = megapixels * 1000000.0f;
+    float w = width;
+    float h = height;
+    if (width * height > budget) {
+        float f = 0.999f;
+        for (int step = 0; step < 980; ++step) {
+            w = width * f;
+            h = height * f;
+            if (w * h <= budget)
+                break;
+            f = f - 0.001f;
+        }
+    }
+    if (outWidth)
+        *outWidth = std::trunc(w);
+    if (outHeight)
+        *outHeight = std::trunc(h);
+    // A picture without width keeps its full size.
+    const float factor = width > 0.0f ? w / width : 1.0f;
+    if (outFactor)
+        *outFactor = factor;
+    MP_UI_SetPreviewScalingFactor(factor);
+}
+
+// ---------------------------------------------------------------------------
+// Splines
+// ---------------------------------------------------------------------------
+
+namespace {
+
+float nonZero(float value)
+{
+    return value == 0.0f ? 0.001f : value;
+}
+
+// Index of the piece for t: the last position at or below t, at most the
+// last piece, the first piece for t below the first position.
+int splinePiece(int n, const float *positions, float t)
+{
+    int piece = 0;
+    for (int i = 0; i < n - 1; ++i) {
+        if (positions[i] <= t)
+            piece = i;
+    }
+    return piece;
+}
+
+} // namespace
+
+float MP_CubicNPtSpline(int n, const float *positions, const float *values, float t)
+{
+    if (n <= 0 || !positions || !values)
+        return 0.0f;
+    if (n == 1)
+        return values[0];
+    std::vector<float> h(n), alpha(n), l(n), mu(n), z(n), b(n), c(n), d(n);
+    for (int i = 0; i < n - 1; ++i)
+        h[i] = nonZero(positions[i + 1] - positions[i]);
+    for (int i = 1; i < n - 1; ++i)
+        alpha[i] = 3.0f / h[i] * (values[i + 1] - values[i]) - 3.0f / h[i - 1] * (values[i] - values[i - 1]);
+    l[0] = 1.0f;
+    mu[0] = 0.0f;
+    z[0] = 0.0f;
+    for (int i = 1; i < n - 1; ++i) {
+        l[i] = nonZero(2.0f * (h[i - 1] + h[i]) - h[i - 1] * mu[i - 1]);
+        mu[i] = h[i] / l[i];
+        z[i] = (alpha[i] - h[i - 1] * z[i - 1]) / l[i];
+    }
+    c[n - 1] = 0.0f;
+    for (int j = n - 2; j >= 0; --j) {
+        c[j] = z[j] - mu[j] * c[j + 1];
+        b[j] = (values[j + 1] - values[j]) / h[j] - h[j] * (c[j + 1] + 2.0f * c[j]) / 3.0f;
+        d[j] = (c[j + 1] - c[j]) / (3.0f * h[j]);
+    }
+    const int j = splinePiece(n, positions, t);
+    const float dt = t - positions[j];
+    return values[j] + b[j] * dt + c[j] * dt * dt + d[j] * dt * dt * dt;
+}
+
+float MP_LagrangeNPtSpline(int n, const float *positions, const float *values, float t)
+{
+    if (n <= 0 || !positions || !values)
+        return 0.0f;
+    float sum = 0.0f;
+    for (int i = 0; i < n; ++i) {
+        float basis = 1.0f;
+        for (int j = 0; j < n; ++j) {
+            if (j == i)
+                continue;
+            basis = basis * (t - positions[j]);
+            basis = basis / (positions[i] - positions[j]);
+        }
+        sum += values[i] * basis;
+    }
+    return sum;
+}
+
+// ---------------------------------------------------------------------------
+// Scalar and vector helpers
+// ---------------------------------------------------------------------------
+
+float MP_fabs(float x) { return std::fabs(x); }
+int MP_f2int(float x) { return x >= 0.0f ? static_cast<int>(x + 0.5f) : static_cast<int>(x - 0.5f); }
+void MP_swapf(float *a, float *b)
+{
+    const float keep = *a;
+    *a = *b;
+    *b = keep;
+}
+float MP_min(float a, float b) { return a < b ? a : b; }
+float MP_max(float a, float b) { return a > b ? a : b; }
+int MP_imin(int a, int b) { return a < b ? a : b; }
+int MP_imax(int a, int b) { return a > b ? a : b; }
+float MP_sign(float x)
+{
+    if (x == 0.0f)
+        return 0.0f;
+    return x > 0.0f ? 1.0f : -1.0f;
+}
+float MP_clamp(float x, float lo, float hi) { return x < lo ? lo : MP_min(x, hi); }
+int MP_iclamp(int x, int lo, int hi) { return x < lo ? lo : MP_imin(x, hi); }
+float MP_dot(MP_float3 a, MP_float3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+float MP_length(MP_float3 v) { return MP_sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
+MP_float3 MP_normalize(MP_float3 v)
+{
+    const float length = MP_length(v);
+    if (length > 0.0f) {
+        const float inv = 1.0f / length;
+        return {v.x * inv, v.y * inv, v.z * inv};
+    }
+    return {0.57735f, 0.57735f, 0.57735f};
+}
+
+namespace {
+
+// Column or row index truncated and held inside 0..size-1 (NaN reads index 0).
+int clampedIndex(float position, float size)
+{
+    const float last = std::trunc(size) - 1.0f;
+    if (!(position > 0.0f) || !(last > 0.0f))
+        return 0;
+    const float index = std::trunc(position);
+    return index >= last ? static_cast<int>(last) : static_cast<int>(index);
+}
+
+} // namespace
+
+MP_float3 MP_tex2D(const float *picture, float x, float y, float w, float h)
+{
+    const size_t offset = (static_cast<size_t>(clampedIndex(y, h)) * static_cast<size_t>(std::trunc(w)) + clampedIndex(x, w)) * 3;
+    return {picture[offset], picture[offset + 1], picture[offset + 2]};
+}
+
+float MP_val2D(const float *plane, float x, float y, float w, float h)
+{
+    return plane[static_cast<size_t>(clampedIndex(y, h)) * static_cast<size_t>(std::trunc(w)) + clampedIndex(x, w)];
+}
+
+float MP_sqrt(float x) { return std::sqrt(x); }
+float MP_pow(float x, float y) { return powf(x, y); }
+float MP_exp(float x) { return expf(x); }
+float MP_log(float x) { return logf(x); }
+float MP_log10(float x) { return log10f(x); }
+float MP_floor(float x) { return floorf(x); }
+float MP_ceil(float x) { return ceilf(x); }
+float MP_sin(float x) { return sinf(x); }
+float MP_cos(float x) { return cosf(x); }
+float MP_tan(float x) { return tanf(x); }
+float MP_atan(float x) { return atanf(x); }
+float MP_asin(float x) { return asinf(x); }
+float MP_acos(float x) { return acosf(x); }
+float MP_sinh(float x) { return sinhf(x); }
+float MP_cosh(float x) { return coshf(x); }
+float MP_tanh(float x) { return tanhf(x); }
+float MP_log2(float x) { return MP_log(x) / MP_log(2.0f); }
+float MP_logb(float a, float b) { return MP_log(a) / MP_log(b); }

@@ -1,0 +1,144 @@
+#include "kernelthreads.h"
+
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
+
+QVarLengthArray<QFuture<void>, 256> CKernelThreads::s_FutureList;
+
+namespace {
+
+std::atomic<int> s_iCancelRequest{0};
+std::atomic<C_MessageSink> s_pMessageSink{nullptr};
+std::atomic<int> s_iEngineLockDepth{0};
+
+// A task that has not started when a cancel arrives is skipped as well, so a
+// cancel also drops the tail of an already queued pass.
+void runTaskUnlessCancelled(TaskFunc function, TaskFuncParams params)
+{
+    if (s_iCancelRequest.load(std::memory_order_relaxed) != 0)
+        return;
+    function(params);
+}
+
+} // namespace
+
+void CKernelThreads::AddTask(TaskFunc function, TaskFuncParams params)
+{
+    QThreadPool *pool = QThreadPool::globalInstance();
+    s_FutureList.append(QtConcurrent::run(pool, runTaskUnlessCancelled, function, params));
+}
+
+void CKernelThreads::WaitTasks()
+{
+    for (QFuture<void> &future : s_FutureList)
+        future.waitForFinished();
+    // Keeps the capacity: the next pass queues without allocating.
+    s_FutureList.resize(0);
+}
+
+int CKernelThreads::PendingCount()
+{
+    return static_cast<int>(s_FutureList.size());
+}
+
+extern "C" void C_AddTask(TaskFunc function, TaskFuncParams params)
+{
+    if (!function || s_iCancelRequest.load(std::memory_order_relaxed) != 0)
+        return;
+    CKernelThreads::AddTask(function, params);
+}
+
+extern "C" void C_WaitTasks(void)
+{
+    CKernelThreads::WaitTasks();
+}
+
+extern "C" void C_AddMessage(int category, float progress)
+{
+    C_MessageSink sink = s_pMessageSink.load(std::memory_order_acquire);
+    if (sink)
+        sink(category, progress);
+}
+
+void C_SetMessageSink(C_MessageSink sink)
+{
+    s_pMessageSink.store(sink, std::memory_order_release);
+}
+
+C_MessageSink C_GetMessageSink()
+{
+    return s_pMessageSink.load(std::memory_order_acquire);
+}
+
+int MP_UI_GetIsCalculatingCancelRequest()
+{
+    return s_iCancelRequest.load(std::memory_order_relaxed);
+}
+
+void MP_UI_SetIsCalculatingCancelRequest(int value)
+{
+    s_iCancelRequest.store(value, std::memory_order_relaxed);
+}
+
+int MP_BandEnd(int i, int bandCount, int rows)
+{
+    if (bandCount <= 0)
+        bandCount = 1;
+    const float end = static_cast<float>(i) * static_cast<float>(rows) / static_cast<float>(bandCount);
+    // Past 2^24 rows the float product is inexact; never cut beyond the rows.
+    if (!(end < static_cast<float>(rows)))
+        return rows;
+    return std::min(rows, static_cast<int>(end));
+}
+
+void MP_QueueBands(TaskFunc function, TaskFuncParams params, int first, int last, int bandCount)
+{
+    if (bandCount <= 0)
+        bandCount = 1;
+    const int rows = std::max(0, last - first);
+    params.y0 = first;
+    for (int i = 1; i <= bandCount; ++i) {
+        params.y1 = first + MP_BandEnd(i, bandCount, rows);
+        C_AddTask(function, params);
+        params.y0 = params.y1;
+    }
+}
+
+void MP_RunBands(TaskFunc function, TaskFuncParams params, int rows, int bandCount)
+{
+    MP_QueueBands(function, params, 0, rows, bandCount);
+    C_WaitTasks();
+}
+
+std::recursive_mutex &MP_EngineMutex()
+{
+    static std::recursive_mutex s_mutex;
+    return s_mutex;
+}
+
+bool MP_EngineIsBusy()
+{
+    return s_iEngineLockDepth.load(std::memory_order_acquire) > 0;
+}
+
+MP_EngineLock::MP_EngineLock(Mode mode)
+{
+    if (mode == TryOnly) {
+        m_bOwns = MP_EngineMutex().try_lock();
+    } else {
+        MP_EngineMutex().lock();
+        m_bOwns = true;
+    }
+    if (m_bOwns)
+        s_iEngineLockDepth.fetch_add(1, std::memory_order_acq_rel);
+}
+
+MP_EngineLock::~MP_EngineLock()
+{
+    if (!m_bOwns)
+        return;
+    s_iEngineLockDepth.fetch_sub(1, std::memory_order_acq_rel);
+    MP_EngineMutex().unlock();
+}
