@@ -1,0 +1,347 @@
+#include "MP_kernelframe.h"
+
+#include "MP_calccl.h"
+
+#include <algorithm>
+#include <cstring>
+
+float localexp[MP_LOCALEXP_SIZE][MP_LOCALEXP_SIZE];
+
+namespace {
+
+// Argument block of the frame's own Gaussian weight pass.
+struct GaussWeightArgs
+{
+    int m_iRadius;
+    float m_fScale;
+    MP_WeightColumns m_eColumns;
+    const MP_Params *m_pParams;
+};
+
+float gaussWeight(int dx, int dy, float scale)
+{
+    const float index = (float)(dx * dx + dy * dy) * scale;
+    if (!(index < (float)(MP_TABLE_SIZE - 1)))
+        return MP_exp_table[index >= 0.0f ? MP_TABLE_SIZE - 1 : 0];
+    return MP_exp_table[index > 0.0f ? (int)index : 0];
+}
+
+// Half width of the window footprint in row dy, limited to the table.
+int footprintHalfWidth(const MP_Params *params, int dy)
+{
+    if (!params)
+        return 0;
+    return std::clamp<int>(params->lx[MP_LOCALEXP_CENTER + dy], 0, MP_LOCALEXP_CENTER);
+}
+
+void MP_TaskPre3_fillGaussWeights(TaskFuncParams task)
+{
+    const GaussWeightArgs *args = static_cast<const GaussWeightArgs *>(task.shared);
+    const int r = args->m_iRadius;
+    for (int dy = task.y0; dy <= task.y1; ++dy) {
+        float *row = localexp[MP_LOCALEXP_CENTER + dy] + MP_LOCALEXP_CENTER;
+        int reach = r;
+        if (args->m_eColumns != MP_WeightColumns::Radius)
+            reach = std::max(r, footprintHalfWidth(args->m_pParams, dy));
+        for (int dx = -reach; dx <= reach; ++dx) {
+            const bool beyond = dx < -r || dx > r;
+            row[dx] = beyond && args->m_eColumns == MP_WeightColumns::FootprintZero
+                          ? 0.0f
+                          : gaussWeight(dx, dy, args->m_fScale);
+        }
+    }
+}
+
+bool progressDue(MP_ProgressEvery every, int block)
+{
+    switch (every) {
+    case MP_ProgressEvery::Block:
+        return true;
+    case MP_ProgressEvery::FourthBlock:
+        return block % 4 == 0;
+    case MP_ProgressEvery::EighthBlock:
+        return block % 8 == 0;
+    case MP_ProgressEvery::Never:
+        return false;
+    }
+    return false;
+}
+
+// A float row bound truncated and limited to 0..limit.
+int truncBound(float value, int limit)
+{
+    if (!(value > 0.0f))
+        return 0;
+    if (!(value < (float)limit))
+        return limit;
+    return std::min(limit, (int)value);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Parameter rows
+// ---------------------------------------------------------------------------
+
+float MP_getSliderValue(const MP_Params *params, int row)
+{
+    if (!params || row < 0 || row >= MP_MAX_PARAMETER)
+        return 0.0f;
+    const float v = params->p[row][0];
+    if (!(v > 0.0f))
+        return 0.0f;
+    return v < 1.0f ? v : 1.0f;
+}
+
+MP_LayerSettings MP_getLayerSettings(const MP_Params *params, int layerRow)
+{
+    MP_LayerSettings layer;
+    if (!params || layerRow < 0 || layerRow >= MP_MAX_PARAMETER)
+        return layer;
+    // Modes from 32 up act as mode 0; the bounds only keep the conversion
+    // defined and the mode a valid one (NaN and negatives blend normally).
+    const float mode = params->p[layerRow][0];
+    layer.m_iMode = mode > 0.0f ? (int)std::min(mode, 1000.0f) : 0;
+    layer.m_fOpacity = params->p[layerRow][1] * 0.01f;
+    return layer;
+}
+
+bool MP_needsFullWorker(const MP_LayerSettings &layer, const MP_Params *params)
+{
+    return (float)layer.m_iMode > 0.0f || layer.m_fOpacity < 1.0f
+           || (params && params->geometry_needed != 0);
+}
+
+TaskFunc MP_chooseWorker(TaskFunc full, TaskFunc reduced, const MP_LayerSettings &layer,
+                         const MP_Params *params)
+{
+    if (!reduced || MP_needsFullWorker(layer, params))
+        return full;
+    return reduced;
+}
+
+// ---------------------------------------------------------------------------
+// Radius and loop step
+// ---------------------------------------------------------------------------
+
+int MP_calcLoopstep(int loopstep, int kernelsize, const MP_Params *params)
+{
+    const float multiplier = params ? params->cpu_loopstep_mulitplier : 1.0f;
+    // A divisor below 1 (or NaN) would divide by zero; quality settings give 14.
+    const int divisor = multiplier >= 1.0f ? (int)std::min(multiplier, 1.0e6f) : 1;
+    const int64_t step = (int64_t)loopstep + std::max(kernelsize, 0) / divisor;
+    return (int)std::clamp<int64_t>(step, 1, 1 << 20);
+}
+
+int MP_calcRawKernelRadius(int maxSize, const MP_Params *params)
+{
+    if (!params)
+        return 0;
+    // Slider clamped to 0..1 and the result to the 500 half size of localexp
+    // and lx: preset files can hold sliders far above 1.
+    const float slider = MP_getSliderValue(params, 0);
+    const float size = (((float)maxSize * slider) * params->previewscalingfactor)
+                       * params->unit_kernel_multiplier;
+    return truncBound(size, MP_MAX_KERNEL_HEIGHT);
+}
+
+MP_KernelRadius MP_calcKernelRadius(int maxSize, const MP_Params *params)
+{
+    MP_KernelRadius radius;
+    radius.m_iRawRadius = MP_calcRawKernelRadius(maxSize, params);
+    radius.m_iLoopstep = MP_calcLoopstep(params ? params->loopstep : 1, radius.m_iRawRadius, params);
+    radius.m_iRadius = radius.m_iRawRadius - radius.m_iRawRadius % radius.m_iLoopstep;
+    if (radius.m_iRadius < 1)
+        radius.m_iRadius = 1;
+    radius.m_fWeightScale = 65535.0f / (float)(2 * radius.m_iRadius * radius.m_iRadius);
+    return radius;
+}
+
+// ---------------------------------------------------------------------------
+// Band splits
+// ---------------------------------------------------------------------------
+
+int MP_mainPassBlockCount(int height, int threads)
+{
+    threads = std::max(threads, 1);
+    const float blocks = (float)height / (float)(threads * MP_BLOCK_ROWS_PER_THREAD);
+    return std::max(1, truncBound(blocks, height > 0 ? height : 1));
+}
+
+int MP_mainPassBandEnd(int height, int threads, int blocks, int block, int band)
+{
+    if (height <= 0)
+        return 0;
+    threads = std::max(threads, 1);
+    blocks = std::max(blocks, 1);
+    // The last band of the last block closes the picture even where the
+    // single-precision sum falls a row short.
+    if (block == blocks - 1 && band >= threads)
+        return height;
+    const float fHeight = (float)height;
+    const float fBlocks = (float)blocks;
+    const float fBands = (float)threads * fBlocks;
+    const float base = fHeight * ((float)block / fBlocks);
+    return truncBound((float)band * fHeight / fBands + base, height);
+}
+
+int MP_weightBandEnd(int radius, int threads, int band)
+{
+    threads = std::max(threads, 1);
+    const float end = (float)band * (float)(2 * radius + 1) / (float)threads;
+    return std::min(radius, (int)end - radius);
+}
+
+void MP_reportKernelProgress(int end, int height)
+{
+    if (_category < 0 || height <= 0)
+        return;
+    C_AddMessage(_category, (float)end / (float)height * _progressdelta + _progressstart);
+}
+
+// ---------------------------------------------------------------------------
+// Passes
+// ---------------------------------------------------------------------------
+
+CKernelFrame::CKernelFrame(int width, int height, MP_Params *params, void *shared)
+    : m_iWidth(std::max(width, 0))
+    , m_iHeight(std::max(height, 0))
+    , m_iThreads(std::max(MP_idealThreadCount, 1))
+{
+    m_Template.params = params;
+    m_Template.shared = shared;
+    m_Template.count = m_iThreads;
+}
+
+void CKernelFrame::runTablePass(TaskFunc task) const
+{
+    TaskFuncParams band = m_Template;
+    band.y0 = 0;
+    for (int i = 1; i <= m_iThreads; ++i) {
+        band.y1 = MP_BandEnd(i, m_iThreads, MP_TABLE_SIZE);
+        if (band.y1 > band.y0) {
+            band.index = i - 1;
+            C_AddTask(task, band);
+            band.y0 = band.y1;
+        }
+    }
+    C_WaitTasks();
+}
+
+void CKernelFrame::runPlanePass(TaskFunc task) const
+{
+    TaskFuncParams band = m_Template;
+    band.y0 = 0;
+    for (int i = 1; i <= m_iThreads; ++i) {
+        band.y1 = MP_BandEnd(i, m_iThreads, m_iHeight);
+        if (band.y1 > band.y0) {
+            band.index = i - 1;
+            C_AddTask(task, band);
+            band.y0 = band.y1;
+        }
+    }
+    C_WaitTasks();
+}
+
+void CKernelFrame::runWeightPass(TaskFunc task, int radius) const
+{
+    radius = std::clamp(radius, 0, MP_LOCALEXP_CENTER);
+    TaskFuncParams band = m_Template;
+    band.y0 = -radius;
+    for (int i = 1; i <= m_iThreads; ++i) {
+        const int end = MP_weightBandEnd(radius, m_iThreads, i);
+        if (end > band.y0) {
+            band.y1 = end;
+            band.index = i - 1;
+            C_AddTask(task, band);
+            band.y0 = end;
+        }
+    }
+    // A radius of 0 has the single row 0, which the split above never queues.
+    if (radius == 0) {
+        band.y0 = 0;
+        band.y1 = 0;
+        C_AddTask(task, band);
+    }
+    C_WaitTasks();
+}
+
+void CKernelFrame::fillGaussWeights(int radius, float scale, MP_WeightColumns columns) const
+{
+    GaussWeightArgs args{std::clamp(radius, 0, MP_LOCALEXP_CENTER), scale, columns, m_Template.params};
+    CKernelFrame weights(m_iWidth, m_iHeight, m_Template.params, &args);
+    weights.runWeightPass(MP_TaskPre3_fillGaussWeights, args.m_iRadius);
+}
+
+int CKernelFrame::runMainPass(TaskFunc worker, MP_ProgressEvery every) const
+{
+    if (m_iHeight <= 0)
+        return 0;
+    const int blocks = MP_mainPassBlockCount(m_iHeight, m_iThreads);
+    TaskFuncParams band = m_Template;
+    band.y0 = 0;
+    for (int block = 0; block < blocks; ++block) {
+        int end = 0;
+        for (int k = 1; k <= m_iThreads; ++k) {
+            end = MP_mainPassBandEnd(m_iHeight, m_iThreads, blocks, block, k);
+            if (end > band.y0) {
+                band.y1 = end;
+                band.index = k - 1;
+                C_AddTask(worker, band);
+                band.y0 = end;
+            }
+        }
+        C_WaitTasks();
+        if (progressDue(every, block))
+            MP_reportKernelProgress(end, m_iHeight);
+    }
+    return blocks;
+}
+
+void CKernelFrame::runSerial(TaskFunc worker) const
+{
+    if (m_iHeight <= 0)
+        return;
+    TaskFuncParams band = m_Template;
+    band.y0 = 0;
+    band.y1 = m_iHeight;
+    band.index = 0;
+    band.count = 1;
+    worker(band);
+}
+
+// ---------------------------------------------------------------------------
+// Scratch buffer patterns
+// ---------------------------------------------------------------------------
+
+int64_t MP_pictureBytes(int width, int height, int bytesPerPixel)
+{
+    if (width <= 0 || height <= 0 || bytesPerPixel <= 0)
+        return 0;
+    return (int64_t)width * (int64_t)height * (int64_t)bytesPerPixel;
+}
+
+uint16_t *MP_getScratchPicture(int width, int height, int bytesPerPixel)
+{
+    // An empty picture still gets a (tiny) buffer, so it is not a failure.
+    const int64_t bytes = std::max<int64_t>(MP_pictureBytes(width, height, bytesPerPixel), 1);
+    return static_cast<uint16_t *>(MP_UpdateBuffer(bytes));
+}
+
+void MP_copyScratchToDest(uint16_t *dest, const uint16_t *scratch, int width, int height,
+                          int bytesPerPixel)
+{
+    const int64_t bytes = MP_pictureBytes(width, height, bytesPerPixel);
+    if (!dest || !scratch || bytes == 0 || dest == scratch)
+        return;
+    std::memcpy(dest, scratch, (size_t)bytes);
+}
+
+uint16_t *MP_copyPictureToScratch(const uint16_t *source, int width, int height, int bytesPerPixel)
+{
+    uint16_t *scratch = MP_getScratchPicture(width, height, bytesPerPixel);
+    const int64_t bytes = MP_pictureBytes(width, height, bytesPerPixel);
+    if (scratch && source && bytes > 0)
+        std::memcpy(scratch, source, (size_t)bytes);
+    return scratch;
+}
