@@ -1,0 +1,315 @@
+// The kernel execution manager: skip rules, record completion, mode choice,
+// the CPU run through the dispatcher and the timing line of every run.
+#include "openclmanager.h"
+
+#include "MP_calc.h"
+#include "MP_calccl.h"
+#include "MP_params.h"
+#include "MP_spline.h"
+#include "kernelthreads.h"
+#include "platform/log.h"
+
+#include <cmath>
+
+OpenCLManager *OpenCLManager::m_pInstance = nullptr;
+
+namespace {
+
+const char *const kRunWhole = "komplett";
+const char *const kRunStripes = "zerlegt";
+
+// Bytes of one picture area: width x rows x (in + out) bytes per pixel.
+double areaBytes(uint32_t width, double rows, uint32_t inBytesPerPixel, uint32_t outBytesPerPixel)
+{
+    return (static_cast<double>(inBytesPerPixel) + outBytesPerPixel) * width * rows;
+}
+
+// The spline coefficients of the record from the kernel's spline row.
+void fillSplineCoefficients(const char *name, MP_Params *params)
+{
+    const int32_t row = MP_UI_getKernelSplineIndex(name);
+    if (row >= 0 && row < MP_MAX_PARAMETER)
+        MP_cubicSplineCoefficientsRow(params, params->p[row]);
+}
+
+} // namespace
+
+OpenCLManager::OpenCLManager()
+{
+    m_kernelEventList.reserve(1024);
+}
+
+OpenCLManager::~OpenCLManager()
+{
+    if (cpu_program != nullptr) {
+        m_iError = clReleaseProgram(cpu_program);
+        checkErr(m_iError, "clReleaseProgram");
+    }
+    if (cpu_queue != nullptr) {
+        m_iError = clReleaseCommandQueue(cpu_queue);
+        checkErr(m_iError, "clReleaseCommandQueue");
+    }
+    if (cpu_context != nullptr) {
+        m_iError = clReleaseContext(cpu_context);
+        checkErr(m_iError, "clReleaseContext");
+    }
+    if (gpu_program != nullptr) {
+        m_iError = clReleaseProgram(gpu_program);
+        checkErr(m_iError, "clReleaseProgram");
+    }
+    if (gpu_queue != nullptr) {
+        m_iError = clReleaseCommandQueue(gpu_queue);
+        checkErr(m_iError, "clReleaseCommandQueue");
+    }
+    if (gpu_context != nullptr) {
+        m_iError = clReleaseContext(gpu_context);
+        checkErr(m_iError, "clReleaseContext2");
+    }
+}
+
+OpenCLManager *OpenCLManager::getInstance()
+{
+    if (m_pInstance == nullptr)
+        m_pInstance = new OpenCLManager();
+    return m_pInstance;
+}
+
+OpenCLManager *OpenCLManager::getInstancePtr()
+{
+    return m_pInstance;
+}
+
+void OpenCLManager::destroy()
+{
+    delete m_pInstance;
+    m_pInstance = nullptr;
+}
+
+bool OpenCLManager::LoadOpenCL_DLL()
+{
+    return true;
+}
+
+const char *OpenCLManager::calcModeName(int mode)
+{
+    static const char *const names[] = {"none", "CPU", "OCL_CPU", "OCL_GPU"};
+    return mode >= 0 && mode <= 3 ? names[mode] : "?";
+}
+
+bool OpenCLManager::checkErr(int32_t status, const char *text) const
+{
+    if (status == 0)
+        return true;
+    PL_Log("ERROR checkErr: %s (%d)", text, status);
+    return false;
+}
+
+float OpenCLManager::getKernelMultiplier(const char *name) const
+{
+    (void)name;
+    return MP_UI_GetCalculationQuality();
+}
+
+int32_t OpenCLManager::scaledKernelSize(int32_t kernelSize, float multiplier)
+{
+    const float scaled = static_cast<float>(kernelSize) * multiplier;
+    // Not-a-number and below 1 become 1; the cap only keeps the conversion
+    // defined, sizes above 500 are left alone by the window table anyway.
+    if (!(scaled >= 1.0f))
+        return 1;
+    if (scaled >= 2147483520.0f)
+        return INT32_MAX;
+    return static_cast<int32_t>(scaled);
+}
+
+void OpenCLManager::setKernelSuperquadricTable(int32_t halfSize, MP_Params *params) const
+{
+    if (params == nullptr || halfSize > MP_KERNELSTRIPE_HEIGHT || halfSize < 0)
+        return;
+    const int n = halfSize;
+    const float e = params->kernel_exponent;
+    const float r = 1.0f / static_cast<float>(n);
+    const float inner = static_cast<float>(2.0 / static_cast<double>(e));
+    const float outer = e * 0.5f;
+    for (int i = 0; i <= n; ++i) {
+        const float t = std::pow(static_cast<float>(i) * r, inner);
+        const float v = std::pow(1.0f - t, outer);
+        const float width = v * static_cast<float>(n);
+        // A window never reaches beyond its half size; a not-a-number (from a
+        // hostile exponent) counts as 0.
+        int k = 0;
+        if (width >= static_cast<float>(n))
+            k = n;
+        else if (width > 0.0f)
+            k = static_cast<int>(width);
+        if ((k & 1) == 0)
+            ++k;
+        params->lx[MP_MAX_KERNEL_HEIGHT + i] = static_cast<int16_t>(k);
+        params->lx[MP_MAX_KERNEL_HEIGHT - i] = static_cast<int16_t>(k);
+    }
+}
+
+void OpenCLManager::chooseCalcMode(const char *name, uint32_t width, uint32_t height,
+                                   double byteCount) const
+{
+    MP_UI_SetCalcMode(MP_CALCMODE_CPU);
+    const bool forcesCPU = MP_UI_checkKernelForcesCPU(name) != 0;
+    if (static_cast<double>(width) * static_cast<double>(height) <= MP_MAX_MODECHOICE_PIXELS
+        && !forcesCPU) {
+        if (MP_UI_GetMaxMemAllocSize(MP_CALCMODE_OPENCL_CPU) > byteCount)
+            MP_UI_SetCalcMode(MP_CALCMODE_OPENCL_CPU);
+        if (MP_UI_GetMaxMemAllocSize(MP_CALCMODE_OPENCL_GPU) > byteCount)
+            MP_UI_SetCalcMode(MP_CALCMODE_OPENCL_GPU);
+    }
+    const int forced = MP_UI_GetCalcForceMode();
+    if (forced != 0 && !forcesCPU)
+        MP_UI_SetCalcMode(forced);
+}
+
+int32_t OpenCLManager::runCPU(const char *name, uint32_t width, uint32_t height, uint16_t *source,
+                              uint16_t *destination, uint32_t inBytesPerPixel,
+                              uint32_t outBytesPerPixel, MP_Params *params, int32_t category,
+                              float progressstart, float progressdelta)
+{
+    MP_UI_SetCalcMode(MP_CALCMODE_CPU);
+    params->unit_kernel_multiplier = getKernelMultiplier(name);
+    const int32_t halfSize =
+        scaledKernelSize(MP_UI_getKernelSize(name, params), params->unit_kernel_multiplier);
+    setKernelSuperquadricTable(halfSize, params);
+    return MP_UI_executeKernel(name, static_cast<int32_t>(width), static_cast<int32_t>(height),
+                               source, destination, inBytesPerPixel, outBytesPerPixel, params,
+                               category, progressstart, progressdelta);
+}
+
+cl_context OpenCLManager::contextForMode(int mode) const
+{
+    if (mode == MP_CALCMODE_OPENCL_CPU)
+        return cpu_context;
+    if (mode == MP_CALCMODE_OPENCL_GPU)
+        return gpu_context;
+    return nullptr;
+}
+
+int32_t OpenCLManager::runDeviceFull(const char *name, uint32_t width, uint32_t height,
+                                     uint16_t *source, uint16_t *destination,
+                                     uint32_t inBytesPerPixel, uint32_t outBytesPerPixel,
+                                     MP_Params *params, bool writeInput, bool readOutput)
+{
+    (void)name, (void)width, (void)height, (void)source, (void)destination;
+    (void)inBytesPerPixel, (void)outBytesPerPixel, (void)params, (void)writeInput,
+        (void)readOutput;
+    // Seam of the whole-picture device run (context, queue and program of the
+    // current mode, the kept buffers m_pBuffer). Until a device has been set up
+    // every attempt fails as its first OpenCL call would.
+    return -6;
+}
+
+int32_t OpenCLManager::runDeviceStripes(const char *name, uint32_t width, uint32_t height,
+                                        uint16_t *source, uint16_t *destination,
+                                        uint32_t inBytesPerPixel, uint32_t outBytesPerPixel,
+                                        MP_Params *params)
+{
+    (void)name, (void)width, (void)height, (void)source, (void)destination;
+    (void)inBytesPerPixel, (void)outBytesPerPixel, (void)params;
+    // Seam of the stripe run (stripes of MP_KERNELSTRIPE_HEIGHT rows with
+    // their halo rows, y_offset per upload). As runDeviceFull, it fails until a
+    // device has been set up.
+    return -6;
+}
+
+int32_t OpenCLManager::executeKernel(const char *name, uint32_t width, uint32_t height,
+                                     uint16_t *source, uint16_t *destination,
+                                     uint32_t inBytesPerPixel, uint32_t outBytesPerPixel,
+                                     MP_Params *params, int32_t category, float progressstart,
+                                     float progressdelta, bool writeInput, bool readOutput)
+{
+    if (MP_UI_GetIsCalculatingCancelRequest() != 0)
+        return 0;
+    MP_UI_SetTime();
+    // The run works on the caller's name as given; the dispatcher and every
+    // table receive it unchanged.
+    if (name == nullptr)
+        name = "";
+    if (params == nullptr)
+        return -2;
+    if (MP_UI_isKernelExecutionNeeded(name, params) == 0)
+        return 0;
+
+    fillSplineCoefficients(name, params);
+    params->panoramamode = MP_UI_GetPanoramaMode();
+    params->width = static_cast<int32_t>(width);
+    params->height = static_cast<int32_t>(height);
+    params->y_offset = 0;
+
+    int32_t kernelSize = MP_UI_getKernelSize(name, params);
+    if (kernelSize < 1)
+        kernelSize = 1;
+    const double stripeRows = 2.0 * kernelSize + MP_KERNELSTRIPE_HEIGHT;
+    chooseCalcMode(name, width, height, areaBytes(width, stripeRows, inBytesPerPixel, outBytesPerPixel));
+
+    params->unit_kernel_multiplier = getKernelMultiplier(name);
+    params->anim_count = MP_UI_GetAnimCount();
+    const float loopstep = MP_UI_getSpecificKernelMultiplier(name) * MP_UI_GetKernelSampleRate()
+                         * MP_LOOPSTEP_SAMPLE_FACTOR;
+    params->gpu_loopstep_mulitplier = loopstep;
+    params->cpu_loopstep_mulitplier = loopstep;
+
+    const int32_t halfSize = scaledKernelSize(kernelSize, params->unit_kernel_multiplier);
+    setKernelSuperquadricTable(halfSize, params);
+
+    int32_t result = 0;
+    const char *runWord = kRunWhole;
+    const bool wholePicture =
+        static_cast<int64_t>(height) < static_cast<int64_t>(halfSize) + MP_KERNELSTRIPE_HEIGHT
+        || MP_UI_checkKernelNeedFullSize(name) != 0
+        || MP_UI_GetMaxMemAllocSize(MP_UI_GetCalcMode())
+               > areaBytes(width, height, inBytesPerPixel, outBytesPerPixel);
+    if (wholePicture) {
+        result = executeKernelFull(name, width, height, source, destination, inBytesPerPixel,
+                                   outBytesPerPixel, params, category, progressstart,
+                                   progressdelta, writeInput, readOutput);
+    } else {
+        const int mode = MP_UI_GetCalcMode();
+        int32_t deviceStatus = -6;
+        if (mode == MP_CALCMODE_OPENCL_CPU || mode == MP_CALCMODE_OPENCL_GPU)
+            deviceStatus = runDeviceStripes(name, width, height, source, destination,
+                                            inBytesPerPixel, outBytesPerPixel, params);
+        if (deviceStatus == 0) {
+            runWord = kRunStripes;
+        } else {
+            result = runCPU(name, width, height, source, destination, inBytesPerPixel,
+                            outBytesPerPixel, params, category, progressstart, progressdelta);
+        }
+    }
+
+    if (MP_UI_GetShowExexcuteKernelOutput() != 0) {
+        PL_Log("%11.4f ms %s/%s/%s(%d,%d),Err:%d", MP_UI_GetTimeDifference(), name,
+               calcModeName(MP_UI_GetCalcMode()), runWord, halfSize, MP_KERNELSTRIPE_HEIGHT,
+               result);
+    }
+    return result;
+}
+
+int32_t OpenCLManager::executeKernelFull(const char *name, uint32_t width, uint32_t height,
+                                         uint16_t *source, uint16_t *destination,
+                                         uint32_t inBytesPerPixel, uint32_t outBytesPerPixel,
+                                         MP_Params *params, int32_t category,
+                                         float progressstart, float progressdelta,
+                                         bool writeInput, bool readOutput)
+{
+    if (params == nullptr)
+        return -2;
+    if (name == nullptr)
+        name = "";
+    chooseCalcMode(name, width, height, areaBytes(width, height, inBytesPerPixel, outBytesPerPixel));
+    params->unit_kernel_multiplier = getKernelMultiplier(name);
+    const int mode = MP_UI_GetCalcMode();
+    if (mode == MP_CALCMODE_OPENCL_CPU || mode == MP_CALCMODE_OPENCL_GPU) {
+        if (runDeviceFull(name, width, height, source, destination, inBytesPerPixel,
+                          outBytesPerPixel, params, writeInput, readOutput)
+            == 0)
+            return 0;
+    }
+    return runCPU(name, width, height, source, destination, inBytesPerPixel, outBytesPerPixel,
+                  params, category, progressstart, progressdelta);
+}
