@@ -2,6 +2,7 @@
 
 #include "MP_calc.h"
 
+#include "MP_calc_stats.h"
 #include "kernelthreads.h"
 #include "platform/log.h"
 
@@ -379,6 +380,7 @@ void setStartValues()
 {
     MP_UI_SetPreviewSize(1.0f);
     MP_UI_SetPreviewScaleMode(0);
+    MP_UI_SetLuminanzConv(1);
     MP_UI_SetBlurMode(1);
     MP_UI_SetKernelExponent(4.0f);
     MP_UI_SetLatitudeOptimizeExponent(1.7f);

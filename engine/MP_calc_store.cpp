@@ -3,6 +3,8 @@
 
 #include "MP_calc.h"
 
+#include "MP_calc_stats.h"
+
 #include "platform/sysinfo.h"
 
 #include <QStorageInfo>
@@ -417,6 +419,12 @@ float MP_sign(float x)
 }
 float MP_clamp(float x, float lo, float hi) { return x < lo ? lo : MP_min(x, hi); }
 int MP_iclamp(int x, int lo, int hi) { return x < lo ? lo : MP_imin(x, hi); }
+float MP_dotLum(MP_float3 rgb)
+{
+    float wr = 0.0f, wg = 0.0f, wb = 0.0f;
+    MP_UI_GetLuminanzConvRGB(&wr, &wg, &wb);
+    return rgb.x * wr + rgb.y * wg + rgb.z * wb;
+}
 float MP_dot(MP_float3 a, MP_float3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 float MP_length(MP_float3 v) { return MP_sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
 MP_float3 MP_normalize(MP_float3 v)
