@@ -3,6 +3,9 @@
 #include "MP_calc.h"
 
 #include "MP_calc_stats.h"
+#include "MP_calccl.h"
+#include "MP_geometry.h"
+#include "MP_params.h"
 #include "kernelthreads.h"
 #include "platform/log.h"
 
@@ -361,11 +364,27 @@ void buildColorCircle()
     }
 }
 
-// The fractal of the position picker. Its kernel arrives through the
-// dispatcher; until it is registered the picture stays black.
+// The fractal of the position picker, drawn in place by its kernel through
+// the dispatcher; while no kernel of that name is registered it stays black.
 void drawMandelbrotPicture()
 {
     std::memset(MP_pic_mandelbrot, 0, sizeof MP_pic_mandelbrot);
+    static MP_Params s_record; // large; the unnamed fields stay zero
+    MP_ClearParams(&s_record);
+    s_record.p[0][0] = 0.0241f; // iterations
+    s_record.p[1][0] = 0.0f;    // zoom
+    s_record.p[2][0] = 0.25f;   // colour offset
+    s_record.p[3][0] = 0.5f;    // centre
+    s_record.p[3][1] = 0.5f;
+    s_record.p[4][2] = 0.5f;    // colour
+    s_record.p[4][3] = 0.7f;
+    s_record.p[4][4] = 0.7f;
+    s_record.p[5][0] = 0.0f;    // layer mode normal
+    s_record.p[5][1] = 100.0f;  // opacity
+    const int size = MP_MANDELBROT_SIZE;
+    // Category -1: the start-up reports no progress.
+    MP_UI_executeKernel("MP_calcPixelMandelbrot", size, size, MP_pic_mandelbrot, MP_pic_mandelbrot, 6, 6,
+                        &s_record, -1, 0.0f, 1.0f);
 }
 
 void copyTexturePath(const char *texturePath)
@@ -474,10 +493,12 @@ void MP_UI_PostoRGB(float *red, float *green, float *blue, float x, float y)
 
 void MP_UI_Init(const char *texturePath, int threadCount)
 {
+    MP_EngineLock lock;
     copyTexturePath(texturePath);
     MP_UI_SetIdealThreadCount(threadCount);
     MP_UI_SetTime();
     setStartValues();
+    MP_geometryFreeBuffers();
     MP_UI_InitTexturesData();
     buildFunctionTables();
     buildTrigTables();
@@ -488,6 +509,8 @@ void MP_UI_Init(const char *texturePath, int threadCount)
 
 void MP_UI_Release()
 {
+    MP_EngineLock lock;
     MP_ClearBuffer();
     MP_UI_FreeTexturesData();
+    MP_geometryFreeBuffers();
 }

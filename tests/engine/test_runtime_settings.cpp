@@ -3,14 +3,17 @@
 
 #include "MP_calc.h"
 #include "MP_calc_stats.h"
+#include "MP_calccl.h"
 #include "kernelthreads.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -468,4 +471,26 @@ TEST_F(EngineSettings, DebugCountersPrintNineLines)
     ASSERT_EQ(log.lines().size(), 9u);
     EXPECT_EQ(log.lines()[0], "c1:0");
     EXPECT_EQ(log.lines()[8], "c9:0");
+}
+
+// The fractal picture is drawn by its kernel at start-up (through the
+// dispatcher); while that kernel is not built the picture stays black.
+TEST_F(EngineSettings, FractalPictureFromItsKernel)
+{
+    const MP_KernelInfo *info = MP_findKernelInfo("MP_calcPixelMandelbrot");
+    ASSERT_NE(info, nullptr);
+    size_t lit = 0;
+    for (uint16_t v : MP_pic_mandelbrot)
+        lit += v != 0;
+    if (!info->m_pEntry) {
+        EXPECT_EQ(lit, 0u);
+        GTEST_SKIP() << "fractal kernel not built yet";
+    }
+    EXPECT_GT(lit, 0u);
+    // Same picture for any band count.
+    std::vector<uint16_t> first(std::begin(MP_pic_mandelbrot), std::end(MP_pic_mandelbrot));
+    for (int threads : {1, 3, 8}) {
+        MP_UI_Init("/tmp/textures/", threads);
+        EXPECT_TRUE(std::equal(first.begin(), first.end(), std::begin(MP_pic_mandelbrot))) << threads;
+    }
 }
