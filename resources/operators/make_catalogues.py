@@ -101,13 +101,15 @@ def tm_controls(intensity, macro, micro):
     ]
 
 
-def hd_controls(first, first_default, first_style):
+def hd_controls(first, first_default, first_style, sharpen):
+    """Patch-similarity operators; the sharpeners share the keys of "Schärfen"."""
+    key = (lambda n: "tooltip EH Sharpen " + n) if sharpen else (lambda n: None)
     return [
-        S(first, first_default, style=first_style, high="stark"),
+        S(first, first_default, style=first_style, high="stark" if sharpen else "hoch",
+          tip=key(first)),
         S("Qualität", 0.223, 1, 10, " ", low="1", high="10",
-          style="stop:0 #1f9f1f, stop:0.5 #9f9f1f, stop:1 #9f1f1f",
-          tip="tooltip EH Sharpen Qualität"),
-        SP(tip="tooltip EH Sharpen Maskierung"),
+          style="stop:0 #1f9f1f, stop:0.5 #9f9f1f, stop:1 #9f1f1f", tip=key("Qualität")),
+        SP(tip=key("Maskierung")),
     ]
 
 
@@ -152,9 +154,9 @@ CATALOGUE = [
               tip="tooltip EH Sharpen Stärke"),
             SP(tip="tooltip EH Sharpen Maskierung")]),
         OP("HDSharpen", "Schärfen Chrominance (HD)", 4, 0,
-           hd_controls("Stärke", 0.5, "stop:0 #ffffff, stop:1 #7f7f7f")),
+           hd_controls("Stärke", 0.5, "stop:0 #ffffff, stop:1 #7f7f7f", True)),
         OP("HDLumSharpen", "Schärfen Luminance (HD)", 4, 0,
-           hd_controls("Stärke", 0.5, "stop:0 #ffffff, stop:1 #7f7f7f"), extra=[GEO()]),
+           hd_controls("Stärke", 0.5, "stop:0 #ffffff, stop:1 #7f7f7f", True), extra=[GEO()]),
         OP("DeNoiseAverage", "Entrauschen", 3, 1, [S("Schärfe", 0.1), SP()]),
         OP("DeNoiseMedian", "Entrauschen (Median)", 2, 1, [S("Schärfe", 0.5), SP()]),
         OP("DeNoiseVariance", "Entrauschen (Varianz)", 4, 1,
@@ -167,9 +169,9 @@ CATALOGUE = [
            [R(0.20, 50, visible=False), S("Iterationen", 0.334, 1, 10, " ", low="1", high="10"),
             S("Schärfe", 0.25), SP()]),
         OP("DeNoiseHD", "Entrauschen Chrominance (HD)", 4, 0,
-           hd_controls("Schärfe", 0.3, NO_STYLE)),
+           hd_controls("Schärfe", 0.3, NO_STYLE, False)),
         OP("DeNoiseLumHD", "Entrauschen Luminance (HD)", 4, 0,
-           hd_controls("Schärfe", 0.3, NO_STYLE)),
+           hd_controls("Schärfe", 0.3, NO_STYLE, False)),
         OP("RemoveArtifacts", "Artefakte reduzieren", 1, 0,
            [S("Korrektur", 0.3, 1, 100), S("Streuung", 0.3, 1, 9, " ", low="1", high="9"),
             S("Dither", 0.0, 1, 100)]),
