@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-QVarLengthArray<QFuture<void>, 256> CKernelThreads::s_FutureList;
+thread_local QVarLengthArray<QFuture<void>, 256> CKernelThreads::s_FutureList;
 
 namespace {
 

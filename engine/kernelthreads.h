@@ -36,13 +36,15 @@ class CKernelThreads
 public:
     static void AddTask(TaskFunc function, TaskFuncParams params);
     static void WaitTasks();
-    // Number of tasks queued since the last wait (tests and diagnostics).
+    // Number of tasks this thread queued since its last wait.
     static int PendingCount();
 
 private:
     // Room for 256 futures before the list moves to the heap, so a normal pass
-    // queues without allocating for the list.
-    static QVarLengthArray<QFuture<void>, 256> s_FutureList;
+    // queues without allocating for the list. One list per queuing thread: a
+    // wait collects exactly the tasks its own thread queued, even if a caller
+    // forgot the engine lock.
+    static thread_local QVarLengthArray<QFuture<void>, 256> s_FutureList;
 };
 
 extern "C" {
