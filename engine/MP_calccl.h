@@ -167,7 +167,9 @@ extern int32_t forceCPU_MP_calcPixelFastHDRabsdist;
 
 // ---------------------------------------------------------------------------
 // Kernel entries, defined by the operator families (engine/MP_calccl_<family>)
-// and entered in the registry table of MP_calccl.cpp
+// and entered in the registry table of MP_calccl.cpp. A definition must use
+// exactly these parameter types (int32_t for the bytes per pixel), or it
+// becomes an overload and the table's reference fails to link.
 // ---------------------------------------------------------------------------
 
 int32_t MP_calcPixelCombinedPrePass(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,

@@ -340,7 +340,7 @@ void colourOfRow(const MP_Params *params, int row, float *c)
 // ---------------------------------------------------------------------------
 
 int32_t MP_calcPixelSepia(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
-                          uint32_t, uint32_t, MP_Params *params)
+                          int32_t, int32_t, MP_Params *params)
 {
     SepiaArgs &a = s_Sepia;
     if (!MP_beginPointKernel(&a.m_Base, width, height, source, dest, SEPIA_GEOMETRY_ROW, params))
@@ -357,7 +357,7 @@ int32_t MP_calcPixelSepia(int32_t width, int32_t height, uint16_t *source, uint1
 }
 
 int32_t MP_calcPixelNegative(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
-                             uint32_t, uint32_t, MP_Params *params)
+                             int32_t, int32_t, MP_Params *params)
 {
     NegativeArgs &a = s_Negative;
     if (!MP_beginPointKernel(&a.m_Base, width, height, source, dest, NEGATIVE_GEOMETRY_ROW, params))
@@ -368,7 +368,7 @@ int32_t MP_calcPixelNegative(int32_t width, int32_t height, uint16_t *source, ui
 }
 
 int32_t MP_calcPixelWhitebalance(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
-                                 uint32_t, uint32_t, MP_Params *params)
+                                 int32_t, int32_t, MP_Params *params)
 {
     WhitebalanceArgs &a = s_Whitebalance;
     if (!MP_beginPointKernel(&a.m_Base, width, height, source, dest, WHITEBALANCE_GEOMETRY_ROW,
@@ -386,7 +386,7 @@ int32_t MP_calcPixelWhitebalance(int32_t width, int32_t height, uint16_t *source
 }
 
 int32_t MP_calcPixelColorMix(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
-                             uint32_t, uint32_t, MP_Params *params)
+                             int32_t, int32_t, MP_Params *params)
 {
     ColorMixArgs &a = s_ColorMix;
     if (!MP_beginPointKernel(&a.m_Base, width, height, source, dest, COLORMIX_GEOMETRY_ROW, params))
@@ -399,7 +399,7 @@ int32_t MP_calcPixelColorMix(int32_t width, int32_t height, uint16_t *source, ui
 }
 
 int32_t MP_calcPixelColorTint(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
-                              uint32_t, uint32_t, MP_Params *params)
+                              int32_t, int32_t, MP_Params *params)
 {
     ColorTintArgs &a = s_ColorTint;
     if (!MP_beginPointKernel(&a.m_Base, width, height, source, dest, COLORTINT_GEOMETRY_ROW, params))
@@ -413,7 +413,7 @@ int32_t MP_calcPixelColorTint(int32_t width, int32_t height, uint16_t *source, u
 }
 
 int32_t MP_calcPixelRedEyes(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
-                            uint32_t, uint32_t, MP_Params *params)
+                            int32_t, int32_t, MP_Params *params)
 {
     RedEyesArgs &a = s_RedEyes;
     if (!MP_beginPointKernel(&a.m_Base, width, height, source, dest, REDEYES_GEOMETRY_ROW, params))

@@ -234,19 +234,19 @@ float colorIntensityExponent(float s)
 // ---------------------------------------------------------------------------
 
 int32_t MP_calcPixelColorBalance(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
-                                 uint32_t, uint32_t, MP_Params *params)
+                                 int32_t, int32_t, MP_Params *params)
 {
     return runChannelGamma(width, height, source, dest, params, true);
 }
 
 int32_t MP_calcPixelGammaColor(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
-                               uint32_t, uint32_t, MP_Params *params)
+                               int32_t, int32_t, MP_Params *params)
 {
     return runChannelGamma(width, height, source, dest, params, false);
 }
 
 int32_t MP_calcPixelManualRGBpoint(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
-                                   uint32_t, uint32_t, MP_Params *params)
+                                   int32_t, int32_t, MP_Params *params)
 {
     ManualRGBArgs &a = s_ManualRGB;
     // Without the scratch buffer nothing is written, and that is a failure.
@@ -273,7 +273,7 @@ int32_t MP_calcPixelManualRGBpoint(int32_t width, int32_t height, uint16_t *sour
 }
 
 int32_t MP_calcPixelColorIntensity(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
-                                   uint32_t, uint32_t, MP_Params *params)
+                                   int32_t, int32_t, MP_Params *params)
 {
     ColorIntensityArgs &a = s_ColorIntensity;
     if (!MP_beginPointKernel(&a.m_Base, width, height, source, dest, COLORINTENSITY_GEOMETRY_ROW,

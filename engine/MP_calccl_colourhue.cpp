@@ -400,8 +400,8 @@ void MP_Task_calcPixelColorPaletteReduced(TaskFuncParams task)
 // Entries
 // ---------------------------------------------------------------------------
 
-int32_t MP_calcPixelHSL(int32_t width, int32_t height, uint16_t *source, uint16_t *dest, uint32_t,
-                        uint32_t, MP_Params *params)
+int32_t MP_calcPixelHSL(int32_t width, int32_t height, uint16_t *source, uint16_t *dest, int32_t,
+                        int32_t, MP_Params *params)
 {
     HSLArgs &a = s_HSL;
     if (!MP_beginPointKernel(&a.m_Base, width, height, source, dest, HSL_GEOMETRY_ROW, params))
@@ -416,7 +416,7 @@ int32_t MP_calcPixelHSL(int32_t width, int32_t height, uint16_t *source, uint16_
 }
 
 int32_t MP_calcPixelHueShift(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
-                             uint32_t, uint32_t, MP_Params *params)
+                             int32_t, int32_t, MP_Params *params)
 {
     HueShiftArgs &a = s_HueShift;
     if (!MP_beginPointKernel(&a.m_Base, width, height, source, dest, HUESECTOR_GEOMETRY_ROW, params))
@@ -430,7 +430,7 @@ int32_t MP_calcPixelHueShift(int32_t width, int32_t height, uint16_t *source, ui
 }
 
 int32_t MP_calcPixelHueExpose(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
-                              uint32_t, uint32_t, MP_Params *params)
+                              int32_t, int32_t, MP_Params *params)
 {
     HueExposeArgs &a = s_HueExpose;
     if (!MP_beginPointKernel(&a.m_Base, width, height, source, dest, HUESECTOR_GEOMETRY_ROW, params))
@@ -443,7 +443,7 @@ int32_t MP_calcPixelHueExpose(int32_t width, int32_t height, uint16_t *source, u
 }
 
 int32_t MP_calcPixelColorPalette(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
-                                 uint32_t, uint32_t, MP_Params *params)
+                                 int32_t, int32_t, MP_Params *params)
 {
     PaletteArgs &a = s_Palette;
     if (!MP_beginPointKernel(&a.m_Base, width, height, source, dest, PALETTE_GEOMETRY_ROW, params))

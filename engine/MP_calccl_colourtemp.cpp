@@ -332,7 +332,7 @@ void MP_Task_calcPixelTiltColorReduced(TaskFuncParams task)
 // ---------------------------------------------------------------------------
 
 int32_t MP_calcPixelColorTemperature(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
-                                     uint32_t, uint32_t, MP_Params *params)
+                                     int32_t, int32_t, MP_Params *params)
 {
     TemperatureArgs &a = s_Temperature;
     if (!MP_beginPointKernel(&a.m_Base, width, height, source, dest, TEMPERATURE_GEOMETRY_ROW, params))
@@ -347,7 +347,7 @@ int32_t MP_calcPixelColorTemperature(int32_t width, int32_t height, uint16_t *so
 }
 
 int32_t MP_calcPixelDaytime(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
-                            uint32_t, uint32_t, MP_Params *params)
+                            int32_t, int32_t, MP_Params *params)
 {
     DaytimeArgs &a = s_Daytime;
     if (!MP_beginPointKernel(&a.m_Base, width, height, source, dest, TEMPERATURE_GEOMETRY_ROW, params))
@@ -371,7 +371,7 @@ int32_t MP_calcPixelDaytime(int32_t width, int32_t height, uint16_t *source, uin
 }
 
 int32_t MP_calcPixelColorLightShadow(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
-                                     uint32_t, uint32_t, MP_Params *params)
+                                     int32_t, int32_t, MP_Params *params)
 {
     LightShadowArgs &a = s_LightShadow;
     if (!MP_beginPointKernel(&a.m_Base, width, height, source, dest, LIGHTSHADOW_GEOMETRY_ROW, params))
@@ -389,7 +389,7 @@ int32_t MP_calcPixelColorLightShadow(int32_t width, int32_t height, uint16_t *so
 }
 
 int32_t MP_calcPixelTiltColor(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
-                              uint32_t, uint32_t, MP_Params *params)
+                              int32_t, int32_t, MP_Params *params)
 {
     TiltColorArgs &a = s_TiltColor;
     if (!MP_beginPointKernel(&a.m_Base, width, height, source, dest, TILTCOLOR_GEOMETRY_ROW, params))

@@ -108,7 +108,7 @@ void MP_Task_calcPixelMandelbrotReduced(TaskFuncParams task)
 } // namespace
 
 int32_t MP_calcPixelMandelbrot(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
-                               uint32_t, uint32_t, MP_Params *params)
+                               int32_t, int32_t, MP_Params *params)
 {
     MandelbrotArgs &a = s_Mandelbrot;
     if (!MP_beginPointKernel(&a.m_Base, width, height, source, dest, MANDELBROT_GEOMETRY_ROW, params))
