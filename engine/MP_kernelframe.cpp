@@ -3,6 +3,7 @@
 #include "MP_calccl.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 float localexp[MP_LOCALEXP_SIZE][MP_LOCALEXP_SIZE];
@@ -318,7 +319,11 @@ int64_t MP_pictureBytes(int width, int height, int bytesPerPixel)
 {
     if (width <= 0 || height <= 0 || bytesPerPixel <= 0)
         return 0;
-    return (int64_t)width * (int64_t)height * (int64_t)bytesPerPixel;
+    const int64_t pixels = (int64_t)width * (int64_t)height;
+    // Saturates instead of overflowing: such a request simply fails.
+    if (pixels > INT64_MAX / bytesPerPixel)
+        return INT64_MAX;
+    return pixels * bytesPerPixel;
 }
 
 uint16_t *MP_getScratchPicture(int width, int height, int bytesPerPixel)

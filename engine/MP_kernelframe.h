@@ -195,7 +195,7 @@ void MP_reportKernelProgress(int end, int height);
 // Scratch buffer patterns
 // ---------------------------------------------------------------------------
 
-// width x height x bytesPerPixel, 0 for non-positive sizes.
+// width x height x bytesPerPixel, 0 for non-positive sizes (saturating).
 int64_t MP_pictureBytes(int width, int height, int bytesPerPixel);
 // The shared scratch buffer sized for one picture, or null (the entry then
 // returns -1 before writing anything).

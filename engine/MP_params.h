@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 constexpr int MP_MAX_PARAMETER = 10;       // rows of p
 constexpr int MP_MAX_PARAMETERSETS = 256;  // floats per row
@@ -52,7 +53,10 @@ struct MP_Params
 };
 
 // Every caller starts from a cleared record: MP_Params record{} or this.
-void MP_ClearParams(MP_Params *params);
+inline void MP_ClearParams(MP_Params *params)
+{
+    std::memset(params, 0, sizeof(MP_Params));
+}
 
 static_assert(sizeof(void *) == 8, "the record layout assumes 64-bit pointers");
 static_assert(offsetof(MP_Params, loopstep) == 0);
