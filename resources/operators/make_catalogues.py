@@ -10,6 +10,17 @@ product and are checked in; run this script after editing an entry here:
 Every post-processing entry lists its controls in parameter-row order
 (sliders, positions, lines, splines, colours, the layer combo, geometry),
 which is the order in which the kernels read their rows.
+
+Conventions for attributes that an operator's design leaves open:
+- tooltip keys "tooltip <TM|EH|GE|EX|CO|SM|AR> <kernel short name> <control>",
+  tone-mapping controls "tooltip TM <control>";
+- no groove gradient (a single blank style);
+- slider ends "gering"/"hoch", radius sliders "klein"/"groß";
+- sliders show "%" from 0 to 100 unless a range is known;
+- isradius only on a row-0 slider that sets the kernel's neighbourhood size,
+  shown in px up to the kernel's largest radius (500, 50 or 200);
+- texture choices show their slot range, ends "idx1" to "idx<n>";
+- every control has version 0.
 """
 
 import os
