@@ -629,6 +629,15 @@ TEST(PPCatalogue, TellingFlagsAndControls)
     EXPECT_EQ(automatic->layout(), "mg");
     EXPECT_EQ(negative->layout(), "mg");
 
+    // Warps do not wrap around a panorama; the mirrors are the only geometry
+    // operators marked for panoramas.
+    std::set<QString> panoramaGeometry;
+    for (const CatalogueOperator &op : shippedPPCatalogue())
+        if (op.m_sType == "geometry" && op.m_bPano)
+            panoramaGeometry.insert(op.m_sKernel);
+    const std::set<QString> mirrors = {"MP_calcPixelXFlip", "MP_calcPixelYFlip"};
+    EXPECT_EQ(panoramaGeometry, mirrors);
+
     // Exactly two offered operators hide a slider: the radius of these two.
     std::set<QString> hidden;
     for (const CatalogueOperator &op : shippedPPCatalogue())
