@@ -112,17 +112,20 @@ enum : unsigned
     SUM_T = 8, // sum of sign(d) w detail(|d|)
 };
 
+// Accumulated in double: on a flat picture every pixel's sums then give the
+// same means whatever the number of samples, so flat stays uniform also where
+// a mean lands exactly on a table index.
 struct MP_TMSums
 {
-    float W = 0.0f;
-    float S = 0.0f;
-    float A = 0.0f;
-    float D = 0.0f;
-    float T = 0.0f;
-    MP_float3 colour{0.01f, 0.01f, 0.01f}; // TMmeandiff only
+    double W = 0.0;
+    double S = 0.0;
+    double A = 0.0;
+    double D = 0.0;
+    double T = 0.0;
+    double colour[3] = {0.01, 0.01, 0.01}; // TMmeandiff only
 };
 
-// Means of the sums (W > 0).
+// Means of the sums (W > 0), each rounded once to float.
 struct MP_TMMeans
 {
     float m = 0.0f; // weighted mean luminance
@@ -135,13 +138,13 @@ struct MP_TMMeans
 MP_TMMeans meansOf(const MP_TMSums &s)
 {
     MP_TMMeans mn;
-    const float inv = 1.0f / s.W;
-    mn.m = s.S * inv * MP_INV65535;
-    mn.a = s.A * inv * MP_INV65535;
-    mn.g = s.D * inv * MP_INV65535;
-    mn.t = s.T / s.W;
-    mn.ca = {s.colour.x * inv * MP_INV65535, s.colour.y * inv * MP_INV65535,
-             s.colour.z * inv * MP_INV65535};
+    const double inv = 1.0 / s.W;
+    mn.m = (float)(s.S * inv) * MP_INV65535;
+    mn.a = (float)(s.A * inv) * MP_INV65535;
+    mn.g = (float)(s.D * inv) * MP_INV65535;
+    mn.t = (float)(s.T / s.W);
+    mn.ca = {(float)(s.colour[0] * inv) * MP_INV65535, (float)(s.colour[1] * inv) * MP_INV65535,
+             (float)(s.colour[2] * inv) * MP_INV65535};
     return mn;
 }
 
@@ -154,11 +157,11 @@ inline float addSample(MP_TMSums &s, int L, int Ls, float spatial, const float *
     const float w = spatial * MP_temp_table[ad];
     s.W += w;
     if constexpr ((Sums & SUM_S) != 0)
-        s.S += (float)Ls * w;
+        s.S += (double)Ls * w;
     if constexpr ((Sums & SUM_A) != 0)
-        s.A += (float)ad * w;
+        s.A += (double)ad * w;
     if constexpr ((Sums & SUM_D) != 0)
-        s.D += (float)d * w;
+        s.D += (double)d * w;
     if constexpr ((Sums & SUM_T) != 0) {
         if (d != 0)
             s.T += (d > 0 ? w : -w) * detailTable[ad];
@@ -261,7 +264,7 @@ void runRows(TaskFuncParams task)
             const MP_TMSums sums = op.gather(rec, walk, x, y, px.L);
             // No sample (a picture narrower than the loop step): the pixel
             // keeps its colour instead of a division by zero.
-            if (!(sums.W > 0.0f)) {
+            if (!(sums.W > 0.0)) {
                 if (dst != src)
                     std::memcpy(dst, src, 3 * sizeof(uint16_t));
                 continue;
@@ -429,7 +432,7 @@ struct TMsigmoid : LuminanceMapMember<SUM_D | SUM_T>
                     const MP_TMMeans &) const
     {
         const float t = rec.m_fStrength;
-        const float f = 16.0f * sums.D / (65535.0f * sums.W);
+        const float f = (float)(16.0 * sums.D / (65535.0 * sums.W));
         const float q = std::exp(-4.0f * (2.0f * MP_log2_table[px.L & 0xFFFF] - 1.0f));
         const float v = 1.0f / (q * std::exp(f) + 1.0f);
         const float K = px.lum0 / v;
@@ -462,9 +465,9 @@ struct TMmeandiff
             const float w = addSample<SUM_S | SUM_T>(
                 s, L, MP_luminance14(rgb, m_iWr, m_iWg, m_iWb),
                 localexp[MP_LOCALEXP_CENTER + ky][MP_LOCALEXP_CENTER + kx], MP_sqrt_table);
-            s.colour.x += (float)rgb[0] * w;
-            s.colour.y += (float)rgb[1] * w;
-            s.colour.z += (float)rgb[2] * w;
+            s.colour[0] += (double)rgb[0] * w;
+            s.colour[1] += (double)rgb[1] * w;
+            s.colour[2] += (double)rgb[2] * w;
         });
         return s;
     }
