@@ -177,8 +177,9 @@ int32_t OpenCLManager::runCPU(const char *name, uint32_t width, uint32_t height,
         scaledKernelSize(MP_UI_getKernelSize(name, params), params->unit_kernel_multiplier);
     setKernelSuperquadricTable(halfSize, params);
     return MP_UI_executeKernel(name, static_cast<int32_t>(width), static_cast<int32_t>(height),
-                               source, destination, inBytesPerPixel, outBytesPerPixel, params,
-                               category, progressstart, progressdelta);
+                               source, destination, static_cast<int32_t>(inBytesPerPixel),
+                               static_cast<int32_t>(outBytesPerPixel), params, category,
+                               progressstart, progressdelta);
 }
 
 cl_context OpenCLManager::contextForMode(int mode) const
