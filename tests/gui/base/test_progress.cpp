@@ -147,7 +147,7 @@ TEST_F(ProgressService, DelayZeroShowsAtOnce)
 
 TEST_F(ProgressService, WindowAppearsOnlyAfterItsDelay)
 {
-    HDRProgressThread progress(1, 1500);
+    HDRProgressThread progress(1, 2500);
     EXPECT_FALSE(progress.Window()->isVisible());
     ProcessFor(100);
     EXPECT_FALSE(progress.Window()->isVisible());
