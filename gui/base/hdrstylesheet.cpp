@@ -6,7 +6,7 @@
 #include <QTextStream>
 #include <QWidget>
 
-#include <iterator>
+#include <utility>
 
 const char *const CStyleSheetEngine::BASE_STYLE_SHEET = ":/styles/style.css";
 
