@@ -22,7 +22,7 @@ int MP_LayerModeToComboIndex(int mode);
 // One channel of the blend of modes 1..31 (anything else gives the effect
 // channel). a: input channel, b: effect channel, q: the brightness of the effect
 // colour that modes 28..30 need (see MP_calcLayerMethod).
-inline float MP_calcLayerChannel(int mode, float a, float b, float q)
+__attribute__((always_inline)) inline float MP_calcLayerChannel(int mode, float a, float b, float q)
 {
     const float eps = MP_LAYER_EPSILON;
     switch (mode) {
@@ -111,21 +111,58 @@ inline float MP_calcLayerChannel(int mode, float a, float b, float q)
     }
 }
 
+// Applies the formula of one constant mode to the three channels, so that the
+// mode is chosen once per pixel rather than once per channel.
+template <int Mode>
+inline void MP_calcLayerChannels(const float *c0, const float *ce, float q, float *out)
+{
+    const float r = MP_calcLayerChannel(Mode, c0[0], ce[0], q);
+    const float g = MP_calcLayerChannel(Mode, c0[1], ce[1], q);
+    const float b = MP_calcLayerChannel(Mode, c0[2], ce[2], q);
+    out[0] = r;
+    out[1] = g;
+    out[2] = b;
+}
+
 // The blend of one colour, not limited. Modes 28 and 29 weigh the effect's
 // brightness by 0.333, mode 30 by 0.33333 (not 1/3).
 inline void MP_calcLayerMethod(int mode, const float *c0, const float *ce, float *out)
 {
-    float q = 0.0f;
-    if (mode == 28 || mode == 29)
-        q = (ce[0] + ce[1] + ce[2]) * 0.333f;
-    else if (mode == 30)
-        q = (ce[0] + ce[1] + ce[2]) * 0.33333f;
-    const float r = MP_calcLayerChannel(mode, c0[0], ce[0], q);
-    const float g = MP_calcLayerChannel(mode, c0[1], ce[1], q);
-    const float b = MP_calcLayerChannel(mode, c0[2], ce[2], q);
-    out[0] = r;
-    out[1] = g;
-    out[2] = b;
+    const float sum = ce[0] + ce[1] + ce[2];
+    switch (mode) {
+    case 1: MP_calcLayerChannels<1>(c0, ce, 0.0f, out); return;
+    case 2: MP_calcLayerChannels<2>(c0, ce, 0.0f, out); return;
+    case 3: MP_calcLayerChannels<3>(c0, ce, 0.0f, out); return;
+    case 4: MP_calcLayerChannels<4>(c0, ce, 0.0f, out); return;
+    case 5: MP_calcLayerChannels<5>(c0, ce, 0.0f, out); return;
+    case 6: MP_calcLayerChannels<6>(c0, ce, 0.0f, out); return;
+    case 7: MP_calcLayerChannels<7>(c0, ce, 0.0f, out); return;
+    case 8: MP_calcLayerChannels<8>(c0, ce, 0.0f, out); return;
+    case 9: MP_calcLayerChannels<9>(c0, ce, 0.0f, out); return;
+    case 10: MP_calcLayerChannels<10>(c0, ce, 0.0f, out); return;
+    case 11: MP_calcLayerChannels<11>(c0, ce, 0.0f, out); return;
+    case 12: MP_calcLayerChannels<12>(c0, ce, 0.0f, out); return;
+    case 13: MP_calcLayerChannels<13>(c0, ce, 0.0f, out); return;
+    case 14: MP_calcLayerChannels<14>(c0, ce, 0.0f, out); return;
+    case 15: MP_calcLayerChannels<15>(c0, ce, 0.0f, out); return;
+    case 16: MP_calcLayerChannels<16>(c0, ce, 0.0f, out); return;
+    case 17: MP_calcLayerChannels<17>(c0, ce, 0.0f, out); return;
+    case 18: MP_calcLayerChannels<18>(c0, ce, 0.0f, out); return;
+    case 19: MP_calcLayerChannels<19>(c0, ce, 0.0f, out); return;
+    case 20: MP_calcLayerChannels<20>(c0, ce, 0.0f, out); return;
+    case 21: MP_calcLayerChannels<21>(c0, ce, 0.0f, out); return;
+    case 22: MP_calcLayerChannels<22>(c0, ce, 0.0f, out); return;
+    case 23: MP_calcLayerChannels<23>(c0, ce, 0.0f, out); return;
+    case 24: MP_calcLayerChannels<24>(c0, ce, 0.0f, out); return;
+    case 25: MP_calcLayerChannels<25>(c0, ce, 0.0f, out); return;
+    case 26: MP_calcLayerChannels<26>(c0, ce, 0.0f, out); return;
+    case 27: MP_calcLayerChannels<27>(c0, ce, 0.0f, out); return;
+    case 28: MP_calcLayerChannels<28>(c0, ce, sum * 0.333f, out); return;
+    case 29: MP_calcLayerChannels<29>(c0, ce, sum * 0.333f, out); return;
+    case 30: MP_calcLayerChannels<30>(c0, ce, sum * 0.33333f, out); return;
+    case 31: MP_calcLayerChannels<31>(c0, ce, 0.0f, out); return;
+    default: MP_calcLayerChannels<0>(c0, ce, 0.0f, out); return;
+    }
 }
 
 // Limits to 0..1; a not-a-number (a square root of a negative blend) becomes 0,
