@@ -196,13 +196,15 @@ void deltaDecode(uint16_t *buffer, const Geometry &g)
 // which is the byte order 0, 2, 4, 1, 3, 5 of a little-endian pixel.
 void bytePlanesEncode(uint16_t *buffer, uint16_t *temp, const Geometry &g)
 {
-    uint8_t *planes = reinterpret_cast<uint8_t *>(temp);
-    for (int p = 0; p < 6; ++p) {
-        const int channel = p % 3;
-        const int shift = (p / 3) * 8;
-        uint8_t *plane = planes + p * g.m_iPixels;
-        for (int64_t i = 0; i < g.m_iPixels; ++i)
-            plane[i] = static_cast<uint8_t>(buffer[i * 3 + channel] >> shift);
+    uint8_t *planes[6];
+    for (int p = 0; p < 6; ++p)
+        planes[p] = reinterpret_cast<uint8_t *>(temp) + p * g.m_iPixels;
+    for (int64_t i = 0; i < g.m_iPixels; ++i) {
+        const uint16_t *pixel = buffer + i * 3;
+        for (int c = 0; c < 3; ++c) {
+            planes[c][i] = static_cast<uint8_t>(pixel[c] & 0xFF);
+            planes[c + 3][i] = static_cast<uint8_t>(pixel[c] >> 8);
+        }
     }
     std::memcpy(buffer, temp, static_cast<size_t>(g.m_iPixels) * 6);
 }
@@ -210,31 +212,30 @@ void bytePlanesEncode(uint16_t *buffer, uint16_t *temp, const Geometry &g)
 void bytePlanesDecode(uint16_t *buffer, uint16_t *temp, const Geometry &g)
 {
     std::memcpy(temp, buffer, static_cast<size_t>(g.m_iPixels) * 6);
-    const uint8_t *planes = reinterpret_cast<const uint8_t *>(temp);
-    for (int c = 0; c < 3; ++c) {
-        const uint8_t *low = planes + c * g.m_iPixels;
-        const uint8_t *high = planes + (c + 3) * g.m_iPixels;
-        for (int64_t i = 0; i < g.m_iPixels; ++i)
-            buffer[i * 3 + c] = static_cast<uint16_t>(low[i] | (high[i] << 8));
+    const uint8_t *planes[6];
+    for (int p = 0; p < 6; ++p)
+        planes[p] = reinterpret_cast<const uint8_t *>(temp) + p * g.m_iPixels;
+    for (int64_t i = 0; i < g.m_iPixels; ++i) {
+        uint16_t *pixel = buffer + i * 3;
+        for (int c = 0; c < 3; ++c)
+            pixel[c] = static_cast<uint16_t>(planes[c][i] | (planes[c + 3][i] << 8));
     }
 }
 
 void planarise(const uint16_t *interleaved, uint16_t *planar, const Geometry &g)
 {
-    for (int c = 0; c < 3; ++c) {
-        uint16_t *plane = planar + c * g.m_iPixels;
-        for (int64_t i = 0; i < g.m_iPixels; ++i)
-            plane[i] = interleaved[i * 3 + c];
-    }
+    uint16_t *planes[3] = {planar, planar + g.m_iPixels, planar + 2 * g.m_iPixels};
+    for (int64_t i = 0; i < g.m_iPixels; ++i)
+        for (int c = 0; c < 3; ++c)
+            planes[c][i] = interleaved[i * 3 + c];
 }
 
 void interleave(const uint16_t *planar, uint16_t *interleaved, const Geometry &g)
 {
-    for (int c = 0; c < 3; ++c) {
-        const uint16_t *plane = planar + c * g.m_iPixels;
-        for (int64_t i = 0; i < g.m_iPixels; ++i)
-            interleaved[i * 3 + c] = plane[i];
-    }
+    const uint16_t *planes[3] = {planar, planar + g.m_iPixels, planar + 2 * g.m_iPixels};
+    for (int64_t i = 0; i < g.m_iPixels; ++i)
+        for (int c = 0; c < 3; ++c)
+            interleaved[i * 3 + c] = planes[c][i];
 }
 
 void copyAll(uint16_t *to, const uint16_t *from, const Geometry &g)
@@ -260,20 +261,26 @@ void blockTransformDecode(uint16_t *buffer, uint16_t *temp, const Geometry &g)
     interleave(temp, buffer, g);
 }
 
-// Visits one plane in the stored order of flag 8: the 64 coefficient groups,
-// the right strip, the bottom rows. visit(stored index, plane index).
+// Visits every value of one plane with its place in the stored order of flag
+// 8: the 64 coefficient groups (group j holds coefficient j of every block),
+// the right strip, the bottom rows. visit(stored index, plane index). Walks the
+// plane block by block, so reads stay local and the groups fill as 64 streams.
 template <typename Visit>
 void forEachRegroupedValue(const Geometry &g, Visit visit)
 {
     const int64_t w = g.m_iWidth;
-    int64_t stored = 0;
-    for (int j = 0; j < 64; ++j) {
-        const int row = MP_zigzagOrder[j] / kBlock;
-        const int column = MP_zigzagOrder[j] % kBlock;
-        for (int by = 0; by < g.m_iHeight8; by += kBlock)
-            for (int bx = 0; bx < g.m_iWidth8; bx += kBlock)
-                visit(stored++, (by + row) * w + bx + column);
+    const int64_t blocks = static_cast<int64_t>(g.m_iWidth8 / kBlock) * (g.m_iHeight8 / kBlock);
+    int64_t block = 0;
+    for (int by = 0; by < g.m_iHeight8; by += kBlock) {
+        for (int bx = 0; bx < g.m_iWidth8; bx += kBlock, ++block) {
+            for (int j = 0; j < 64; ++j) {
+                const int row = MP_zigzagOrder[j] / kBlock;
+                const int column = MP_zigzagOrder[j] % kBlock;
+                visit(j * blocks + block, (by + row) * w + bx + column);
+            }
+        }
     }
+    int64_t stored = 64 * blocks;
     for (int y = 0; y < g.m_iHeight8; ++y)
         for (int x = g.m_iWidth8; x < g.m_iWidth; ++x)
             visit(stored++, y * w + x);
