@@ -12,6 +12,7 @@
 #include <cstring>
 #include <limits>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -508,4 +509,103 @@ TEST_F(Dispatcher, StoredCpuFlagsDecideForCalibratedKernels)
     forceCPU_MP_calcPixelSepia = 0;
     forceCPU_MP_calcPixelLocalWhiteBalance = 0;
     EXPECT_EQ(MP_UI_checkKernelForcesCPU("MP_calcPixelSepia"), 0);
+}
+
+// ---------------------------------------------------------------------------
+// Sweep over every registered kernel
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// A record as the execution manager completes it, with every parameter cell
+// set to value (the geometry row too, unless clearGeometry).
+std::unique_ptr<MP_Params> sweepRecord(const MP_KernelInfo &info, float value, bool clearGeometry)
+{
+    auto params = std::make_unique<MP_Params>();
+    for (auto &row : params->p)
+        for (float &cell : row)
+            cell = value;
+    if (clearGeometry && info.m_iGeometryRow >= 0) {
+        for (float &cell : params->p[info.m_iGeometryRow])
+            cell = 0.0f;
+        if (info.m_iGeometryRow > 0) {
+            params->p[info.m_iGeometryRow - 1][0] = 0.0f;
+            params->p[info.m_iGeometryRow - 1][1] = 100.0f;
+        }
+    }
+    params->loopstep = 1;
+    params->lumr = 0.299f;
+    params->lumg = 0.587f;
+    params->lumb = 0.114f;
+    params->lummin = 0.0f;
+    params->lummax = 1.0f;
+    params->previewscalingfactor = 1.0f;
+    params->kernel_exponent = 2.0f;
+    params->gpu_loopstep_mulitplier = 14.0f;
+    params->cpu_loopstep_mulitplier = 14.0f;
+    params->unit_kernel_multiplier = 0.5f;
+    const int size = MP_UI_getKernelSize(info.m_pName, params.get());
+    const int half = std::min(500, std::max(1, (int)((float)size * params->unit_kernel_multiplier)));
+    for (int16_t &width : params->lx)
+        width = (int16_t)half;
+    return params;
+}
+
+std::vector<const MP_KernelInfo *> registeredKernels()
+{
+    std::vector<const MP_KernelInfo *> kernels;
+    size_t count = 0;
+    const MP_KernelInfo *table = MP_kernelInfoTable(&count);
+    for (size_t i = 0; i < count; ++i)
+        if (table[i].m_pEntry)
+            kernels.push_back(&table[i]);
+    return kernels;
+}
+
+} // namespace
+
+TEST_F(Dispatcher, EveryRegisteredKernelSurvivesTinyPicturesAndHostileRows)
+{
+    const int oldThreads = MP_idealThreadCount;
+    MP_UI_SetIdealThreadCount(3);
+    const float values[] = {0.0f, 1.0f, -1.0f, 2.0f, 4294967.0f, kNaN};
+    const int sizes[][2] = {{1, 1}, {2, 3}, {37, 23}};
+    for (const MP_KernelInfo *info : registeredKernels()) {
+        for (float value : values) {
+            for (const auto &size : sizes) {
+                SCOPED_TRACE(::testing::Message() << info->m_pName << " value " << value << " size "
+                                                  << size[0] << "x" << size[1]);
+                testsupport::Picture picture = testsupport::makeNoisePicture(size[0], size[1], 5);
+                auto params = sweepRecord(*info, value, false);
+                const int32_t result = MP_UI_executeKernel(info->m_pName, size[0], size[1], picture.data(),
+                                                           picture.data(), 6, 6, params.get(), -1, 0, 1);
+                EXPECT_TRUE(result == 0 || result == -1) << result;
+            }
+        }
+    }
+    MP_UI_SetIdealThreadCount(oldThreads);
+}
+
+TEST_F(Dispatcher, EveryRegisteredKernelGivesTheSameBytesForAnyThreadCount)
+{
+    const int oldThreads = MP_idealThreadCount;
+    const testsupport::Picture input = testsupport::makeNoisePicture(37, 23, 21);
+    for (const MP_KernelInfo *info : registeredKernels()) {
+        testsupport::Picture reference;
+        for (int threads : {1, 2, 3, 8}) {
+            SCOPED_TRACE(::testing::Message() << info->m_pName << " threads " << threads);
+            MP_UI_SetIdealThreadCount(threads);
+            testsupport::Picture picture = input;
+            auto params = sweepRecord(*info, 0.5f, true);
+            const int32_t result = MP_UI_executeKernel(info->m_pName, 37, 23, picture.data(), picture.data(),
+                                                       6, 6, params.get(), -1, 0, 1);
+            EXPECT_TRUE(result == 0 || result == -1) << result;
+            if (threads == 1) {
+                reference = picture;
+            } else {
+                EXPECT_EQ(testsupport::comparePictures(picture, reference), "");
+            }
+        }
+    }
+    MP_UI_SetIdealThreadCount(oldThreads);
 }
