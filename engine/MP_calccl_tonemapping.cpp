@@ -162,10 +162,9 @@ inline float addSample(MP_TMSums &s, int L, int Ls, float spatial, const float *
         s.A += (double)ad * w;
     if constexpr ((Sums & SUM_D) != 0)
         s.D += (double)d * w;
-    if constexpr ((Sums & SUM_T) != 0) {
-        if (d != 0)
-            s.T += (d > 0 ? w : -w) * detailTable[ad];
-    }
+    // A zero difference adds w x detail(0) = 0, so no branch is needed.
+    if constexpr ((Sums & SUM_T) != 0)
+        s.T += (d > 0 ? w : -w) * detailTable[ad];
     return w;
 }
 
@@ -459,16 +458,21 @@ struct TMmeandiff
     MP_TMSums gather(const MP_TMRecord &rec, const MP_NeighbourhoodWalk &walk, int x, int y, int L) const
     {
         MP_TMSums s;
+        // Colour sums in locals so that they stay in registers.
+        double red = s.colour[0], green = s.colour[1], blue = s.colour[2];
         const uint16_t *source = rec.m_pSource;
         MP_walkNeighbourhood(walk, x, y, [&](int ky, int kx, int64_t index) {
             const uint16_t *rgb = source + 3 * index;
             const float w = addSample<SUM_S | SUM_T>(
                 s, L, MP_luminance14(rgb, m_iWr, m_iWg, m_iWb),
                 localexp[MP_LOCALEXP_CENTER + ky][MP_LOCALEXP_CENTER + kx], MP_sqrt_table);
-            s.colour[0] += (double)rgb[0] * w;
-            s.colour[1] += (double)rgb[1] * w;
-            s.colour[2] += (double)rgb[2] * w;
+            red += (double)rgb[0] * w;
+            green += (double)rgb[1] * w;
+            blue += (double)rgb[2] * w;
         });
+        s.colour[0] = red;
+        s.colour[1] = green;
+        s.colour[2] = blue;
         return s;
     }
     MP_float3 curve(const MP_TMRecord &rec, const MP_TMPixel &px, const MP_TMSums &,
