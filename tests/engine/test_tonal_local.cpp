@@ -1,0 +1,230 @@
+// The local contrast operators (worked values, neutral settings, the radius
+// limit, panorama wrap) and the checks every tonal operator gets: identical
+// bytes for every thread count and no crash on hostile rows.
+
+#include "test_tonal_support.h"
+
+#include "MP_calccl.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace {
+
+using namespace tonaltest;
+using colourtest::makeRecord;
+using colourtest::roundTripPicture;
+using colourtest::runDirect;
+using colourtest::runPicture;
+using colourtest::setLayer;
+using testsupport::comparePictures;
+using testsupport::makeGradientPicture;
+using testsupport::makeNoisePicture;
+using testsupport::makePicture;
+
+constexpr float k = MP_INV65535;
+
+using TonalLocal = TonalKernelTest;
+
+std::unique_ptr<MP_Params> localRecord(const KernelRows &rows, float radius, float strength)
+{
+    auto p = makeRecord(rows);
+    p->p[0][0] = radius;
+    p->p[1][0] = strength;
+    return p;
+}
+
+TEST_F(TonalLocal, NeutralStrengthsLeaveThePictureAsItWas)
+{
+    const Picture source = makeNoisePicture(37, 23, 21);
+    // Local contour at 0.5 and veiling glare at 0: the effect is the pixel
+    // itself, so only the read-and-write conversion remains.
+    EXPECT_EQ(comparePictures(runDirect(kLocalContour.m_pName, source, *localRecord(kLocalContour, 0.1f, 0.5f)),
+                              roundTripPicture(source)),
+              "");
+    EXPECT_EQ(comparePictures(runPicture(kVeilingGlare.m_pName, source, *localRecord(kVeilingGlare, 0.1f, 0.0f)),
+                              roundTripPicture(source)),
+              "");
+    // Local contrast at 0.25 (s = 0) is skipped by the execution manager.
+    EXPECT_EQ(comparePictures(runPicture(kLocalContrast.m_pName, source, *localRecord(kLocalContrast, 0.1f, 0.25f)),
+                              source),
+              "");
+}
+
+TEST_F(TonalLocal, LocalContrastAtZeroStrengthOnlyDarkensSlightly)
+{
+    // Run directly: c x L / (L + 0.001).
+    const uint16_t grey = 3000;
+    const Picture source = makePicture(7, 5, grey, grey, grey);
+    const Picture out = runDirect(kLocalContrast.m_pName, source, *localRecord(kLocalContrast, 0.1f, 0.25f));
+    const float c = grey * k;
+    const float lum = 0.3333f * c + 0.3334f * c + 0.3333f * c;
+    const int expected = (int)(c * (lum / (lum + 0.001f)) * 65535.0f);
+    EXPECT_NEAR(out.pixels[0], expected, 1);
+    EXPECT_LT(out.pixels[0], grey);
+}
+
+TEST_F(TonalLocal, StrengthPushesAwayFromOrTowardsTheMean)
+{
+    const Picture source = makeNoisePicture(37, 23, 5);
+    const double before = luminanceSpread(source);
+    // Slider 0: s = -1.25, the chain's pre-smoothing.
+    EXPECT_LT(luminanceSpread(runPicture(kLocalContrast.m_pName, source, *localRecord(kLocalContrast, 0.02f, 0.0f))),
+              before);
+    EXPECT_GT(luminanceSpread(runPicture(kLocalContrast.m_pName, source, *localRecord(kLocalContrast, 0.02f, 0.5f))),
+              before);
+    EXPECT_GT(luminanceSpread(runPicture(kLocalContour.m_pName, source, *localRecord(kLocalContour, 0.02f, 1.0f))),
+              before);
+}
+
+TEST_F(TonalLocal, VeilingGlarePushesEachChannelAwayFromTheMeanColour)
+{
+    // One bright pixel in a dark field: its mean lies below it, so it rises by
+    // the square root of the difference (far more than the difference); the
+    // dark neighbours' mean lies above them, so they sink.
+    Picture picture = makePicture(5, 5, 6554, 6554, 6554);
+    std::fill(picture.at(2, 2), picture.at(2, 2) + 3, (uint16_t)39321);
+    const Picture out = runPicture(kVeilingGlare.m_pName, picture, *localRecord(kVeilingGlare, 0.02f, 1.0f));
+    EXPECT_GT(out.at(2, 2)[0], 39321 + 6554);
+    EXPECT_LT(out.at(1, 2)[0], 6554);
+    EXPECT_EQ(out.at(2, 2)[0], out.at(2, 2)[2]);
+}
+
+TEST_F(TonalLocal, ZeroMaskCurveLeavesPixelsUnchanged)
+{
+    const Picture source = makeNoisePicture(23, 19, 2);
+    for (const KernelRows &rows : {kLocalContrast, kLocalContour, kVeilingGlare}) {
+        auto p = localRecord(rows, 0.05f, 0.9f);
+        colourtest::setFlatSpline(*p, 2, 0.0f);
+        EXPECT_EQ(comparePictures(runPicture(rows.m_pName, source, *p), roundTripPicture(source)), "")
+            << rows.m_pName;
+    }
+}
+
+// Preset files may hold slider values far above 1; the radius stays that of 1.
+TEST_F(TonalLocal, RadiusAboveOneActsAsOne)
+{
+    const Picture source = makeNoisePicture(37, 23, 13);
+    for (const KernelRows &rows : {kLocalContrast, kLocalContour, kVeilingGlare}) {
+        const Picture one = runPicture(rows.m_pName, source, *localRecord(rows, 1.0f, 0.9f));
+        EXPECT_EQ(comparePictures(runPicture(rows.m_pName, source, *localRecord(rows, 4.0f, 0.9f)), one), "")
+            << rows.m_pName;
+    }
+}
+
+// In panorama mode columns wrap, so shifting the picture round shifts the
+// result the same way; without it the borders see only their own side.
+TEST_F(TonalLocal, PanoramaModeWrapsAtTheLeftAndRightBorders)
+{
+    const Picture source = makeNoisePicture(37, 23, 17);
+    const int shift = 11;
+    for (const KernelRows &rows : {kLocalContrast, kLocalContour, kVeilingGlare}) {
+        auto p = localRecord(rows, 0.03f, 0.9f);
+        MP_UI_SetPanoramaMode(1);
+        const Picture wrapped = runPicture(rows.m_pName, source, *p);
+        EXPECT_EQ(comparePictures(runPicture(rows.m_pName, rollColumns(source, shift), *p),
+                                  rollColumns(wrapped, shift)),
+                  "")
+            << rows.m_pName;
+        MP_UI_SetPanoramaMode(0);
+        const Picture flat = runPicture(rows.m_pName, source, *p);
+        EXPECT_NE(testsupport::compareBuffers(flat.at(0, 0), wrapped.at(0, 0), 3), "") << rows.m_pName;
+        EXPECT_NE(comparePictures(flat, wrapped), "") << rows.m_pName;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Every tonal operator
+// ---------------------------------------------------------------------------
+
+class TonalSweep : public TonalKernelTest, public ::testing::WithParamInterface<KernelRows>
+{
+};
+
+std::string kernelName(const ::testing::TestParamInfo<KernelRows> &info)
+{
+    return std::string(info.param.m_pName).substr(12); // after "MP_calcPixel"
+}
+
+// Settings that change the picture, with or without the full worker.
+std::unique_ptr<MP_Params> changingRecord(const KernelRows &rows, bool full)
+{
+    auto p = makeRecord(rows);
+    if (rows.m_Sliders.size() >= 2 && !rows.m_Splines.empty()) { // local operators
+        p->p[0][0] = 0.04f;
+        p->p[1][0] = 0.8f;
+    }
+    p->lummin = 0.1f;
+    p->lummax = 0.8f;
+    if (!rows.m_Splines.empty() && rows.m_Splines[0] == 0)
+        setSpline(*p, 0, {0.0f, 0.3f, 0.5f, 0.7f, 0.85f, 1.0f});
+    if (full) {
+        setLayer(*p, rows.m_iLayerRow, 3.0f, 70.0f);
+        colourtest::addMask(*p, rows.geometryRow(), 0.4f, 0.5f, 0.35f);
+    }
+    return p;
+}
+
+TEST_P(TonalSweep, ThreadCountsGiveIdenticalBytes)
+{
+    const KernelRows &rows = GetParam();
+    const Picture pictures[] = {makeNoisePicture(37, 23, 7), makeGradientPicture(5, 300)};
+    for (const Picture &picture : pictures) {
+        for (bool full : {false, true}) {
+            auto record = changingRecord(rows, full);
+            const Picture one = runPicture(rows.m_pName, picture, *record, 1);
+            EXPECT_NE(comparePictures(one, picture), "") << "nothing changed";
+            for (int threads : {2, 3, 8})
+                EXPECT_EQ(comparePictures(runPicture(rows.m_pName, picture, *record, threads), one), "")
+                    << threads << " threads, " << picture.width << " x " << picture.height
+                    << (full ? ", full worker" : "");
+        }
+    }
+}
+
+TEST_P(TonalSweep, MaskedOutPixelsKeepTheSource)
+{
+    const KernelRows &rows = GetParam();
+    const Picture source = makeNoisePicture(21, 17, 3);
+    auto p = changingRecord(rows, false);
+    colourtest::maskEverythingOut(*p, rows.geometryRow());
+    EXPECT_EQ(comparePictures(runPicture(rows.m_pName, source, *p), roundTripPicture(source)), "");
+}
+
+TEST_P(TonalSweep, HostileRowsAndTinyPicturesDoNotCrash)
+{
+    const KernelRows &rows = GetParam();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float values[] = {0.0f, 1.0f, -1.0f, 2.0f, 4294967.0f, nan};
+    const Picture pictures[] = {makeNoisePicture(1, 1, 1), makeNoisePicture(2, 3, 2),
+                                makeNoisePicture(37, 23, 3)};
+    for (float v : values) {
+        for (const Picture &picture : pictures) {
+            auto p = makeRecord(rows);
+            for (int row = 0; row <= rows.m_iLayerRow; ++row)
+                for (int i = 0; i < 12; ++i)
+                    p->p[row][i] = v;
+            p->lummin = v;
+            p->lummax = -v;
+            p->lumr = v;
+            const colourtest::RunResult r = colourtest::run(rows.m_pName, picture, *p, 3);
+            EXPECT_TRUE(r.m_iResult == 0 || r.m_iResult == -1) << rows.m_pName << " " << v;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tonal, TonalSweep, ::testing::ValuesIn(allTonalKernels()), kernelName);
+
+TEST_F(TonalLocal, PlainStretchGivesIdenticalBytesForEveryThreadCount)
+{
+    const Picture source = makeNoisePicture(37, 23, 19);
+    auto p = makeRecord(kAutomaticBW);
+    p->lummin = 0.2f;
+    p->lummax = 0.7f;
+    const Picture one = runDirect("MP_calcPixelbwpoint", source, *p, 1);
+    for (int threads : {2, 3, 8})
+        EXPECT_EQ(comparePictures(runDirect("MP_calcPixelbwpoint", source, *p, threads), one), "");
+}
+
+} // namespace
