@@ -73,7 +73,8 @@ void MP_TaskPre1_calcPixelSepia(TaskFuncParams task)
 }
 
 // Each channel moves towards the tinted luminance by the curve weight.
-inline void sepiaEffect(const SepiaArgs &a, const MP_Params *params, const float *c, float *e)
+void sepiaEffect(const SepiaArgs &a, const MP_Params *params, int, int, const uint16_t *,
+                 const float *c, float *e)
 {
     const float y = MP_lumOf(params, c[0], c[1], c[2]);
     const float w = MP_temp_table[MP_wrapTableIndex(65535.0f * y)];
@@ -81,25 +82,9 @@ inline void sepiaEffect(const SepiaArgs &a, const MP_Params *params, const float
         e[i] = c[i] * (1.0f - w) + a.m_fTint[i] * y * w;
 }
 
-void MP_Task_calcPixelSepia(TaskFuncParams task)
-{
-    const SepiaArgs &a = argsOf<SepiaArgs>(task);
-    MP_runPointFullWorker(task, a.m_Base, [&](int, int, const uint16_t *, const float *c, float *e) {
-        sepiaEffect(a, task.params, c, e);
-    });
-}
-
-void MP_Task_calcPixelSepiaReduced(TaskFuncParams task)
-{
-    const SepiaArgs &a = argsOf<SepiaArgs>(task);
-    MP_runPointReducedWorker(task, a.m_Base, [&](int, int, const uint16_t *s, uint16_t *d) {
-        const float c[3] = {MP_readChannel(s[0]), MP_readChannel(s[1]), MP_readChannel(s[2])};
-        float e[3];
-        sepiaEffect(a, task.params, c, e);
-        for (int i = 0; i < 3; ++i)
-            d[i] = MP_writeChannelHigh(e[i]);
-    });
-}
+constexpr TaskFunc MP_Task_calcPixelSepia = MP_Task_pointFull<SepiaArgs, sepiaEffect>;
+constexpr TaskFunc MP_Task_calcPixelSepiaReduced
+    = MP_Task_pointReduced<SepiaArgs, sepiaEffect, MP_writeChannelHigh>;
 
 // ---------------------------------------------------------------------------
 // "Negativ"
@@ -111,14 +96,14 @@ struct NegativeArgs
 };
 NegativeArgs s_Negative;
 
-void MP_Task_calcPixelNegative(TaskFuncParams task)
+void negativeEffect(const NegativeArgs &, const MP_Params *, int, int, const uint16_t *, const float *c,
+                    float *e)
 {
-    MP_runPointFullWorker(task, argsOf<NegativeArgs>(task).m_Base,
-                          [](int, int, const uint16_t *, const float *c, float *e) {
-                              for (int i = 0; i < 3; ++i)
-                                  e[i] = 1.0f - c[i];
-                          });
+    for (int i = 0; i < 3; ++i)
+        e[i] = 1.0f - c[i];
 }
+
+constexpr TaskFunc MP_Task_calcPixelNegative = MP_Task_pointFull<NegativeArgs, negativeEffect>;
 
 // Exact integer inversion; the float path of the full worker may differ by one.
 void MP_Task_calcPixelNegativeReduced(TaskFuncParams task)
@@ -150,23 +135,23 @@ void whitebalanceFactors(const float *w, float mean, float *k)
         k[i] = (a - w[i]) * (a - w[i]);
 }
 
-void MP_Task_calcPixelWhitebalance(TaskFuncParams task)
+void whitebalanceEffect(const WhitebalanceArgs &a, const MP_Params *, int, int, const uint16_t *,
+                        const float *c, float *e)
 {
-    const WhitebalanceArgs &a = argsOf<WhitebalanceArgs>(task);
-    MP_runPointFullWorker(task, a.m_Base, [&](int, int, const uint16_t *, const float *c, float *e) {
-        for (int i = 0; i < 3; ++i)
-            e[i] = c[i] * a.m_fFull[i];
-    });
+    for (int i = 0; i < 3; ++i)
+        e[i] = c[i] * a.m_fFull[i];
 }
 
-void MP_Task_calcPixelWhitebalanceReduced(TaskFuncParams task)
+void whitebalanceReducedEffect(const WhitebalanceArgs &a, const MP_Params *, int, int, const uint16_t *,
+                               const float *c, float *e)
 {
-    const WhitebalanceArgs &a = argsOf<WhitebalanceArgs>(task);
-    MP_runPointReducedWorker(task, a.m_Base, [&](int, int, const uint16_t *s, uint16_t *d) {
-        for (int i = 0; i < 3; ++i)
-            d[i] = MP_writeChannel(MP_readChannel(s[i]) * a.m_fReduced[i]);
-    });
+    for (int i = 0; i < 3; ++i)
+        e[i] = c[i] * a.m_fReduced[i];
 }
+
+constexpr TaskFunc MP_Task_calcPixelWhitebalance = MP_Task_pointFull<WhitebalanceArgs, whitebalanceEffect>;
+constexpr TaskFunc MP_Task_calcPixelWhitebalanceReduced
+    = MP_Task_pointReduced<WhitebalanceArgs, whitebalanceReducedEffect, MP_writeChannel>;
 
 // ---------------------------------------------------------------------------
 // "Farbton hinzumischen"
@@ -208,32 +193,18 @@ void colorMixStage(const ColorMixArgs &a, const MP_Params *params, const float *
         out[i] = n[i] * lambda + pixel[i] * rest;
 }
 
-inline void colorMixEffect(const ColorMixArgs &a, const MP_Params *params, const float *c, float *e)
+// The second stage mixes with the pixel's own colour again, not with the first.
+void colorMixEffect(const ColorMixArgs &a, const MP_Params *params, int, int, const uint16_t *,
+                    const float *c, float *e)
 {
     float p[3];
     colorMixStage(a, params, c, c, p);
     colorMixStage(a, params, p, c, e);
 }
 
-void MP_Task_calcPixelColorMix(TaskFuncParams task)
-{
-    const ColorMixArgs &a = argsOf<ColorMixArgs>(task);
-    MP_runPointFullWorker(task, a.m_Base, [&](int, int, const uint16_t *, const float *c, float *e) {
-        colorMixEffect(a, task.params, c, e);
-    });
-}
-
-void MP_Task_calcPixelColorMixReduced(TaskFuncParams task)
-{
-    const ColorMixArgs &a = argsOf<ColorMixArgs>(task);
-    MP_runPointReducedWorker(task, a.m_Base, [&](int, int, const uint16_t *s, uint16_t *d) {
-        const float c[3] = {MP_readChannel(s[0]), MP_readChannel(s[1]), MP_readChannel(s[2])};
-        float e[3];
-        colorMixEffect(a, task.params, c, e);
-        for (int i = 0; i < 3; ++i)
-            d[i] = MP_writeChannel(e[i]);
-    });
-}
+constexpr TaskFunc MP_Task_calcPixelColorMix = MP_Task_pointFull<ColorMixArgs, colorMixEffect>;
+constexpr TaskFunc MP_Task_calcPixelColorMixReduced
+    = MP_Task_pointReduced<ColorMixArgs, colorMixEffect, MP_writeChannel>;
 
 // ---------------------------------------------------------------------------
 // "graue Tinte"
@@ -251,17 +222,17 @@ void MP_TaskPre1_calcPixelColorTint(TaskFuncParams task)
     MP_cubicSplineTableRow(task.y0, task.y1, MP_temp_table, task.params->p[1]);
 }
 
-void MP_Task_calcPixelColorTint(TaskFuncParams task)
+// The pixel bleached towards white by t, applied by the weight of its luminance.
+void colorTintEffect(const ColorTintArgs &a, const MP_Params *params, int, int, const uint16_t *,
+                     const float *c, float *e)
 {
-    const ColorTintArgs &a = argsOf<ColorTintArgs>(task);
     const float t = a.m_fBleach;
-    MP_runPointFullWorker(task, a.m_Base, [&](int, int, const uint16_t *, const float *c, float *e) {
-        const float lum = MP_lumOf(task.params, c[0], c[1], c[2]);
-        const float w = MP_temp_table[MP_wrapTableIndex(65535.0f * lum)];
-        for (int i = 0; i < 3; ++i)
-            e[i] = c[i] * (1.0f - w) + (c[i] * (1.0f - t) + t) * w;
-    });
+    const float w = MP_temp_table[MP_wrapTableIndex(65535.0f * MP_lumOf(params, c[0], c[1], c[2]))];
+    for (int i = 0; i < 3; ++i)
+        e[i] = c[i] * (1.0f - w) + (c[i] * (1.0f - t) + t) * w;
 }
+
+constexpr TaskFunc MP_Task_calcPixelColorTint = MP_Task_pointFull<ColorTintArgs, colorTintEffect>;
 
 // The same on the raw 16-bit values as floats.
 void MP_Task_calcPixelColorTintReduced(TaskFuncParams task)
@@ -304,15 +275,15 @@ inline float redEyesRed(float r, float g, float b, float threshold)
     return (1.0f - w) * r + w * (g + b) * 0.5f;
 }
 
-void MP_Task_calcPixelRedEyes(TaskFuncParams task)
+void redEyesEffect(const RedEyesArgs &a, const MP_Params *, int, int, const uint16_t *, const float *c,
+                   float *e)
 {
-    const RedEyesArgs &a = argsOf<RedEyesArgs>(task);
-    MP_runPointFullWorker(task, a.m_Base, [&](int, int, const uint16_t *, const float *c, float *e) {
-        e[0] = redEyesRed(c[0], c[1], c[2], a.m_fThreshold);
-        e[1] = c[1];
-        e[2] = c[2];
-    });
+    e[0] = redEyesRed(c[0], c[1], c[2], a.m_fThreshold);
+    e[1] = c[1];
+    e[2] = c[2];
 }
+
+constexpr TaskFunc MP_Task_calcPixelRedEyes = MP_Task_pointFull<RedEyesArgs, redEyesEffect>;
 
 void MP_Task_calcPixelRedEyesReduced(TaskFuncParams task)
 {

@@ -98,6 +98,38 @@ inline void MP_runPointReducedWorker(const TaskFuncParams &task, const MP_PointK
     }
 }
 
+// An operator's effect on one pixel: its argument block, the record, the
+// pixel's position, its 16-bit channels and their 0..1 values in, the effect
+// colour out.
+template <typename Args>
+using MP_PointEffect = void (*)(const Args &args, const MP_Params *params, int x, int y,
+                                const uint16_t *s, const float *c, float *e);
+
+// The full worker of an effect. Args starts with its MP_PointKernelArgs m_Base.
+template <typename Args, MP_PointEffect<Args> Effect>
+void MP_Task_pointFull(TaskFuncParams task)
+{
+    const Args &a = *static_cast<const Args *>(task.shared);
+    MP_runPointFullWorker(task, a.m_Base, [&](int x, int y, const uint16_t *s, const float *c, float *e) {
+        Effect(a, task.params, x, y, s, c, e);
+    });
+}
+
+// The Reduced worker of an effect, each channel written by Write.
+template <typename Args, MP_PointEffect<Args> Effect, uint16_t (*Write)(float)>
+void MP_Task_pointReduced(TaskFuncParams task)
+{
+    const Args &a = *static_cast<const Args *>(task.shared);
+    MP_runPointReducedWorker(task, a.m_Base, [&](int x, int y, const uint16_t *s, uint16_t *d) {
+        const float c[3] = {MP_readChannel(s[0]), MP_readChannel(s[1]), MP_readChannel(s[2])};
+        float e[3];
+        Effect(a, task.params, x, y, s, c, e);
+        d[0] = Write(e[0]);
+        d[1] = Write(e[1]);
+        d[2] = Write(e[2]);
+    });
+}
+
 // ---------------------------------------------------------------------------
 // Conversions and table indices
 // ---------------------------------------------------------------------------

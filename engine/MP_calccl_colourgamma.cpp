@@ -61,23 +61,16 @@ void MP_TaskPre1_calcPixelColorBalance(TaskFuncParams task)
     }
 }
 
-void MP_Task_calcPixelColorBalance(TaskFuncParams task)
+void channelGammaEffect(const ChannelGammaArgs &, const MP_Params *, int, int, const uint16_t *s,
+                        const float *, float *e)
 {
-    MP_runPointFullWorker(task, argsOf<ChannelGammaArgs>(task).m_Base,
-                          [](int, int, const uint16_t *s, const float *, float *e) {
-                              for (int c = 0; c < 3; ++c)
-                                  e[c] = s_ChannelTables[c][s[c]];
-                          });
+    for (int c = 0; c < 3; ++c)
+        e[c] = s_ChannelTables[c][s[c]];
 }
 
-void MP_Task_calcPixelColorBalanceReduced(TaskFuncParams task)
-{
-    MP_runPointReducedWorker(task, argsOf<ChannelGammaArgs>(task).m_Base,
-                             [](int, int, const uint16_t *s, uint16_t *d) {
-                                 for (int c = 0; c < 3; ++c)
-                                     d[c] = MP_writeChannelRaw(s_ChannelTables[c][s[c]]);
-                             });
-}
+constexpr TaskFunc MP_Task_calcPixelColorBalance = MP_Task_pointFull<ChannelGammaArgs, channelGammaEffect>;
+constexpr TaskFunc MP_Task_calcPixelColorBalanceReduced
+    = MP_Task_pointReduced<ChannelGammaArgs, channelGammaEffect, MP_writeChannelRaw>;
 
 int32_t runChannelGamma(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
                         MP_Params *params, bool balanced)
@@ -139,15 +132,14 @@ void MP_TaskPre1_calcPixelManualRGBpoint(TaskFuncParams task)
     }
 }
 
-void MP_Task_calcPixelManualRGBpoint(TaskFuncParams task)
+void manualRGBEffect(const ManualRGBArgs &a, const MP_Params *, int, int, const uint16_t *s,
+                     const float *, float *e)
 {
-    const ManualRGBArgs &a = argsOf<ManualRGBArgs>(task);
-    const uint16_t *curves = a.m_pCurves;
-    MP_runPointFullWorker(task, a.m_Base, [curves](int, int, const uint16_t *s, const float *, float *e) {
-        for (int c = 0; c < 3; ++c)
-            e[c] = (float)curves[c * MP_TABLE_SIZE + s[c]] * MP_INV65535;
-    });
+    for (int c = 0; c < 3; ++c)
+        e[c] = (float)a.m_pCurves[c * MP_TABLE_SIZE + s[c]] * MP_INV65535;
 }
+
+constexpr TaskFunc MP_Task_calcPixelManualRGBpoint = MP_Task_pointFull<ManualRGBArgs, manualRGBEffect>;
 
 void MP_Task_calcPixelManualRGBpointReduced(TaskFuncParams task)
 {
@@ -182,7 +174,10 @@ void MP_TaskPre2_calcPixelColorIntensity(TaskFuncParams task)
     MP_cubicSplineTableRow(task.y0, task.y1, MP_temp2_table, task.params->p[1]);
 }
 
-inline void colorIntensityEffect(const MP_Params *params, const float *c, float *e)
+// The channels spread apart (or together) at a kept channel sum, mixed in by
+// the weight curve over the luminance.
+void colorIntensityEffect(const ColorIntensityArgs &, const MP_Params *params, int, int, const uint16_t *,
+                          const float *c, float *e)
 {
     float curved[3];
     for (int i = 0; i < 3; ++i)
@@ -198,26 +193,10 @@ inline void colorIntensityEffect(const MP_Params *params, const float *c, float 
     }
 }
 
-void MP_Task_calcPixelColorIntensity(TaskFuncParams task)
-{
-    MP_runPointFullWorker(task, argsOf<ColorIntensityArgs>(task).m_Base,
-                          [&](int, int, const uint16_t *, const float *c, float *e) {
-                              colorIntensityEffect(task.params, c, e);
-                          });
-}
-
-void MP_Task_calcPixelColorIntensityReduced(TaskFuncParams task)
-{
-    MP_runPointReducedWorker(task, argsOf<ColorIntensityArgs>(task).m_Base,
-                             [&](int, int, const uint16_t *s, uint16_t *d) {
-                                 const float c[3] = {MP_readChannel(s[0]), MP_readChannel(s[1]),
-                                                     MP_readChannel(s[2])};
-                                 float e[3];
-                                 colorIntensityEffect(task.params, c, e);
-                                 for (int i = 0; i < 3; ++i)
-                                     d[i] = MP_writeChannelRaw(e[i]);
-                             });
-}
+constexpr TaskFunc MP_Task_calcPixelColorIntensity
+    = MP_Task_pointFull<ColorIntensityArgs, colorIntensityEffect>;
+constexpr TaskFunc MP_Task_calcPixelColorIntensityReduced
+    = MP_Task_pointReduced<ColorIntensityArgs, colorIntensityEffect, MP_writeChannelRaw>;
 
 // The slider's lower half is quartered: e = 2.5 s below 0.5, 10 s - 3.75 above.
 float colorIntensityExponent(float s)

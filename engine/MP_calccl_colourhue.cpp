@@ -101,12 +101,6 @@ constexpr float HUEEXPOSE_SECTOR_SCALE = 0.0333333f;
 
 constexpr int PALETTE_COLOURS = 8;
 
-template <typename Args>
-const Args &argsOf(const TaskFuncParams &task)
-{
-    return *static_cast<const Args *>(task.shared);
-}
-
 // Adds or takes off one turn so that a hue lies in 0..360.
 float wrapHue(float h)
 {
@@ -170,7 +164,8 @@ void MP_TaskPre1_calcPixelHSL(TaskFuncParams task)
     MP_cubicSplineTableRow(task.y0, task.y1, MP_temp2_table, task.params->p[3]);
 }
 
-inline void hslEffect(const HSLArgs &a, const MP_Params *params, const float *c, float *e)
+void hslEffect(const HSLArgs &a, const MP_Params *params, int, int, const uint16_t *, const float *c,
+               float *e)
 {
     const MP_HSV hsv = MP_rgbToHsv(c[0], c[1], c[2]);
     const float s = clampTo(hsv.s + a.m_fSatOffset, 0.001f, 1.0f);
@@ -183,25 +178,8 @@ inline void hslEffect(const HSLArgs &a, const MP_Params *params, const float *c,
         e[i] = c[i] * (1.0f - m) + turned[i] * m;
 }
 
-void MP_Task_calcPixelHSL(TaskFuncParams task)
-{
-    const HSLArgs &a = argsOf<HSLArgs>(task);
-    MP_runPointFullWorker(task, a.m_Base, [&](int, int, const uint16_t *, const float *c, float *e) {
-        hslEffect(a, task.params, c, e);
-    });
-}
-
-void MP_Task_calcPixelHSLReduced(TaskFuncParams task)
-{
-    const HSLArgs &a = argsOf<HSLArgs>(task);
-    MP_runPointReducedWorker(task, a.m_Base, [&](int, int, const uint16_t *s, uint16_t *d) {
-        const float c[3] = {MP_readChannel(s[0]), MP_readChannel(s[1]), MP_readChannel(s[2])};
-        float e[3];
-        hslEffect(a, task.params, c, e);
-        for (int i = 0; i < 3; ++i)
-            d[i] = MP_writeChannelRaw(e[i]);
-    });
-}
+constexpr TaskFunc MP_Task_calcPixelHSL = MP_Task_pointFull<HSLArgs, hslEffect>;
+constexpr TaskFunc MP_Task_calcPixelHSLReduced = MP_Task_pointReduced<HSLArgs, hslEffect, MP_writeChannelRaw>;
 
 // ---------------------------------------------------------------------------
 // "Farbtöne anpassen": each sector turned by its own angle, on squared channels
@@ -242,7 +220,8 @@ float hueShiftWeight(int sector, float w)
     }
 }
 
-inline void hueShiftEffect(const HueShiftArgs &a, const float *c, float *e)
+void hueShiftEffect(const HueShiftArgs &a, const MP_Params *, int, int, const uint16_t *, const float *c,
+                    float *e)
 {
     const MP_HSV hsv = MP_rgbToHsv(c[0] * c[0], c[1] * c[1], c[2] * c[2]);
     int sector = RED;
@@ -269,25 +248,9 @@ inline void hueShiftEffect(const HueShiftArgs &a, const float *c, float *e)
     }
 }
 
-void MP_Task_calcPixelHueShift(TaskFuncParams task)
-{
-    const HueShiftArgs &a = argsOf<HueShiftArgs>(task);
-    MP_runPointFullWorker(task, a.m_Base, [&](int, int, const uint16_t *, const float *c, float *e) {
-        hueShiftEffect(a, c, e);
-    });
-}
-
-void MP_Task_calcPixelHueShiftReduced(TaskFuncParams task)
-{
-    const HueShiftArgs &a = argsOf<HueShiftArgs>(task);
-    MP_runPointReducedWorker(task, a.m_Base, [&](int, int, const uint16_t *s, uint16_t *d) {
-        const float c[3] = {MP_readChannel(s[0]), MP_readChannel(s[1]), MP_readChannel(s[2])};
-        float e[3];
-        hueShiftEffect(a, c, e);
-        for (int i = 0; i < 3; ++i)
-            d[i] = MP_writeChannelRaw(e[i]);
-    });
-}
+constexpr TaskFunc MP_Task_calcPixelHueShift = MP_Task_pointFull<HueShiftArgs, hueShiftEffect>;
+constexpr TaskFunc MP_Task_calcPixelHueShiftReduced
+    = MP_Task_pointReduced<HueShiftArgs, hueShiftEffect, MP_writeChannelRaw>;
 
 // ---------------------------------------------------------------------------
 // "Farbtöne belichten": each sector brightened or darkened
@@ -302,7 +265,8 @@ HueExposeArgs s_HueExpose;
 
 // Each channel scaled by k, limited to 0..1. Even at neutral sliders the
 // picture darkens slightly by lum / (lum + 0.001).
-inline void hueExposeEffect(const HueExposeArgs &a, const MP_Params *params, const float *c, float *e)
+void hueExposeEffect(const HueExposeArgs &a, const MP_Params *params, int, int, const uint16_t *,
+                     const float *c, float *e)
 {
     const float lum = MP_lumOf(params, c[0], c[1], c[2]);
     const MP_HSV hsv = MP_rgbToHsv(c[0] * c[0], c[1] * c[1], c[2] * c[2]);
@@ -313,25 +277,9 @@ inline void hueExposeEffect(const HueExposeArgs &a, const MP_Params *params, con
         e[i] = clampTo(c[i] * k, 0.0f, 1.0f);
 }
 
-void MP_Task_calcPixelHueExpose(TaskFuncParams task)
-{
-    const HueExposeArgs &a = argsOf<HueExposeArgs>(task);
-    MP_runPointFullWorker(task, a.m_Base, [&](int, int, const uint16_t *, const float *c, float *e) {
-        hueExposeEffect(a, task.params, c, e);
-    });
-}
-
-void MP_Task_calcPixelHueExposeReduced(TaskFuncParams task)
-{
-    const HueExposeArgs &a = argsOf<HueExposeArgs>(task);
-    MP_runPointReducedWorker(task, a.m_Base, [&](int, int, const uint16_t *s, uint16_t *d) {
-        const float c[3] = {MP_readChannel(s[0]), MP_readChannel(s[1]), MP_readChannel(s[2])};
-        float e[3];
-        hueExposeEffect(a, task.params, c, e);
-        for (int i = 0; i < 3; ++i)
-            d[i] = MP_writeChannel(e[i]);
-    });
-}
+constexpr TaskFunc MP_Task_calcPixelHueExpose = MP_Task_pointFull<HueExposeArgs, hueExposeEffect>;
+constexpr TaskFunc MP_Task_calcPixelHueExposeReduced
+    = MP_Task_pointReduced<HueExposeArgs, hueExposeEffect, MP_writeChannel>;
 
 // ---------------------------------------------------------------------------
 // "Farbpalette": saturation raised or lowered near eight reference colours
@@ -357,7 +305,8 @@ const MP_float3 s_PaletteColours[PALETTE_COLOURS] = {
 };
 const float s_PaletteExponents[PALETTE_COLOURS] = {4.0f, 12.0f, 12.0f, 3.0f, 7.0f, 2.0f, 12.0f, 12.0f};
 
-inline void paletteEffect(const PaletteArgs &a, const float *c, float *e)
+void paletteEffect(const PaletteArgs &a, const MP_Params *, int, int, const uint16_t *, const float *c,
+                   float *e)
 {
     const float u[3] = {c[0] + 0.001f, c[1] + 0.001f, c[2] + 0.001f};
     const float inv = 1.0f / std::sqrt(u[0] * u[0] + u[1] * u[1] + u[2] * u[2]);
@@ -374,25 +323,9 @@ inline void paletteEffect(const PaletteArgs &a, const float *c, float *e)
     MP_hsvToRgb(hsv.h, s, hsv.v, MP_HueScale::Divide, e);
 }
 
-void MP_Task_calcPixelColorPalette(TaskFuncParams task)
-{
-    const PaletteArgs &a = argsOf<PaletteArgs>(task);
-    MP_runPointFullWorker(task, a.m_Base, [&](int, int, const uint16_t *, const float *c, float *e) {
-        paletteEffect(a, c, e);
-    });
-}
-
-void MP_Task_calcPixelColorPaletteReduced(TaskFuncParams task)
-{
-    const PaletteArgs &a = argsOf<PaletteArgs>(task);
-    MP_runPointReducedWorker(task, a.m_Base, [&](int, int, const uint16_t *s, uint16_t *d) {
-        const float c[3] = {MP_readChannel(s[0]), MP_readChannel(s[1]), MP_readChannel(s[2])};
-        float e[3];
-        paletteEffect(a, c, e);
-        for (int i = 0; i < 3; ++i)
-            d[i] = MP_writeChannelRaw(e[i]);
-    });
-}
+constexpr TaskFunc MP_Task_calcPixelColorPalette = MP_Task_pointFull<PaletteArgs, paletteEffect>;
+constexpr TaskFunc MP_Task_calcPixelColorPaletteReduced
+    = MP_Task_pointReduced<PaletteArgs, paletteEffect, MP_writeChannelRaw>;
 
 } // namespace
 

@@ -119,16 +119,17 @@ inline void temperaturePixel(const TemperatureArgs &a, const uint16_t *s, int32_
         out[i] = (gainedChannel(a.m_iGain[i], s[i]) * p + (MIX_ONE - p) * (int32_t)s[i]) >> MIX_SHIFT;
 }
 
-void MP_Task_calcPixelColorTemperature(TaskFuncParams task)
+// The integer result read back as 0..1 for the layer blend.
+void temperatureEffect(const TemperatureArgs &a, const MP_Params *, int, int, const uint16_t *s,
+                       const float *, float *e)
 {
-    const TemperatureArgs &a = argsOf<TemperatureArgs>(task);
-    MP_runPointFullWorker(task, a.m_Base, [&](int, int, const uint16_t *s, const float *, float *e) {
-        int32_t v[3];
-        temperaturePixel(a, s, v);
-        for (int i = 0; i < 3; ++i)
-            e[i] = (float)v[i] * MP_INV65535;
-    });
+    int32_t v[3];
+    temperaturePixel(a, s, v);
+    for (int i = 0; i < 3; ++i)
+        e[i] = (float)v[i] * MP_INV65535;
 }
+
+constexpr TaskFunc MP_Task_calcPixelColorTemperature = MP_Task_pointFull<TemperatureArgs, temperatureEffect>;
 
 void MP_Task_calcPixelColorTemperatureReduced(TaskFuncParams task)
 {
@@ -170,16 +171,16 @@ inline void daytimePixel(const DaytimeArgs &a, const uint16_t *s, int32_t *out)
                  >> MIX_SHIFT;
 }
 
-void MP_Task_calcPixelDaytime(TaskFuncParams task)
+void daytimeEffect(const DaytimeArgs &a, const MP_Params *, int, int, const uint16_t *s, const float *,
+                   float *e)
 {
-    const DaytimeArgs &a = argsOf<DaytimeArgs>(task);
-    MP_runPointFullWorker(task, a.m_Base, [&](int, int, const uint16_t *s, const float *, float *e) {
-        int32_t v[3];
-        daytimePixel(a, s, v);
-        for (int i = 0; i < 3; ++i)
-            e[i] = (float)v[i] * MP_INV65535;
-    });
+    int32_t v[3];
+    daytimePixel(a, s, v);
+    for (int i = 0; i < 3; ++i)
+        e[i] = (float)v[i] * MP_INV65535;
 }
+
+constexpr TaskFunc MP_Task_calcPixelDaytime = MP_Task_pointFull<DaytimeArgs, daytimeEffect>;
 
 void MP_Task_calcPixelDaytimeReduced(TaskFuncParams task)
 {
@@ -225,7 +226,8 @@ void MP_TaskPre1_calcPixelColorLightShadow(TaskFuncParams task)
 // Highlights take the highlight curve, shadows the shadow curve, mixed in by
 // the distance of the luminance from the middle; the curved colour is scaled
 // back to the pixel's channel sum.
-inline void lightShadowEffect(const LightShadowArgs &a, const uint16_t *s, const float *c, float *e)
+void lightShadowEffect(const LightShadowArgs &a, const MP_Params *, int, int, const uint16_t *s,
+                       const float *c, float *e)
 {
     const int l16 = luminance16(a.m_Lum, s);
     const float *curve;
@@ -243,25 +245,10 @@ inline void lightShadowEffect(const LightShadowArgs &a, const uint16_t *s, const
         e[i] = c[i] * (1.0f - f) + curve[s[i]] * k;
 }
 
-void MP_Task_calcPixelColorLightShadow(TaskFuncParams task)
-{
-    const LightShadowArgs &a = argsOf<LightShadowArgs>(task);
-    MP_runPointFullWorker(task, a.m_Base, [&](int, int, const uint16_t *s, const float *c, float *e) {
-        lightShadowEffect(a, s, c, e);
-    });
-}
-
-void MP_Task_calcPixelColorLightShadowReduced(TaskFuncParams task)
-{
-    const LightShadowArgs &a = argsOf<LightShadowArgs>(task);
-    MP_runPointReducedWorker(task, a.m_Base, [&](int, int, const uint16_t *s, uint16_t *d) {
-        const float c[3] = {MP_readChannel(s[0]), MP_readChannel(s[1]), MP_readChannel(s[2])};
-        float e[3];
-        lightShadowEffect(a, s, c, e);
-        for (int i = 0; i < 3; ++i)
-            d[i] = MP_writeChannel(e[i]);
-    });
-}
+constexpr TaskFunc MP_Task_calcPixelColorLightShadow
+    = MP_Task_pointFull<LightShadowArgs, lightShadowEffect>;
+constexpr TaskFunc MP_Task_calcPixelColorLightShadowReduced
+    = MP_Task_pointReduced<LightShadowArgs, lightShadowEffect, MP_writeChannel>;
 
 // ---------------------------------------------------------------------------
 // "Farbverlauf"
@@ -282,8 +269,8 @@ TiltColorArgs s_TiltColor;
 
 // The colour grows with the distance from the line (extended beyond its two
 // points); the luminance is then restored by the blend share.
-inline void tiltColorEffect(const TiltColorArgs &a, const MP_Params *params, int x, int y,
-                            const float *c, float *e)
+void tiltColorEffect(const TiltColorArgs &a, const MP_Params *params, int x, int y, const uint16_t *,
+                     const float *c, float *e)
 {
     const float xf = (float)x * a.m_fInvWidth;
     const float yf = (float)y / a.m_fHeight;
@@ -305,25 +292,9 @@ inline void tiltColorEffect(const TiltColorArgs &a, const MP_Params *params, int
     }
 }
 
-void MP_Task_calcPixelTiltColor(TaskFuncParams task)
-{
-    const TiltColorArgs &a = argsOf<TiltColorArgs>(task);
-    MP_runPointFullWorker(task, a.m_Base, [&](int x, int y, const uint16_t *, const float *c, float *e) {
-        tiltColorEffect(a, task.params, x, y, c, e);
-    });
-}
-
-void MP_Task_calcPixelTiltColorReduced(TaskFuncParams task)
-{
-    const TiltColorArgs &a = argsOf<TiltColorArgs>(task);
-    MP_runPointReducedWorker(task, a.m_Base, [&](int x, int y, const uint16_t *s, uint16_t *d) {
-        const float c[3] = {MP_readChannel(s[0]), MP_readChannel(s[1]), MP_readChannel(s[2])};
-        float e[3];
-        tiltColorEffect(a, task.params, x, y, c, e);
-        for (int i = 0; i < 3; ++i)
-            d[i] = MP_writeChannelHigh(e[i]);
-    });
-}
+constexpr TaskFunc MP_Task_calcPixelTiltColor = MP_Task_pointFull<TiltColorArgs, tiltColorEffect>;
+constexpr TaskFunc MP_Task_calcPixelTiltColorReduced
+    = MP_Task_pointReduced<TiltColorArgs, tiltColorEffect, MP_writeChannelHigh>;
 
 } // namespace
 

@@ -30,11 +30,6 @@ struct MandelbrotArgs
 };
 MandelbrotArgs s_Mandelbrot;
 
-const MandelbrotArgs &argsOf(const TaskFuncParams &task)
-{
-    return *static_cast<const MandelbrotArgs *>(task.shared);
-}
-
 // Escape count 1..N-1 of c, or 0 for a point of the set (the limit reached or
 // the orbit found periodic).
 int escapeCount(float cr, float ci, int limit)
@@ -70,7 +65,9 @@ inline float rowImaginary(const MandelbrotArgs &a, int y)
     return std::fabs(ci) < 0.5f * a.m_fDim ? 0.0f : ci;
 }
 
-inline void mandelbrotEffect(const MandelbrotArgs &a, int x, int y, float *e)
+// The effect ignores the source: only layer blend and masks look at it.
+void mandelbrotEffect(const MandelbrotArgs &a, const MP_Params *, int x, int y, const uint16_t *,
+                      const float *, float *e)
 {
     const int k = escapeCount((float)x * a.m_fDre + a.m_fRe0, rowImaginary(a, y), a.m_iIterations);
     if (k == 0) {
@@ -85,25 +82,9 @@ inline void mandelbrotEffect(const MandelbrotArgs &a, int x, int y, float *e)
         e[i] = h * a.m_fRamp[i];
 }
 
-void MP_Task_calcPixelMandelbrot(TaskFuncParams task)
-{
-    const MandelbrotArgs &a = argsOf(task);
-    MP_runPointFullWorker(task, a.m_Base, [&](int x, int y, const uint16_t *, const float *, float *e) {
-        mandelbrotEffect(a, x, y, e);
-    });
-}
-
-// The source is not read.
-void MP_Task_calcPixelMandelbrotReduced(TaskFuncParams task)
-{
-    const MandelbrotArgs &a = argsOf(task);
-    MP_runPointReducedWorker(task, a.m_Base, [&](int x, int y, const uint16_t *, uint16_t *d) {
-        float e[3];
-        mandelbrotEffect(a, x, y, e);
-        for (int i = 0; i < 3; ++i)
-            d[i] = MP_writeChannelRaw(e[i]);
-    });
-}
+constexpr TaskFunc MP_Task_calcPixelMandelbrot = MP_Task_pointFull<MandelbrotArgs, mandelbrotEffect>;
+constexpr TaskFunc MP_Task_calcPixelMandelbrotReduced
+    = MP_Task_pointReduced<MandelbrotArgs, mandelbrotEffect, MP_writeChannelRaw>;
 
 } // namespace
 
