@@ -3,6 +3,7 @@
 
 #include "MP_calc.h"
 #include "MP_calccl_hdrweight.h"
+#include "MP_kernelframe.h"
 #include "openclmanager.h"
 #include "testsupport.h"
 
@@ -117,4 +118,23 @@ TEST_F(WeightMap, WalkStartsAtTheClippedBound)
     });
     const std::vector<std::pair<int, int>> expected = {{-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
     EXPECT_EQ(seen, expected);
+}
+
+TEST_F(WeightMap, FlatWeightTableReachesTheFootprint)
+{
+    // Index (dx^2 + dy^2) / r^2, not scaled by 65535: the window is flat.
+    MP_Params p{};
+    p.lx[499] = 1;
+    p.lx[500] = 3; // wider than r in the middle row
+    p.lx[501] = 1;
+    MP_HDRWeightRadius r;
+    r.m_iRadius = 1;
+    r.m_fScale = 1.0f;
+    localexp[500][503] = -1.0f;
+    MP_fillHDRWeightTable(r, &p);
+    EXPECT_EQ(localexp[500][500], 1.0f);
+    EXPECT_EQ(localexp[501][501], MP_exp_table[2]);
+    EXPECT_EQ(localexp[500][503], MP_exp_table[9]);
+    EXPECT_EQ(localexp[500][497], MP_exp_table[9]);
+    EXPECT_GT(localexp[500][503], 0.9998f);
 }

@@ -456,3 +456,25 @@ TEST_F(ToneMapping, TinyPicturesAndHostileRows)
         }
     }
 }
+
+TEST_F(ToneMapping, GeometryMaskLimitsTheEffect)
+{
+    // An additive ellipse in the middle (half size 0.25): the corners lie
+    // outside and come back through the float round trip; the centre is mapped.
+    const Picture source = testsupport::makeGradientPicture(37, 23);
+    for (const Operator &op : kOperators) {
+        SCOPED_TRACE(op.m_pName);
+        MP_Params p = makeRecord(op, 0.05f);
+        const float set[8] = {1.0f, 0.25f, 0.25f, 1.0f, 0.5f, 1.0f, 0.5f, 0.5f};
+        std::memcpy(p.p[7], set, sizeof set);
+        Picture pic = source;
+        ASSERT_EQ(runKernel(op.m_pName, pic, p), 0);
+        Picture plain = source;
+        ASSERT_EQ(runKernel(op.m_pName, plain, makeRecord(op, 0.05f)), 0);
+        for (const auto &[x, y] : {std::pair{0, 0}, std::pair{36, 22}, std::pair{36, 0}})
+            for (int c = 0; c < 3; ++c)
+                EXPECT_EQ(pic.at(x, y)[c], MP_writeChannel(MP_readChannel(source.at(x, y)[c])));
+        EXPECT_NE(pic.at(18, 11)[0], source.at(18, 11)[0]);
+        EXPECT_NEAR(pic.at(18, 11)[0], plain.at(18, 11)[0], 700);
+    }
+}

@@ -100,8 +100,8 @@ TEST_F(ToneCompression, DetailSettingsThatSwitchTermsOff)
     // Detail weight 0: the detail value has no effect.
     expectSame(MP_calcTMdampdetdark(c0, ce, kLum, 0.8f, 0.9f, 0.0f, 0.5f, 0.4f),
                MP_calcTMdampdetdark(c0, ce, kLum, 0.8f, -0.4f, 0.0f, 0.5f, 0.4f));
-    // Micro detail 0: the colour's length has no effect (a colour twice as
-    // long gives twice the detail term, nothing more).
+    // Micro detail 0: the colour's length has no effect; the gain is the
+    // macro term 1 + 1.3 x 0.3 alone.
     const MP_float3 d1 = MP_calcTMdetail(ce, 0.3f, 1.0f, 0.0f);
     expectNear(d1, {ce.x * 1.39f, ce.y * 1.39f, ce.z * 1.39f}, 1.0e-6f);
     // A negative detail value darkens (macro) and shortens (micro).
