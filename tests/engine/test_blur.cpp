@@ -176,6 +176,8 @@ TEST(BoxBlur, NothingIsWrittenWithoutAWindowOrAPass)
     EXPECT_EQ(MP_BlurSignedShortBuffer(9, 9, src.data(), src.data(), 2, 2, nullptr), -2);
     EXPECT_EQ(MP_BlurUnsignedShortBuffer(9, 9, nullptr, nullptr, 2, 2, &record), -2);
     EXPECT_EQ(MP_BlurSignedShortBuffer(0, 9, src.data(), src.data(), 2, 2, &record), 0);
+    // A working plane of 2^41 bytes cannot be had: -1 before anything is read.
+    EXPECT_EQ(MP_BlurSignedShortBuffer(1 << 20, 1 << 20, src.data(), src.data(), 2, 2, &record), -1);
     EXPECT_EQ(src, plane<int16_t>(9, 9, 1000));
 }
 
@@ -306,6 +308,12 @@ TEST_F(Rotation, HostileArgumentsAndMissingBuffers)
     EXPECT_EQ(MP_UI_RotateBuffer(1, 1, one.data(), one.data(), 0, 0.3f, 0.5f, 0, 0.5f, 0.5f), 0);
     EXPECT_EQ(MP_UI_RotateBuffer(5, 4, nullptr, p.data(), 0, 0.5f, 0.5f, 0, 0.5f, 0.5f), -2);
     EXPECT_EQ(MP_UI_RotateBuffer(0, 4, p.data(), p.data(), 0, 0.5f, 0.5f, 0, 0.5f, 0.5f), 0);
+    // Without its temporary picture the rotation writes nothing.
+    const Picture before = one;
+    EXPECT_EQ(MP_UI_RotateBuffer(1 << 20, 1 << 20, one.data(), one.data(), 0, 0.3f, 0.5f, 0, 0.5f,
+                                 0.5f),
+              -1);
+    EXPECT_EQ(comparePictures(one, before), "");
 }
 
 TEST_F(Rotation, CancelledRowsComeOutBlack)
