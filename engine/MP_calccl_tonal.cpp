@@ -754,7 +754,9 @@ int32_t MP_calcPixelpercentbwpoint(int32_t width, int32_t height, uint16_t *sour
     const float l = MP_getSliderValue(params, 2);
     PercentArgs &a = s_Percent;
     if (!MP_beginPointKernel(&a.m_Base, width, height, source, dest, PERCENTBW_GEOMETRY_ROW, params))
-        return 0;
+        return -1;
+    // Without histogram memory the curve is not applied; like the other
+    // outcomes of this entry that is not reported as a failure.
     if (!MP_calcPercentilePoints(source, a.m_Base.m_iWidth, a.m_Base.m_iHeight, s, m, l, params,
                                  &a.m_Points))
         return 0;

@@ -5,10 +5,12 @@
 #include "test_tonal_support.h"
 
 #include "MP_calccl.h"
+#include "kernelthreads.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -225,6 +227,63 @@ TEST_F(TonalLocal, PlainStretchGivesIdenticalBytesForEveryThreadCount)
     const Picture one = runDirect("MP_calcPixelbwpoint", source, *p, 1);
     for (int threads : {2, 3, 8})
         EXPECT_EQ(comparePictures(runDirect("MP_calcPixelbwpoint", source, *p, threads), one), "");
+}
+
+// ---------------------------------------------------------------------------
+// Progress
+// ---------------------------------------------------------------------------
+
+std::vector<float> s_Progress;
+
+void collectProgress(int, float progress)
+{
+    s_Progress.push_back(progress);
+}
+
+class TonalProgress : public TonalKernelTest
+{
+protected:
+    void SetUp() override
+    {
+        TonalKernelTest::SetUp();
+        s_Progress.clear();
+        C_SetMessageSink(collectProgress);
+    }
+    void TearDown() override
+    {
+        C_SetMessageSink(nullptr);
+        TonalKernelTest::TearDown();
+    }
+};
+
+TEST_F(TonalProgress, EachEntryReportsAsItsPassesDo)
+{
+    // One thread and 576 rows: nine blocks of 64 rows.
+    const Picture source = makeNoisePicture(3, 576, 29);
+    const struct
+    {
+        KernelRows m_Rows;
+        size_t m_uReports;
+        float m_fFirst;
+        float m_fLast;
+    } cases[] = {
+        {kLocalContrast, 9, 64.0f / 576.0f, 1.0f}, // after every block
+        {kGradation, 2, 64.0f / 576.0f, 1.0f},     // after blocks 0 and 8
+        {kEqualize, 2, 64.0f / 576.0f, 1.0f},      // through the gradation curve
+        {kAutomaticBW, 0, 0.0f, 0.0f},             // single passes report nothing
+        {kPercentBW, 0, 0.0f, 0.0f},
+        {kWeighedBW, 10, 0.0f, 0.9f},              // one report per scale step
+    };
+    for (const auto &c : cases) {
+        s_Progress.clear();
+        auto record = changingRecord(c.m_Rows, false);
+        EXPECT_EQ(colourtest::run(c.m_Rows.m_pName, source, *record, 1, 5).m_iResult, 0);
+        EXPECT_EQ(s_Progress.size(), c.m_uReports) << c.m_Rows.m_pName;
+        if (c.m_uReports > 0 && s_Progress.size() == c.m_uReports) {
+            EXPECT_FLOAT_EQ(s_Progress.front(), c.m_fFirst) << c.m_Rows.m_pName;
+            EXPECT_FLOAT_EQ(s_Progress.back(), c.m_fLast) << c.m_Rows.m_pName;
+        }
+    }
 }
 
 } // namespace
