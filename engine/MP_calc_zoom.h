@@ -8,7 +8,8 @@
 // runs from (x0, y0) to one past (x1 - 1, y1 - 1) in source pixels, the target
 // rows lie stride pixels apart. Sizes are floats, truncated where an int is
 // needed. A missing buffer or a target width or height below 1 leaves the
-// target untouched; positions outside the source read its border.
+// target untouched; positions outside the source read its border; a stride
+// below the target width counts as rows back to back.
 //
 // MP_UI_ forms run in the calling thread and may run beside other work. MP_MT_
 // forms cut the target rows into MP_idealThreadCount bands on the task pool,
