@@ -2,6 +2,7 @@
 
 #include "MP_calc.h"
 
+#include "MP_calc_align.h"
 #include "MP_calc_stats.h"
 #include "MP_calccl.h"
 #include "MP_geometry.h"
@@ -498,6 +499,7 @@ void MP_UI_Init(const char *texturePath, int threadCount)
     MP_UI_SetIdealThreadCount(threadCount);
     MP_UI_SetTime();
     setStartValues();
+    MP_UI_SetAlignQualityValues(1);
     MP_geometryFreeBuffers();
     MP_UI_InitTexturesData();
     buildFunctionTables();
