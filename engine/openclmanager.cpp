@@ -182,39 +182,23 @@ int32_t OpenCLManager::runCPU(const char *name, uint32_t width, uint32_t height,
                                progressstart, progressdelta);
 }
 
-cl_context OpenCLManager::contextForMode(int mode) const
+// Device seams: until a device has been set up (context, queue and program of
+// the mode) every attempt fails as its first OpenCL call would, which sends the
+// run to the CPU.
+int32_t OpenCLManager::runDeviceFull(const char * /*name*/, uint32_t /*width*/,
+                                     uint32_t /*height*/, uint16_t * /*source*/,
+                                     uint16_t * /*destination*/, uint32_t /*inBytesPerPixel*/,
+                                     uint32_t /*outBytesPerPixel*/, MP_Params * /*params*/,
+                                     bool /*writeInput*/, bool /*readOutput*/)
 {
-    if (mode == MP_CALCMODE_OPENCL_CPU)
-        return cpu_context;
-    if (mode == MP_CALCMODE_OPENCL_GPU)
-        return gpu_context;
-    return nullptr;
-}
-
-int32_t OpenCLManager::runDeviceFull(const char *name, uint32_t width, uint32_t height,
-                                     uint16_t *source, uint16_t *destination,
-                                     uint32_t inBytesPerPixel, uint32_t outBytesPerPixel,
-                                     MP_Params *params, bool writeInput, bool readOutput)
-{
-    (void)name, (void)width, (void)height, (void)source, (void)destination;
-    (void)inBytesPerPixel, (void)outBytesPerPixel, (void)params, (void)writeInput,
-        (void)readOutput;
-    // Seam of the whole-picture device run (context, queue and program of the
-    // current mode, the kept buffers m_pBuffer). Until a device has been set up
-    // every attempt fails as its first OpenCL call would.
     return -6;
 }
 
-int32_t OpenCLManager::runDeviceStripes(const char *name, uint32_t width, uint32_t height,
-                                        uint16_t *source, uint16_t *destination,
-                                        uint32_t inBytesPerPixel, uint32_t outBytesPerPixel,
-                                        MP_Params *params)
+int32_t OpenCLManager::runDeviceStripes(const char * /*name*/, uint32_t /*width*/,
+                                        uint32_t /*height*/, uint16_t * /*source*/,
+                                        uint16_t * /*destination*/, uint32_t /*inBytesPerPixel*/,
+                                        uint32_t /*outBytesPerPixel*/, MP_Params * /*params*/)
 {
-    (void)name, (void)width, (void)height, (void)source, (void)destination;
-    (void)inBytesPerPixel, (void)outBytesPerPixel, (void)params;
-    // Seam of the stripe run (stripes of MP_KERNELSTRIPE_HEIGHT rows with
-    // their halo rows, y_offset per upload). As runDeviceFull, it fails until a
-    // device has been set up.
     return -6;
 }
 

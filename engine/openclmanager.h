@@ -94,8 +94,11 @@ private:
     // trunc(kernel size x multiplier), at least 1.
     static int32_t scaledKernelSize(int32_t kernelSize, float multiplier);
 
-    // Device seams. They return 0 on success and -1 or -6 on failure; every
-    // failure sends the run to the CPU. Without a device set up they fail.
+    // Device seams: the whole-picture run (which may keep its buffers in
+    // m_pBuffer for the next kernel) and the run in stripes of
+    // MP_KERNELSTRIPE_HEIGHT rows (y_offset set per upload). 0 on success, -1
+    // or -6 on failure; every failure sends the run to the CPU. Without a
+    // device set up they fail.
     int32_t runDeviceFull(const char *name, uint32_t width, uint32_t height, uint16_t *source,
                           uint16_t *destination, uint32_t inBytesPerPixel,
                           uint32_t outBytesPerPixel, MP_Params *params, bool writeInput,
@@ -103,7 +106,6 @@ private:
     int32_t runDeviceStripes(const char *name, uint32_t width, uint32_t height, uint16_t *source,
                              uint16_t *destination, uint32_t inBytesPerPixel,
                              uint32_t outBytesPerPixel, MP_Params *params);
-    cl_context contextForMode(int mode) const;
 
     static OpenCLManager *m_pInstance;
 
