@@ -128,8 +128,17 @@ double MP_UI_GetTextureMemory()
 // Scratch buffer
 // ---------------------------------------------------------------------------
 
+static bool s_bScratchBufferUnavailable = false;
+
+void MP_SetScratchBufferUnavailable(bool unavailable)
+{
+    s_bScratchBufferUnavailable = unavailable;
+}
+
 void *MP_UpdateBuffer(int64_t size)
 {
+    if (s_bScratchBufferUnavailable)
+        return nullptr;
     if (MP_buffer_size >= size)
         return MP_buffer;
     std::free(MP_buffer);

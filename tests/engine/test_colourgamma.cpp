@@ -87,6 +87,19 @@ TEST_F(ChannelCurves, ManualRGBpointLeavesTheBlueRangeInTheRecord)
     EXPECT_FLOAT_EQ(record->lummax, 0.501f + 0.499f * 0.6f);
 }
 
+// Its curves live in the scratch buffer: without it the run fails and leaves
+// the picture as it was.
+TEST_F(ChannelCurves, ManualRGBpointWithoutScratchBufferFails)
+{
+    auto record = makeRecord("MP_calcPixelManualRGBpoint");
+    const testsupport::Picture source = makeNoisePicture(13, 9, 4);
+    MP_SetScratchBufferUnavailable(true);
+    const RunResult r = run("MP_calcPixelManualRGBpoint", source, *record, 3);
+    MP_SetScratchBufferUnavailable(false);
+    EXPECT_EQ(r.m_iResult, -1);
+    EXPECT_EQ(comparePictures(r.m_Picture, source), "");
+}
+
 TEST_F(ChannelCurves, ColorIntensityMinimumTurnsGrey)
 {
     auto record = makeRecord("MP_calcPixelColorIntensity");
