@@ -8,7 +8,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 
 int32_t *MP_geo_table[MP_MAX_GEOMETRYSETS] = {};
 int32_t MP_geo_size[MP_MAX_GEOMETRYSETS] = {};
@@ -109,6 +108,7 @@ void taskProfiles(TaskFuncParams tp)
     }
 }
 
+// The band's range (y0..y1) is a range of columns here.
 void taskColumns(TaskFuncParams tp)
 {
     const GeometryJob &job = *static_cast<const GeometryJob *>(tp.shared);
