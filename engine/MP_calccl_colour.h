@@ -1,8 +1,8 @@
 #pragma once
-// Pieces shared by the point operators of the colour families (tint, channel
-// curves, hue sectors, temperature) and the fractal generator: the per-pixel
-// loops of the full and the Reduced worker, the entry steps around them, and
-// small helpers for table indices and the hue decomposition.
+// Pieces shared by the point operators (the colour families, the fractal
+// generator and any other operator whose pixel depends only on itself): the
+// per-pixel loops of the full and the Reduced worker, the entry steps around
+// them, and small helpers for table indices and the hue decomposition.
 //
 // A point operator's output pixel depends only on the same input pixel, so its
 // workers write the destination directly and a call in place is correct.
