@@ -1,6 +1,6 @@
 // Black and white points, the percentile curve, histogram equalisation and the
-// gradation curve: worked values, record side effects and the mended faults
-// (percentile thresholds beyond 2^24 pixels, flat pictures in the weighed
+// gradation curve: worked values, record side effects and the cases that used
+// to go wrong (percentile thresholds beyond 2^24 pixels, flat pictures in the weighed
 // black/white point and the equalisation).
 
 #include "test_tonal_support.h"
