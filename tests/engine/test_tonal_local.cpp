@@ -216,6 +216,45 @@ TEST_P(TonalSweep, HostileRowsAndTinyPicturesDoNotCrash)
     }
 }
 
+// The tables and planes live in the scratch buffer. Without it the stretch,
+// the curve and the neighbourhood operators fail and leave the picture; the
+// automatic and manual stretches quietly do nothing (and the manual one
+// writes nothing into the record either).
+TEST_F(TonalLocal, WithoutTheScratchBufferThePictureStaysAsItWas)
+{
+    const Picture source = makeNoisePicture(13, 9, 4);
+    const struct
+    {
+        const char *m_pName;
+        KernelRows m_Rows;
+        int m_iResult;
+    } cases[] = {
+        {"MP_calcPixelbwpoint", kAutomaticBW, -1},
+        {kAutomaticBW.m_pName, kAutomaticBW, 0},
+        {kManualBW.m_pName, kManualBW, 0},
+        {kWeighedBW.m_pName, kWeighedBW, -1},
+        {kEqualize.m_pName, kEqualize, 0},
+        {kGradation.m_pName, kGradation, -1},
+        {kLocalContrast.m_pName, kLocalContrast, -1},
+        {kLocalContour.m_pName, kLocalContour, -1},
+        {kVeilingGlare.m_pName, kVeilingGlare, -1},
+    };
+    for (const auto &c : cases) {
+        auto record = changingRecord(c.m_Rows, false);
+        Picture picture = source;
+        MP_SetScratchBufferUnavailable(true);
+        const int result = MP_UI_executeKernel(c.m_pName, picture.width, picture.height, picture.data(),
+                                               picture.data(), 6, 6, record.get(), -1, 0.0f, 1.0f);
+        MP_SetScratchBufferUnavailable(false);
+        EXPECT_EQ(result, c.m_iResult) << c.m_pName;
+        EXPECT_EQ(comparePictures(picture, source), "") << c.m_pName;
+        if (c.m_Rows.m_pName == kManualBW.m_pName) {
+            EXPECT_EQ(record->lummin, 0.1f);
+            EXPECT_EQ(record->lummax, 0.8f);
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Tonal, TonalSweep, ::testing::ValuesIn(allTonalKernels()), kernelName);
 
 TEST_F(TonalLocal, PlainStretchGivesIdenticalBytesForEveryThreadCount)
