@@ -715,11 +715,11 @@ int32_t MP_calcPixelautomaticbwpoint(int32_t width, int32_t height, uint16_t *so
 {
     if (missingArguments(source, dest, params))
         return -2;
-    // Without its table the stretch simply does not happen (the clone stencils
-    // and the chain go on with the picture as it is).
+    // Without its table the stretch does not happen; the caller hears of it
+    // and goes on with the picture as it is.
     uint16_t *table = stretchTableBuffer();
     if (!table)
-        return 0;
+        return -1;
     if (!MP_beginPointKernel(&s_Stretch.m_Base, width, height, source, dest, AUTOBW_GEOMETRY_ROW, params))
         return -1;
     runMaskedStretch(table, width, height, params, MP_Task_calcPixelautomaticbwpoint,
@@ -734,7 +734,7 @@ int32_t MP_calcPixelmanualbwpoint(int32_t width, int32_t height, uint16_t *sourc
         return -2;
     uint16_t *table = stretchTableBuffer();
     if (!table)
-        return 0;
+        return -1;
     if (!MP_beginPointKernel(&s_Stretch.m_Base, width, height, source, dest, MANUALBW_GEOMETRY_ROW, params))
         return -1;
     params->lummin = 0.499f * MP_getSliderValue(params, 0);
@@ -822,8 +822,7 @@ int32_t MP_calcPixelHistogramEqualize(int32_t width, int32_t height, uint16_t *s
     }
     params->p[1][0] = std::trunc(params->p[1][0]);
     params->p[1][1] = params->p[1][1] * 0.01f * 100.0f;
-    MP_calcPixelGradationLagrange(width, height, source, dest, inBPP, outBPP, params);
-    return 0;
+    return MP_calcPixelGradationLagrange(width, height, source, dest, inBPP, outBPP, params);
 }
 
 int32_t MP_calcPixelGradationLagrange(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,

@@ -83,7 +83,7 @@ TEST_P(ColourSweep, SlidersOutsideTheRangeActAsTheirLimit)
 {
     const KernelRows &k = GetParam();
     if (k.m_Sliders.empty())
-        GTEST_SKIP() << "no slider";
+        return; // nothing a preset could push out of range
     const testsupport::Picture source = makeNoisePicture(9, 7, 17);
     const struct
     {

@@ -479,13 +479,10 @@ TEST_F(EngineSettings, FractalPictureFromItsKernel)
 {
     const MP_KernelInfo *info = MP_findKernelInfo("MP_calcPixelMandelbrot");
     ASSERT_NE(info, nullptr);
+    ASSERT_NE(info->m_pEntry, nullptr);
     size_t lit = 0;
     for (uint16_t v : MP_pic_mandelbrot)
         lit += v != 0;
-    if (!info->m_pEntry) {
-        EXPECT_EQ(lit, 0u);
-        GTEST_SKIP() << "fractal kernel not built yet";
-    }
     EXPECT_GT(lit, 0u);
     // Same picture for any band count.
     std::vector<uint16_t> first(std::begin(MP_pic_mandelbrot), std::end(MP_pic_mandelbrot));

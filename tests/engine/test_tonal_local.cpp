@@ -230,10 +230,10 @@ TEST_F(TonalLocal, WithoutTheScratchBufferThePictureStaysAsItWas)
         int m_iResult;
     } cases[] = {
         {"MP_calcPixelbwpoint", kAutomaticBW, -1},
-        {kAutomaticBW.m_pName, kAutomaticBW, 0},
-        {kManualBW.m_pName, kManualBW, 0},
+        {kAutomaticBW.m_pName, kAutomaticBW, -1},
+        {kManualBW.m_pName, kManualBW, -1},
         {kWeighedBW.m_pName, kWeighedBW, -1},
-        {kEqualize.m_pName, kEqualize, 0},
+        {kEqualize.m_pName, kEqualize, -1},
         {kGradation.m_pName, kGradation, -1},
         {kLocalContrast.m_pName, kLocalContrast, -1},
         {kLocalContour.m_pName, kLocalContour, -1},
