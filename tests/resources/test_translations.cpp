@@ -1,0 +1,25 @@
+#include "paths.h"
+
+#include <QCoreApplication>
+#include <QTranslator>
+#include <gtest/gtest.h>
+
+// The interface's German source texts have English translations that the
+// program finds in its Contents folder the way it loads them at start-up.
+TEST(Translations, EnglishFileServesBritishLocale)
+{
+    QTranslator translator;
+    ASSERT_TRUE(translator.load("hdrquendra_en_GB", PL_ContentsFolder() + "/translations/"));
+    struct
+    {
+        const char *context;
+        const char *german;
+        const char *english;
+    } const cases[] = {
+        {"HDRProgressThread", "Fortschritt", "Progress"},
+        {"HDRProgressWindow", "Fortfahren", "Continue"},
+        {"HDRProgressWindow", "Abbrechen", "Cancel"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(translator.translate(c.context, c.german), QString(c.english)) << c.german;
+}
