@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <ostream>
 
 namespace {
 
@@ -22,6 +23,11 @@ struct AlignLevelCase
     int zoomSteps;
     int detailStop;
 };
+
+void PrintTo(const AlignLevelCase &c, std::ostream *os)
+{
+    *os << "level " << c.requested;
+}
 
 class AlignQuality : public ::testing::TestWithParam<AlignLevelCase> {};
 

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <limits>
+#include <ostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +37,12 @@ struct KernelRows
     int m_iLayerRow;
     int geometryRow() const { return m_iLayerRow + 1; }
 };
+
+// Parameterised tests print the kernel's name, not the record's bytes.
+inline void PrintTo(const KernelRows &rows, std::ostream *os)
+{
+    *os << rows.m_pName;
+}
 
 // Every operator of the colour families and the fractal.
 inline const std::vector<KernelRows> &allKernels()
