@@ -366,7 +366,12 @@ void IDct(const uint16_t *source, uint16_t *destination, int width, int height)
                      [&t](const uint16_t *s, uint16_t *d, int64_t stride) { inverseBlock(t, s, d, stride); });
 }
 
-int MP_UI_ConvertToCompress(uint16_t *buffer, int width, int height, int flags)
+namespace {
+
+// What both directions check and take before their steps; steps(temp, g)
+// runs only when there are pixels and the temporary could be had.
+template <typename Steps>
+int runSteps(uint16_t *buffer, int width, int height, int flags, Steps steps)
 {
     if (!buffer)
         return -2;
@@ -376,34 +381,36 @@ int MP_UI_ConvertToCompress(uint16_t *buffer, int width, int height, int flags)
     Temporary temp(g, flags);
     if (needsTemporary(flags) && !temp.m_pData)
         return -1;
-    if (flags & MP_COMPRESS_DELTA)
-        deltaEncode(buffer, g);
-    if (flags & MP_COMPRESS_BYTEPLANES)
-        bytePlanesEncode(buffer, temp.m_pData, g);
-    if (flags & MP_COMPRESS_DCT)
-        blockTransformEncode(buffer, temp.m_pData, g);
-    if (flags & MP_COMPRESS_DCT_ZIGZAG)
-        zigzagEncode(buffer, temp.m_pData, g);
+    steps(temp.m_pData, g);
     return 0;
+}
+
+} // namespace
+
+int MP_UI_ConvertToCompress(uint16_t *buffer, int width, int height, int flags)
+{
+    return runSteps(buffer, width, height, flags, [buffer, flags](uint16_t *temp, const Geometry &g) {
+        if (flags & MP_COMPRESS_DELTA)
+            deltaEncode(buffer, g);
+        if (flags & MP_COMPRESS_BYTEPLANES)
+            bytePlanesEncode(buffer, temp, g);
+        if (flags & MP_COMPRESS_DCT)
+            blockTransformEncode(buffer, temp, g);
+        if (flags & MP_COMPRESS_DCT_ZIGZAG)
+            zigzagEncode(buffer, temp, g);
+    });
 }
 
 int MP_UI_ConvertFromCompress(uint16_t *buffer, int width, int height, int flags)
 {
-    if (!buffer)
-        return -2;
-    if (width <= 0 || height <= 0)
-        return 0;
-    const Geometry g = geometryOf(width, height);
-    Temporary temp(g, flags);
-    if (needsTemporary(flags) && !temp.m_pData)
-        return -1;
-    if (flags & MP_COMPRESS_DCT_ZIGZAG)
-        zigzagDecode(buffer, temp.m_pData, g);
-    if (flags & MP_COMPRESS_DCT)
-        blockTransformDecode(buffer, temp.m_pData, g);
-    if (flags & MP_COMPRESS_BYTEPLANES)
-        bytePlanesDecode(buffer, temp.m_pData, g);
-    if (flags & MP_COMPRESS_DELTA)
-        deltaDecode(buffer, g);
-    return 0;
+    return runSteps(buffer, width, height, flags, [buffer, flags](uint16_t *temp, const Geometry &g) {
+        if (flags & MP_COMPRESS_DCT_ZIGZAG)
+            zigzagDecode(buffer, temp, g);
+        if (flags & MP_COMPRESS_DCT)
+            blockTransformDecode(buffer, temp, g);
+        if (flags & MP_COMPRESS_BYTEPLANES)
+            bytePlanesDecode(buffer, temp, g);
+        if (flags & MP_COMPRESS_DELTA)
+            deltaDecode(buffer, g);
+    });
 }

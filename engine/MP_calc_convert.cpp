@@ -73,6 +73,18 @@ uint16_t channelFromFloat(float v)
     return static_cast<uint16_t>(v);
 }
 
+// An entry's arguments; pitch is 0 where the entry reads the bitmap's own lines.
+ConvertArgs argsFor(int width, int height, int pitch, FIBITMAP *bitmap, uint16_t *buffer)
+{
+    ConvertArgs args;
+    args.width = width;
+    args.height = height;
+    args.pitch = pitch;
+    args.bitmap = bitmap;
+    args.buffer = buffer;
+    return args;
+}
+
 void runBands(TaskFunc task, ConvertArgs &args)
 {
     TaskFuncParams params;
@@ -166,11 +178,7 @@ void MP_own_FreeImage_frombitmap(int width, int height, FIBITMAP *bitmap, int /*
     if (!destination || !bitmapHolds(bitmap, FIT_BITMAP, width, height) || width == 0)
         return;
     MP_EngineLock lock;
-    ConvertArgs args;
-    args.width = width;
-    args.height = height;
-    args.bitmap = bitmap;
-    args.buffer = destination;
+    ConvertArgs args = argsFor(width, height, 0, bitmap, destination);
     args.bytesPerPixel = FreeImage_GetLine(bitmap) / FreeImage_GetWidth(bitmap);
     // 16-bit 555/565 bitmaps report RGB colours with 2 bytes per pixel; read as
     // B, G, R they would run across pixels and past the line.
@@ -186,12 +194,7 @@ void MP_own_FreeImage_fromrgb16(int width, int height, FIBITMAP *bitmap, int pit
         || !pitchFits(bitmap, pitch, width, 6))
         return;
     MP_EngineLock lock;
-    ConvertArgs args;
-    args.width = width;
-    args.height = height;
-    args.pitch = pitch;
-    args.bitmap = bitmap;
-    args.buffer = destination;
+    ConvertArgs args = argsFor(width, height, pitch, bitmap, destination);
     runBands(MP_taskown_FreeImage_fromrgb16, args);
 }
 
@@ -202,12 +205,7 @@ void MP_own_FreeImage_fromrgbf(int width, int height, FIBITMAP *bitmap, int pitc
         || !pitchFits(bitmap, pitch, width, 12))
         return;
     MP_EngineLock lock;
-    ConvertArgs args;
-    args.width = width;
-    args.height = height;
-    args.pitch = pitch;
-    args.bitmap = bitmap;
-    args.buffer = destination;
+    ConvertArgs args = argsFor(width, height, pitch, bitmap, destination);
     scanFloatRange(args);
     chooseFloatExponent(args);
     runBands(MP_taskown_FreeImage_fromrgbf, args);
@@ -221,11 +219,7 @@ void MP_own_FreeImage_torgbf(int width, int height, FIBITMAP *bitmap, uint16_t *
     const float gamma = MP_UI_GetHDRGammaValue();
     for (int v = 0; v < 65536; ++v)
         s_torgbfTable[v] = MP_pow(static_cast<float>(v) * MP_INV65535, gamma);
-    ConvertArgs args;
-    args.width = width;
-    args.height = height;
-    args.bitmap = bitmap;
-    args.buffer = source;
+    ConvertArgs args = argsFor(width, height, 0, bitmap, source);
     runBands(MP_taskown_FreeImage_torgbf, args);
 }
 
