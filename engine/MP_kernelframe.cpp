@@ -78,6 +78,32 @@ int truncBound(float value, int limit)
     return std::min(limit, (int)value);
 }
 
+// Queues task on the bands [band.y0, endOf(k)) for k = 1..threads, skipping
+// empty ones; band.y0 ends past the last queued band. Returns the last end.
+template <typename EndOf>
+int queueBands(TaskFunc task, TaskFuncParams &band, int threads, EndOf endOf)
+{
+    int end = 0;
+    for (int k = 1; k <= threads; ++k) {
+        end = endOf(k);
+        if (end > band.y0) {
+            band.y1 = end;
+            band.index = k - 1;
+            C_AddTask(task, band);
+            band.y0 = end;
+        }
+    }
+    return end;
+}
+
+// One pass of even bands over rows 0..rows, waited for.
+void runEvenBands(TaskFunc task, TaskFuncParams band, int threads, int rows)
+{
+    band.y0 = 0;
+    queueBands(task, band, threads, [threads, rows](int k) { return MP_BandEnd(k, threads, rows); });
+    C_WaitTasks();
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -216,32 +242,12 @@ CKernelFrame::CKernelFrame(int width, int height, MP_Params *params, void *share
 
 void CKernelFrame::runTablePass(TaskFunc task) const
 {
-    TaskFuncParams band = m_Template;
-    band.y0 = 0;
-    for (int i = 1; i <= m_iThreads; ++i) {
-        band.y1 = MP_BandEnd(i, m_iThreads, MP_TABLE_SIZE);
-        if (band.y1 > band.y0) {
-            band.index = i - 1;
-            C_AddTask(task, band);
-            band.y0 = band.y1;
-        }
-    }
-    C_WaitTasks();
+    runEvenBands(task, m_Template, m_iThreads, MP_TABLE_SIZE);
 }
 
 void CKernelFrame::runPlanePass(TaskFunc task) const
 {
-    TaskFuncParams band = m_Template;
-    band.y0 = 0;
-    for (int i = 1; i <= m_iThreads; ++i) {
-        band.y1 = MP_BandEnd(i, m_iThreads, m_iHeight);
-        if (band.y1 > band.y0) {
-            band.index = i - 1;
-            C_AddTask(task, band);
-            band.y0 = band.y1;
-        }
-    }
-    C_WaitTasks();
+    runEvenBands(task, m_Template, m_iThreads, m_iHeight);
 }
 
 void CKernelFrame::runWeightPass(TaskFunc task, int radius) const
@@ -249,15 +255,7 @@ void CKernelFrame::runWeightPass(TaskFunc task, int radius) const
     radius = std::clamp(radius, 0, MP_LOCALEXP_CENTER);
     TaskFuncParams band = m_Template;
     band.y0 = -radius;
-    for (int i = 1; i <= m_iThreads; ++i) {
-        const int end = MP_weightBandEnd(radius, m_iThreads, i);
-        if (end > band.y0) {
-            band.y1 = end;
-            band.index = i - 1;
-            C_AddTask(task, band);
-            band.y0 = end;
-        }
-    }
+    queueBands(task, band, m_iThreads, [this, radius](int k) { return MP_weightBandEnd(radius, m_iThreads, k); });
     // A radius of 0 has the single row 0, which the split above never queues.
     if (radius == 0) {
         band.y0 = 0;
@@ -282,16 +280,9 @@ int CKernelFrame::runMainPass(TaskFunc worker, MP_ProgressEvery every) const
     TaskFuncParams band = m_Template;
     band.y0 = 0;
     for (int block = 0; block < blocks; ++block) {
-        int end = 0;
-        for (int k = 1; k <= m_iThreads; ++k) {
-            end = MP_mainPassBandEnd(m_iHeight, m_iThreads, blocks, block, k);
-            if (end > band.y0) {
-                band.y1 = end;
-                band.index = k - 1;
-                C_AddTask(worker, band);
-                band.y0 = end;
-            }
-        }
+        const int end = queueBands(worker, band, m_iThreads, [this, blocks, block](int k) {
+            return MP_mainPassBandEnd(m_iHeight, m_iThreads, blocks, block, k);
+        });
         C_WaitTasks();
         if (progressDue(every, block))
             MP_reportKernelProgress(end, m_iHeight);
