@@ -40,6 +40,17 @@ void rowPoints(const float *row, float x[6], float y[6])
     }
 }
 
+// The spline through the six points given one by one.
+MP_SplineSegments segmentsThrough(float x1, float x2, float x3, float x4, float x5, float x6,
+                                  float y1, float y2, float y3, float y4, float y5, float y6)
+{
+    const float x[6] = {x1, x2, x3, x4, x5, x6};
+    const float y[6] = {y1, y2, y3, y4, y5, y6};
+    MP_SplineSegments s;
+    MP_cubicSplineBuild(x, y, &s);
+    return s;
+}
+
 // The quadratic through three points, at x.
 float parabola(float x, float x1, float x2, float x3, float y1, float y2, float y3)
 {
@@ -115,10 +126,7 @@ void MP_cubicSplineTable(int first, int end, float *table, float x1, float x2, f
 {
     if (table == nullptr)
         return;
-    const float x[6] = {x1, x2, x3, x4, x5, x6};
-    const float y[6] = {y1, y2, y3, y4, y5, y6};
-    MP_SplineSegments s;
-    MP_cubicSplineBuild(x, y, &s);
+    const MP_SplineSegments s = segmentsThrough(x1, x2, x3, x4, x5, x6, y1, y2, y3, y4, y5, y6);
     for (int i = first < 0 ? 0 : first; i < end; ++i)
         table[i] = limitUnit(evaluateHorner(s, static_cast<float>(i) * MP_INV65535));
 }
@@ -136,10 +144,7 @@ float MP_cubicSpline(int limit, float x, float x1, float x2, float x3, float x4,
 {
     if (y1 == y2 && y1 == y3 && y1 == y4 && y1 == y5 && y1 == y6)
         return y1;
-    const float xs[6] = {x1, x2, x3, x4, x5, x6};
-    const float ys[6] = {y1, y2, y3, y4, y5, y6};
-    MP_SplineSegments s;
-    MP_cubicSplineBuild(xs, ys, &s);
+    const MP_SplineSegments s = segmentsThrough(x1, x2, x3, x4, x5, x6, y1, y2, y3, y4, y5, y6);
     const float v = evaluatePowers(s, x);
     return limit != 0 ? limitUnit(v) : v;
 }
@@ -158,10 +163,7 @@ void MP_cubicSplineCoefficients(MP_Params *params, float x1, float x2, float x3,
 {
     if (params == nullptr)
         return;
-    const float x[6] = {x1, x2, x3, x4, x5, x6};
-    const float y[6] = {y1, y2, y3, y4, y5, y6};
-    MP_SplineSegments s;
-    MP_cubicSplineBuild(x, y, &s);
+    const MP_SplineSegments s = segmentsThrough(x1, x2, x3, x4, x5, x6, y1, y2, y3, y4, y5, y6);
     for (int k = 0; k < MP_SPLINE_COEFFICIENTS; ++k) {
         params->a[k] = s.a[k];
         params->b[k] = s.b[k];

@@ -41,30 +41,19 @@ OpenCLManager::OpenCLManager()
 
 OpenCLManager::~OpenCLManager()
 {
-    if (cpu_program != nullptr) {
-        m_iError = clReleaseProgram(cpu_program);
-        checkErr(m_iError, "clReleaseProgram");
-    }
-    if (cpu_queue != nullptr) {
-        m_iError = clReleaseCommandQueue(cpu_queue);
-        checkErr(m_iError, "clReleaseCommandQueue");
-    }
-    if (cpu_context != nullptr) {
-        m_iError = clReleaseContext(cpu_context);
-        checkErr(m_iError, "clReleaseContext");
-    }
-    if (gpu_program != nullptr) {
-        m_iError = clReleaseProgram(gpu_program);
-        checkErr(m_iError, "clReleaseProgram");
-    }
-    if (gpu_queue != nullptr) {
-        m_iError = clReleaseCommandQueue(gpu_queue);
-        checkErr(m_iError, "clReleaseCommandQueue");
-    }
-    if (gpu_context != nullptr) {
-        m_iError = clReleaseContext(gpu_context);
-        checkErr(m_iError, "clReleaseContext2");
-    }
+    // Each handle that was made is released; a failure is logged under label.
+    auto release = [this](auto handle, auto releaseHandle, const char *label) {
+        if (handle != nullptr) {
+            m_iError = releaseHandle(handle);
+            checkErr(m_iError, label);
+        }
+    };
+    release(cpu_program, clReleaseProgram, "clReleaseProgram");
+    release(cpu_queue, clReleaseCommandQueue, "clReleaseCommandQueue");
+    release(cpu_context, clReleaseContext, "clReleaseContext");
+    release(gpu_program, clReleaseProgram, "clReleaseProgram");
+    release(gpu_queue, clReleaseCommandQueue, "clReleaseCommandQueue");
+    release(gpu_context, clReleaseContext, "clReleaseContext2");
 }
 
 OpenCLManager *OpenCLManager::getInstance()
