@@ -314,6 +314,32 @@ ZoomMethod chooseMethod(const ZoomArgs &a)
     return ZoomMethod::Box;
 }
 
+// Rows over the whole target, in the calling thread or in bands on the pool.
+template <void (*Rows)(const ZoomArgs &, int, int)>
+void runRows(const ZoomArgs &a, bool inBands)
+{
+    if (inBands)
+        runZoomBands(bandTask<Rows>, a);
+    else
+        Rows(a, 0, a.m_iTargetHeight);
+}
+
+// The dispatcher; the row copy is cheap enough for the calling thread.
+void zoomPicture(const ZoomArgs &a, bool inBands)
+{
+    switch (chooseMethod(a)) {
+    case ZoomMethod::Copy:
+        copyRows(a);
+        break;
+    case ZoomMethod::Bilinear:
+        runRows<bilinearRows>(a, inBands);
+        break;
+    case ZoomMethod::Box:
+        runRows<pictureBoxRows>(a, inBands);
+        break;
+    }
+}
+
 // ---------------------------------------------------------------------------
 // ARGB conversion
 // ---------------------------------------------------------------------------
@@ -434,19 +460,8 @@ void MP_UI_zoomPreviewPicture(const uint16_t *source, uint16_t *target, float ta
                               float sourceHeight, float x0, float y0, float x1, float y1)
 {
     ZoomArgs a;
-    if (!makeZoomArgs(MP_ZOOM_ARGUMENTS, 3, &a))
-        return;
-    switch (chooseMethod(a)) {
-    case ZoomMethod::Copy:
-        MP_UI_zoomPreviewPictureSimple(MP_ZOOM_ARGUMENTS);
-        break;
-    case ZoomMethod::Bilinear:
-        bilinearRows(a, 0, a.m_iTargetHeight);
-        break;
-    case ZoomMethod::Box:
-        pictureBoxRows(a, 0, a.m_iTargetHeight);
-        break;
-    }
+    if (makeZoomArgs(MP_ZOOM_ARGUMENTS, 3, &a))
+        zoomPicture(a, false);
 }
 
 void MP_MT_zoomPreviewPicture(const uint16_t *source, uint16_t *target, float targetWidth,
@@ -454,19 +469,8 @@ void MP_MT_zoomPreviewPicture(const uint16_t *source, uint16_t *target, float ta
                               float sourceHeight, float x0, float y0, float x1, float y1)
 {
     ZoomArgs a;
-    if (!makeZoomArgs(MP_ZOOM_ARGUMENTS, 3, &a))
-        return;
-    switch (chooseMethod(a)) {
-    case ZoomMethod::Copy:
-        MP_UI_zoomPreviewPictureSimple(MP_ZOOM_ARGUMENTS);
-        break;
-    case ZoomMethod::Bilinear:
-        runZoomBands(MP_task_zoomPreviewPictureInterpolate, a);
-        break;
-    case ZoomMethod::Box:
-        runZoomBands(MP_task_zoomPreviewPictureInterpolateLowQuantize, a);
-        break;
-    }
+    if (makeZoomArgs(MP_ZOOM_ARGUMENTS, 3, &a))
+        zoomPicture(a, true);
 }
 
 #undef MP_ZOOM_ARGUMENTS
