@@ -4,21 +4,19 @@
 // palette (hue sectors), the colour gradient (temperature tints) and the
 // Mandelbrot set at the position picker's view.
 
-#include "MP_calc.h"
-#include "MP_params.h"
-#include "openclmanager.h"
+#include "bench_support.h"
 
-#include <QThread>
 #include <benchmark/benchmark.h>
 
-#include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
 namespace {
 
-constexpr int kWidth = 6000;
-constexpr int kHeight = 4000;
+using benchsupport::kHeight;
+using benchsupport::kPixels;
+using benchsupport::kWidth;
 
 struct ColourBenchCase
 {
@@ -27,12 +25,22 @@ struct ColourBenchCase
     void (*m_pFill)(MP_Params &);
 };
 
+struct Cell
+{
+    int m_iRow;
+    int m_iColumn;
+    float m_fValue;
+};
+
+void setCells(MP_Params &p, std::initializer_list<Cell> cells)
+{
+    for (const Cell &c : cells)
+        p.p[c.m_iRow][c.m_iColumn] = c.m_fValue;
+}
+
 void fillColorMix(MP_Params &p)
 {
-    p.p[0][0] = 0.6f;
-    p.p[1][2] = 0.9f;
-    p.p[1][3] = 0.7f;
-    p.p[1][4] = 0.3f;
+    setCells(p, {{0, 0, 0.6f}, {1, 2, 0.9f}, {1, 3, 0.7f}, {1, 4, 0.3f}});
 }
 
 void fillFlatCurve(MP_Params &p, int row)
@@ -57,26 +65,14 @@ void fillColorPalette(MP_Params &p)
 
 void fillTiltColor(MP_Params &p)
 {
-    p.p[0][0] = 0.4f;
-    p.p[1][0] = 0.7f;
-    p.p[2][0] = 0.1f;
-    p.p[2][1] = 0.2f;
-    p.p[2][2] = 0.9f;
-    p.p[2][3] = 0.7f;
-    p.p[3][2] = 0.2f;
-    p.p[3][3] = 0.4f;
-    p.p[3][4] = 0.9f;
+    setCells(p, {{0, 0, 0.4f}, {1, 0, 0.7f}, {2, 0, 0.1f}, {2, 1, 0.2f}, {2, 2, 0.9f}, {2, 3, 0.7f},
+                 {3, 2, 0.2f}, {3, 3, 0.4f}, {3, 4, 0.9f}});
 }
 
 void fillMandelbrot(MP_Params &p)
 {
-    p.p[0][0] = 0.0241f;
-    p.p[2][0] = 0.25f;
-    p.p[3][0] = 0.5f;
-    p.p[3][1] = 0.5f;
-    p.p[4][2] = 0.5f;
-    p.p[4][3] = 0.7f;
-    p.p[4][4] = 0.7f;
+    setCells(p, {{0, 0, 0.0241f}, {2, 0, 0.25f}, {3, 0, 0.5f}, {3, 1, 0.5f}, {4, 2, 0.5f}, {4, 3, 0.7f},
+                 {4, 4, 0.7f}});
 }
 
 const ColourBenchCase s_Cases[] = {
@@ -89,7 +85,7 @@ const ColourBenchCase s_Cases[] = {
 
 std::vector<uint16_t> makeBenchPicture()
 {
-    std::vector<uint16_t> picture((size_t)kWidth * kHeight * 3);
+    std::vector<uint16_t> picture(kPixels * 3);
     uint32_t seed = 12345;
     for (uint16_t &v : picture) {
         seed = seed * 1664525u + 1013904223u;
@@ -98,29 +94,38 @@ std::vector<uint16_t> makeBenchPicture()
     return picture;
 }
 
+// The case's record with fixed engine fields and its layer at 100 %.
+std::unique_ptr<MP_Params> caseRecord(const ColourBenchCase &c)
+{
+    auto params = std::make_unique<MP_Params>();
+    std::memset(params.get(), 0, sizeof(MP_Params));
+    params->loopstep = 1;
+    params->lumr = 0.2125f;
+    params->lumg = 0.7154f;
+    params->lumb = 0.0721f;
+    params->previewscalingfactor = 1.0f;
+    params->kernel_exponent = 4.0f;
+    c.m_pFill(*params);
+    params->p[c.m_iLayerRow][1] = 100.0f;
+    return params;
+}
+
 void BM_ColourKernel(benchmark::State &state)
 {
     const ColourBenchCase &c = s_Cases[state.range(0)];
     state.SetLabel(c.m_pName);
     MP_UI_Init("", QThread::idealThreadCount());
     std::vector<uint16_t> picture = makeBenchPicture();
+    const std::unique_ptr<MP_Params> record = caseRecord(c);
     auto params = std::make_unique<MP_Params>();
     for (auto _ : state) {
         state.PauseTiming();
-        std::memset(params.get(), 0, sizeof(MP_Params));
-        params->loopstep = 1;
-        params->lumr = 0.2125f;
-        params->lumg = 0.7154f;
-        params->lumb = 0.0721f;
-        params->previewscalingfactor = 1.0f;
-        params->kernel_exponent = 4.0f;
-        c.m_pFill(*params);
-        params->p[c.m_iLayerRow][1] = 100.0f;
+        *params = *record;
         state.ResumeTiming();
         OpenCLManager::getInstance()->executeKernel(c.m_pName, kWidth, kHeight, picture.data(), picture.data(), 6, 6,
                                                     params.get(), -1, 0.0f, 1.0f, true, true);
     }
-    state.SetItemsProcessed(state.iterations() * (int64_t)kWidth * kHeight);
+    state.SetItemsProcessed(state.iterations() * (int64_t)kPixels);
 }
 BENCHMARK(BM_ColourKernel)
     ->DenseRange(0, (int)(sizeof s_Cases / sizeof s_Cases[0]) - 1)

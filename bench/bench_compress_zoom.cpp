@@ -2,6 +2,8 @@
 // and undo-point save), the zoom of a 24-megapixel picture to a 1-megapixel
 // preview, and a box blur of radius 50.
 
+#include "bench_support.h"
+
 #include "MP_calc.h"
 #include "MP_calc_blur.h"
 #include "MP_calc_compress.h"
@@ -16,9 +18,9 @@
 
 namespace {
 
-constexpr int kWidth = 6000;
-constexpr int kHeight = 4000;
-constexpr size_t kPixels = static_cast<size_t>(kWidth) * kHeight;
+using benchsupport::kHeight;
+using benchsupport::kPixels;
+using benchsupport::kWidth;
 constexpr int kPreviewWidth = 1225; // about 1 megapixel at 3:2
 constexpr int kPreviewHeight = 816;
 

@@ -1,5 +1,7 @@
 // Picture conversion and HDR fusion on a 24-megapixel picture.
 
+#include "bench_support.h"
+
 #include "MP_calc.h"
 #include "MP_calc_convert.h"
 #include "MP_calc_fusion.h"
@@ -15,9 +17,9 @@
 
 namespace {
 
-constexpr int kWidth = 6000;
-constexpr int kHeight = 4000;
-constexpr size_t kPixels = static_cast<size_t>(kWidth) * kHeight;
+using benchsupport::kHeight;
+using benchsupport::kPixels;
+using benchsupport::kWidth;
 
 void BM_FromBitmap8(benchmark::State &state)
 {

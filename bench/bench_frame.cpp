@@ -3,6 +3,8 @@
 // point worker, so the frame's own cost shows; and the Gaussian weight table
 // at the largest radius.
 
+#include "bench_support.h"
+
 #include "MP_calc.h"
 #include "MP_kernelframe.h"
 #include "MP_params.h"
@@ -15,8 +17,8 @@
 
 namespace {
 
-constexpr int kWidth = 6000;
-constexpr int kHeight = 4000;
+using benchsupport::kHeight;
+using benchsupport::kWidth;
 
 struct InvertArgs
 {

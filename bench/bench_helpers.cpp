@@ -1,6 +1,8 @@
 // Per-pixel kernel helpers on a 24-megapixel picture: geometry preparation
 // plus mask lookup with 32 sets, and the layer blend for a few modes.
 
+#include "bench_support.h"
+
 #include "MP_calc.h"
 #include "MP_geometry.h"
 #include "MP_layer.h"
@@ -16,9 +18,9 @@
 
 namespace {
 
-constexpr int kWidth = 6000;
-constexpr int kHeight = 4000;
-constexpr size_t kPixels = static_cast<size_t>(kWidth) * kHeight;
+using benchsupport::kHeight;
+using benchsupport::kPixels;
+using benchsupport::kWidth;
 constexpr int kGeometryRow = 4;
 
 // 32 sets spread over the picture, every fourth one subtractive.

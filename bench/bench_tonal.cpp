@@ -4,68 +4,27 @@
 // value), the automatic black/white point with the picture's own
 // luminance range, and the percentile curve at its defaults.
 
-#include "MP_calc.h"
-#include "MP_calc_stats.h"
-#include "MP_params.h"
-#include "openclmanager.h"
+#include "bench_support.h"
 
-#include <QThread>
+#include "MP_calc_stats.h"
+
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-#include <cstring>
 #include <string>
-#include <vector>
 
 namespace {
 
-constexpr int kWidth = 6000;
-constexpr int kHeight = 4000;
+using namespace benchsupport;
 
-// A photo-like picture: smooth light fall-off, a bright band and fine texture.
 const std::vector<uint16_t> &sourcePicture()
 {
-    static const std::vector<uint16_t> picture = [] {
-        std::vector<uint16_t> p((size_t)kWidth * kHeight * 3);
-        uint32_t state = 11;
-        for (int y = 0; y < kHeight; ++y) {
-            for (int x = 0; x < kWidth; ++x) {
-                state ^= state << 13;
-                state ^= state >> 17;
-                state ^= state << 5;
-                const float base = 0.1f + 0.55f * (float)x / kWidth + 0.25f * std::sin((float)y * 0.002f);
-                const float texture = (float)(state >> 20) / 4096.0f * 0.05f;
-                uint16_t *px = p.data() + ((size_t)y * kWidth + x) * 3;
-                for (int c = 0; c < 3; ++c) {
-                    const float v = std::fmin(1.0f, std::fmax(0.0f, base * (1.0f - 0.15f * c) + texture));
-                    px[c] = (uint16_t)(v * 65535.0f);
-                }
-            }
-        }
-        return p;
-    }();
+    static const std::vector<uint16_t> picture = makePhotoPicture({11, 0.1f, 0.55f, 0.25f, 0.002f, 0.15f});
     return picture;
-}
-
-void startEngine(float quality)
-{
-    static bool s_bStarted = false;
-    if (!s_bStarted) {
-        MP_UI_Init("/tmp/textures/", QThread::idealThreadCount());
-        s_bStarted = true;
-    }
-    MP_UI_SetIdealThreadCount(QThread::idealThreadCount());
-    MP_UI_SetShowExexcuteKernelOutput(0);
-    MP_UI_SetCalculationQuality(quality);
 }
 
 MP_Params baseRecord()
 {
-    MP_Params p{};
-    p.loopstep = MP_UI_GetLoopstep();
-    MP_UI_GetLuminanzConvRGB(&p.lumr, &p.lumg, &p.lumb);
-    p.previewscalingfactor = 1.0f;
-    p.kernel_exponent = MP_UI_GetKernelExponent();
+    MP_Params p = chainRecord();
     p.lummin = 0.0f;
     p.lummax = 1.0f;
     return p;
@@ -109,23 +68,7 @@ MP_Params percentBWRecord()
 void BM_Tonal(benchmark::State &state, const char *kernel, RecordMaker makeRecord, float quality)
 {
     startEngine(quality);
-    const std::vector<uint16_t> &source = sourcePicture();
-    const MP_Params record = makeRecord();
-    std::vector<uint16_t> work(source.size());
-    for (auto _ : state) {
-        state.PauseTiming();
-        std::memcpy(work.data(), source.data(), source.size() * sizeof(uint16_t));
-        MP_Params params = record;
-        state.ResumeTiming();
-        const int32_t result = OpenCLManager::getInstance()->executeKernel(
-            kernel, kWidth, kHeight, work.data(), work.data(), 6, 6, &params, -1, 0.0f, 1.0f, false, false);
-        if (result != 0)
-            state.SkipWithError("kernel failed");
-        benchmark::DoNotOptimize(work.data());
-    }
-    MP_UI_SetCalculationQuality(0.5f);
-    MP_UI_SetShowExexcuteKernelOutput(1);
-    state.SetItemsProcessed(state.iterations() * (int64_t)kWidth * kHeight);
+    runKernelByName(state, kernel, sourcePicture(), makeRecord());
 }
 
 void registerTonal(const char *label, const char *kernel, RecordMaker makeRecord, float quality,

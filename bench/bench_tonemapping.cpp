@@ -2,22 +2,15 @@
 // picture, at calculation quality 0.5 (the start value) and 1.0, run by name
 // through the execution manager as the processing chain runs them.
 
-#include "MP_calc.h"
-#include "MP_calc_stats.h"
-#include "MP_params.h"
-#include "openclmanager.h"
+#include "bench_support.h"
 
-#include <QThread>
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-#include <cstring>
-#include <vector>
+#include <string>
 
 namespace {
 
-constexpr int kWidth = 6000;
-constexpr int kHeight = 4000;
+using namespace benchsupport;
 
 struct Operator
 {
@@ -36,38 +29,15 @@ const Operator kOperators[] = {
     {"MP_calcPixelTMmeandiff", 0.701f, 0.6f, 0.10f},    {"MP_calcPixelTMsigmoid", 0.701f, 0.4f, 0.0f},
 };
 
-// A photo-like picture: smooth light fall-off, a bright band and fine texture.
 const std::vector<uint16_t> &sourcePicture()
 {
-    static const std::vector<uint16_t> picture = [] {
-        std::vector<uint16_t> p((size_t)kWidth * kHeight * 3);
-        uint32_t state = 7;
-        for (int y = 0; y < kHeight; ++y) {
-            for (int x = 0; x < kWidth; ++x) {
-                state ^= state << 13;
-                state ^= state >> 17;
-                state ^= state << 5;
-                const float base = 0.15f + 0.6f * (float)x / kWidth + 0.3f * std::sin((float)y * 0.003f);
-                const float texture = (float)(state >> 20) / 4096.0f * 0.05f;
-                uint16_t *px = p.data() + ((size_t)y * kWidth + x) * 3;
-                for (int c = 0; c < 3; ++c) {
-                    const float v = std::fmin(1.0f, std::fmax(0.0f, base * (1.0f - 0.2f * c) + texture));
-                    px[c] = (uint16_t)(v * 65535.0f);
-                }
-            }
-        }
-        return p;
-    }();
+    static const std::vector<uint16_t> picture = makePhotoPicture({7, 0.15f, 0.6f, 0.3f, 0.003f, 0.2f});
     return picture;
 }
 
 MP_Params makeRecord(const Operator &op)
 {
-    MP_Params p{};
-    p.loopstep = MP_UI_GetLoopstep();
-    MP_UI_GetLuminanzConvRGB(&p.lumr, &p.lumg, &p.lumb);
-    p.previewscalingfactor = 1.0f;
-    p.kernel_exponent = MP_UI_GetKernelExponent();
+    MP_Params p = chainRecord();
     p.p[0][0] = 0.5f;
     p.p[1][0] = op.m_fStrength;
     p.p[2][0] = 0.25f;
@@ -83,30 +53,8 @@ MP_Params makeRecord(const Operator &op)
 
 void BM_ToneMapping(benchmark::State &state, const Operator op, float quality)
 {
-    static bool s_bStarted = false;
-    if (!s_bStarted) {
-        MP_UI_Init("/tmp/textures/", QThread::idealThreadCount());
-        s_bStarted = true;
-    }
-    MP_UI_SetIdealThreadCount(QThread::idealThreadCount());
-    MP_UI_SetShowExexcuteKernelOutput(0);
-    MP_UI_SetCalculationQuality(quality);
-    const std::vector<uint16_t> &source = sourcePicture();
-    std::vector<uint16_t> work(source.size());
-    for (auto _ : state) {
-        state.PauseTiming();
-        std::memcpy(work.data(), source.data(), source.size() * sizeof(uint16_t));
-        MP_Params params = makeRecord(op);
-        state.ResumeTiming();
-        const int32_t result = OpenCLManager::getInstance()->executeKernel(
-            op.m_pName, kWidth, kHeight, work.data(), work.data(), 6, 6, &params, -1, 0.0f, 1.0f, false, false);
-        if (result != 0)
-            state.SkipWithError("kernel failed");
-        benchmark::DoNotOptimize(work.data());
-    }
-    MP_UI_SetCalculationQuality(0.5f);
-    MP_UI_SetShowExexcuteKernelOutput(1);
-    state.SetItemsProcessed(state.iterations() * (int64_t)kWidth * kHeight);
+    startEngine(quality);
+    runKernelByName(state, op.m_pName, sourcePicture(), makeRecord(op));
 }
 
 const bool s_bRegistered = [] {

@@ -1,0 +1,110 @@
+#pragma once
+// Pieces the benchmarks share: the 24-megapixel size, a photo-like test
+// picture, the engine set-up of a run and a kernel run by name through the
+// execution manager as the processing chain runs it.
+
+#include "MP_calc.h"
+#include "MP_calc_stats.h"
+#include "MP_params.h"
+#include "openclmanager.h"
+
+#include <QThread>
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace benchsupport {
+
+constexpr int kWidth = 6000;
+constexpr int kHeight = 4000;
+constexpr size_t kPixels = static_cast<size_t>(kWidth) * kHeight;
+
+// Light falls from m_fBase by m_fSlope across the picture, a band of
+// m_fBandAmplitude runs down it and each channel is m_fChannelFall darker than
+// the one before; xorshift noise from m_uSeed adds fine texture.
+struct PhotoShape
+{
+    uint32_t m_uSeed;
+    float m_fBase;
+    float m_fSlope;
+    float m_fBandAmplitude;
+    float m_fBandFrequency;
+    float m_fChannelFall;
+};
+
+inline std::vector<uint16_t> makePhotoPicture(const PhotoShape &shape)
+{
+    std::vector<uint16_t> p(kPixels * 3);
+    uint32_t state = shape.m_uSeed;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            state ^= state << 13;
+            state ^= state >> 17;
+            state ^= state << 5;
+            const float base = shape.m_fBase + shape.m_fSlope * (float)x / kWidth
+                               + shape.m_fBandAmplitude * std::sin((float)y * shape.m_fBandFrequency);
+            const float texture = (float)(state >> 20) / 4096.0f * 0.05f;
+            uint16_t *px = p.data() + ((size_t)y * kWidth + x) * 3;
+            for (int c = 0; c < 3; ++c) {
+                const float v = std::fmin(1.0f, std::fmax(0.0f, base * (1.0f - shape.m_fChannelFall * c) + texture));
+                px[c] = (uint16_t)(v * 65535.0f);
+            }
+        }
+    }
+    return p;
+}
+
+// The engine once per process, all cores, no per-kernel output, the given
+// calculation quality.
+inline void startEngine(float quality)
+{
+    static bool s_bStarted = false;
+    if (!s_bStarted) {
+        MP_UI_Init("/tmp/textures/", QThread::idealThreadCount());
+        s_bStarted = true;
+    }
+    MP_UI_SetIdealThreadCount(QThread::idealThreadCount());
+    MP_UI_SetShowExexcuteKernelOutput(0);
+    MP_UI_SetCalculationQuality(quality);
+}
+
+// The record fields the execution manager's caller fills from the engine
+// settings; the operator rows are left at 0.
+inline MP_Params chainRecord()
+{
+    MP_Params p{};
+    p.loopstep = MP_UI_GetLoopstep();
+    MP_UI_GetLuminanzConvRGB(&p.lumr, &p.lumg, &p.lumb);
+    p.previewscalingfactor = 1.0f;
+    p.kernel_exponent = MP_UI_GetKernelExponent();
+    return p;
+}
+
+// Runs kernel by name on a fresh copy of source with a fresh copy of record
+// per iteration (the copies are not timed), then puts back the start values
+// that startEngine changed.
+inline void runKernelByName(benchmark::State &state, const char *kernel, const std::vector<uint16_t> &source,
+                            const MP_Params &record)
+{
+    std::vector<uint16_t> work(source.size());
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::memcpy(work.data(), source.data(), source.size() * sizeof(uint16_t));
+        MP_Params params = record;
+        state.ResumeTiming();
+        const int32_t result = OpenCLManager::getInstance()->executeKernel(
+            kernel, kWidth, kHeight, work.data(), work.data(), 6, 6, &params, -1, 0.0f, 1.0f, false, false);
+        if (result != 0)
+            state.SkipWithError("kernel failed");
+        benchmark::DoNotOptimize(work.data());
+    }
+    MP_UI_SetCalculationQuality(0.5f);
+    MP_UI_SetShowExexcuteKernelOutput(1);
+    state.SetItemsProcessed(state.iterations() * (int64_t)kPixels);
+}
+
+} // namespace benchsupport
