@@ -6,6 +6,7 @@
 #include "MP_samplers.h"
 #include "kernelthreads.h"
 
+#include "test_engine_support.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>
@@ -42,16 +43,9 @@ int constantStep(int v, int n)
     return ((2 * n * v >> 8) * (65536 / (2 * n))) >> 8;
 }
 
-class Rotation : public ::testing::Test
+class Rotation : public enginetest::ThreadsRestoredTest
 {
 protected:
-    void SetUp() override { m_iThreads = MP_UI_GetIdealThreadCount(); }
-    void TearDown() override
-    {
-        MP_UI_SetIdealThreadCount(m_iThreads);
-        MP_UI_SetIsCalculatingCancelRequest(0);
-    }
-
     static Picture rotated(const Picture &source, int seamless, float angle, float twist,
                            float zoom)
     {
@@ -62,9 +56,6 @@ protected:
                   0);
         return out;
     }
-
-private:
-    int m_iThreads = 1;
 };
 
 } // namespace

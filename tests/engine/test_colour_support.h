@@ -7,6 +7,7 @@
 #include "MP_calccl.h"
 #include "MP_params.h"
 #include "openclmanager.h"
+#include "test_engine_support.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>
@@ -108,14 +109,7 @@ inline void setLayer(MP_Params &p, int layerRow, float mode, float opacityPercen
 // and no mask.
 inline std::unique_ptr<MP_Params> makeRecord(const KernelRows &k)
 {
-    auto p = std::make_unique<MP_Params>();
-    std::memset(p.get(), 0, sizeof(MP_Params));
-    p->loopstep = 1;
-    p->lumr = 0.3333f;
-    p->lumg = 0.3334f;
-    p->lumb = 0.3333f;
-    p->previewscalingfactor = 1.0f;
-    p->kernel_exponent = 4.0f;
+    auto p = enginetest::runRecord(0.3333f, 0.3334f, 0.3333f, 4.0f);
     for (int row : k.m_Sliders)
         p->p[row][0] = 0.7f;
     for (int row : k.m_Splines)

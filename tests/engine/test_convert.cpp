@@ -3,6 +3,7 @@
 #include "MP_calc.h"
 #include "MP_calc_convert.h"
 
+#include "test_engine_support.h"
 #include "testsupport.h"
 
 #include <FreeImage.h>
@@ -22,11 +23,7 @@ using testsupport::Picture;
 
 namespace {
 
-struct BitmapDeleter
-{
-    void operator()(FIBITMAP *b) const { FreeImage_Unload(b); }
-};
-using Bitmap = std::unique_ptr<FIBITMAP, BitmapDeleter>;
+using enginetest::Bitmap;
 
 const int kThreadCounts[] = {1, 2, 3, 8};
 
@@ -215,10 +212,12 @@ TEST_F(ConvertTest, FloatReaderRangeAndExponent)
         // One pixel carries all three values.
         const Picture p = fromFloat(bmp.get());
         for (size_t i = 0; i < c.values.size() && i < 3; ++i) {
-            if (c.values[i] == c.probe)
+            if (c.values[i] == c.probe) {
                 EXPECT_EQ(p.pixels[i], c.expected);
-            if (!(c.values[i] >= 0.0f))
+            }
+            if (!(c.values[i] >= 0.0f)) {
                 EXPECT_EQ(p.pixels[i], 0);
+            }
         }
         EXPECT_TRUE(log.contains(c.logged)) << log.text();
     }

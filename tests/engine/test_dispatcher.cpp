@@ -4,6 +4,7 @@
 
 #include "MP_calc.h"
 #include "MP_calccl.h"
+#include "test_engine_support.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>
@@ -521,7 +522,7 @@ namespace {
 // set to value (the geometry row too, unless clearGeometry).
 std::unique_ptr<MP_Params> sweepRecord(const MP_KernelInfo &info, float value, bool clearGeometry)
 {
-    auto params = std::make_unique<MP_Params>();
+    auto params = enginetest::runRecord(0.299f, 0.587f, 0.114f, 2.0f);
     for (auto &row : params->p)
         for (float &cell : row)
             cell = value;
@@ -533,14 +534,8 @@ std::unique_ptr<MP_Params> sweepRecord(const MP_KernelInfo &info, float value, b
             params->p[info.m_iGeometryRow - 1][1] = 100.0f;
         }
     }
-    params->loopstep = 1;
-    params->lumr = 0.299f;
-    params->lumg = 0.587f;
-    params->lumb = 0.114f;
     params->lummin = 0.0f;
     params->lummax = 1.0f;
-    params->previewscalingfactor = 1.0f;
-    params->kernel_exponent = 2.0f;
     params->gpu_loopstep_mulitplier = 14.0f;
     params->cpu_loopstep_mulitplier = 14.0f;
     params->unit_kernel_multiplier = 0.5f;

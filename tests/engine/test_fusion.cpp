@@ -4,6 +4,7 @@
 #include "MP_calc_fusion.h"
 #include "kernelthreads.h"
 
+#include "test_engine_support.h"
 #include "testsupport.h"
 
 #include <FreeImage.h>
@@ -24,11 +25,7 @@ using testsupport::Picture;
 
 namespace {
 
-struct BitmapDeleter
-{
-    void operator()(FIBITMAP *b) const { FreeImage_Unload(b); }
-};
-using Bitmap = std::unique_ptr<FIBITMAP, BitmapDeleter>;
+using enginetest::Bitmap;
 
 // One exposure with its two weight maps.
 struct Member

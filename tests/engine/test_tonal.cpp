@@ -16,20 +16,9 @@ namespace {
 
 using namespace tonaltest;
 using colourtest::copyRecord;
-using colourtest::makeRecord;
 using colourtest::Rgb;
-using colourtest::roundTripPicture;
 using colourtest::run;
-using colourtest::runDirect;
-using colourtest::runPicture;
 using colourtest::runPixelDirect;
-using colourtest::setLayer;
-using testsupport::comparePictures;
-using testsupport::makeGradientPicture;
-using testsupport::makeNoisePicture;
-using testsupport::makePicture;
-
-constexpr float k = MP_INV65535;
 
 using TonalPoints = TonalKernelTest;
 

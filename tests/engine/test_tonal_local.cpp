@@ -15,17 +15,6 @@
 namespace {
 
 using namespace tonaltest;
-using colourtest::makeRecord;
-using colourtest::roundTripPicture;
-using colourtest::runDirect;
-using colourtest::runPicture;
-using colourtest::setLayer;
-using testsupport::comparePictures;
-using testsupport::makeGradientPicture;
-using testsupport::makeNoisePicture;
-using testsupport::makePicture;
-
-constexpr float k = MP_INV65535;
 
 using TonalLocal = TonalKernelTest;
 

@@ -13,7 +13,19 @@
 namespace tonaltest {
 
 using colourtest::KernelRows;
+using colourtest::makeRecord;
+using colourtest::roundTripPicture;
+using colourtest::runDirect;
+using colourtest::runPicture;
+using colourtest::setLayer;
+using testsupport::comparePictures;
+using testsupport::makeGradientPicture;
+using testsupport::makeNoisePicture;
+using testsupport::makePicture;
 using testsupport::Picture;
+
+// One 16-bit step as a float.
+constexpr float k = MP_INV65535;
 
 inline const KernelRows kAutomaticBW{"MP_calcPixelautomaticbwpoint", {}, {}, {}, {}, 0};
 inline const KernelRows kManualBW{"MP_calcPixelmanualbwpoint", {0, 1}, {}, {}, {}, 2};

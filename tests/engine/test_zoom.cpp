@@ -5,6 +5,7 @@
 #include "MP_calc_zoom.h"
 #include "kernelthreads.h"
 
+#include "test_engine_support.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>
@@ -61,18 +62,8 @@ std::vector<uint16_t> weightMap(int w, int h, uint32_t seed)
     return map;
 }
 
-class Zoom : public ::testing::Test
+class Zoom : public enginetest::ThreadsRestoredTest
 {
-protected:
-    void SetUp() override { m_iThreads = MP_UI_GetIdealThreadCount(); }
-    void TearDown() override
-    {
-        MP_UI_SetIdealThreadCount(m_iThreads);
-        MP_UI_SetIsCalculatingCancelRequest(0);
-    }
-
-private:
-    int m_iThreads = 1;
 };
 
 } // namespace

@@ -1,0 +1,54 @@
+#pragma once
+// Pieces the engine tests share: a record as a run receives it, a fixture
+// that puts the thread count and the cancel request back, and ownership of
+// FreeImage bitmaps.
+
+#include "MP_calc.h"
+#include "MP_params.h"
+#include "kernelthreads.h"
+
+#include <FreeImage.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+namespace enginetest {
+
+// A zeroed record with the engine fields the execution manager's caller fills:
+// loop step 1, preview scale 1, the given luminance weights and exponent.
+inline std::unique_ptr<MP_Params> runRecord(float lumr, float lumg, float lumb, float kernelExponent)
+{
+    auto p = std::make_unique<MP_Params>();
+    std::memset(p.get(), 0, sizeof(MP_Params));
+    p->loopstep = 1;
+    p->lumr = lumr;
+    p->lumg = lumg;
+    p->lumb = lumb;
+    p->previewscalingfactor = 1.0f;
+    p->kernel_exponent = kernelExponent;
+    return p;
+}
+
+// Tests that change the thread count or raise a cancel request leave neither.
+class ThreadsRestoredTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { m_iThreads = MP_UI_GetIdealThreadCount(); }
+    void TearDown() override
+    {
+        MP_UI_SetIdealThreadCount(m_iThreads);
+        MP_UI_SetIsCalculatingCancelRequest(0);
+    }
+
+private:
+    int m_iThreads = 1;
+};
+
+struct BitmapDeleter
+{
+    void operator()(FIBITMAP *b) const { FreeImage_Unload(b); }
+};
+using Bitmap = std::unique_ptr<FIBITMAP, BitmapDeleter>;
+
+} // namespace enginetest
