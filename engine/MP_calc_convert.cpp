@@ -76,13 +76,7 @@ uint16_t channelFromFloat(float v)
 // An entry's arguments; pitch is 0 where the entry reads the bitmap's own lines.
 ConvertArgs argsFor(int width, int height, int pitch, FIBITMAP *bitmap, uint16_t *buffer)
 {
-    ConvertArgs args;
-    args.width = width;
-    args.height = height;
-    args.pitch = pitch;
-    args.bitmap = bitmap;
-    args.buffer = buffer;
-    return args;
+    return ConvertArgs{.width = width, .height = height, .pitch = pitch, .bitmap = bitmap, .buffer = buffer};
 }
 
 void runBands(TaskFunc task, ConvertArgs &args)
