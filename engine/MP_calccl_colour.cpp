@@ -29,14 +29,6 @@ bool MP_beginPointKernel(MP_PointKernelArgs *args, int width, int height, const 
     return true;
 }
 
-int32_t MP_finishPointKernel(const CKernelFrame &frame, TaskFunc full, TaskFunc reduced,
-                             const MP_PointKernelArgs &args, MP_ProgressEvery every)
-{
-    frame.runMainPass(MP_chooseWorker(full, reduced, args.m_Layer, frame.taskTemplate().params),
-                      every);
-    return 0;
-}
-
 namespace {
 
 // Geometry rows of the six operators (the layer row is the one before).
@@ -49,12 +41,6 @@ constexpr int REDEYES_GEOMETRY_ROW = 2;
 
 // Unit diagonal that stands in for the direction of a black vector.
 constexpr float UNIT_DIAGONAL = 0.57735f;
-
-template <typename Args>
-const Args &argsOf(const TaskFuncParams &task)
-{
-    return *static_cast<const Args *>(task.shared);
-}
 
 // ---------------------------------------------------------------------------
 // "Sepia Tönung"
@@ -108,7 +94,7 @@ constexpr TaskFunc MP_Task_calcPixelNegative = MP_Task_pointFull<NegativeArgs, n
 // Exact integer inversion; the float path of the full worker may differ by one.
 void MP_Task_calcPixelNegativeReduced(TaskFuncParams task)
 {
-    MP_runPointReducedWorker(task, argsOf<NegativeArgs>(task).m_Base,
+    MP_runPointReducedWorker(task, MP_argsOf<NegativeArgs>(task).m_Base,
                              [](int, int, const uint16_t *s, uint16_t *d) {
                                  for (int i = 0; i < 3; ++i)
                                      d[i] = static_cast<uint16_t>(65535 - s[i]);
@@ -135,23 +121,20 @@ void whitebalanceFactors(const float *w, float mean, float *k)
         k[i] = (a - w[i]) * (a - w[i]);
 }
 
+// Each channel times its factor; the workers differ only in their factors.
+template <float (WhitebalanceArgs::*Factors)[3]>
 void whitebalanceEffect(const WhitebalanceArgs &a, const MP_Params *, int, int, const uint16_t *,
                         const float *c, float *e)
 {
     for (int i = 0; i < 3; ++i)
-        e[i] = c[i] * a.m_fFull[i];
+        e[i] = c[i] * (a.*Factors)[i];
 }
 
-void whitebalanceReducedEffect(const WhitebalanceArgs &a, const MP_Params *, int, int, const uint16_t *,
-                               const float *c, float *e)
-{
-    for (int i = 0; i < 3; ++i)
-        e[i] = c[i] * a.m_fReduced[i];
-}
-
-constexpr TaskFunc MP_Task_calcPixelWhitebalance = MP_Task_pointFull<WhitebalanceArgs, whitebalanceEffect>;
+constexpr TaskFunc MP_Task_calcPixelWhitebalance
+    = MP_Task_pointFull<WhitebalanceArgs, whitebalanceEffect<&WhitebalanceArgs::m_fFull>>;
 constexpr TaskFunc MP_Task_calcPixelWhitebalanceReduced
-    = MP_Task_pointReduced<WhitebalanceArgs, whitebalanceReducedEffect, MP_writeChannel>;
+    = MP_Task_pointReduced<WhitebalanceArgs, whitebalanceEffect<&WhitebalanceArgs::m_fReduced>,
+                           MP_writeChannel>;
 
 // ---------------------------------------------------------------------------
 // "Farbton hinzumischen"
@@ -237,7 +220,7 @@ constexpr TaskFunc MP_Task_calcPixelColorTint = MP_Task_pointFull<ColorTintArgs,
 // The same on the raw 16-bit values as floats.
 void MP_Task_calcPixelColorTintReduced(TaskFuncParams task)
 {
-    const ColorTintArgs &a = argsOf<ColorTintArgs>(task);
+    const ColorTintArgs &a = MP_argsOf<ColorTintArgs>(task);
     const float t = a.m_fBleach;
     MP_runPointReducedWorker(task, a.m_Base, [&](int, int, const uint16_t *s, uint16_t *d) {
         const float c[3] = {(float)s[0], (float)s[1], (float)s[2]};
@@ -287,21 +270,13 @@ constexpr TaskFunc MP_Task_calcPixelRedEyes = MP_Task_pointFull<RedEyesArgs, red
 
 void MP_Task_calcPixelRedEyesReduced(TaskFuncParams task)
 {
-    const RedEyesArgs &a = argsOf<RedEyesArgs>(task);
+    const RedEyesArgs &a = MP_argsOf<RedEyesArgs>(task);
     MP_runPointReducedWorker(task, a.m_Base, [&](int, int, const uint16_t *s, uint16_t *d) {
         const float r = redEyesRed((float)s[0], (float)s[1], (float)s[2], a.m_fThreshold);
         d[1] = s[1];
         d[2] = s[2];
         d[0] = static_cast<uint16_t>(MP_truncIndex(r));
     });
-}
-
-// A colour row's red, green and blue.
-void colourOfRow(const MP_Params *params, int row, float *c)
-{
-    c[0] = params->p[row][2];
-    c[1] = params->p[row][3];
-    c[2] = params->p[row][4];
 }
 
 } // namespace
@@ -317,14 +292,12 @@ int32_t MP_calcPixelSepia(int32_t width, int32_t height, uint16_t *source, uint1
     if (!MP_beginPointKernel(&a.m_Base, width, height, source, dest, SEPIA_GEOMETRY_ROW, params))
         return -1;
     float c[3];
-    colourOfRow(params, 1, c);
+    MP_getRowColour(params, 1, c);
     const float mean = (c[0] + c[1] + c[2]) / 3.0f;
     for (int i = 0; i < 3; ++i)
         a.m_fTint[i] = (c[i] - mean) + 1.0f;
-    CKernelFrame frame(width, height, params, &a);
-    frame.runTablePass(MP_TaskPre1_calcPixelSepia);
-    return MP_finishPointKernel(frame, MP_Task_calcPixelSepia, MP_Task_calcPixelSepiaReduced,
-                                a.m_Base, MP_ProgressEvery::EighthBlock);
+    return MP_finishPointKernel(a, params, {MP_TaskPre1_calcPixelSepia}, MP_Task_calcPixelSepia,
+                                MP_Task_calcPixelSepiaReduced, MP_ProgressEvery::EighthBlock);
 }
 
 int32_t MP_calcPixelNegative(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
@@ -333,9 +306,8 @@ int32_t MP_calcPixelNegative(int32_t width, int32_t height, uint16_t *source, ui
     NegativeArgs &a = s_Negative;
     if (!MP_beginPointKernel(&a.m_Base, width, height, source, dest, NEGATIVE_GEOMETRY_ROW, params))
         return -1;
-    CKernelFrame frame(width, height, params, &a);
-    return MP_finishPointKernel(frame, MP_Task_calcPixelNegative, MP_Task_calcPixelNegativeReduced,
-                                a.m_Base, MP_ProgressEvery::EighthBlock);
+    return MP_finishPointKernel(a, params, {}, MP_Task_calcPixelNegative,
+                                MP_Task_calcPixelNegativeReduced, MP_ProgressEvery::EighthBlock);
 }
 
 int32_t MP_calcPixelWhitebalance(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
@@ -346,13 +318,12 @@ int32_t MP_calcPixelWhitebalance(int32_t width, int32_t height, uint16_t *source
                              params))
         return -1;
     float w[3];
-    colourOfRow(params, 0, w);
+    MP_getRowColour(params, 0, w);
     whitebalanceFactors(w, (w[0] + w[1] + w[2]) / 3.0f, a.m_fFull);
     // The Reduced worker has always weighed the mean by 0.33333, not 1/3.
     whitebalanceFactors(w, (w[0] + w[1] + w[2]) * 0.33333f, a.m_fReduced);
-    CKernelFrame frame(width, height, params, &a);
-    return MP_finishPointKernel(frame, MP_Task_calcPixelWhitebalance,
-                                MP_Task_calcPixelWhitebalanceReduced, a.m_Base,
+    return MP_finishPointKernel(a, params, {}, MP_Task_calcPixelWhitebalance,
+                                MP_Task_calcPixelWhitebalanceReduced,
                                 MP_ProgressEvery::EighthBlock);
 }
 
@@ -363,10 +334,9 @@ int32_t MP_calcPixelColorMix(int32_t width, int32_t height, uint16_t *source, ui
     if (!MP_beginPointKernel(&a.m_Base, width, height, source, dest, COLORMIX_GEOMETRY_ROW, params))
         return -1;
     a.m_fStrength = MP_getSliderValue(params, 0);
-    colourOfRow(params, 1, a.m_fColor);
-    CKernelFrame frame(width, height, params, &a);
-    return MP_finishPointKernel(frame, MP_Task_calcPixelColorMix, MP_Task_calcPixelColorMixReduced,
-                                a.m_Base, MP_ProgressEvery::EighthBlock);
+    MP_getRowColour(params, 1, a.m_fColor);
+    return MP_finishPointKernel(a, params, {}, MP_Task_calcPixelColorMix,
+                                MP_Task_calcPixelColorMixReduced, MP_ProgressEvery::EighthBlock);
 }
 
 int32_t MP_calcPixelColorTint(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
@@ -376,10 +346,8 @@ int32_t MP_calcPixelColorTint(int32_t width, int32_t height, uint16_t *source, u
     if (!MP_beginPointKernel(&a.m_Base, width, height, source, dest, COLORTINT_GEOMETRY_ROW, params))
         return -1;
     a.m_fBleach = MP_getSliderValue(params, 0);
-    CKernelFrame frame(width, height, params, &a);
-    frame.runTablePass(MP_TaskPre1_calcPixelColorTint);
-    return MP_finishPointKernel(frame, MP_Task_calcPixelColorTint,
-                                MP_Task_calcPixelColorTintReduced, a.m_Base,
+    return MP_finishPointKernel(a, params, {MP_TaskPre1_calcPixelColorTint},
+                                MP_Task_calcPixelColorTint, MP_Task_calcPixelColorTintReduced,
                                 MP_ProgressEvery::EighthBlock);
 }
 
@@ -390,7 +358,6 @@ int32_t MP_calcPixelRedEyes(int32_t width, int32_t height, uint16_t *source, uin
     if (!MP_beginPointKernel(&a.m_Base, width, height, source, dest, REDEYES_GEOMETRY_ROW, params))
         return -1;
     a.m_fThreshold = (1.0f - MP_getSliderValue(params, 0)) * 5.0f;
-    CKernelFrame frame(width, height, params, &a);
-    return MP_finishPointKernel(frame, MP_Task_calcPixelRedEyes, MP_Task_calcPixelRedEyesReduced,
-                                a.m_Base, MP_ProgressEvery::EighthBlock);
+    return MP_finishPointKernel(a, params, {}, MP_Task_calcPixelRedEyes,
+                                MP_Task_calcPixelRedEyesReduced, MP_ProgressEvery::EighthBlock);
 }

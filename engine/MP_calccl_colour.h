@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 
 // The slots every point operator's argument block starts with.
 struct MP_PointKernelArgs
@@ -36,10 +37,35 @@ struct MP_PointKernelArgs
 bool MP_beginPointKernel(MP_PointKernelArgs *args, int width, int height, const uint16_t *source,
                          uint16_t *dest, int geometryRow, MP_Params *params);
 
-// Last step: the full or the Reduced worker over the picture in row blocks,
-// with progress as given. Returns 0.
-int32_t MP_finishPointKernel(const CKernelFrame &frame, TaskFunc full, TaskFunc reduced,
-                             const MP_PointKernelArgs &args, MP_ProgressEvery every);
+// Last step: the operator's table passes in order, then the full or the
+// Reduced worker over the picture in row blocks, with progress as given.
+// Args starts with its MP_PointKernelArgs m_Base and is the shared block of
+// every pass. Returns 0.
+template <typename Args>
+int32_t MP_finishPointKernel(Args &args, MP_Params *params, std::initializer_list<TaskFunc> tablePasses,
+                             TaskFunc full, TaskFunc reduced, MP_ProgressEvery every)
+{
+    const CKernelFrame frame(args.m_Base.m_iWidth, args.m_Base.m_iHeight, params, &args);
+    for (TaskFunc pass : tablePasses)
+        frame.runTablePass(pass);
+    frame.runMainPass(MP_chooseWorker(full, reduced, args.m_Base.m_Layer, params), every);
+    return 0;
+}
+
+// The argument block behind a task's shared pointer.
+template <typename Args>
+inline const Args &MP_argsOf(const TaskFuncParams &task)
+{
+    return *static_cast<const Args *>(task.shared);
+}
+
+// A colour row's red, green and blue (slots 2, 3 and 4).
+inline void MP_getRowColour(const MP_Params *params, int row, float *rgb)
+{
+    rgb[0] = params->p[row][2];
+    rgb[1] = params->p[row][3];
+    rgb[2] = params->p[row][4];
+}
 
 // ---------------------------------------------------------------------------
 // Worker loops
@@ -109,7 +135,7 @@ using MP_PointEffect = void (*)(const Args &args, const MP_Params *params, int x
 template <typename Args, MP_PointEffect<Args> Effect>
 void MP_Task_pointFull(TaskFuncParams task)
 {
-    const Args &a = *static_cast<const Args *>(task.shared);
+    const Args &a = MP_argsOf<Args>(task);
     MP_runPointFullWorker(task, a.m_Base, [&](int x, int y, const uint16_t *s, const float *c, float *e) {
         Effect(a, task.params, x, y, s, c, e);
     });
@@ -119,7 +145,7 @@ void MP_Task_pointFull(TaskFuncParams task)
 template <typename Args, MP_PointEffect<Args> Effect, uint16_t (*Write)(float)>
 void MP_Task_pointReduced(TaskFuncParams task)
 {
-    const Args &a = *static_cast<const Args *>(task.shared);
+    const Args &a = MP_argsOf<Args>(task);
     MP_runPointReducedWorker(task, a.m_Base, [&](int x, int y, const uint16_t *s, uint16_t *d) {
         const float c[3] = {MP_readChannel(s[0]), MP_readChannel(s[1]), MP_readChannel(s[2])};
         float e[3];

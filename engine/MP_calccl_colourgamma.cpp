@@ -17,12 +17,6 @@ constexpr int COLORINTENSITY_GEOMETRY_ROW = 3;
 // Three 16-bit curves of 65536 entries, one after the other.
 constexpr int MANUALRGB_CURVE_BYTES = 3 * MP_TABLE_SIZE * 2;
 
-template <typename Args>
-const Args &argsOf(const TaskFuncParams &task)
-{
-    return *static_cast<const Args *>(task.shared);
-}
-
 // ---------------------------------------------------------------------------
 // "Farbbalance" and "Farbkanal Gamma": one power curve per channel
 // ---------------------------------------------------------------------------
@@ -52,7 +46,7 @@ float limitGamma(float g)
 // Both operators share their passes: only the gammas differ.
 void MP_TaskPre1_calcPixelColorBalance(TaskFuncParams task)
 {
-    const ChannelGammaArgs &a = argsOf<ChannelGammaArgs>(task);
+    const ChannelGammaArgs &a = MP_argsOf<ChannelGammaArgs>(task);
     for (int c = 0; c < 3; ++c) {
         float *table = s_ChannelTables[c];
         const float g = a.m_fGamma[c];
@@ -93,10 +87,8 @@ int32_t runChannelGamma(int32_t width, int32_t height, uint16_t *source, uint16_
         for (int c = 0; c < 3; ++c)
             a.m_fGamma[c] = g[c];
     }
-    CKernelFrame frame(width, height, params, &a);
-    frame.runTablePass(MP_TaskPre1_calcPixelColorBalance);
-    return MP_finishPointKernel(frame, MP_Task_calcPixelColorBalance,
-                                MP_Task_calcPixelColorBalanceReduced, a.m_Base,
+    return MP_finishPointKernel(a, params, {MP_TaskPre1_calcPixelColorBalance},
+                                MP_Task_calcPixelColorBalance, MP_Task_calcPixelColorBalanceReduced,
                                 MP_ProgressEvery::EighthBlock);
 }
 
@@ -115,7 +107,7 @@ ManualRGBArgs s_ManualRGB;
 // The channel range lummin..lummax of the record stretched to 0..65535.
 void MP_TaskPre1_calcPixelManualRGBpoint(TaskFuncParams task)
 {
-    const ManualRGBArgs &a = argsOf<ManualRGBArgs>(task);
+    const ManualRGBArgs &a = MP_argsOf<ManualRGBArgs>(task);
     const float lo = task.params->lummin;
     const float range = task.params->lummax - lo;
     const float q = range > 0.0f ? 1.0f / range : 1.0f;
@@ -143,8 +135,8 @@ constexpr TaskFunc MP_Task_calcPixelManualRGBpoint = MP_Task_pointFull<ManualRGB
 
 void MP_Task_calcPixelManualRGBpointReduced(TaskFuncParams task)
 {
-    const uint16_t *curves = argsOf<ManualRGBArgs>(task).m_pCurves;
-    MP_runPointReducedWorker(task, argsOf<ManualRGBArgs>(task).m_Base,
+    const uint16_t *curves = MP_argsOf<ManualRGBArgs>(task).m_pCurves;
+    MP_runPointReducedWorker(task, MP_argsOf<ManualRGBArgs>(task).m_Base,
                              [curves](int, int, const uint16_t *s, uint16_t *d) {
                                  for (int c = 0; c < 3; ++c)
                                      d[c] = curves[c * MP_TABLE_SIZE + s[c]];
@@ -165,7 +157,7 @@ ColorIntensityArgs s_ColorIntensity;
 
 void MP_TaskPre1_calcPixelColorIntensity(TaskFuncParams task)
 {
-    const ColorIntensityArgs &a = argsOf<ColorIntensityArgs>(task);
+    const ColorIntensityArgs &a = MP_argsOf<ColorIntensityArgs>(task);
     MP_fillLog2PowerTable(MP_temp_table, task.y0, task.y1, a.m_fExponent, a.m_fFactor);
 }
 
@@ -260,10 +252,8 @@ int32_t MP_calcPixelColorIntensity(int32_t width, int32_t height, uint16_t *sour
         return -1;
     a.m_fExponent = colorIntensityExponent(MP_getSliderValue(params, 0));
     a.m_fFactor = 1.0f / (float)std::pow(std::log(2.0), (double)a.m_fExponent);
-    CKernelFrame frame(width, height, params, &a);
-    frame.runTablePass(MP_TaskPre1_calcPixelColorIntensity);
-    frame.runTablePass(MP_TaskPre2_calcPixelColorIntensity);
-    return MP_finishPointKernel(frame, MP_Task_calcPixelColorIntensity,
-                                MP_Task_calcPixelColorIntensityReduced, a.m_Base,
-                                MP_ProgressEvery::EighthBlock);
+    return MP_finishPointKernel(
+        a, params, {MP_TaskPre1_calcPixelColorIntensity, MP_TaskPre2_calcPixelColorIntensity},
+        MP_Task_calcPixelColorIntensity, MP_Task_calcPixelColorIntensityReduced,
+        MP_ProgressEvery::EighthBlock);
 }

@@ -342,10 +342,8 @@ int32_t MP_calcPixelHSL(int32_t width, int32_t height, uint16_t *source, uint16_
     a.m_fHueTurn = 360.0f * (MP_getSliderValue(params, 0) - 0.5f);
     a.m_fSatOffset = 2.0f * MP_getSliderValue(params, 1) - 1.0f;
     a.m_fValOffset = 2.0f * MP_getSliderValue(params, 2) - 1.0f;
-    CKernelFrame frame(width, height, params, &a);
-    frame.runTablePass(MP_TaskPre1_calcPixelHSL);
-    return MP_finishPointKernel(frame, MP_Task_calcPixelHSL, MP_Task_calcPixelHSLReduced, a.m_Base,
-                                MP_ProgressEvery::EighthBlock);
+    return MP_finishPointKernel(a, params, {MP_TaskPre1_calcPixelHSL}, MP_Task_calcPixelHSL,
+                                MP_Task_calcPixelHSLReduced, MP_ProgressEvery::EighthBlock);
 }
 
 int32_t MP_calcPixelHueShift(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
@@ -356,10 +354,9 @@ int32_t MP_calcPixelHueShift(int32_t width, int32_t height, uint16_t *source, ui
         return -1;
     for (int k = 0; k < SECTOR_COUNT; ++k)
         a.m_fTurn[k] = 360.0f * MP_getSliderValue(params, k) - 180.0f;
-    CKernelFrame frame(width, height, params, &a);
-    frame.runTablePass(MP_TaskPre2_calcPixelHueShift);
-    return MP_finishPointKernel(frame, MP_Task_calcPixelHueShift, MP_Task_calcPixelHueShiftReduced,
-                                a.m_Base, MP_ProgressEvery::EighthBlock);
+    return MP_finishPointKernel(a, params, {MP_TaskPre2_calcPixelHueShift},
+                                MP_Task_calcPixelHueShift, MP_Task_calcPixelHueShiftReduced,
+                                MP_ProgressEvery::EighthBlock);
 }
 
 int32_t MP_calcPixelHueExpose(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
@@ -370,9 +367,8 @@ int32_t MP_calcPixelHueExpose(int32_t width, int32_t height, uint16_t *source, u
         return -1;
     for (int k = 0; k < SECTOR_COUNT; ++k)
         a.m_fExposure[k] = 2.0f * MP_getSliderValue(params, k) - 1.0f;
-    CKernelFrame frame(width, height, params, &a);
-    return MP_finishPointKernel(frame, MP_Task_calcPixelHueExpose, MP_Task_calcPixelHueExposeReduced,
-                                a.m_Base, MP_ProgressEvery::EighthBlock);
+    return MP_finishPointKernel(a, params, {}, MP_Task_calcPixelHueExpose,
+                                MP_Task_calcPixelHueExposeReduced, MP_ProgressEvery::EighthBlock);
 }
 
 int32_t MP_calcPixelColorPalette(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
@@ -385,8 +381,7 @@ int32_t MP_calcPixelColorPalette(int32_t width, int32_t height, uint16_t *source
         a.m_fGain[k] = 2.0f * MP_getSliderValue(params, k) - 1.0f;
         a.m_Reference[k] = MP_normalize(s_PaletteColours[k]);
     }
-    CKernelFrame frame(width, height, params, &a);
-    return MP_finishPointKernel(frame, MP_Task_calcPixelColorPalette,
-                                MP_Task_calcPixelColorPaletteReduced, a.m_Base,
+    return MP_finishPointKernel(a, params, {}, MP_Task_calcPixelColorPalette,
+                                MP_Task_calcPixelColorPaletteReduced,
                                 MP_ProgressEvery::FourthBlock);
 }

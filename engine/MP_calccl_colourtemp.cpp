@@ -36,12 +36,6 @@ const float s_DayTemperature[DAY_HOURS] = {0.13f, 0.13f, 0.13f, 0.16f, 0.24f, 0.
                                            0.38f, 0.41f, 0.43f, 0.45f, 0.35f, 0.25f, 0.16f,
                                            0.13f, 0.13f, 0.13f, 0.13f};
 
-template <typename Args>
-const Args &argsOf(const TaskFuncParams &task)
-{
-    return *static_cast<const Args *>(task.shared);
-}
-
 // ---------------------------------------------------------------------------
 // Fixed-point pieces of "Farbtemperatur" and "Tageszeit"
 // ---------------------------------------------------------------------------
@@ -133,7 +127,7 @@ constexpr TaskFunc MP_Task_calcPixelColorTemperature = MP_Task_pointFull<Tempera
 
 void MP_Task_calcPixelColorTemperatureReduced(TaskFuncParams task)
 {
-    const TemperatureArgs &a = argsOf<TemperatureArgs>(task);
+    const TemperatureArgs &a = MP_argsOf<TemperatureArgs>(task);
     MP_runPointReducedWorker(task, a.m_Base, [&](int, int, const uint16_t *s, uint16_t *d) {
         int32_t v[3];
         temperaturePixel(a, s, v);
@@ -158,7 +152,7 @@ DaytimeArgs s_Daytime;
 void MP_TaskPre1_calcPixelDaytime(TaskFuncParams task)
 {
     fillMaskWeights(task);
-    const float gamma = argsOf<DaytimeArgs>(task).m_fGamma;
+    const float gamma = MP_argsOf<DaytimeArgs>(task).m_fGamma;
     for (int i = task.y0; i < task.y1; ++i)
         MP_itemp2_table[i] = (int32_t)(65535.0f * powf((float)i * MP_INV65535, gamma));
 }
@@ -184,7 +178,7 @@ constexpr TaskFunc MP_Task_calcPixelDaytime = MP_Task_pointFull<DaytimeArgs, day
 
 void MP_Task_calcPixelDaytimeReduced(TaskFuncParams task)
 {
-    const DaytimeArgs &a = argsOf<DaytimeArgs>(task);
+    const DaytimeArgs &a = MP_argsOf<DaytimeArgs>(task);
     MP_runPointReducedWorker(task, a.m_Base, [&](int, int, const uint16_t *s, uint16_t *d) {
         int32_t v[3];
         daytimePixel(a, s, v);
@@ -218,7 +212,7 @@ float lightShadowExponent(float v)
 
 void MP_TaskPre1_calcPixelColorLightShadow(TaskFuncParams task)
 {
-    const LightShadowArgs &a = argsOf<LightShadowArgs>(task);
+    const LightShadowArgs &a = MP_argsOf<LightShadowArgs>(task);
     MP_fillLog2PowerTable(MP_temp_table, task.y0, task.y1, a.m_fExponent[0], a.m_fFactor[0]);
     MP_fillLog2PowerTable(MP_temp2_table, task.y0, task.y1, a.m_fExponent[1], a.m_fFactor[1]);
 }
@@ -310,10 +304,9 @@ int32_t MP_calcPixelColorTemperature(int32_t width, int32_t height, uint16_t *so
         return -1;
     temperatureGains(KELVIN_BASE + KELVIN_RANGE * MP_getSliderValue(params, 0), a.m_iGain);
     a.m_Lum = fixedLuminance(params);
-    CKernelFrame frame(width, height, params, &a);
-    frame.runTablePass(MP_TaskPre1_calcPixelColorTemperature);
-    return MP_finishPointKernel(frame, MP_Task_calcPixelColorTemperature,
-                                MP_Task_calcPixelColorTemperatureReduced, a.m_Base,
+    return MP_finishPointKernel(a, params, {MP_TaskPre1_calcPixelColorTemperature},
+                                MP_Task_calcPixelColorTemperature,
+                                MP_Task_calcPixelColorTemperatureReduced,
                                 MP_ProgressEvery::EighthBlock);
 }
 
@@ -335,10 +328,8 @@ int32_t MP_calcPixelDaytime(int32_t width, int32_t height, uint16_t *source, uin
     const float fraction = (1.0f - f) * s_DayTemperature[k] + f * s_DayTemperature[k + 1];
     temperatureGains(fraction * KELVIN_RANGE + KELVIN_BASE, a.m_iGain);
     a.m_Lum = fixedLuminance(params);
-    CKernelFrame frame(width, height, params, &a);
-    frame.runTablePass(MP_TaskPre1_calcPixelDaytime);
-    return MP_finishPointKernel(frame, MP_Task_calcPixelDaytime, MP_Task_calcPixelDaytimeReduced,
-                                a.m_Base, MP_ProgressEvery::EighthBlock);
+    return MP_finishPointKernel(a, params, {MP_TaskPre1_calcPixelDaytime}, MP_Task_calcPixelDaytime,
+                                MP_Task_calcPixelDaytimeReduced, MP_ProgressEvery::EighthBlock);
 }
 
 int32_t MP_calcPixelColorLightShadow(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
@@ -352,10 +343,9 @@ int32_t MP_calcPixelColorLightShadow(int32_t width, int32_t height, uint16_t *so
         a.m_fFactor[i] = 1.0f / powf(logf(2.0f), a.m_fExponent[i]);
     }
     a.m_Lum = fixedLuminance(params);
-    CKernelFrame frame(width, height, params, &a);
-    frame.runTablePass(MP_TaskPre1_calcPixelColorLightShadow);
-    return MP_finishPointKernel(frame, MP_Task_calcPixelColorLightShadow,
-                                MP_Task_calcPixelColorLightShadowReduced, a.m_Base,
+    return MP_finishPointKernel(a, params, {MP_TaskPre1_calcPixelColorLightShadow},
+                                MP_Task_calcPixelColorLightShadow,
+                                MP_Task_calcPixelColorLightShadowReduced,
                                 MP_ProgressEvery::EighthBlock);
 }
 
@@ -380,7 +370,6 @@ int32_t MP_calcPixelTiltColor(int32_t width, int32_t height, uint16_t *source, u
     a.m_fColor[0] = params->p[3][2];
     a.m_fColor[1] = params->p[3][3];
     a.m_fColor[2] = params->p[3][4];
-    CKernelFrame frame(width, height, params, &a);
-    return MP_finishPointKernel(frame, MP_Task_calcPixelTiltColor, MP_Task_calcPixelTiltColorReduced,
-                                a.m_Base, MP_ProgressEvery::EighthBlock);
+    return MP_finishPointKernel(a, params, {}, MP_Task_calcPixelTiltColor,
+                                MP_Task_calcPixelTiltColorReduced, MP_ProgressEvery::EighthBlock);
 }

@@ -110,7 +110,6 @@ int32_t MP_calcPixelMandelbrot(int32_t width, int32_t height, uint16_t *source, 
         m = 0.001f;
     for (int i = 0; i < 3; ++i)
         a.m_fRamp[i] = ramp[i] / m;
-    CKernelFrame frame(width, height, params, &a);
-    return MP_finishPointKernel(frame, MP_Task_calcPixelMandelbrot, MP_Task_calcPixelMandelbrotReduced,
-                                a.m_Base, MP_ProgressEvery::Block);
+    return MP_finishPointKernel(a, params, {}, MP_Task_calcPixelMandelbrot,
+                                MP_Task_calcPixelMandelbrotReduced, MP_ProgressEvery::Block);
 }

@@ -63,12 +63,6 @@ constexpr int EQUALIZE_FIRST_BIN = 10;
 constexpr int EQUALIZE_LAST_BIN = 16374;
 constexpr int EQUALIZE_SAMPLE_STEP = 3;
 
-template <typename Args>
-const Args &argsOf(const TaskFuncParams &task)
-{
-    return *static_cast<const Args *>(task.shared);
-}
-
 bool missingArguments(const uint16_t *source, const uint16_t *dest, const MP_Params *params)
 {
     return !source || !dest || !params;
@@ -109,14 +103,14 @@ StretchArgs s_Stretch;
 // Table entry i: (i/65535 - lummin) / (lummax - lummin), limited to 0..1.
 void MP_TaskPre1_calcPixelbwpoint(TaskFuncParams task)
 {
-    const StretchArgs &a = argsOf<StretchArgs>(task);
+    const StretchArgs &a = MP_argsOf<StretchArgs>(task);
     for (int i = task.y0; i < task.y1; ++i)
         a.m_pTable[i] = MP_writeChannel(((float)i * MP_INV65535 - a.m_fMin) * a.m_fScale);
 }
 
 void stretchRows(const TaskFuncParams &task)
 {
-    const StretchArgs &a = argsOf<StretchArgs>(task);
+    const StretchArgs &a = MP_argsOf<StretchArgs>(task);
     const uint16_t *table = a.m_pTable;
     MP_runPointReducedWorker(task, a.m_Base, [table](int, int, const uint16_t *s, uint16_t *d) {
         d[0] = table[s[0]];
@@ -127,7 +121,7 @@ void stretchRows(const TaskFuncParams &task)
 
 void stretchFullRows(const TaskFuncParams &task)
 {
-    const StretchArgs &a = argsOf<StretchArgs>(task);
+    const StretchArgs &a = MP_argsOf<StretchArgs>(task);
     const uint16_t *table = a.m_pTable;
     MP_runPointFullWorker(task, a.m_Base, [table](int, int, const uint16_t *s, const float *, float *e) {
         for (int i = 0; i < 3; ++i)
@@ -213,7 +207,7 @@ inline void percentEffect(const MP_PercentilePoints &pt, const MP_Params *params
 
 void MP_Task_calcPixelpercentbwpoint(TaskFuncParams task)
 {
-    const PercentArgs &a = argsOf<PercentArgs>(task);
+    const PercentArgs &a = MP_argsOf<PercentArgs>(task);
     MP_runPointFullWorker(task, a.m_Base, [&](int, int, const uint16_t *, const float *c, float *e) {
         percentEffect(a.m_Points, task.params, c, e);
     });
@@ -221,7 +215,7 @@ void MP_Task_calcPixelpercentbwpoint(TaskFuncParams task)
 
 void MP_Task_calcPixelpercentbwpointReduced(TaskFuncParams task)
 {
-    const PercentArgs &a = argsOf<PercentArgs>(task);
+    const PercentArgs &a = MP_argsOf<PercentArgs>(task);
     MP_runPointReducedWorker(task, a.m_Base, [&](int, int, const uint16_t *s, uint16_t *d) {
         const float c[3] = {MP_readChannel(s[0]), MP_readChannel(s[1]), MP_readChannel(s[2])};
         float e[3];
@@ -245,7 +239,7 @@ WeighedArgs s_Weighed;
 // The stretched picture laid over the source by layer and mask.
 void MP_Task_calcPixelWeighedBW(TaskFuncParams task)
 {
-    const WeighedArgs &a = argsOf<WeighedArgs>(task);
+    const WeighedArgs &a = MP_argsOf<WeighedArgs>(task);
     MP_runPointFullWorker(task, a.m_Base, [&](int x, int y, const uint16_t *, const float *, float *e) {
         const uint16_t *px = a.m_pStretched + MP_pixelOffset(x, y, a.m_Base.m_iWidth);
         for (int i = 0; i < 3; ++i)
@@ -346,7 +340,7 @@ GradationArgs s_Gradation;
 // Gain i = S(i/65535) / (i/65535), the curve limited to 0..1; gain 0 = 0.
 void MP_TaskPre1_calcPixelGradationLagrange(TaskFuncParams task)
 {
-    float *gain = argsOf<GradationArgs>(task).m_pGain;
+    float *gain = MP_argsOf<GradationArgs>(task).m_pGain;
     MP_cubicSplineTableRow(task.y0, task.y1, gain, task.params->p[0]);
     for (int i = task.y0; i < task.y1; ++i)
         gain[i] = i > 0 ? gain[i] / ((float)i * MP_INV65535) : 0.0f;
@@ -359,7 +353,7 @@ inline float gradationGain(const GradationArgs &a, const MP_Params *params, cons
 
 void MP_Task_calcPixelGradationLagrange(TaskFuncParams task)
 {
-    const GradationArgs &a = argsOf<GradationArgs>(task);
+    const GradationArgs &a = MP_argsOf<GradationArgs>(task);
     MP_runPointFullWorker(task, a.m_Base, [&](int, int, const uint16_t *, const float *c, float *e) {
         const float g = gradationGain(a, task.params, c);
         for (int i = 0; i < 3; ++i)
@@ -369,7 +363,7 @@ void MP_Task_calcPixelGradationLagrange(TaskFuncParams task)
 
 void MP_Task_calcPixelGradationLagrangeReduced(TaskFuncParams task)
 {
-    const GradationArgs &a = argsOf<GradationArgs>(task);
+    const GradationArgs &a = MP_argsOf<GradationArgs>(task);
     MP_runPointReducedWorker(task, a.m_Base, [&](int, int, const uint16_t *s, uint16_t *d) {
         const float c[3] = {MP_readChannel(s[0]), MP_readChannel(s[1]), MP_readChannel(s[2])};
         const float g = gradationGain(a, task.params, c);
@@ -419,7 +413,7 @@ void MP_TaskPre1_calcPixelLocalContour(TaskFuncParams task)
 void MP_TaskPre1_calcPixelVeilingGlare(TaskFuncParams task)
 {
     fillLocalTables(task);
-    const float exponent = 1.0f - 0.5f * argsOf<LocalArgs>(task).m_fStrength;
+    const float exponent = 1.0f - 0.5f * MP_argsOf<LocalArgs>(task).m_fStrength;
     for (int i = task.y0; i < task.y1; ++i)
         MP_temp_table[i] = powf((float)i * MP_INV65535, exponent);
 }
@@ -554,7 +548,7 @@ struct VeilingGlareEffect
 template <typename Effect>
 void localFullRows(const TaskFuncParams &task)
 {
-    const LocalArgs &a = argsOf<LocalArgs>(task);
+    const LocalArgs &a = MP_argsOf<LocalArgs>(task);
     MP_runPointFullWorker(task, a.m_Base, [&](int x, int y, const uint16_t *, const float *c, float *e) {
         Effect::apply(a, task.params, x, y, c, e);
     });
@@ -563,7 +557,7 @@ void localFullRows(const TaskFuncParams &task)
 template <typename Effect>
 void localReducedRows(const TaskFuncParams &task)
 {
-    const LocalArgs &a = argsOf<LocalArgs>(task);
+    const LocalArgs &a = MP_argsOf<LocalArgs>(task);
     MP_runPointReducedWorker(task, a.m_Base, [&](int x, int y, const uint16_t *s, uint16_t *d) {
         const float c[3] = {MP_readChannel(s[0]), MP_readChannel(s[1]), MP_readChannel(s[2])};
         float e[3];
@@ -837,10 +831,9 @@ int32_t MP_calcPixelGradationLagrange(int32_t width, int32_t height, uint16_t *s
     if (!MP_beginPointKernel(&a.m_Base, width, height, source, dest, GRADATION_GEOMETRY_ROW, params))
         return -1;
     a.m_pGain = gain;
-    CKernelFrame frame(width, height, params, &a);
-    frame.runTablePass(MP_TaskPre1_calcPixelGradationLagrange);
-    return MP_finishPointKernel(frame, MP_Task_calcPixelGradationLagrange,
-                                MP_Task_calcPixelGradationLagrangeReduced, a.m_Base,
+    return MP_finishPointKernel(a, params, {MP_TaskPre1_calcPixelGradationLagrange},
+                                MP_Task_calcPixelGradationLagrange,
+                                MP_Task_calcPixelGradationLagrangeReduced,
                                 MP_ProgressEvery::EighthBlock);
 }
 
