@@ -89,6 +89,34 @@ void fillMaskWeights(const TaskFuncParams &task)
     }
 }
 
+// An operator's fixed-point result for one pixel: 16-bit channels in, values
+// 0..65535 out.
+template <typename Args>
+using IntPixel = void (*)(const Args &args, const uint16_t *s, int32_t *out);
+
+// The integer result read back as 0..1 for the layer blend.
+template <typename Args, IntPixel<Args> Pixel>
+void intPixelEffect(const Args &a, const MP_Params *, int, int, const uint16_t *s, const float *, float *e)
+{
+    int32_t v[3];
+    Pixel(a, s, v);
+    for (int i = 0; i < 3; ++i)
+        e[i] = (float)v[i] * MP_INV65535;
+}
+
+// The Reduced worker writes the integer result as it is.
+template <typename Args, IntPixel<Args> Pixel>
+void MP_Task_intPixelReduced(TaskFuncParams task)
+{
+    const Args &a = MP_argsOf<Args>(task);
+    MP_runPointReducedWorker(task, a.m_Base, [&](int, int, const uint16_t *s, uint16_t *d) {
+        int32_t v[3];
+        Pixel(a, s, v);
+        for (int i = 0; i < 3; ++i)
+            d[i] = static_cast<uint16_t>(v[i]);
+    });
+}
+
 // ---------------------------------------------------------------------------
 // "Farbtemperatur"
 // ---------------------------------------------------------------------------
@@ -113,28 +141,10 @@ inline void temperaturePixel(const TemperatureArgs &a, const uint16_t *s, int32_
         out[i] = (gainedChannel(a.m_iGain[i], s[i]) * p + (MIX_ONE - p) * (int32_t)s[i]) >> MIX_SHIFT;
 }
 
-// The integer result read back as 0..1 for the layer blend.
-void temperatureEffect(const TemperatureArgs &a, const MP_Params *, int, int, const uint16_t *s,
-                       const float *, float *e)
-{
-    int32_t v[3];
-    temperaturePixel(a, s, v);
-    for (int i = 0; i < 3; ++i)
-        e[i] = (float)v[i] * MP_INV65535;
-}
-
-constexpr TaskFunc MP_Task_calcPixelColorTemperature = MP_Task_pointFull<TemperatureArgs, temperatureEffect>;
-
-void MP_Task_calcPixelColorTemperatureReduced(TaskFuncParams task)
-{
-    const TemperatureArgs &a = MP_argsOf<TemperatureArgs>(task);
-    MP_runPointReducedWorker(task, a.m_Base, [&](int, int, const uint16_t *s, uint16_t *d) {
-        int32_t v[3];
-        temperaturePixel(a, s, v);
-        for (int i = 0; i < 3; ++i)
-            d[i] = static_cast<uint16_t>(v[i]);
-    });
-}
+constexpr TaskFunc MP_Task_calcPixelColorTemperature
+    = MP_Task_pointFull<TemperatureArgs, intPixelEffect<TemperatureArgs, temperaturePixel>>;
+constexpr TaskFunc MP_Task_calcPixelColorTemperatureReduced
+    = MP_Task_intPixelReduced<TemperatureArgs, temperaturePixel>;
 
 // ---------------------------------------------------------------------------
 // "Tageszeit"
@@ -165,27 +175,9 @@ inline void daytimePixel(const DaytimeArgs &a, const uint16_t *s, int32_t *out)
                  >> MIX_SHIFT;
 }
 
-void daytimeEffect(const DaytimeArgs &a, const MP_Params *, int, int, const uint16_t *s, const float *,
-                   float *e)
-{
-    int32_t v[3];
-    daytimePixel(a, s, v);
-    for (int i = 0; i < 3; ++i)
-        e[i] = (float)v[i] * MP_INV65535;
-}
-
-constexpr TaskFunc MP_Task_calcPixelDaytime = MP_Task_pointFull<DaytimeArgs, daytimeEffect>;
-
-void MP_Task_calcPixelDaytimeReduced(TaskFuncParams task)
-{
-    const DaytimeArgs &a = MP_argsOf<DaytimeArgs>(task);
-    MP_runPointReducedWorker(task, a.m_Base, [&](int, int, const uint16_t *s, uint16_t *d) {
-        int32_t v[3];
-        daytimePixel(a, s, v);
-        for (int i = 0; i < 3; ++i)
-            d[i] = static_cast<uint16_t>(v[i]);
-    });
-}
+constexpr TaskFunc MP_Task_calcPixelDaytime
+    = MP_Task_pointFull<DaytimeArgs, intPixelEffect<DaytimeArgs, daytimePixel>>;
+constexpr TaskFunc MP_Task_calcPixelDaytimeReduced = MP_Task_intPixelReduced<DaytimeArgs, daytimePixel>;
 
 // ---------------------------------------------------------------------------
 // "Licht/Schatten färben"
@@ -367,9 +359,7 @@ int32_t MP_calcPixelTiltColor(int32_t width, int32_t height, uint16_t *source, u
     a.m_fInvLength2 = length2 > 0.0f ? 1.0f / length2 : 999.99994f;
     a.m_fInvWidth = 1.0f / (float)width;
     a.m_fHeight = (float)height;
-    a.m_fColor[0] = params->p[3][2];
-    a.m_fColor[1] = params->p[3][3];
-    a.m_fColor[2] = params->p[3][4];
+    MP_getRowColour(params, 3, a.m_fColor);
     return MP_finishPointKernel(a, params, {}, MP_Task_calcPixelTiltColor,
                                 MP_Task_calcPixelTiltColorReduced, MP_ProgressEvery::EighthBlock);
 }

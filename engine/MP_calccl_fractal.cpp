@@ -104,7 +104,10 @@ int32_t MP_calcPixelMandelbrot(int32_t width, int32_t height, uint16_t *source, 
     a.m_fDre = ((HALF_REAL_SPAN / zoom + cx) - a.m_fRe0) / (float)width;
     a.m_fIm0 = -HALF_IMAG_SPAN / zoom + cy;
     a.m_fDim = ((HALF_IMAG_SPAN / zoom + cy) - a.m_fIm0) / (float)height;
-    const float ramp[3] = {params->p[4][2] + 0.001f, params->p[4][3] + 0.001f, params->p[4][4] + 0.001f};
+    float ramp[3];
+    MP_getRowColour(params, 4, ramp);
+    for (int i = 0; i < 3; ++i)
+        ramp[i] += 0.001f;
     float m = MP_max(ramp[0], MP_max(ramp[1], ramp[2]));
     if (!(m > 0.0f))
         m = 0.001f;
