@@ -108,32 +108,33 @@ void MP_TaskPre1_calcPixelbwpoint(TaskFuncParams task)
         a.m_pTable[i] = MP_writeChannel(((float)i * MP_INV65535 - a.m_fMin) * a.m_fScale);
 }
 
-void stretchRows(const TaskFuncParams &task)
+// The three stretches share their workers: the table on the 16-bit values,
+// and its 0..1 reading as the effect of the full worker.
+void MP_Task_stretchReduced(TaskFuncParams task)
 {
-    const StretchArgs &a = MP_argsOf<StretchArgs>(task);
-    const uint16_t *table = a.m_pTable;
-    MP_runPointReducedWorker(task, a.m_Base, [table](int, int, const uint16_t *s, uint16_t *d) {
-        d[0] = table[s[0]];
-        d[1] = table[s[1]];
-        d[2] = table[s[2]];
-    });
+    const uint16_t *table = MP_argsOf<StretchArgs>(task).m_pTable;
+    MP_runPointReducedWorker(task, MP_argsOf<StretchArgs>(task).m_Base,
+                             [table](int, int, const uint16_t *s, uint16_t *d) {
+                                 d[0] = table[s[0]];
+                                 d[1] = table[s[1]];
+                                 d[2] = table[s[2]];
+                             });
 }
 
-void stretchFullRows(const TaskFuncParams &task)
+void stretchEffect(const StretchArgs &a, const MP_Params *, int, int, const uint16_t *s, const float *,
+                   float *e)
 {
-    const StretchArgs &a = MP_argsOf<StretchArgs>(task);
-    const uint16_t *table = a.m_pTable;
-    MP_runPointFullWorker(task, a.m_Base, [table](int, int, const uint16_t *s, const float *, float *e) {
-        for (int i = 0; i < 3; ++i)
-            e[i] = MP_readChannel(table[s[i]]);
-    });
+    for (int i = 0; i < 3; ++i)
+        e[i] = MP_readChannel(a.m_pTable[s[i]]);
 }
 
-void MP_Task_calcPixelbwpoint(TaskFuncParams task) { stretchRows(task); }
-void MP_Task_calcPixelautomaticbwpoint(TaskFuncParams task) { stretchFullRows(task); }
-void MP_Task_calcPixelautomaticbwpointReduced(TaskFuncParams task) { stretchRows(task); }
-void MP_Task_calcPixelmanualbwpoint(TaskFuncParams task) { stretchFullRows(task); }
-void MP_Task_calcPixelmanualbwpointReduced(TaskFuncParams task) { stretchRows(task); }
+constexpr TaskFunc MP_Task_stretchFull = MP_Task_pointFull<StretchArgs, stretchEffect>;
+
+constexpr TaskFunc MP_Task_calcPixelbwpoint = MP_Task_stretchReduced;
+constexpr TaskFunc MP_Task_calcPixelautomaticbwpoint = MP_Task_stretchFull;
+constexpr TaskFunc MP_Task_calcPixelautomaticbwpointReduced = MP_Task_stretchReduced;
+constexpr TaskFunc MP_Task_calcPixelmanualbwpoint = MP_Task_stretchFull;
+constexpr TaskFunc MP_Task_calcPixelmanualbwpointReduced = MP_Task_stretchReduced;
 
 uint16_t *stretchTableBuffer()
 {
@@ -183,9 +184,10 @@ int64_t limitedCount(float value, int64_t limit)
 
 // Shadow pixels go to black along e^2 / 2, midtones to one half and lights to
 // white along 1/2 + (1 - e^2) / 2; below the shadow point a pixel is black.
-inline void percentEffect(const MP_PercentilePoints &pt, const MP_Params *params, const float *c,
-                          float *e)
+void percentEffect(const PercentArgs &a, const MP_Params *params, int, int, const uint16_t *,
+                   const float *c, float *e)
 {
+    const MP_PercentilePoints &pt = a.m_Points;
     const float lum = lumOf(params, c);
     float v;
     if (lum >= pt.m_fLight) {
@@ -205,25 +207,9 @@ inline void percentEffect(const MP_PercentilePoints &pt, const MP_Params *params
         e[i] = c[i] * v / (lum + LUMINANCE_EPSILON);
 }
 
-void MP_Task_calcPixelpercentbwpoint(TaskFuncParams task)
-{
-    const PercentArgs &a = MP_argsOf<PercentArgs>(task);
-    MP_runPointFullWorker(task, a.m_Base, [&](int, int, const uint16_t *, const float *c, float *e) {
-        percentEffect(a.m_Points, task.params, c, e);
-    });
-}
-
-void MP_Task_calcPixelpercentbwpointReduced(TaskFuncParams task)
-{
-    const PercentArgs &a = MP_argsOf<PercentArgs>(task);
-    MP_runPointReducedWorker(task, a.m_Base, [&](int, int, const uint16_t *s, uint16_t *d) {
-        const float c[3] = {MP_readChannel(s[0]), MP_readChannel(s[1]), MP_readChannel(s[2])};
-        float e[3];
-        percentEffect(a.m_Points, task.params, c, e);
-        for (int i = 0; i < 3; ++i)
-            d[i] = MP_writeChannel(e[i]);
-    });
-}
+constexpr TaskFunc MP_Task_calcPixelpercentbwpoint = MP_Task_pointFull<PercentArgs, percentEffect>;
+constexpr TaskFunc MP_Task_calcPixelpercentbwpointReduced
+    = MP_Task_pointReduced<PercentArgs, percentEffect, MP_writeChannel>;
 
 // ===========================================================================
 // Weighed black/white point
@@ -473,120 +459,106 @@ inline void maskMix(const float *c, const float *changed, float mask, float *e)
 
 // The luminance moves away from (strength below 0: towards) its mean by the
 // push curve of the difference; the colour is scaled along.
-struct LocalContrastEffect
+void localContrastEffect(const LocalArgs &a, const MP_Params *params, int x, int y, const uint16_t *,
+                         const float *c, float *e)
 {
-    static void apply(const LocalArgs &a, const MP_Params *params, int x, int y, const float *c,
-                      float *e)
-    {
-        const float lum = lumOf(params, c);
-        const int li = luminanceIndex(lum);
-        float mean;
-        if (!planeMean(a, x, y, li, &mean)) {
-            std::copy(c, c + 3, e);
-            return;
-        }
-        const float s = a.m_fStrength;
-        const float d = lum - mean;
-        const float moved = d < 0.0f ? lum - s * MP_temp4_table[MP_wrapTableIndex(-d * 65535.0f)]
-                                     : lum + s * MP_temp4_table[MP_wrapTableIndex(d * 65535.0f)];
-        const float f = moved / (lum + LUMINANCE_EPSILON);
-        float changed[3];
-        for (int i = 0; i < 3; ++i)
-            changed[i] = MP_limitLayerChannel(c[i] * f);
-        maskMix(c, changed, MP_temp2_table[li], e);
+    const float lum = lumOf(params, c);
+    const int li = luminanceIndex(lum);
+    float mean;
+    if (!planeMean(a, x, y, li, &mean)) {
+        std::copy(c, c + 3, e);
+        return;
     }
-};
+    const float s = a.m_fStrength;
+    const float d = lum - mean;
+    const float moved = d < 0.0f ? lum - s * MP_temp4_table[MP_wrapTableIndex(-d * 65535.0f)]
+                                 : lum + s * MP_temp4_table[MP_wrapTableIndex(d * 65535.0f)];
+    const float f = moved / (lum + LUMINANCE_EPSILON);
+    float changed[3];
+    for (int i = 0; i < 3; ++i)
+        changed[i] = MP_limitLayerChannel(c[i] * f);
+    maskMix(c, changed, MP_temp2_table[li], e);
+}
 
 // Each channel brightened by t c^2, t growing with the distance of the
 // luminance from its mean.
-struct LocalContourEffect
+void localContourEffect(const LocalArgs &a, const MP_Params *params, int x, int y, const uint16_t *,
+                        const float *c, float *e)
 {
-    static void apply(const LocalArgs &a, const MP_Params *params, int x, int y, const float *c,
-                      float *e)
-    {
-        const float lum = lumOf(params, c);
-        const int li = luminanceIndex(lum);
-        float mean;
-        if (!planeMean(a, x, y, li, &mean)) {
-            std::copy(c, c + 3, e);
-            return;
-        }
-        const float t = 20.0f * a.m_fStrength * std::fabs(lum - mean);
-        float changed[3];
-        for (int i = 0; i < 3; ++i)
-            changed[i] = MP_limitLayerChannel(c[i] + t * (c[i] * c[i]));
-        maskMix(c, changed, MP_temp2_table[li], e);
+    const float lum = lumOf(params, c);
+    const int li = luminanceIndex(lum);
+    float mean;
+    if (!planeMean(a, x, y, li, &mean)) {
+        std::copy(c, c + 3, e);
+        return;
     }
-};
+    const float t = 20.0f * a.m_fStrength * std::fabs(lum - mean);
+    float changed[3];
+    for (int i = 0; i < 3; ++i)
+        changed[i] = MP_limitLayerChannel(c[i] + t * (c[i] * c[i]));
+    maskMix(c, changed, MP_temp2_table[li], e);
+}
 
 // Each channel pushed away from the neighbourhood's mean colour by the
 // difference raised to 1 - s/2.
-struct VeilingGlareEffect
+void veilingGlareEffect(const LocalArgs &a, const MP_Params *params, int x, int y, const uint16_t *,
+                        const float *c, float *e)
 {
-    static void apply(const LocalArgs &a, const MP_Params *params, int x, int y, const float *c,
-                      float *e)
-    {
-        const float lum = lumOf(params, c);
-        const int li = luminanceIndex(lum);
-        float mean[3];
-        if (!colourMean(a, x, y, li, mean)) {
-            std::copy(c, c + 3, e);
-            return;
-        }
-        const float s = a.m_fStrength;
-        float changed[3];
-        for (int i = 0; i < 3; ++i) {
-            const float pushed = mean[i] > c[i]
-                                     ? c[i] - MP_temp_table[MP_clampTableIndex((mean[i] - c[i]) * 65535.0f)]
-                                     : c[i] + MP_temp_table[MP_clampTableIndex((c[i] - mean[i]) * 65535.0f)];
-            changed[i] = MP_limitLayerChannel(s * pushed + (1.0f - s) * c[i]);
-        }
-        maskMix(c, changed, MP_temp2_table[li & 0xFFFF], e);
+    const float lum = lumOf(params, c);
+    const int li = luminanceIndex(lum);
+    float mean[3];
+    if (!colourMean(a, x, y, li, mean)) {
+        std::copy(c, c + 3, e);
+        return;
     }
-};
-
-template <typename Effect>
-void localFullRows(const TaskFuncParams &task)
-{
-    const LocalArgs &a = MP_argsOf<LocalArgs>(task);
-    MP_runPointFullWorker(task, a.m_Base, [&](int x, int y, const uint16_t *, const float *c, float *e) {
-        Effect::apply(a, task.params, x, y, c, e);
-    });
+    const float s = a.m_fStrength;
+    float changed[3];
+    for (int i = 0; i < 3; ++i) {
+        const float pushed = mean[i] > c[i]
+                                 ? c[i] - MP_temp_table[MP_clampTableIndex((mean[i] - c[i]) * 65535.0f)]
+                                 : c[i] + MP_temp_table[MP_clampTableIndex((c[i] - mean[i]) * 65535.0f)];
+        changed[i] = MP_limitLayerChannel(s * pushed + (1.0f - s) * c[i]);
+    }
+    maskMix(c, changed, MP_temp2_table[li & 0xFFFF], e);
 }
 
-template <typename Effect>
-void localReducedRows(const TaskFuncParams &task)
-{
-    const LocalArgs &a = MP_argsOf<LocalArgs>(task);
-    MP_runPointReducedWorker(task, a.m_Base, [&](int x, int y, const uint16_t *s, uint16_t *d) {
-        const float c[3] = {MP_readChannel(s[0]), MP_readChannel(s[1]), MP_readChannel(s[2])};
-        float e[3];
-        Effect::apply(a, task.params, x, y, c, e);
-        for (int i = 0; i < 3; ++i)
-            d[i] = MP_writeChannel(e[i]);
-    });
-}
+constexpr TaskFunc MP_Task_calcPixelLocalContrast = MP_Task_pointFull<LocalArgs, localContrastEffect>;
+constexpr TaskFunc MP_Task_calcPixelLocalContrastReduced
+    = MP_Task_pointReduced<LocalArgs, localContrastEffect, MP_writeChannel>;
+constexpr TaskFunc MP_Task_calcPixelLocalContour = MP_Task_pointFull<LocalArgs, localContourEffect>;
+constexpr TaskFunc MP_Task_calcPixelLocalContourReduced
+    = MP_Task_pointReduced<LocalArgs, localContourEffect, MP_writeChannel>;
+constexpr TaskFunc MP_Task_calcPixelVeilingGlare = MP_Task_pointFull<LocalArgs, veilingGlareEffect>;
+constexpr TaskFunc MP_Task_calcPixelVeilingGlareReduced
+    = MP_Task_pointReduced<LocalArgs, veilingGlareEffect, MP_writeChannel>;
 
-void MP_Task_calcPixelLocalContrast(TaskFuncParams task) { localFullRows<LocalContrastEffect>(task); }
-void MP_Task_calcPixelLocalContrastReduced(TaskFuncParams task) { localReducedRows<LocalContrastEffect>(task); }
-void MP_Task_calcPixelLocalContour(TaskFuncParams task) { localFullRows<LocalContourEffect>(task); }
-void MP_Task_calcPixelLocalContourReduced(TaskFuncParams task) { localReducedRows<LocalContourEffect>(task); }
-void MP_Task_calcPixelVeilingGlare(TaskFuncParams task) { localFullRows<VeilingGlareEffect>(task); }
-void MP_Task_calcPixelVeilingGlareReduced(TaskFuncParams task) { localReducedRows<VeilingGlareEffect>(task); }
-
-// What sets the three local operators apart in their entry.
+// What sets the three local operators apart in their entry. The strength is
+// (slider - m_fStrengthCentre) x m_fStrengthGain.
 struct LocalOperator
 {
     bool m_bReadsColours;  // samples source colours (renders into the scratch picture)
-    float m_fStrength;
+    float m_fStrengthCentre;
+    float m_fStrengthGain;
     TaskFunc m_pTables;
     TaskFunc m_pFull;
     TaskFunc m_pReduced;
 };
 
+constexpr LocalOperator LOCAL_CONTRAST{false, 0.25f, 5.0f, MP_TaskPre1_calcPixelLocalContrast,
+                                       MP_Task_calcPixelLocalContrast,
+                                       MP_Task_calcPixelLocalContrastReduced};
+constexpr LocalOperator LOCAL_CONTOUR{false, 0.5f, 3.0f, MP_TaskPre1_calcPixelLocalContour,
+                                      MP_Task_calcPixelLocalContour, MP_Task_calcPixelLocalContourReduced};
+constexpr LocalOperator VEILING_GLARE{true, 0.0f, 1.0f, MP_TaskPre1_calcPixelVeilingGlare,
+                                      MP_Task_calcPixelVeilingGlare, MP_Task_calcPixelVeilingGlareReduced};
+
 int32_t runLocalOperator(const LocalOperator &op, int width, int height, uint16_t *source,
                          uint16_t *dest, MP_Params *params)
 {
+    if (missingArguments(source, dest, params))
+        return -2;
+    const float strength
+        = (MP_getSliderValue(params, LOCAL_STRENGTH_ROW) - op.m_fStrengthCentre) * op.m_fStrengthGain;
     const MP_KernelRadius radius = MP_calcKernelRadius(MP_MAX_LC_KERNELSIZE, params);
     // The glare reads neighbouring colours, so it renders apart and copies at
     // the end; the others need only the luminance plane.
@@ -604,7 +576,7 @@ int32_t runLocalOperator(const LocalOperator &op, int width, int height, uint16_
     a.m_Walk.m_iLoopstep = radius.m_iLoopstep;
     a.m_Walk.m_pLx = params->lx;
     a.m_Walk.m_bPanorama = MP_UI_GetPanoramaMode() != 0;
-    a.m_fStrength = op.m_fStrength;
+    a.m_fStrength = strength;
     a.m_iWr = MP_luminanceWeight14(params->lumr);
     a.m_iWg = MP_luminanceWeight14(params->lumg);
     a.m_iWb = MP_luminanceWeight14(params->lumb);
@@ -840,32 +812,17 @@ int32_t MP_calcPixelGradationLagrange(int32_t width, int32_t height, uint16_t *s
 int32_t MP_calcPixelLocalContrast(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
                                   int32_t, int32_t, MP_Params *params)
 {
-    if (missingArguments(source, dest, params))
-        return -2;
-    const LocalOperator op{false, (MP_getSliderValue(params, LOCAL_STRENGTH_ROW) - 0.25f) * 5.0f,
-                           MP_TaskPre1_calcPixelLocalContrast, MP_Task_calcPixelLocalContrast,
-                           MP_Task_calcPixelLocalContrastReduced};
-    return runLocalOperator(op, width, height, source, dest, params);
+    return runLocalOperator(LOCAL_CONTRAST, width, height, source, dest, params);
 }
 
 int32_t MP_calcPixelLocalContour(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
                                  int32_t, int32_t, MP_Params *params)
 {
-    if (missingArguments(source, dest, params))
-        return -2;
-    const LocalOperator op{false, (MP_getSliderValue(params, LOCAL_STRENGTH_ROW) - 0.5f) * 3.0f,
-                           MP_TaskPre1_calcPixelLocalContour, MP_Task_calcPixelLocalContour,
-                           MP_Task_calcPixelLocalContourReduced};
-    return runLocalOperator(op, width, height, source, dest, params);
+    return runLocalOperator(LOCAL_CONTOUR, width, height, source, dest, params);
 }
 
 int32_t MP_calcPixelVeilingGlare(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
                                  int32_t, int32_t, MP_Params *params)
 {
-    if (missingArguments(source, dest, params))
-        return -2;
-    const LocalOperator op{true, MP_getSliderValue(params, LOCAL_STRENGTH_ROW),
-                           MP_TaskPre1_calcPixelVeilingGlare, MP_Task_calcPixelVeilingGlare,
-                           MP_Task_calcPixelVeilingGlareReduced};
-    return runLocalOperator(op, width, height, source, dest, params);
+    return runLocalOperator(VEILING_GLARE, width, height, source, dest, params);
 }
