@@ -155,11 +155,27 @@ void runStretch(uint16_t *table, int width, int height, MP_Params *params, TaskF
     frame.runPlanePass(worker);
 }
 
-void runMaskedStretch(uint16_t *table, int width, int height, MP_Params *params, TaskFunc full,
-                      TaskFunc reduced)
+// The automatic and the manual stretch: the table buffer, the masks, then the
+// stretch of lummin..lummax, which the manual one first sets from its sliders.
+// Without its table the stretch does not happen; the caller hears of it and
+// goes on with the picture as it is.
+int32_t runMaskedStretch(int width, int height, uint16_t *source, uint16_t *dest, MP_Params *params,
+                         int geometryRow, bool manualRange, TaskFunc full, TaskFunc reduced)
 {
+    if (missingArguments(source, dest, params))
+        return -2;
+    uint16_t *table = stretchTableBuffer();
+    if (!table)
+        return -1;
+    if (!MP_beginPointKernel(&s_Stretch.m_Base, width, height, source, dest, geometryRow, params))
+        return -1;
+    if (manualRange) {
+        params->lummin = 0.499f * MP_getSliderValue(params, 0);
+        params->lummax = 0.499f * MP_getSliderValue(params, 1) + 0.501f;
+    }
     runStretch(table, width, height, params,
                MP_chooseWorker(full, reduced, s_Stretch.m_Base.m_Layer, params));
+    return 0;
 }
 
 // ===========================================================================
@@ -679,35 +695,15 @@ int32_t MP_calcPixelbwpoint(int32_t width, int32_t height, uint16_t *source, uin
 int32_t MP_calcPixelautomaticbwpoint(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
                                      int32_t, int32_t, MP_Params *params)
 {
-    if (missingArguments(source, dest, params))
-        return -2;
-    // Without its table the stretch does not happen; the caller hears of it
-    // and goes on with the picture as it is.
-    uint16_t *table = stretchTableBuffer();
-    if (!table)
-        return -1;
-    if (!MP_beginPointKernel(&s_Stretch.m_Base, width, height, source, dest, AUTOBW_GEOMETRY_ROW, params))
-        return -1;
-    runMaskedStretch(table, width, height, params, MP_Task_calcPixelautomaticbwpoint,
-                     MP_Task_calcPixelautomaticbwpointReduced);
-    return 0;
+    return runMaskedStretch(width, height, source, dest, params, AUTOBW_GEOMETRY_ROW, false,
+                            MP_Task_calcPixelautomaticbwpoint, MP_Task_calcPixelautomaticbwpointReduced);
 }
 
 int32_t MP_calcPixelmanualbwpoint(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
                                   int32_t, int32_t, MP_Params *params)
 {
-    if (missingArguments(source, dest, params))
-        return -2;
-    uint16_t *table = stretchTableBuffer();
-    if (!table)
-        return -1;
-    if (!MP_beginPointKernel(&s_Stretch.m_Base, width, height, source, dest, MANUALBW_GEOMETRY_ROW, params))
-        return -1;
-    params->lummin = 0.499f * MP_getSliderValue(params, 0);
-    params->lummax = 0.499f * MP_getSliderValue(params, 1) + 0.501f;
-    runMaskedStretch(table, width, height, params, MP_Task_calcPixelmanualbwpoint,
-                     MP_Task_calcPixelmanualbwpointReduced);
-    return 0;
+    return runMaskedStretch(width, height, source, dest, params, MANUALBW_GEOMETRY_ROW, true,
+                            MP_Task_calcPixelmanualbwpoint, MP_Task_calcPixelmanualbwpointReduced);
 }
 
 int32_t MP_calcPixelpercentbwpoint(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
