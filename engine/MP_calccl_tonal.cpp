@@ -384,9 +384,7 @@ struct LocalArgs
     const uint16_t *m_pPlane = nullptr;   // 16-bit luminance plane (contrast, contour)
     MP_NeighbourhoodWalk m_Walk;
     float m_fStrength = 0.0f;
-    int m_iWr = 0;                        // 14-bit luminance weights of the glare's samples
-    int m_iWg = 0;
-    int m_iWb = 0;
+    MP_LuminanceWeights14 m_Weights;      // of the glare's samples
 };
 LocalArgs s_Local;
 
@@ -452,7 +450,7 @@ inline bool colourMean(const LocalArgs &a, int x, int y, int li, float *mean)
     const uint16_t *source = a.m_Base.m_pSource;
     MP_walkNeighbourhood(a.m_Walk, x, y, [&](int ky, int kx, int64_t index) {
         const uint16_t *px = source + 3 * index;
-        const int v = MP_luminance14(px, a.m_iWr, a.m_iWg, a.m_iWb) & 0xFFFF;
+        const int v = MP_luminance14(px, a.m_Weights) & 0xFFFF;
         const float w = sampleWeight(ky, kx, li, v);
         sum[0] += (float)px[0] * w;
         sum[1] += (float)px[1] * w;
@@ -586,16 +584,10 @@ int32_t runLocalOperator(const LocalOperator &op, int width, int height, uint16_
                              op.m_bReadsColours ? scratch : dest, LOCAL_GEOMETRY_ROW, params))
         return -1;
     a.m_pPlane = op.m_bReadsColours ? nullptr : scratch;
-    a.m_Walk.m_iWidth = a.m_Base.m_iWidth;
-    a.m_Walk.m_iHeight = a.m_Base.m_iHeight;
-    a.m_Walk.m_iRadius = radius.m_iRadius;
-    a.m_Walk.m_iLoopstep = radius.m_iLoopstep;
-    a.m_Walk.m_pLx = params->lx;
-    a.m_Walk.m_bPanorama = MP_UI_GetPanoramaMode() != 0;
+    a.m_Walk = MP_makeNeighbourhoodWalk(a.m_Base.m_iWidth, a.m_Base.m_iHeight, radius.m_iRadius,
+                                        radius.m_iLoopstep, params);
     a.m_fStrength = strength;
-    a.m_iWr = MP_luminanceWeight14(params->lumr);
-    a.m_iWg = MP_luminanceWeight14(params->lumg);
-    a.m_iWb = MP_luminanceWeight14(params->lumb);
+    a.m_Weights = MP_getLuminanceWeights14(params);
     if (!op.m_bReadsColours)
         MP_calcLuminanceMap(a.m_Base.m_iWidth, a.m_Base.m_iHeight, source, scratch, params);
 

@@ -231,13 +231,8 @@ void runRows(TaskFuncParams task)
     const MP_Params *params = task.params;
     const int w = rec.m_iWidth;
     const MP_float3 lumkonv{params->lumr, params->lumg, params->lumb};
-    MP_NeighbourhoodWalk walk;
-    walk.m_iWidth = w;
-    walk.m_iHeight = rec.m_iHeight;
-    walk.m_iRadius = rec.m_iRadius;
-    walk.m_iLoopstep = rec.m_iLoopstep;
-    walk.m_pLx = params->lx;
-    walk.m_bPanorama = MP_UI_GetPanoramaMode() != 0;
+    const MP_NeighbourhoodWalk walk
+        = MP_makeNeighbourhoodWalk(w, rec.m_iHeight, rec.m_iRadius, rec.m_iLoopstep, params);
     const bool masks = Full && params->geometry_needed != 0;
     const Op op(rec, params);
 
@@ -446,13 +441,9 @@ struct TMsigmoid : LuminanceMapMember<SUM_D | SUM_T>
 struct TMmeandiff
 {
     static constexpr float kDamping = 0.8f;
-    int m_iWr;
-    int m_iWg;
-    int m_iWb;
+    MP_LuminanceWeights14 m_Weights;
     TMmeandiff(const MP_TMRecord &, const MP_Params *params)
-        : m_iWr(MP_luminanceWeight14(params->lumr))
-        , m_iWg(MP_luminanceWeight14(params->lumg))
-        , m_iWb(MP_luminanceWeight14(params->lumb))
+        : m_Weights(MP_getLuminanceWeights14(params))
     {
     }
     MP_TMSums gather(const MP_TMRecord &rec, const MP_NeighbourhoodWalk &walk, int x, int y, int L) const
@@ -464,7 +455,7 @@ struct TMmeandiff
         MP_walkNeighbourhood(walk, x, y, [&](int ky, int kx, int64_t index) {
             const uint16_t *rgb = source + 3 * index;
             const float w = addSample<SUM_S | SUM_T>(
-                s, L, MP_luminance14(rgb, m_iWr, m_iWg, m_iWb),
+                s, L, MP_luminance14(rgb, m_Weights),
                 localexp[MP_LOCALEXP_CENTER + ky][MP_LOCALEXP_CENTER + kx], MP_sqrt_table);
             red += (double)rgb[0] * w;
             green += (double)rgb[1] * w;
@@ -492,6 +483,23 @@ struct TMmeandiff
 } // namespace
 
 // ---------------------------------------------------------------------------
+// Neighbourhood walk
+// ---------------------------------------------------------------------------
+
+MP_NeighbourhoodWalk MP_makeNeighbourhoodWalk(int width, int height, int radius, int loopstep,
+                                              const MP_Params *params)
+{
+    MP_NeighbourhoodWalk walk;
+    walk.m_iWidth = width;
+    walk.m_iHeight = height;
+    walk.m_iRadius = radius;
+    walk.m_iLoopstep = loopstep;
+    walk.m_pLx = params->lx;
+    walk.m_bPanorama = MP_UI_GetPanoramaMode() != 0;
+    return walk;
+}
+
+// ---------------------------------------------------------------------------
 // Light-compression table and luminance map
 // ---------------------------------------------------------------------------
 
@@ -512,13 +520,11 @@ void MP_Pre_calcPixelLItable(float lightcompression)
 void MP_TaskPre2_calcLuminanceMap(TaskFuncParams task)
 {
     const MP_LuminanceMapArgs &args = *static_cast<const MP_LuminanceMapArgs *>(task.shared);
-    const int wr = MP_luminanceWeight14(args.m_pParams->lumr);
-    const int wg = MP_luminanceWeight14(args.m_pParams->lumg);
-    const int wb = MP_luminanceWeight14(args.m_pParams->lumb);
+    const MP_LuminanceWeights14 weights = MP_getLuminanceWeights14(args.m_pParams);
     const int64_t first = (int64_t)task.y0 * args.m_iWidth;
     const int64_t end = (int64_t)task.y1 * args.m_iWidth;
     for (int64_t i = first; i < end; ++i)
-        args.m_pMap[i] = (uint16_t)MP_luminance14(args.m_pSource + 3 * i, wr, wg, wb);
+        args.m_pMap[i] = (uint16_t)MP_luminance14(args.m_pSource + 3 * i, weights);
 }
 
 void MP_calcLuminanceMap(int width, int height, const uint16_t *source, uint16_t *map,
@@ -621,9 +627,15 @@ int32_t runLuminanceMapEntry(const MP_TMEntry &entry, int32_t width, int32_t hei
     return 0;
 }
 
+// The members with the standard tables and only a full worker, by window.
 constexpr MP_TMEntry kFlatEntry(TaskFunc worker)
 {
     return {false, MP_TaskPre1_calcPixelTM, worker, nullptr};
+}
+
+constexpr MP_TMEntry kGaussEntry(TaskFunc worker)
+{
+    return {true, MP_TaskPre1_calcPixelTM, worker, nullptr};
 }
 
 } // namespace
@@ -673,15 +685,15 @@ int32_t MP_calcPixelTMsigmoid(int32_t width, int32_t height, uint16_t *source, u
 int32_t MP_calcPixelTMmeanexp(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
                               int32_t, int32_t, MP_Params *params)
 {
-    return runLuminanceMapEntry({true, MP_TaskPre1_calcPixelTM, MP_Task_calcPixelTMmeanexp, nullptr},
-                                width, height, source, dest, params);
+    return runLuminanceMapEntry(kGaussEntry(MP_Task_calcPixelTMmeanexp), width, height, source, dest,
+                                params);
 }
 
 int32_t MP_calcPixelTMmeanlin(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
                               int32_t, int32_t, MP_Params *params)
 {
-    return runLuminanceMapEntry({true, MP_TaskPre1_calcPixelTM, MP_Task_calcPixelTMmeanlin, nullptr},
-                                width, height, source, dest, params);
+    return runLuminanceMapEntry(kGaussEntry(MP_Task_calcPixelTMmeanlin), width, height, source, dest,
+                                params);
 }
 
 int32_t MP_calcPixelTMmeanlog(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,

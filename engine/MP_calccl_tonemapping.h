@@ -185,10 +185,24 @@ inline int MP_luminanceWeight14(float weight)
     return f < 16384.0f ? (int)f : 16384;
 }
 
-// (wg G + wr R + wb B) >> 14 of one RGB16 pixel.
-inline int MP_luminance14(const uint16_t *rgb, int wr, int wg, int wb)
+// The record's three luminance weights in 14 bits.
+struct MP_LuminanceWeights14
 {
-    return (wg * (int)rgb[1] + wr * (int)rgb[0] + wb * (int)rgb[2]) >> 14;
+    int m_iR = 0;
+    int m_iG = 0;
+    int m_iB = 0;
+};
+
+inline MP_LuminanceWeights14 MP_getLuminanceWeights14(const MP_Params *params)
+{
+    return {MP_luminanceWeight14(params->lumr), MP_luminanceWeight14(params->lumg),
+            MP_luminanceWeight14(params->lumb)};
+}
+
+// (wg G + wr R + wb B) >> 14 of one RGB16 pixel.
+inline int MP_luminance14(const uint16_t *rgb, const MP_LuminanceWeights14 &w)
+{
+    return (w.m_iG * (int)rgb[1] + w.m_iR * (int)rgb[0] + w.m_iB * (int)rgb[2]) >> 14;
 }
 
 // Argument block of the luminance-map pass.
@@ -221,6 +235,11 @@ struct MP_NeighbourhoodWalk
     const int16_t *m_pLx = nullptr;
     bool m_bPanorama = false;
 };
+
+// The walk over a width x height picture with the radius and loop step, the
+// record's half widths and the engine's panorama mode.
+MP_NeighbourhoodWalk MP_makeNeighbourhoodWalk(int width, int height, int radius, int loopstep,
+                                              const MP_Params *params);
 
 // Calls visit(ky, kx, sampleIndex) for every sample of pixel (x, y), row by
 // row; sampleIndex is the sample's pixel index (row x width + column). Rows
