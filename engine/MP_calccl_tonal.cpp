@@ -79,6 +79,22 @@ inline int luminanceIndex(float lum)
     return MP_clampTableIndex(MP_luminanceValue(lum));
 }
 
+// The luminance of one pixel as a sum with the 16383-based weights, before the
+// histogram's shift.
+struct LuminanceSum16383
+{
+    int64_t m_iR;
+    int64_t m_iG;
+    int64_t m_iB;
+    explicit LuminanceSum16383(const MP_Params *params)
+        : m_iR(MP_luminanceWeight16383(params->lumr))
+        , m_iG(MP_luminanceWeight16383(params->lumg))
+        , m_iB(MP_luminanceWeight16383(params->lumb))
+    {
+    }
+    int64_t operator()(const uint16_t *px) const { return px[0] * m_iR + px[1] * m_iG + px[2] * m_iB; }
+};
+
 template <typename T>
 std::unique_ptr<T[]> allocateZeroed(int64_t count)
 {
@@ -304,13 +320,10 @@ bool equalizeDistribution(const uint16_t *source, int width, int height, const M
     std::unique_ptr<int64_t[]> counts = allocateZeroed<int64_t>(EQUALIZE_BINS);
     if (!counts)
         return false;
-    const int wr = MP_luminanceWeight16383(params->lumr);
-    const int wg = MP_luminanceWeight16383(params->lumg);
-    const int wb = MP_luminanceWeight16383(params->lumb);
+    const LuminanceSum16383 luminance(params);
     for (int y = 0; y < height; y += EQUALIZE_SAMPLE_STEP) {
         for (int x = 0; x < width; x += EQUALIZE_SAMPLE_STEP) {
-            const uint16_t *px = source + MP_pixelOffset(x, y, width);
-            const int64_t bin = ((int64_t)px[0] * wr + (int64_t)px[1] * wg + (int64_t)px[2] * wb) >> 16;
+            const int64_t bin = luminance(source + MP_pixelOffset(x, y, width)) >> 16;
             ++counts[std::min<int64_t>(bin, EQUALIZE_BINS - 1)];
         }
     }
@@ -635,12 +648,9 @@ bool MP_calcPercentilePoints(const uint16_t *picture, int width, int height, flo
     if (!running || !params || !points)
         return false;
     const int64_t pixels = MP_pictureBytes(width, height, 1);
-    const int wr = MP_luminanceWeight16383(params->lumr);
-    const int wg = MP_luminanceWeight16383(params->lumg);
-    const int wb = MP_luminanceWeight16383(params->lumb);
+    const LuminanceSum16383 luminance(params);
     for (int64_t i = 0; picture && i < pixels; ++i) {
-        const uint16_t *px = picture + 3 * i;
-        const int64_t bin = ((int64_t)px[0] * wr + (int64_t)px[1] * wg + (int64_t)px[2] * wb) >> 14;
+        const int64_t bin = luminance(picture + 3 * i) >> 14;
         ++running[std::min<int64_t>(bin, MP_TABLE_SIZE - 1)];
     }
     for (int i = 1; i < MP_TABLE_SIZE; ++i)
