@@ -140,6 +140,12 @@ float hueSectorWeight(float h, float scale, int *sector)
     return 1.0f - std::fabs(centres[k] - h) * scale;
 }
 
+// A slider read as -1..1 (0.5 neutral).
+float signedSlider(const MP_Params *params, int row)
+{
+    return 2.0f * MP_getSliderValue(params, row) - 1.0f;
+}
+
 // Root of a weight that rounding may have put a hair below 0.
 float weightRoot(float w)
 {
@@ -340,8 +346,8 @@ int32_t MP_calcPixelHSL(int32_t width, int32_t height, uint16_t *source, uint16_
     if (!MP_beginPointKernel(&a.m_Base, width, height, source, dest, HSL_GEOMETRY_ROW, params))
         return -1;
     a.m_fHueTurn = 360.0f * (MP_getSliderValue(params, 0) - 0.5f);
-    a.m_fSatOffset = 2.0f * MP_getSliderValue(params, 1) - 1.0f;
-    a.m_fValOffset = 2.0f * MP_getSliderValue(params, 2) - 1.0f;
+    a.m_fSatOffset = signedSlider(params, 1);
+    a.m_fValOffset = signedSlider(params, 2);
     return MP_finishPointKernel(a, params, {MP_TaskPre1_calcPixelHSL}, MP_Task_calcPixelHSL,
                                 MP_Task_calcPixelHSLReduced, MP_ProgressEvery::EighthBlock);
 }
@@ -366,7 +372,7 @@ int32_t MP_calcPixelHueExpose(int32_t width, int32_t height, uint16_t *source, u
     if (!MP_beginPointKernel(&a.m_Base, width, height, source, dest, HUESECTOR_GEOMETRY_ROW, params))
         return -1;
     for (int k = 0; k < SECTOR_COUNT; ++k)
-        a.m_fExposure[k] = 2.0f * MP_getSliderValue(params, k) - 1.0f;
+        a.m_fExposure[k] = signedSlider(params, k);
     return MP_finishPointKernel(a, params, {}, MP_Task_calcPixelHueExpose,
                                 MP_Task_calcPixelHueExposeReduced, MP_ProgressEvery::EighthBlock);
 }
@@ -378,7 +384,7 @@ int32_t MP_calcPixelColorPalette(int32_t width, int32_t height, uint16_t *source
     if (!MP_beginPointKernel(&a.m_Base, width, height, source, dest, PALETTE_GEOMETRY_ROW, params))
         return -1;
     for (int k = 0; k < PALETTE_COLOURS; ++k) {
-        a.m_fGain[k] = 2.0f * MP_getSliderValue(params, k) - 1.0f;
+        a.m_fGain[k] = signedSlider(params, k);
         a.m_Reference[k] = MP_normalize(s_PaletteColours[k]);
     }
     return MP_finishPointKernel(a, params, {}, MP_Task_calcPixelColorPalette,
