@@ -484,10 +484,12 @@ inline void maskMix(const float *c, const float *changed, float mask, float *e)
         e[i] = c[i] * (1.0f - mask) + changed[i] * mask;
 }
 
-// The luminance moves away from (strength below 0: towards) its mean by the
-// push curve of the difference; the colour is scaled along.
-void localContrastEffect(const LocalArgs &a, const MP_Params *params, int x, int y, const uint16_t *,
-                         const float *c, float *e)
+// The scheme of the two operators on the luminance plane: the pixel's
+// luminance and its similarity-weighted mean give the changed colour, mixed in
+// by the mask curve. A pixel without samples keeps its colour.
+template <void (*Change)(const LocalArgs &a, float lum, float mean, const float *c, float *changed)>
+void planeEffect(const LocalArgs &a, const MP_Params *params, int x, int y, const uint16_t *,
+                 const float *c, float *e)
 {
     const float lum = lumOf(params, c);
     const int li = luminanceIndex(lum);
@@ -496,34 +498,31 @@ void localContrastEffect(const LocalArgs &a, const MP_Params *params, int x, int
         std::copy(c, c + 3, e);
         return;
     }
+    float changed[3];
+    Change(a, lum, mean, c, changed);
+    maskMix(c, changed, MP_temp2_table[li], e);
+}
+
+// The luminance moves away from (strength below 0: towards) its mean by the
+// push curve of the difference; the colour is scaled along.
+inline void localContrastChange(const LocalArgs &a, float lum, float mean, const float *c, float *changed)
+{
     const float s = a.m_fStrength;
     const float d = lum - mean;
     const float moved = d < 0.0f ? lum - s * MP_temp4_table[MP_wrapTableIndex(-d * 65535.0f)]
                                  : lum + s * MP_temp4_table[MP_wrapTableIndex(d * 65535.0f)];
     const float f = moved / (lum + LUMINANCE_EPSILON);
-    float changed[3];
     for (int i = 0; i < 3; ++i)
         changed[i] = MP_limitLayerChannel(c[i] * f);
-    maskMix(c, changed, MP_temp2_table[li], e);
 }
 
 // Each channel brightened by t c^2, t growing with the distance of the
 // luminance from its mean.
-void localContourEffect(const LocalArgs &a, const MP_Params *params, int x, int y, const uint16_t *,
-                        const float *c, float *e)
+inline void localContourChange(const LocalArgs &a, float lum, float mean, const float *c, float *changed)
 {
-    const float lum = lumOf(params, c);
-    const int li = luminanceIndex(lum);
-    float mean;
-    if (!planeMean(a, x, y, li, &mean)) {
-        std::copy(c, c + 3, e);
-        return;
-    }
     const float t = 20.0f * a.m_fStrength * std::fabs(lum - mean);
-    float changed[3];
     for (int i = 0; i < 3; ++i)
         changed[i] = MP_limitLayerChannel(c[i] + t * (c[i] * c[i]));
-    maskMix(c, changed, MP_temp2_table[li], e);
 }
 
 // Each channel pushed away from the neighbourhood's mean colour by the
@@ -549,12 +548,14 @@ void veilingGlareEffect(const LocalArgs &a, const MP_Params *params, int x, int 
     maskMix(c, changed, MP_temp2_table[li & 0xFFFF], e);
 }
 
-constexpr TaskFunc MP_Task_calcPixelLocalContrast = MP_Task_pointFull<LocalArgs, localContrastEffect>;
+constexpr TaskFunc MP_Task_calcPixelLocalContrast
+    = MP_Task_pointFull<LocalArgs, planeEffect<localContrastChange>>;
 constexpr TaskFunc MP_Task_calcPixelLocalContrastReduced
-    = MP_Task_pointReduced<LocalArgs, localContrastEffect, MP_writeChannel>;
-constexpr TaskFunc MP_Task_calcPixelLocalContour = MP_Task_pointFull<LocalArgs, localContourEffect>;
+    = MP_Task_pointReduced<LocalArgs, planeEffect<localContrastChange>, MP_writeChannel>;
+constexpr TaskFunc MP_Task_calcPixelLocalContour
+    = MP_Task_pointFull<LocalArgs, planeEffect<localContourChange>>;
 constexpr TaskFunc MP_Task_calcPixelLocalContourReduced
-    = MP_Task_pointReduced<LocalArgs, localContourEffect, MP_writeChannel>;
+    = MP_Task_pointReduced<LocalArgs, planeEffect<localContourChange>, MP_writeChannel>;
 constexpr TaskFunc MP_Task_calcPixelVeilingGlare = MP_Task_pointFull<LocalArgs, veilingGlareEffect>;
 constexpr TaskFunc MP_Task_calcPixelVeilingGlareReduced
     = MP_Task_pointReduced<LocalArgs, veilingGlareEffect, MP_writeChannel>;
