@@ -135,12 +135,12 @@ constexpr TaskFunc MP_Task_calcPixelManualRGBpoint = MP_Task_pointFull<ManualRGB
 
 void MP_Task_calcPixelManualRGBpointReduced(TaskFuncParams task)
 {
-    const uint16_t *curves = MP_argsOf<ManualRGBArgs>(task).m_pCurves;
-    MP_runPointReducedWorker(task, MP_argsOf<ManualRGBArgs>(task).m_Base,
-                             [curves](int, int, const uint16_t *s, uint16_t *d) {
-                                 for (int c = 0; c < 3; ++c)
-                                     d[c] = curves[c * MP_TABLE_SIZE + s[c]];
-                             });
+    const ManualRGBArgs &a = MP_argsOf<ManualRGBArgs>(task);
+    const uint16_t *curves = a.m_pCurves;
+    MP_runPointReducedWorker(task, a.m_Base, [curves](int, int, const uint16_t *s, uint16_t *d) {
+        for (int c = 0; c < 3; ++c)
+            d[c] = curves[c * MP_TABLE_SIZE + s[c]];
+    });
 }
 
 // ---------------------------------------------------------------------------

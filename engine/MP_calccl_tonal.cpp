@@ -128,13 +128,13 @@ void MP_TaskPre1_calcPixelbwpoint(TaskFuncParams task)
 // and its 0..1 reading as the effect of the full worker.
 void MP_Task_stretchReduced(TaskFuncParams task)
 {
-    const uint16_t *table = MP_argsOf<StretchArgs>(task).m_pTable;
-    MP_runPointReducedWorker(task, MP_argsOf<StretchArgs>(task).m_Base,
-                             [table](int, int, const uint16_t *s, uint16_t *d) {
-                                 d[0] = table[s[0]];
-                                 d[1] = table[s[1]];
-                                 d[2] = table[s[2]];
-                             });
+    const StretchArgs &a = MP_argsOf<StretchArgs>(task);
+    const uint16_t *table = a.m_pTable;
+    MP_runPointReducedWorker(task, a.m_Base, [table](int, int, const uint16_t *s, uint16_t *d) {
+        d[0] = table[s[0]];
+        d[1] = table[s[1]];
+        d[2] = table[s[2]];
+    });
 }
 
 void stretchEffect(const StretchArgs &a, const MP_Params *, int, int, const uint16_t *s, const float *,
