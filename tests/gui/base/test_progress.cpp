@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
+#include <QLayout>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTextBlock>
@@ -143,6 +144,64 @@ TEST_F(ProgressService, DelayZeroShowsAtOnce)
     EXPECT_FALSE(progress.Window()->ContinueButton()->isVisible());
     EXPECT_FALSE(progress.Window()->CancelButton()->isVisible());
     EXPECT_TRUE(progress.Window()->WaitingIcon()->isVisible());
+}
+
+TEST_F(ProgressService, WindowIsBuiltAsLaidOut)
+{
+    HDRProgressThread progress(2, "Speichern", NEVER);
+    const HDRProgressWindow *window = progress.Window();
+    EXPECT_EQ(window->windowTitle(), "Speichern");
+    EXPECT_EQ(window->parentWidget(), nullptr);
+    EXPECT_EQ(window->windowModality(), Qt::ApplicationModal);
+    const Qt::WindowFlags flags = window->windowFlags();
+    for (Qt::WindowType flag : {Qt::CustomizeWindowHint, Qt::WindowStaysOnTopHint, Qt::WindowTitleHint})
+        EXPECT_TRUE(flags.testFlag(flag)) << flag;
+    for (Qt::WindowType flag : {Qt::WindowCloseButtonHint, Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint})
+        EXPECT_FALSE(flags.testFlag(flag)) << flag;
+    // The size is fixed once built.
+    EXPECT_EQ(window->minimumSize(), window->maximumSize());
+    const QMargins margins = window->layout()->contentsMargins();
+    EXPECT_EQ(margins, QMargins(10, 5, 10, 5));
+
+    const QTextEdit *log = window->MessageLog();
+    EXPECT_TRUE(log->isReadOnly());
+    EXPECT_EQ(log->minimumHeight(), 200);
+    EXPECT_EQ(log->maximumHeight(), 200);
+    EXPECT_TRUE(log->isHidden());
+
+    const QProgressBar *bar = window->ProgressBar();
+    EXPECT_EQ(bar->minimumWidth(), 400);
+    EXPECT_EQ(bar->maximumWidth(), 400);
+    EXPECT_TRUE(bar->isTextVisible());
+    EXPECT_EQ(bar->minimum(), 0);
+    EXPECT_EQ(bar->maximum(), 100);
+    EXPECT_EQ(bar->value(), 0);
+
+    const QSize iconSize(34, 34);
+    EXPECT_EQ(window->WaitingIcon()->minimumSize(), iconSize);
+    EXPECT_EQ(window->WaitingIcon()->maximumSize(), iconSize);
+    struct Button
+    {
+        const QPushButton *m_pButton;
+        const char *m_pToolTip;
+        bool m_bEnabled;
+    };
+    const Button buttons[] = {
+        {window->ContinueButton(), "<H3><p>Fortfahren</p></H3><p></p>", true},
+        {window->CancelButton(), "<H3><p>Abbrechen</p></H3><p></p>", false},
+    };
+    for (const Button &button : buttons) {
+        SCOPED_TRACE(button.m_pToolTip);
+        EXPECT_EQ(button.m_pButton->toolTip(), button.m_pToolTip);
+        EXPECT_EQ(button.m_pButton->minimumSize(), iconSize);
+        EXPECT_EQ(button.m_pButton->maximumSize(), iconSize);
+        EXPECT_TRUE(button.m_pButton->isHidden());
+        EXPECT_EQ(button.m_pButton->isEnabled(), button.m_bEnabled);
+    }
+
+    HDRProgressThread::SetTitle("Bild 2");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->windowTitle(), "Speichern Bild 2");
 }
 
 TEST_F(ProgressService, WindowAppearsOnlyAfterItsDelay)
