@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -197,6 +198,51 @@ TEST(BoxBlur, NoClipWrapsAroundTheEdges)
         EXPECT_EQ(wrapped[y * w], wrapped[0]);
 }
 
+// The half size is limited by the width only: down a plane of 3 rows a window
+// of 16 reads the edge rows again (clamped) or the plane over and over
+// (wrapped). Rows 0, 0, 2560; the horizontal pass keeps constant rows.
+TEST(BoxBlur, VerticalWindowLongerThanThePlane)
+{
+    struct Case
+    {
+        bool wrap;
+        int16_t rows[3];
+    };
+    // Clamped, row 0: rows -7..8 hold row 2 seven times: ((17920 >> 8) x 4096) >> 8.
+    // Wrapped, row 0: rows -7..8 meet row 2 six times, rows 1 and 2 five times.
+    const Case cases[] = {{false, {1120, 1280, 1440}}, {true, {960, 800, 800}}};
+    MP_Params record = blurRecord(8, 1);
+    for (const Case &c : cases) {
+        std::vector<int16_t> p = plane<int16_t>(20, 3, 0);
+        std::fill(p.begin() + 40, p.end(), 2560);
+        auto blur = c.wrap ? MP_BlurSignedShortBufferNoClip : MP_BlurSignedShortBuffer;
+        ASSERT_EQ(blur(20, 3, p.data(), p.data(), 2, 2, &record), 0);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 20; ++x)
+                ASSERT_EQ(p[y * 20 + x], c.rows[y]) << (c.wrap ? "wrapped" : "clamped") << " " << x << "," << y;
+    }
+}
+
+// Top half 0, bottom half 1000 in a plane narrower than the window's reach
+// across: only the wrapped blur carries the bottom edge into the top row.
+TEST(BoxBlur, NoClipWrapsTopAndBottom)
+{
+    const int w = 4;
+    const int h = 20;
+    std::vector<int16_t> halves = plane<int16_t>(w, h, 0);
+    std::fill(halves.begin() + w * h / 2, halves.end(), 1000);
+    MP_Params record = blurRecord(3, 1);
+    std::vector<int16_t> clamped = halves;
+    std::vector<int16_t> wrapped = halves;
+    ASSERT_EQ(MP_BlurSignedShortBuffer(w, h, clamped.data(), clamped.data(), 2, 2, &record), 0);
+    ASSERT_EQ(MP_BlurSignedShortBufferNoClip(w, h, wrapped.data(), wrapped.data(), 2, 2, &record), 0);
+    for (int x = 0; x < w; ++x) {
+        EXPECT_EQ(clamped[x], 0) << x;
+        EXPECT_GT(wrapped[x], 250) << x;
+        EXPECT_LT(wrapped[(h - 1) * w + x], clamped[(h - 1) * w + x]) << x;
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Rotation
 // ---------------------------------------------------------------------------
@@ -261,6 +307,56 @@ TEST_F(Rotation, TwistTurnsTheOutsideMore)
     };
     EXPECT_LE(difference(31, 30), 64);
     EXPECT_GT(difference(60, 30), 1000);
+}
+
+// Every pixel exactly as the turn is defined: the angle from a 65536-entry sine
+// table at trunc((theta + A + B r) x 65536 / 2 pi) mod 65536, the source at
+// centre - sin x r, centre + cos x r, sampled bilinearly and truncated.
+TEST_F(Rotation, PixelsFollowTheSineTableTurn)
+{
+    std::vector<float> sine(65536);
+    for (int j = 0; j < 65536; ++j)
+        sine[j] = sinf(static_cast<float>(j) * 1.5259022e-05f * 2.0f * 3.1415927f);
+    const int w = 37, h = 23;
+    const Picture source = makeNoisePicture(w, h, 9);
+    struct Case
+    {
+        int seamless;
+        float angle, twist, zoom, centreX, centreY;
+    };
+    const Case cases[] = {{0, 0.61f, 0.3f, 0.4f, 0.3f, 0.6f}, {1, 0.1f, 0.7f, -0.3f, 0.5f, 0.5f},
+                          {0, 0.75f, 0.5f, 0.0f, 0.5f, 0.5f}};
+    for (const Case &c : cases) {
+        Picture in = source;
+        Picture out = makePicture(w, h, 1, 2, 3);
+        ASSERT_EQ(MP_UI_RotateBuffer(w, h, in.data(), out.data(), c.seamless, c.angle, c.twist,
+                                     c.zoom, c.centreX, c.centreY),
+                  0);
+        const float a = (c.angle - 0.75f) * 2.0f * 3.1415927f;
+        const float b = (1.0f - c.twist - 0.5f) * 0.01f;
+        const float z = (1.0f / (1.0f + c.zoom)) * 0.9995f;
+        const float cx = static_cast<float>(w) * c.centreX;
+        const float cy = static_cast<float>(h) * c.centreY;
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const float dx = static_cast<float>(x) - cx;
+                const float dy = static_cast<float>(y) - cy;
+                const float r = std::sqrt(dx * dx + dy * dy) * z;
+                const int k = static_cast<int>((std::atan2(dy, dx) + a + b * r) * 10430.378f) & 0xFFFF;
+                const float sx = cx - sine[k] * r;
+                const float sy = cy + sine[(k + 16384) & 0xFFFF] * r;
+                MP_float3 v{0.0f, 0.0f, 0.0f};
+                if (c.seamless)
+                    v = MP_tex2D16intBilinearSeemless(w, h, source.data(), sx, sy);
+                else if (sx >= 0.0f && sx < static_cast<float>(w) && sy >= 0.0f && sy < static_cast<float>(h))
+                    v = MP_tex2D16intBilinear(w, h, source.data(), sx, sy);
+                const float expected[3] = {v.x, v.y, v.z};
+                for (int ch = 0; ch < 3; ++ch)
+                    ASSERT_EQ(out.at(x, y)[ch], static_cast<uint16_t>(static_cast<int>(65535.0f * expected[ch])))
+                        << c.angle << " at " << x << "," << y;
+            }
+        }
+    }
 }
 
 TEST_F(Rotation, InPlaceAndThreadCountsGiveIdenticalBytes)
