@@ -161,6 +161,32 @@ TEST_F(Zoom, BoxAverageWorkedValues)
     EXPECT_EQ(quarter[9], 11500); // columns 10..13 around 12
 }
 
+// A rectangle that starts inside the picture: the bilinear method samples
+// exactly at (x0, y0); the box centre is trunc(x0) + trunc(j x step), not
+// trunc(x0 + j x step).
+TEST_F(Zoom, RectanglesWithAnOffsetOrigin)
+{
+    Picture p = makePicture(2, 2, 0, 0, 0);
+    p.at(1, 0)[0] = 1001;
+    p.at(0, 1)[0] = 3;
+    p.at(1, 1)[0] = 1000;
+    const std::vector<uint16_t> one =
+        zoomed(MP_UI_zoomPreviewPictureInterpolate, p.data(), 2, 2, 1, 1, Rect{0.5f, 0.5f, 1.5f, 1.5f});
+    EXPECT_EQ(one[0], 500);
+
+    Picture stripes = makePicture(16, 4, 0, 0, 0);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 16; ++x)
+            stripes.at(x, y)[0] = static_cast<uint16_t>(x * 1000);
+    // Step 11.3 / 2 = 5.65, half box 2: centres 4 + 0 and 4 + 5 (not 10).
+    for (ZoomFunc zoom : {MP_UI_zoomPreviewPictureInterpolateLowQuantize,
+                          MP_MT_zoomPreviewPictureInterpolateLowQuantize}) {
+        const std::vector<uint16_t> two = zoomed(zoom, stripes.data(), 16, 4, 2, 1, Rect{4.7f, 0, 16, 4});
+        EXPECT_EQ(two[0], 3500); // columns 2..5
+        EXPECT_EQ(two[3], 8500); // columns 7..10
+    }
+}
+
 TEST_F(Zoom, WeightMapBoxIncludesBothEnds)
 {
     const uint16_t map[4] = {30000, 40000, 30000, 40000};
