@@ -647,6 +647,9 @@ int32_t MP_UI_executeKernel(const char *name, int32_t width, int32_t height, uin
                             uint16_t *dest, int32_t inBPP, int32_t outBPP, MP_Params *params,
                             int32_t category, float progressStart, float progressRange)
 {
+    // Kernels share the engine's task record, tables, scratch buffer and the
+    // progress values below: a second caller waits before it stores anything.
+    MP_EngineLock lock;
     _category = category;
     _progressstart = progressStart;
     _progressdelta = progressRange;
@@ -659,8 +662,6 @@ int32_t MP_UI_executeKernel(const char *name, int32_t width, int32_t height, uin
         entry = s_pTestKernelEntry;
     if (!entry || !params)
         return 0;
-    // Kernels share the engine's task record, tables and scratch buffer.
-    MP_EngineLock lock;
     return entry(width, height, source, dest, inBPP, outBPP, params);
 }
 

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -16,6 +18,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -195,6 +198,56 @@ TEST_F(Dispatcher, RunsTheKernelOnceWithItsArgumentsAndPassesItsResult)
     s_Recorded = RecordedCall();
     EXPECT_EQ(MP_UI_executeKernel("dispatcher test", 3, 2, source, dest, 6, 2, &params, -1, 0, 1), 0);
     EXPECT_EQ(s_Recorded.m_iCalls, 0);
+}
+
+namespace {
+
+std::atomic<int> s_iBlockingCalls{0};
+std::atomic<bool> s_bBlockingEntered{false};
+std::atomic<bool> s_bBlockingRelease{false};
+int32_t s_iCategorySeen[2] = {-5, -5};
+
+// The first call waits inside the kernel until released. Each call records the
+// progress category its progress reports would use.
+int32_t blockingKernel(int32_t, int32_t, uint16_t *, uint16_t *, int32_t, int32_t, MP_Params *)
+{
+    const int call = s_iBlockingCalls.fetch_add(1);
+    if (call == 0) {
+        s_bBlockingEntered = true;
+        while (!s_bBlockingRelease)
+            std::this_thread::yield();
+    }
+    if (call < 2)
+        s_iCategorySeen[call] = _category;
+    return 0;
+}
+
+} // namespace
+
+TEST_F(Dispatcher, ASecondDispatchLeavesTheRunningKernelsProgressValues)
+{
+    s_iBlockingCalls = 0;
+    s_bBlockingEntered = false;
+    s_bBlockingRelease = false;
+    ASSERT_TRUE(MP_setTestKernel("dispatcher blocking kernel", blockingKernel));
+    uint16_t pixel[3] = {};
+    MP_Params params{};
+    auto dispatch = [&](int32_t category) {
+        MP_UI_executeKernel("dispatcher blocking kernel", 1, 1, pixel, pixel, 6, 6, &params, category, 0.0f,
+                            1.0f);
+    };
+    std::thread first(dispatch, 5);
+    while (!s_bBlockingEntered)
+        std::this_thread::yield();
+    std::thread second(dispatch, 9);
+    // Time for the second caller to reach the dispatcher while the first kernel
+    // still runs; it must wait before it stores anything.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    s_bBlockingRelease = true;
+    first.join();
+    second.join();
+    EXPECT_EQ(s_iCategorySeen[0], 5);
+    EXPECT_EQ(s_iCategorySeen[1], 9);
 }
 
 TEST_F(Dispatcher, TestKernelCannotTakeACatalogueName)
