@@ -197,6 +197,9 @@ int32_t OpenCLManager::executeKernel(const char *name, uint32_t width, uint32_t 
                                      MP_Params *params, int32_t category, float progressstart,
                                      float progressdelta, bool writeInput, bool readOutput)
 {
+    // The clock, the calculation mode and the dispatcher's state are
+    // process-wide: one run at a time, from its first step to its timing line.
+    MP_EngineLock lock;
     if (MP_UI_GetIsCalculatingCancelRequest() != 0)
         return 0;
     MP_UI_SetTime();

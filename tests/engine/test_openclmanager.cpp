@@ -11,12 +11,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <memory>
 #include <regex>
 #include <string>
+#include <thread>
 
 using testsupport::LogCapture;
 using testsupport::Picture;
@@ -294,6 +297,50 @@ TEST_F(ExecutionManager, HugeStripesTakeTheCPURunToo)
     EXPECT_EQ(run(kTestKernel), 0);
     EXPECT_EQ(s_probe.m_iCalls, 1);
     expectTimingLine(log, std::string(kTestKernel) + "/CPU/komplett(250,500),Err:0");
+}
+
+namespace {
+
+std::atomic<bool> s_bHeldEntered{false};
+std::atomic<bool> s_bHeldRelease{false};
+
+// The first call waits inside the kernel until released.
+int32_t heldKernel(int32_t, int32_t, uint16_t *, uint16_t *, int32_t, int32_t, MP_Params *)
+{
+    if (!s_bHeldEntered.exchange(true)) {
+        while (!s_bHeldRelease)
+            std::this_thread::yield();
+    }
+    return 0;
+}
+
+} // namespace
+
+TEST_F(ExecutionManager, ASecondRunWaitsUntilTheFirstHasFinished)
+{
+    s_bHeldEntered = false;
+    s_bHeldRelease = false;
+    ASSERT_TRUE(MP_setTestKernel(kTestKernel, heldKernel));
+    MP_UI_SetShowExexcuteKernelOutput(0);
+    auto other = std::make_unique<MP_Params>();
+    other->kernel_exponent = 4.0f;
+    std::thread first([&] { run(kTestKernel); });
+    while (!s_bHeldEntered)
+        std::this_thread::yield();
+    std::thread second([&] {
+        OpenCLManager::getInstance()->executeKernel(kTestKernel, 5, 4, m_picture.data(), m_picture.data(), 6,
+                                                    6, other.get(), -1, 0.0f, 1.0f, true, true);
+    });
+    // Time for the second run to start; it must not complete its record (nor
+    // restart the engine clock or change the mode) while the first one runs.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const int32_t widthWhileHeld = other->width;
+    s_bHeldRelease = true;
+    first.join();
+    second.join();
+    EXPECT_EQ(widthWhileHeld, 0);
+    EXPECT_EQ(other->width, 5);
+    EXPECT_EQ(other->height, 4);
 }
 
 struct WindowCase
