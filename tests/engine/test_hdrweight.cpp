@@ -138,3 +138,35 @@ TEST_F(WeightMap, FlatWeightTableReachesTheFootprint)
     EXPECT_EQ(localexp[500][497], MP_exp_table[9]);
     EXPECT_GT(localexp[500][503], 0.9998f);
 }
+
+namespace {
+
+int s_iProgressMessages = 0;
+
+void countProgress(int, float)
+{
+    ++s_iProgressMessages;
+}
+
+} // namespace
+
+TEST_F(WeightMap, AverageReportsNoProgress)
+{
+    // Many blocks (600 rows on 2 threads) and a progress category: the
+    // weight kernels report nothing after their blocks.
+    const C_MessageSink previous = C_GetMessageSink();
+    C_SetMessageSink(countProgress);
+    MP_UI_SetIdealThreadCount(2);
+    s_iProgressMessages = 0;
+    testsupport::Picture source = testsupport::makePicture(3, 600, 1, 2, 3);
+    std::vector<uint16_t> map(3 * 600, 0);
+    MP_Params p{};
+    p.previewscalingfactor = 1.0f;
+    p.p[2][0] = 0.5f;
+    EXPECT_EQ(OpenCLManager::getInstance()->executeKernel("MP_calcPixelHDRaverage", 3, 600, source.data(), map.data(),
+                                                          6, 2, &p, 4, 0.0f, 1.0f, false, false),
+              0);
+    C_SetMessageSink(previous);
+    EXPECT_EQ(s_iProgressMessages, 0);
+    EXPECT_EQ(map[3 * 600 - 1], 32768);
+}

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -477,4 +478,155 @@ TEST_F(ToneMapping, GeometryMaskLimitsTheEffect)
         EXPECT_NE(pic.at(18, 11)[0], source.at(18, 11)[0]);
         EXPECT_NEAR(pic.at(18, 11)[0], plain.at(18, 11)[0], 700);
     }
+}
+
+TEST_F(ToneMapping, WithoutScratchBufferFailsAndLeavesThePicture)
+{
+    const Picture source = testsupport::makeNoisePicture(13, 9, 8);
+    for (const Operator &op : kOperators) {
+        SCOPED_TRACE(op.m_pName);
+        Picture pic = source;
+        MP_SetScratchBufferUnavailable(true);
+        const int32_t result = runKernel(op.m_pName, pic, makeRecord(op, 0.1f));
+        MP_SetScratchBufferUnavailable(false);
+        EXPECT_EQ(result, -1);
+        EXPECT_EQ(testsupport::comparePictures(pic, source), "");
+    }
+}
+
+namespace {
+
+std::vector<std::pair<int, float>> s_Progress;
+
+void collectProgress(int category, float progress)
+{
+    s_Progress.emplace_back(category, progress);
+}
+
+} // namespace
+
+TEST_F(ToneMapping, ProgressAfterEveryBlockOnlyWithACategory)
+{
+    // 300 rows on 2 threads: two blocks of 150 rows, each reported as
+    // start + range x end / height.
+    const C_MessageSink previous = C_GetMessageSink();
+    C_SetMessageSink(collectProgress);
+    MP_UI_SetIdealThreadCount(2);
+    const Picture source = testsupport::makeGradientPicture(7, 300);
+    for (const Operator &op : kOperators) {
+        SCOPED_TRACE(op.m_pName);
+        for (int category : {3, -1}) {
+            s_Progress.clear();
+            Picture pic = source;
+            MP_Params p = makeRecord(op, 0.01f);
+            ASSERT_EQ(OpenCLManager::getInstance()->executeKernel(op.m_pName, pic.width, pic.height, pic.data(),
+                                                                  pic.data(), 6, 6, &p, category, 0.2f, 0.5f,
+                                                                  false, false),
+                      0);
+            if (category < 0) {
+                EXPECT_TRUE(s_Progress.empty());
+                continue;
+            }
+            ASSERT_EQ(s_Progress.size(), 2u);
+            EXPECT_EQ(s_Progress[0].first, 3);
+            EXPECT_FLOAT_EQ(s_Progress[0].second, 0.45f);
+            EXPECT_FLOAT_EQ(s_Progress[1].second, 0.7f);
+        }
+    }
+    C_SetMessageSink(previous);
+}
+
+// ---------------------------------------------------------------------------
+// The neighbourhood walk shared with sky smoothing, colour enhancement and
+// the single-threaded tone mappers.
+// ---------------------------------------------------------------------------
+
+namespace {
+
+struct WalkSample
+{
+    int ky;
+    int kx;
+    int64_t index;
+    bool operator==(const WalkSample &o) const { return ky == o.ky && kx == o.kx && index == o.index; }
+};
+
+std::ostream &operator<<(std::ostream &os, const WalkSample &s)
+{
+    return os << "(" << s.ky << ", " << s.kx << " @" << s.index << ")";
+}
+
+std::vector<WalkSample> walkOf(const MP_NeighbourhoodWalk &walk, int x, int y)
+{
+    std::vector<WalkSample> seen;
+    MP_walkNeighbourhood(walk, x, y, [&](int ky, int kx, int64_t index) { seen.push_back({ky, kx, index}); });
+    return seen;
+}
+
+struct WalkCase
+{
+    const char *m_pWhat;
+    int m_iWidth, m_iHeight, m_iRadius, m_iStep, m_iX, m_iY;
+    bool m_bPanorama;
+    std::vector<WalkSample> m_Expected;
+};
+
+} // namespace
+
+TEST(NeighbourhoodWalk, RowsAndColumnsOfTheWindow)
+{
+    MP_Params p{};
+    for (int dy = -6; dy <= 6; ++dy)
+        p.lx[500 + dy] = 6;
+    const std::vector<WalkCase> cases = {
+        // Top and left: the first offset on the grid -6, -3, 0 inside the
+        // picture is -3 (row and column 1, not 0); the last row offset is
+        // bounded by the picture's last row (9 - 4 = 5), so the grid ends at 3.
+        {"grid inside the picture", 10, 10, 6, 3, 4, 4, false,
+         {{-3, -3, 11}, {-3, 0, 14}, {-3, 3, 17}, {0, -3, 41}, {0, 0, 44}, {0, 3, 47},
+          {3, -3, 71}, {3, 0, 74}, {3, 3, 77}}},
+        // Panorama at the left edge: rows start at the picture's first row
+        // itself (offsets -1 and 2, off the grid -6, -3, ..); columns -6..6
+        // wrap around the width of 5 (columns 4, 2, 0, 3, 1).
+        {"panorama", 5, 5, 6, 3, 0, 1, true,
+         {{-1, -6, 4}, {-1, -3, 2}, {-1, 0, 0}, {-1, 3, 3}, {-1, 6, 1},
+          {2, -6, 19}, {2, -3, 17}, {2, 0, 15}, {2, 3, 18}, {2, 6, 16}}},
+    };
+    for (const WalkCase &c : cases) {
+        SCOPED_TRACE(c.m_pWhat);
+        MP_NeighbourhoodWalk walk;
+        walk.m_iWidth = c.m_iWidth;
+        walk.m_iHeight = c.m_iHeight;
+        walk.m_iRadius = c.m_iRadius;
+        walk.m_iLoopstep = c.m_iStep;
+        walk.m_pLx = p.lx;
+        walk.m_bPanorama = c.m_bPanorama;
+        EXPECT_EQ(walkOf(walk, c.m_iX, c.m_iY), c.m_Expected);
+    }
+}
+
+TEST(NeighbourhoodWalk, HalfWidthsOfTheFootprint)
+{
+    // A row with a negative half width contributes nothing; half widths
+    // beyond the 500 of the weight table are limited to it.
+    MP_Params p{};
+    p.lx[499] = 1;
+    p.lx[500] = -1;
+    p.lx[501] = 1;
+    MP_NeighbourhoodWalk walk;
+    walk.m_iWidth = 5;
+    walk.m_iHeight = 5;
+    walk.m_iRadius = 1;
+    walk.m_iLoopstep = 1;
+    walk.m_pLx = p.lx;
+    const std::vector<WalkSample> expected = {{-1, -1, 6}, {-1, 0, 7}, {-1, 1, 8}, {1, -1, 16}, {1, 0, 17}, {1, 1, 18}};
+    EXPECT_EQ(walkOf(walk, 2, 2), expected);
+
+    p.lx[500] = 700;
+    walk.m_iWidth = 1201;
+    walk.m_iHeight = 1;
+    const std::vector<WalkSample> wide = walkOf(walk, 600, 0);
+    ASSERT_EQ(wide.size(), 1001u);
+    EXPECT_EQ(wide.front(), (WalkSample{0, -500, 100}));
+    EXPECT_EQ(wide.back(), (WalkSample{0, 500, 1100}));
 }
