@@ -4,6 +4,7 @@
 #include "MP_calc.h"
 
 #include "MP_calc_stats.h"
+#include "kernelthreads.h"
 
 #include "platform/sysinfo.h"
 
@@ -150,6 +151,8 @@ void *MP_UpdateBuffer(int64_t size)
 
 void MP_ClearBuffer()
 {
+    // Waits for a running engine operation: its kernel may still use the buffer.
+    MP_EngineLock lock;
     std::free(MP_buffer);
     MP_buffer = nullptr;
     MP_buffer_size = 0;

@@ -9,8 +9,11 @@
 
 #include <QDir>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -87,6 +90,30 @@ TEST_F(EngineStore, ScratchBufferGrowsOnly)
     EXPECT_EQ(MP_buffer_size, 2000);
     std::memset(grown, 0, 2000);
     MP_ClearBuffer();
+    EXPECT_EQ(MP_buffer, nullptr);
+    EXPECT_EQ(MP_buffer_size, 0);
+}
+
+// A clear from another thread waits for the running engine operation, whose
+// kernel may still be reading and writing the scratch buffer.
+TEST_F(EngineStore, ScratchBufferIsNotFreedUnderARunningOperation)
+{
+    void *inUse = MP_UpdateBuffer(4096);
+    ASSERT_NE(inUse, nullptr);
+    std::atomic<bool> cleared{false};
+    std::thread other;
+    {
+        MP_EngineLock running;
+        other = std::thread([&] {
+            MP_ClearBuffer();
+            cleared = true;
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_FALSE(cleared);
+        EXPECT_EQ(MP_buffer, inUse);
+        std::memset(inUse, 7, 4096);
+    }
+    other.join();
     EXPECT_EQ(MP_buffer, nullptr);
     EXPECT_EQ(MP_buffer_size, 0);
 }
