@@ -3,6 +3,7 @@
 #include <QThread>
 
 #include "engine/MP_calc.h"
+#include "engine/openclmanager.h"
 #include "platform/log.h"
 #include "platform/paths.h"
 
@@ -48,5 +49,6 @@ int main(int argc, char *argv[])
     // The main window and the event loop come here.
     const int exitCode = 0;
     MP_UI_Release();
+    OpenCLManager::destroy();
     return exitCode;
 }
