@@ -630,3 +630,32 @@ TEST(NeighbourhoodWalk, HalfWidthsOfTheFootprint)
     EXPECT_EQ(wide.front(), (WalkSample{0, -500, 100}));
     EXPECT_EQ(wide.back(), (WalkSample{0, 500, 1100}));
 }
+
+TEST_F(ToneMapping, WeightTableOfTheRun)
+{
+    // Radius 0.5 at full size and quality 0.5: raw radius 125, loop step 9,
+    // r = 117. The flat members weigh the whole window within 0.001 of 1;
+    // the others give exp(-d^2 / (2 r^2)): e^-0.5 at the middle of an edge
+    // and e^-1 at the corner.
+    const int r = 117;
+    for (const Operator &op : kOperators) {
+        SCOPED_TRACE(op.m_pName);
+        for (auto &row : localexp)
+            for (float &v : row)
+                v = -1.0f;
+        Picture pic = testsupport::makeNoisePicture(5, 3, 2);
+        ASSERT_EQ(runKernel(op.m_pName, pic, makeRecord(op)), 0);
+        EXPECT_EQ(localexp[500][500], 1.0f);
+        if (op.m_bGaussWeights) {
+            EXPECT_NEAR(localexp[500][500 + r], std::exp(-0.5f), 1.0e-4f);
+            EXPECT_NEAR(localexp[500 - r][500 - r], std::exp(-1.0f), 1.0e-4f);
+            continue;
+        }
+        float lowest = 1.0f;
+        for (int dy = -r; dy <= r; ++dy)
+            for (int dx = -r; dx <= r; ++dx)
+                lowest = std::min(lowest, localexp[500 + dy][500 + dx]);
+        EXPECT_GE(lowest, 0.999f);
+        EXPECT_LT(localexp[500 + r][500 + r], 1.0f);
+    }
+}
