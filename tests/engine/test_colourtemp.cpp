@@ -3,7 +3,11 @@
 
 #include "test_colour_support.h"
 
+#include "MP_calc_stats.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -58,6 +62,27 @@ TEST_F(TemperatureOperators, DaytimeEndsOfTheDayAgree)
     // Midnight darkens strongly (gamma 3.98).
     EXPECT_LT(atOne.pixels[0] + atOne.pixels[1] + atOne.pixels[2],
               source.pixels[0] + source.pixels[1] + source.pixels[2]);
+}
+
+// "Uhrzeit" 1.0 lies between hours 23 and 24 (brightness 0, fraction 0.13):
+// gamma 1.995^2 = 3.980025 and 3015 K, mixed in fully by a curve of 1.
+TEST_F(TemperatureOperators, DaytimeAtMidnightWorkedValues)
+{
+    auto record = makeRecord("MP_calcPixelDaytime");
+    record->p[0][0] = 1.0f;
+    float w[3];
+    MP_UI_GetRGBFromTemperatur(&w[0], &w[1], &w[2], 3015.0f);
+    const int base = (int)(((w[0] + w[1] + w[2]) / 3.0f) * 16384.0f) + 16384;
+    const uint16_t source[3] = {32768, 20000, 50000};
+    int expected[3];
+    for (int c = 0; c < 3; ++c) {
+        const int gain = base - (int)(w[c] * 16384.0f);
+        const int n = std::min(65535, (gain * source[c]) >> 14);
+        const int curve = (int)(65535.0f * powf((float)n * MP_INV65535, 3.980025f));
+        expected[c] = (32767 * curve) >> 15;
+    }
+    EXPECT_RGB(runPixel("MP_calcPixelDaytime", source[0], source[1], source[2], *record), expected[0],
+               expected[1], expected[2], 1);
 }
 
 TEST_F(TemperatureOperators, DaytimeNoonIsNearlyNeutral)

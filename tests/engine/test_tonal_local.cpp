@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -90,6 +92,92 @@ TEST_F(TonalLocal, ZeroMaskCurveLeavesPixelsUnchanged)
         colourtest::setFlatSpline(*p, 2, 0.0f);
         EXPECT_EQ(comparePictures(runPicture(rows.m_pName, source, *p), roundTripPicture(source)), "")
             << rows.m_pName;
+    }
+}
+
+// The mean, the similarity weights and the push curves, pixel by pixel, for a
+// radius of 5 and a footprint that narrows away from the centre row (loop
+// step 1, no panorama): every stored byte as the operators' formulas give it.
+TEST_F(TonalLocal, EveryPixelFollowsTheSimilarityWeightedMean)
+{
+    const Picture source = makeNoisePicture(17, 13, 5);
+    const int r = 5; // trunc(500 x 0.01)
+    const float scale = 65535.0f / (float)(2 * r * r);
+    const int wr = (int)(0.3333f * 16384.0f), wg = (int)(0.3334f * 16384.0f), wb = (int)(0.3333f * 16384.0f);
+    auto plane = [&](int x, int y) {
+        const uint16_t *q = source.at(x, y);
+        return (q[0] * wr + q[1] * wg + q[2] * wb) >> 14;
+    };
+    auto curve = [](float d, auto exponentOf) {
+        const float x = (float)((int)(d * 65535.0f) & 0xFFFF) * k;
+        return powf(x, exponentOf(x));
+    };
+    const struct
+    {
+        const KernelRows *m_pRows;
+        float m_fStrength;
+    } cases[] = {{&kLocalContrast, 0.7f}, {&kLocalContrast, 0.0f}, {&kLocalContour, 0.9f}, {&kVeilingGlare, 0.6f}};
+    for (const auto &c : cases) {
+        auto p = localRecord(*c.m_pRows, 0.01f, c.m_fStrength);
+        colourtest::setFlatSpline(*p, 2, 0.9f);
+        p->unit_kernel_multiplier = 1.0f;
+        p->cpu_loopstep_mulitplier = 14.0f;
+        for (int dy = -r; dy <= r; ++dy)
+            p->lx[500 + dy] = (int16_t)(r - std::abs(dy) / 2);
+        const Picture out = runDirect(c.m_pRows->m_pName, source, *p, 3);
+        const float mask = MP_temp2_table[0]; // the flat curve
+        int mismatches = 0;
+        for (int y = 0; y < source.height; ++y) {
+            for (int x = 0; x < source.width; ++x) {
+                const uint16_t *px = source.at(x, y);
+                const float col[3] = {px[0] * k, px[1] * k, px[2] * k};
+                const float lum = 0.3333f * col[0] + 0.3334f * col[1] + 0.3333f * col[2];
+                const int li = (int)(lum * 65535.0f);
+                float sumW = 0.0f, sumV = 0.0f, sumC[3] = {0.0f, 0.0f, 0.0f};
+                for (int dy = -r; dy <= r; ++dy) {
+                    for (int dx = -p->lx[500 + dy]; dx <= p->lx[500 + dy]; ++dx) {
+                        if (y + dy < 0 || y + dy >= source.height || x + dx < 0 || x + dx >= source.width)
+                            continue;
+                        const int v = plane(x + dx, y + dy);
+                        const float w = MP_exp_table[std::min(65535, (int)((float)(dy * dy + dx * dx) * scale))]
+                                        * (1.0f / ((float)std::abs(li - v) * k + 0.010000001f));
+                        sumV += (float)v * w;
+                        for (int i = 0; i < 3; ++i)
+                            sumC[i] += (float)source.at(x + dx, y + dy)[i] * w;
+                        sumW += w;
+                    }
+                }
+                float changed[3];
+                if (c.m_pRows == &kLocalContrast) {
+                    const float s = (c.m_fStrength - 0.25f) * 5.0f;
+                    const float d = lum - sumV * k / sumW;
+                    auto grow = [](float x) { return 1.0f + 4.0f * x; };
+                    const float moved = d < 0.0f ? lum - s * curve(-d, grow) : lum + s * curve(d, grow);
+                    for (int i = 0; i < 3; ++i)
+                        changed[i] = std::clamp(col[i] * (moved / (lum + 0.001f)), 0.0f, 1.0f);
+                } else if (c.m_pRows == &kLocalContour) {
+                    const float t = 20.0f * ((c.m_fStrength - 0.5f) * 3.0f) * std::fabs(lum - sumV * k / sumW);
+                    for (int i = 0; i < 3; ++i)
+                        changed[i] = std::clamp(col[i] + t * (col[i] * col[i]), 0.0f, 1.0f);
+                } else {
+                    const float s = c.m_fStrength;
+                    auto fixed = [s](float) { return 1.0f - 0.5f * s; };
+                    for (int i = 0; i < 3; ++i) {
+                        const float mean = sumC[i] * k / sumW;
+                        const float pushed = mean > col[i] ? col[i] - curve(mean - col[i], fixed)
+                                                           : col[i] + curve(col[i] - mean, fixed);
+                        changed[i] = std::clamp(s * pushed + (1.0f - s) * col[i], 0.0f, 1.0f);
+                    }
+                }
+                for (int i = 0; i < 3; ++i) {
+                    const float o = col[i] * (1.0f - mask) + changed[i] * mask;
+                    const int expected = o > 0.0f ? (o < 1.0f ? (int)(65535.0f * o) : 65535) : 0;
+                    if (out.at(x, y)[i] != expected && ++mismatches <= 3)
+                        ADD_FAILURE() << c.m_pRows->m_pName << " " << c.m_fStrength << " at " << x << ", " << y
+                                      << " channel " << i << ": " << out.at(x, y)[i] << " instead of " << expected;
+                }
+            }
+        }
     }
 }
 
