@@ -4,11 +4,11 @@
 
 #include "bench_support.h"
 
-#include "MP_calc.h"
-#include "MP_calc_blur.h"
-#include "MP_calc_compress.h"
-#include "MP_calc_zoom.h"
-#include "MP_params.h"
+#include "engine/MP_calc.h"
+#include "engine/imaging/blur.h"
+#include "engine/imaging/compress.h"
+#include "engine/imaging/zoom.h"
+#include "engine/MP_params.h"
 
 #include <QThread>
 #include <benchmark/benchmark.h>

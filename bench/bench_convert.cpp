@@ -2,9 +2,9 @@
 
 #include "bench_support.h"
 
-#include "MP_calc.h"
-#include "MP_calc_convert.h"
-#include "MP_calc_fusion.h"
+#include "engine/MP_calc.h"
+#include "engine/imaging/convert.h"
+#include "engine/imaging/fusion.h"
 
 #include <FreeImage.h>
 #include <QThread>

@@ -5,9 +5,9 @@
 
 #include "bench_support.h"
 
-#include "MP_calc.h"
-#include "MP_kernelframe.h"
-#include "MP_params.h"
+#include "engine/MP_calc.h"
+#include "engine/MP_kernelframe.h"
+#include "engine/MP_params.h"
 
 #include <QThread>
 #include <benchmark/benchmark.h>

@@ -3,11 +3,11 @@
 
 #include "bench_support.h"
 
-#include "MP_calc.h"
-#include "MP_geometry.h"
-#include "MP_layer.h"
-#include "MP_params.h"
-#include "kernelthreads.h"
+#include "engine/MP_calc.h"
+#include "engine/imaging/geometry.h"
+#include "engine/imaging/layer.h"
+#include "engine/MP_params.h"
+#include "engine/kernelthreads.h"
 
 #include <QThread>
 #include <benchmark/benchmark.h>

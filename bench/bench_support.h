@@ -3,10 +3,10 @@
 // picture, the engine set-up of a run and a kernel run by name through the
 // execution manager as the processing chain runs it.
 
-#include "MP_calc.h"
-#include "MP_calc_stats.h"
-#include "MP_params.h"
-#include "openclmanager.h"
+#include "engine/MP_calc.h"
+#include "engine/imaging/stats.h"
+#include "engine/MP_params.h"
+#include "engine/openclmanager.h"
 
 #include <QThread>
 #include <benchmark/benchmark.h>

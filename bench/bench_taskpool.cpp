@@ -1,7 +1,7 @@
 // Cost of the task-pool frame alone: one pass of empty band tasks, queued and
 // waited for, so a kernel's timing can be read against it.
-#include "MP_calc.h"
-#include "kernelthreads.h"
+#include "engine/MP_calc.h"
+#include "engine/kernelthreads.h"
 
 #include <QThread>
 

@@ -6,7 +6,7 @@
 
 #include "bench_support.h"
 
-#include "MP_calc_stats.h"
+#include "engine/imaging/stats.h"
 
 #include <benchmark/benchmark.h>
 

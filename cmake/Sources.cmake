@@ -11,6 +11,8 @@ endfunction()
 
 # A static library from the sources of the given folders; an interface library
 # while a folder has no code yet, so that the targets above it link unchanged.
+# Only the source root is published, so every include names its folder
+# ("engine/…", "model/…", "gui/base/…").
 function(varnelo_add_library name)
     cmake_parse_arguments(ARG "" "" "DIRS;LINKS" ${ARGN})
     varnelo_collect_sources(srcs ${ARG_DIRS})
@@ -18,11 +20,11 @@ function(varnelo_add_library name)
     if(srcs)
         varnelo_collect_sources(all ${ARG_DIRS})
         add_library(${name} STATIC ${all})
-        target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR} ${ARG_DIRS})
+        target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
         target_link_libraries(${name} PUBLIC ${ARG_LINKS})
     else()
         add_library(${name} INTERFACE)
-        target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR} ${ARG_DIRS})
+        target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
         target_link_libraries(${name} INTERFACE ${ARG_LINKS})
     endif()
 endfunction()

@@ -1,13 +1,13 @@
 // Engine settings, start-up and release, and the fixed lookup tables.
 
-#include "MP_calc.h"
+#include "engine/MP_calc.h"
 
-#include "MP_calc_align.h"
-#include "MP_calc_stats.h"
-#include "MP_calccl.h"
-#include "MP_geometry.h"
-#include "MP_params.h"
-#include "kernelthreads.h"
+#include "engine/analysis/align.h"
+#include "engine/imaging/stats.h"
+#include "engine/MP_calccl.h"
+#include "engine/imaging/geometry.h"
+#include "engine/MP_params.h"
+#include "engine/kernelthreads.h"
 #include "platform/log.h"
 
 #include <cmath>

@@ -1,10 +1,10 @@
 // Engine store: texture table, scratch buffer, random numbers, timing, memory
 // and disk queries, display and preview sizes, splines and scalar helpers.
 
-#include "MP_calc.h"
+#include "engine/MP_calc.h"
 
-#include "MP_calc_stats.h"
-#include "kernelthreads.h"
+#include "engine/imaging/stats.h"
+#include "engine/kernelthreads.h"
 
 #include "platform/sysinfo.h"
 

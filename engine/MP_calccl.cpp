@@ -1,7 +1,7 @@
-#include "MP_calccl.h"
+#include "engine/MP_calccl.h"
 
-#include "MP_calc.h"
-#include "kernelthreads.h"
+#include "engine/MP_calc.h"
+#include "engine/kernelthreads.h"
 
 #include <algorithm>
 #include <cmath>

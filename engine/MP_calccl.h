@@ -5,7 +5,7 @@
 // Names match exactly: an incomplete or unknown name runs nothing and gets
 // the answers of an unknown kernel.
 
-#include "MP_params.h"
+#include "engine/MP_params.h"
 
 #include <cstddef>
 #include <cstdint>

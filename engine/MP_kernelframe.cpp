@@ -1,6 +1,6 @@
-#include "MP_kernelframe.h"
+#include "engine/MP_kernelframe.h"
 
-#include "MP_calccl.h"
+#include "engine/MP_calccl.h"
 
 #include <algorithm>
 #include <cstdint>

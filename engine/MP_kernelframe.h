@@ -23,9 +23,9 @@
 // from MP_getScratchPicture (returning -1 at once on null), renders into it and
 // ends with MP_copyScratchToDest.
 
-#include "MP_params.h"
-#include "MP_calc.h"
-#include "kernelthreads.h"
+#include "engine/MP_params.h"
+#include "engine/MP_calc.h"
+#include "engine/kernelthreads.h"
 
 #include <cstdint>
 

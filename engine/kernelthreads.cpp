@@ -1,4 +1,4 @@
-#include "kernelthreads.h"
+#include "engine/kernelthreads.h"
 
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>

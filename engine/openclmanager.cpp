@@ -1,12 +1,12 @@
 // The kernel execution manager: skip rules, record completion, mode choice,
 // the CPU run through the dispatcher and the timing line of every run.
-#include "openclmanager.h"
+#include "engine/openclmanager.h"
 
-#include "MP_calc.h"
-#include "MP_calccl.h"
-#include "MP_params.h"
-#include "MP_spline.h"
-#include "kernelthreads.h"
+#include "engine/MP_calc.h"
+#include "engine/MP_calccl.h"
+#include "engine/MP_params.h"
+#include "engine/imaging/spline.h"
+#include "engine/kernelthreads.h"
 #include "platform/log.h"
 
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "log.h"
+#include "platform/log.h"
 
 #include <cstdarg>
 #include <cstdio>

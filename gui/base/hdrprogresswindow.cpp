@@ -1,6 +1,6 @@
-#include "hdrprogresswindow.h"
+#include "gui/base/hdrprogresswindow.h"
 
-#include "hdrstylesheet.h"
+#include "gui/base/hdrstylesheet.h"
 
 #include "engine/kernelthreads.h"
 

@@ -1,4 +1,4 @@
-#include "hdrstylesheet.h"
+#include "gui/base/hdrstylesheet.h"
 
 #include "engine/MP_calc.h"
 

@@ -2,10 +2,10 @@
 // values, the skip rules at their thresholds, kernel sizes, device-call pixel
 // counts and the per-kernel rows and flags.
 
-#include "MP_calc.h"
-#include "MP_calccl.h"
-#include "test_engine_support.h"
-#include "testsupport.h"
+#include "engine/MP_calc.h"
+#include "engine/MP_calccl.h"
+#include "tests/engine/test_engine_support.h"
+#include "tests/support/testsupport.h"
 
 #include <gtest/gtest.h>
 

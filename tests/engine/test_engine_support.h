@@ -3,9 +3,9 @@
 // that puts the thread count and the cancel request back, and ownership of
 // FreeImage bitmaps.
 
-#include "MP_calc.h"
-#include "MP_params.h"
-#include "kernelthreads.h"
+#include "engine/MP_calc.h"
+#include "engine/MP_params.h"
+#include "engine/kernelthreads.h"
 
 #include <FreeImage.h>
 #include <gtest/gtest.h>

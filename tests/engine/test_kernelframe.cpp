@@ -2,11 +2,11 @@
 // radius rule, the preparation passes and the scratch-buffer patterns, run
 // through small kernels built on the frame (reachable only from these tests).
 
-#include "MP_calc.h"
-#include "MP_calccl.h"
-#include "MP_kernelframe.h"
-#include "kernelthreads.h"
-#include "testsupport.h"
+#include "engine/MP_calc.h"
+#include "engine/MP_calccl.h"
+#include "engine/MP_kernelframe.h"
+#include "engine/kernelthreads.h"
+#include "tests/support/testsupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Task pool: band split, queuing and waiting, cancel, long queues, progress
 // hand-over and the engine lock.
 
-#include "MP_calc.h"
-#include "kernelthreads.h"
+#include "engine/MP_calc.h"
+#include "engine/kernelthreads.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,12 @@
 // rules, the record fields it completes, the window table, the mode choice on
 // the CPU path and the timing line.
 
-#include "MP_calc.h"
-#include "MP_calccl.h"
-#include "MP_params.h"
-#include "kernelthreads.h"
-#include "openclmanager.h"
-#include "testsupport.h"
+#include "engine/MP_calc.h"
+#include "engine/MP_calccl.h"
+#include "engine/MP_params.h"
+#include "engine/kernelthreads.h"
+#include "engine/openclmanager.h"
+#include "tests/support/testsupport.h"
 
 #include <gtest/gtest.h>
 

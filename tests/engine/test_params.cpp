@@ -1,7 +1,7 @@
 // Kernel parameter record: the layout itself is pinned by static_asserts next
 // to the declaration; these check what a caller relies on at run time.
 
-#include "MP_params.h"
+#include "engine/MP_params.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // Engine settings: clamps, start values, calculation modes, colour getters,
 // lookup tables, colour disc and start-up log lines.
 
-#include "MP_calc.h"
-#include "MP_calc_stats.h"
-#include "MP_calccl.h"
-#include "kernelthreads.h"
-#include "testsupport.h"
+#include "engine/MP_calc.h"
+#include "engine/imaging/stats.h"
+#include "engine/MP_calccl.h"
+#include "engine/kernelthreads.h"
+#include "tests/support/testsupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Engine store: textures, scratch buffer, random numbers, memory and disk,
 // display and preview sizes, splines and scalar helpers; release frees all.
 
-#include "MP_calc.h"
-#include "kernelthreads.h"
-#include "testsupport.h"
+#include "engine/MP_calc.h"
+#include "engine/kernelthreads.h"
+#include "tests/support/testsupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "log.h"
-#include "paths.h"
-#include "productinfo.h"
-#include "sysinfo.h"
-#include "testsupport.h"
+#include "platform/log.h"
+#include "platform/paths.h"
+#include "platform/productinfo.h"
+#include "platform/sysinfo.h"
+#include "tests/support/testsupport.h"
 
 #include <QDir>
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // The operator catalogues and the film-type table, read with the DOM parser
 // the way the post-processing dock and the HDR operator dock read them.
 
-#include "MP_calccl.h"
+#include "engine/MP_calccl.h"
 
-#include "paths.h"
-#include "testsupport.h"
+#include "platform/paths.h"
+#include "tests/support/testsupport.h"
 
 #include <QDomDocument>
 #include <QFile>

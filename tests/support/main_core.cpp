@@ -1,5 +1,5 @@
 // Test entry for engine and model code: a QCoreApplication and a private HOME.
-#include "testsupport.h"
+#include "tests/support/testsupport.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // Test entry for widget code: an offscreen QApplication and a private HOME.
-#include "testsupport.h"
+#include "tests/support/testsupport.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>

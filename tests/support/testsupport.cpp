@@ -1,6 +1,6 @@
-#include "testsupport.h"
+#include "tests/support/testsupport.h"
 
-#include "log.h"
+#include "platform/log.h"
 
 #include <QDir>
 

@@ -1,0 +1,276 @@
+#include "engine/imaging/blur.h"
+
+#include "engine/MP_calc.h"
+#include "engine/kernels/colour.h"
+#include "engine/MP_kernelframe.h"
+#include "engine/MP_params.h"
+#include "engine/imaging/samplers.h"
+#include "engine/kernelthreads.h"
+#include "platform/sysinfo.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// Linux grants any size and fails on first touch; more than the installed
+// memory can never be served, so that fails here. Cleared on request.
+void *allocateWork(uint64_t bytes, bool cleared)
+{
+    const uint64_t physical = PL_PhysicalMemoryBytes();
+    if (bytes == 0 || (physical != 0 && bytes > physical))
+        return nullptr;
+    return cleared ? std::calloc(static_cast<size_t>(bytes), 1) : std::malloc(static_cast<size_t>(bytes));
+}
+
+// ---------------------------------------------------------------------------
+// Box blur
+// ---------------------------------------------------------------------------
+
+struct ClampBorder
+{
+    static int index(int i, int size) { return i < 0 ? 0 : (i >= size ? size - 1 : i); }
+};
+
+struct WrapBorder
+{
+    static int index(int i, int size)
+    {
+        i %= size;
+        return i < 0 ? i + size : i;
+    }
+};
+
+struct BlurShape
+{
+    int m_iHalf = 0;   // n: the window covers 2n samples
+    int m_iPasses = 0;
+    int64_t m_iScale = 0; // 65536 div 2n
+};
+
+// n and the pass count from the record; n is limited to width - 1 as every
+// pass does. A half size below 1 (no radius, or a plane one pixel wide) means
+// nothing is to be done.
+bool blurShape(int width, const MP_Params *params, BlurShape *shape)
+{
+    const float radius = params->p[0][0];
+    const float passes = params->p[1][0];
+    shape->m_iHalf = MP_truncIndex(radius / passes);
+    shape->m_iPasses = MP_truncIndex(passes);
+    if (shape->m_iHalf < 1 || shape->m_iPasses < 1)
+        return false;
+    if (shape->m_iHalf >= width)
+        shape->m_iHalf = width - 1;
+    if (shape->m_iHalf < 1)
+        return false;
+    shape->m_iScale = 65536 / (2 * shape->m_iHalf);
+    return true;
+}
+
+// The mean of the window: ((sum >> 8) x f) >> 8 with arithmetic shifts. Sums
+// are kept in 64 bits so that no plane size can make them wrap.
+inline int64_t windowMean(int64_t sum, int64_t scale)
+{
+    return ((sum >> 8) * scale) >> 8;
+}
+
+// One row across: the window x - n + 1 .. x + n of every x.
+template <typename T, typename Border>
+void blurRow(const T *in, T *out, int width, int n, int64_t scale)
+{
+    int64_t sum = 0;
+    for (int i = -n; i < n; ++i)
+        sum += in[Border::index(i, width)];
+    for (int x = 0; x < width; ++x) {
+        sum += in[Border::index(x + n, width)];
+        sum -= in[Border::index(x - n, width)];
+        out[x] = static_cast<T>(windowMean(sum, scale));
+    }
+}
+
+// All columns down at once, whole rows at a time.
+template <typename T, typename Border>
+void blurColumns(const T *in, T *out, int64_t *sums, int width, int height, int n, int64_t scale)
+{
+    const int64_t w = width;
+    std::memset(sums, 0, sizeof(int64_t) * static_cast<size_t>(width));
+    for (int i = -n; i < n; ++i) {
+        const T *row = in + Border::index(i, height) * w;
+        for (int x = 0; x < width; ++x)
+            sums[x] += row[x];
+    }
+    for (int k = 0; k < height; ++k) {
+        const T *enter = in + Border::index(k + n, height) * w;
+        const T *leave = in + Border::index(k - n, height) * w;
+        T *row = out + k * w;
+        for (int x = 0; x < width; ++x) {
+            sums[x] += enter[x] - leave[x];
+            row[x] = static_cast<T>(windowMean(sums[x], scale));
+        }
+    }
+}
+
+template <typename T, typename Border>
+int blurPlane(int width, int height, const T *source, T *destination, const MP_Params *params)
+{
+    if (!source || !destination || !params)
+        return -2;
+    if (width <= 0 || height <= 0)
+        return 0;
+    BlurShape shape;
+    if (!blurShape(width, params, &shape))
+        return 0;
+    const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
+    auto *sums = static_cast<int64_t *>(allocateWork(sizeof(int64_t) * static_cast<uint64_t>(width), false));
+    auto *temp = static_cast<T *>(allocateWork(sizeof(T) * static_cast<uint64_t>(pixels), false));
+    if (!sums || !temp) {
+        std::free(sums);
+        std::free(temp);
+        return -1;
+    }
+    const int64_t w = width;
+    for (int pass = 0; pass < shape.m_iPasses; ++pass) {
+        for (int y = 0; y < height; ++y)
+            blurRow<T, Border>(source + y * w, temp + y * w, width, shape.m_iHalf, shape.m_iScale);
+        blurColumns<T, Border>(temp, destination, sums, width, height, shape.m_iHalf, shape.m_iScale);
+    }
+    std::free(sums);
+    std::free(temp);
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Rotation
+// ---------------------------------------------------------------------------
+
+// The rotation's share of the engine's task record.
+struct RotateArgs
+{
+    int m_iWidth = 0;
+    int m_iHeight = 0;
+    const uint16_t *m_pSource = nullptr;
+    uint16_t *m_pTemp = nullptr;
+    float m_fAngle = 0.0f;   // A = (angle - 0.75) x 2 pi
+    float m_fTwist = 0.0f;   // B = (1 - twist - 0.5) x 0.01
+    float m_fScale = 0.0f;   // z = (1 / (1 + zoom)) x 0.9995
+    float m_fCentreX = 0.0f;
+    float m_fCentreY = 0.0f;
+};
+
+RotateArgs s_RotateArgs;
+
+struct SourcePoint
+{
+    float m_fX;
+    float m_fY;
+};
+
+SourcePoint rotatedSource(const RotateArgs &a, int x, int y)
+{
+    const float dx = static_cast<float>(x) - a.m_fCentreX;
+    const float dy = static_cast<float>(y) - a.m_fCentreY;
+    const float r = std::sqrt(dx * dx + dy * dy) * a.m_fScale;
+    const float theta = std::atan2(dy, dx);
+    const int k = MP_wrapTableIndex((theta + a.m_fAngle + a.m_fTwist * r) * 10430.378f);
+    const float s = MP_temp_table[k];
+    const float c = MP_temp_table[(k + 16384) & 0xFFFF];
+    return SourcePoint{a.m_fCentreX - s * r, a.m_fCentreY + c * r};
+}
+
+void storeColour(uint16_t *pixel, MP_float3 colour)
+{
+    pixel[0] = MP_writeChannel(colour.x);
+    pixel[1] = MP_writeChannel(colour.y);
+    pixel[2] = MP_writeChannel(colour.z);
+}
+
+template <typename Sample>
+void rotateRows(TaskFuncParams params, Sample sample)
+{
+    const RotateArgs &a = *static_cast<const RotateArgs *>(params.shared);
+    for (int y = params.y0; y < params.y1; ++y) {
+        uint16_t *row = a.m_pTemp + static_cast<int64_t>(y) * a.m_iWidth * 3;
+        for (int x = 0; x < a.m_iWidth; ++x)
+            storeColour(row + x * 3, sample(a, rotatedSource(a, x, y)));
+    }
+}
+
+} // namespace
+
+int MP_BlurSignedShortBuffer(int width, int height, int16_t *source, int16_t *destination,
+                             int /*bytesIn*/, int /*bytesOut*/, MP_Params *params)
+{
+    return blurPlane<int16_t, ClampBorder>(width, height, source, destination, params);
+}
+
+int MP_BlurUnsignedShortBuffer(int width, int height, uint16_t *source, uint16_t *destination,
+                               int /*bytesIn*/, int /*bytesOut*/, MP_Params *params)
+{
+    return blurPlane<uint16_t, ClampBorder>(width, height, source, destination, params);
+}
+
+int MP_BlurSignedShortBufferNoClip(int width, int height, int16_t *source, int16_t *destination,
+                                   int /*bytesIn*/, int /*bytesOut*/, MP_Params *params)
+{
+    return blurPlane<int16_t, WrapBorder>(width, height, source, destination, params);
+}
+
+void MP_TaskPre1_RotateBuffer(TaskFuncParams params)
+{
+    for (int j = params.y0; j < params.y1; ++j)
+        MP_temp_table[j] = std::sin(static_cast<float>(j) * MP_INV65535 * 2.0f * MP_PI);
+}
+
+void MP_Task_RotateBuffer(TaskFuncParams params)
+{
+    rotateRows(params, [](const RotateArgs &a, SourcePoint p) {
+        const bool inside = p.m_fX >= 0.0f && p.m_fX < static_cast<float>(a.m_iWidth)
+                            && p.m_fY >= 0.0f && p.m_fY < static_cast<float>(a.m_iHeight);
+        if (!inside)
+            return MP_float3{0.0f, 0.0f, 0.0f};
+        return MP_tex2D16intBilinear(a.m_iWidth, a.m_iHeight, a.m_pSource, p.m_fX, p.m_fY);
+    });
+}
+
+void MP_Task_RotateBufferSeemless(TaskFuncParams params)
+{
+    rotateRows(params, [](const RotateArgs &a, SourcePoint p) {
+        return MP_tex2D16intBilinearSeemless(a.m_iWidth, a.m_iHeight, a.m_pSource, p.m_fX, p.m_fY);
+    });
+}
+
+int MP_UI_RotateBuffer(int width, int height, uint16_t *source, uint16_t *destination,
+                       int seamless, float angle, float twist, float zoom, float centreX,
+                       float centreY)
+{
+    if (!source || !destination)
+        return -2;
+    if (width <= 0 || height <= 0)
+        return 0;
+    const int64_t bytes = MP_pictureBytes(width, height, 6);
+    MP_EngineLock lock;
+    // Cleared, so that rows a cancel request drops come out black.
+    auto *temp = static_cast<uint16_t *>(allocateWork(static_cast<uint64_t>(bytes), true));
+    if (!temp)
+        return -1;
+    CKernelFrame frame(width, height, nullptr, &s_RotateArgs);
+    frame.runTablePass(MP_TaskPre1_RotateBuffer);
+
+    RotateArgs &a = s_RotateArgs;
+    a.m_iWidth = width;
+    a.m_iHeight = height;
+    a.m_pSource = source;
+    a.m_pTemp = temp;
+    a.m_fAngle = (angle - 0.75f) * 2.0f * MP_PI;
+    a.m_fTwist = (1.0f - twist - 0.5f) * 0.01f;
+    a.m_fScale = (1.0f / (1.0f + zoom)) * 0.9995f;
+    a.m_fCentreX = static_cast<float>(width) * centreX;
+    a.m_fCentreY = static_cast<float>(height) * centreY;
+    frame.runMainPass(seamless != 0 ? MP_Task_RotateBufferSeemless : MP_Task_RotateBuffer,
+                      MP_ProgressEvery::Never);
+
+    std::memcpy(destination, temp, static_cast<size_t>(bytes));
+    std::free(temp);
+    return 0;
+}

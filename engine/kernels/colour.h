@@ -1,0 +1,244 @@
+#pragma once
+// Pieces shared by the point operators (the colour families, the fractal
+// generator and any other operator whose pixel depends only on itself): the
+// per-pixel loops of the full and the Reduced worker, the entry steps around
+// them, and small helpers for table indices and the hue decomposition.
+//
+// A point operator's output pixel depends only on the same input pixel, so its
+// workers write the destination directly and a call in place is correct.
+
+#include "engine/imaging/geometry.h"
+#include "engine/MP_kernelframe.h"
+#include "engine/imaging/layer.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+
+// The slots every point operator's argument block starts with.
+struct MP_PointKernelArgs
+{
+    int m_iWidth = 0;
+    int m_iHeight = 0;
+    const uint16_t *m_pSource = nullptr;
+    uint16_t *m_pDest = nullptr;
+    int m_iGeometryRow = 0;
+    MP_LayerSettings m_Layer;
+};
+
+// ---------------------------------------------------------------------------
+// Entry steps
+// ---------------------------------------------------------------------------
+
+// First step of a point entry: prepares the masks of the geometry row and
+// fills the common slots (the layer row is the row before the geometry row).
+// False when the mask tables could not be had; the entry then returns -1.
+bool MP_beginPointKernel(MP_PointKernelArgs *args, int width, int height, const uint16_t *source,
+                         uint16_t *dest, int geometryRow, MP_Params *params);
+
+// Last step: the operator's table passes in order, then the full or the
+// Reduced worker over the picture in row blocks, with progress as given.
+// Args starts with its MP_PointKernelArgs m_Base and is the shared block of
+// every pass. Returns 0.
+template <typename Args>
+int32_t MP_finishPointKernel(Args &args, MP_Params *params, std::initializer_list<TaskFunc> tablePasses,
+                             TaskFunc full, TaskFunc reduced, MP_ProgressEvery every)
+{
+    const CKernelFrame frame(args.m_Base.m_iWidth, args.m_Base.m_iHeight, params, &args);
+    for (TaskFunc pass : tablePasses)
+        frame.runTablePass(pass);
+    frame.runMainPass(MP_chooseWorker(full, reduced, args.m_Base.m_Layer, params), every);
+    return 0;
+}
+
+// The argument block behind a task's shared pointer.
+template <typename Args>
+inline const Args &MP_argsOf(const TaskFuncParams &task)
+{
+    return *static_cast<const Args *>(task.shared);
+}
+
+// A colour row's red, green and blue (slots 2, 3 and 4).
+inline void MP_getRowColour(const MP_Params *params, int row, float *rgb)
+{
+    rgb[0] = params->p[row][2];
+    rgb[1] = params->p[row][3];
+    rgb[2] = params->p[row][4];
+}
+
+// ---------------------------------------------------------------------------
+// Worker loops
+// ---------------------------------------------------------------------------
+
+inline size_t MP_pixelOffset(int x, int y, int width)
+{
+    return (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
+}
+
+// The full worker over the rows of one band: mask opacity, effect, layer blend,
+// mask blend, conversion. A pixel the masks leave out is written back through
+// the conversion without computing the effect.
+// effect(x, y, source pixel (3 x uint16), c0 (3 floats), ce (3 floats out)).
+template <typename Effect>
+inline void MP_runPointFullWorker(const TaskFuncParams &task, const MP_PointKernelArgs &args,
+                                  Effect &&effect)
+{
+    const MP_Params *params = task.params;
+    const bool masked = params->geometry_needed != 0;
+    for (int y = task.y0; y < task.y1; ++y) {
+        const uint16_t *s = args.m_pSource + MP_pixelOffset(0, y, args.m_iWidth);
+        uint16_t *d = args.m_pDest + MP_pixelOffset(0, y, args.m_iWidth);
+        for (int x = 0; x < args.m_iWidth; ++x, s += 3, d += 3) {
+            const float c0[3] = {MP_readChannel(s[0]), MP_readChannel(s[1]), MP_readChannel(s[2])};
+            float m = 1.0f;
+            if (masked)
+                m = MP_calcGeometryMethodOpacity(x, y, args.m_iWidth, args.m_iHeight,
+                                                 args.m_iGeometryRow, params);
+            float out[3] = {c0[0], c0[1], c0[2]};
+            if (m > 0.0f) {
+                float ce[3];
+                effect(x, y, s, c0, ce);
+                MP_calcLayerMethodOpacity(args.m_Layer.m_iMode, c0, ce, args.m_Layer.m_fOpacity, out);
+                if (m < 1.0f)
+                    MP_calcGeometryMethodBlend(c0, out, m, out);
+            }
+            d[0] = MP_writeChannel(out[0]);
+            d[1] = MP_writeChannel(out[1]);
+            d[2] = MP_writeChannel(out[2]);
+        }
+    }
+}
+
+// The Reduced worker over the rows of one band: pixel(x, y, source pixel,
+// destination pixel) writes the effect with the operator's own conversion.
+template <typename Pixel>
+inline void MP_runPointReducedWorker(const TaskFuncParams &task, const MP_PointKernelArgs &args,
+                                     Pixel &&pixel)
+{
+    for (int y = task.y0; y < task.y1; ++y) {
+        const uint16_t *s = args.m_pSource + MP_pixelOffset(0, y, args.m_iWidth);
+        uint16_t *d = args.m_pDest + MP_pixelOffset(0, y, args.m_iWidth);
+        for (int x = 0; x < args.m_iWidth; ++x, s += 3, d += 3)
+            pixel(x, y, s, d);
+    }
+}
+
+// An operator's effect on one pixel: its argument block, the record, the
+// pixel's position, its 16-bit channels and their 0..1 values in, the effect
+// colour out.
+template <typename Args>
+using MP_PointEffect = void (*)(const Args &args, const MP_Params *params, int x, int y,
+                                const uint16_t *s, const float *c, float *e);
+
+// The full worker of an effect. Args starts with its MP_PointKernelArgs m_Base.
+template <typename Args, MP_PointEffect<Args> Effect>
+void MP_Task_pointFull(TaskFuncParams task)
+{
+    const Args &a = MP_argsOf<Args>(task);
+    MP_runPointFullWorker(task, a.m_Base, [&](int x, int y, const uint16_t *s, const float *c, float *e) {
+        Effect(a, task.params, x, y, s, c, e);
+    });
+}
+
+// The Reduced worker of an effect, each channel written by Write.
+template <typename Args, MP_PointEffect<Args> Effect, uint16_t (*Write)(float)>
+void MP_Task_pointReduced(TaskFuncParams task)
+{
+    const Args &a = MP_argsOf<Args>(task);
+    MP_runPointReducedWorker(task, a.m_Base, [&](int x, int y, const uint16_t *s, uint16_t *d) {
+        const float c[3] = {MP_readChannel(s[0]), MP_readChannel(s[1]), MP_readChannel(s[2])};
+        float e[3];
+        Effect(a, task.params, x, y, s, c, e);
+        d[0] = Write(e[0]);
+        d[1] = Write(e[1]);
+        d[2] = Write(e[2]);
+    });
+}
+
+// ---------------------------------------------------------------------------
+// Conversions and table indices
+// ---------------------------------------------------------------------------
+
+// trunc(v) for a value that may lie outside int range (hostile rows): such a
+// value (or NaN) gives 0.
+inline int MP_truncIndex(float v)
+{
+    if (!(std::fabs(v) < 2147483520.0f))
+        return 0;
+    return static_cast<int>(v);
+}
+
+// Index of a 65536-entry table from the low 16 bits of trunc(v).
+inline int MP_wrapTableIndex(float v)
+{
+    return MP_truncIndex(v) & 0xFFFF;
+}
+
+// Index of a 65536-entry table from trunc(v), limited to 0..65535.
+inline int MP_clampTableIndex(float v)
+{
+    const int i = MP_truncIndex(v);
+    return i < 0 ? 0 : (i > 65535 ? 65535 : i);
+}
+
+inline int MP_clampTableIndex(int i)
+{
+    return i < 0 ? 0 : (i > 65535 ? 65535 : i);
+}
+
+// trunc(65535 x v) written as 16 bits, above 1 giving 65535 and nothing
+// limited below (the Reduced workers whose effect cannot go below 0).
+inline uint16_t MP_writeChannelHigh(float v)
+{
+    if (v > 1.0f)
+        return 65535;
+    return static_cast<uint16_t>(MP_truncIndex(65535.0f * v));
+}
+
+// trunc(65535 x v) written as 16 bits without any limit (effects that lie in
+// 0..1 by construction).
+inline uint16_t MP_writeChannelRaw(float v)
+{
+    return static_cast<uint16_t>(MP_truncIndex(65535.0f * v));
+}
+
+// (log2(1 + x))^e for the table indices [first, end): (ln(1 + x))^e x factor,
+// where factor = 1 / (ln 2)^e as the operator computes it.
+inline void MP_fillLog2PowerTable(float *table, int first, int end, float exponent, float factor)
+{
+    for (int i = first; i < end; ++i)
+        table[i] = powf(logf((float)i * MP_INV65535 + 1.0f), exponent) * factor;
+}
+
+// Luminance with the record's weights.
+inline float MP_lumOf(const MP_Params *params, float r, float g, float b)
+{
+    return params->lumr * r + params->lumg * g + params->lumb * b;
+}
+
+// ---------------------------------------------------------------------------
+// Hue decomposition
+// ---------------------------------------------------------------------------
+
+struct MP_HSV
+{
+    float h = 0.0f; // degrees 0..360
+    float s = 0.0f;
+    float v = 0.0f;
+};
+
+// V = max, D = V - min (0.001 when not above 0), S = D / V, hue by the channel
+// that holds the maximum (red wins a tie, then green). Black gives 0, 0, 0.
+MP_HSV MP_rgbToHsv(float r, float g, float b);
+
+// How the sector position H / 60 is formed: most operators multiply by
+// 0.016666666, the colour palette divides by 60.
+enum class MP_HueScale
+{
+    Multiply,
+    Divide,
+};
+
+// The six-sector reconstruction of a colour from hue, saturation and value.
+void MP_hsvToRgb(float h, float s, float v, MP_HueScale scale, float *rgb);

@@ -1,0 +1,731 @@
+// The tone-mapping family: ten local operators that compare every pixel with
+// a bilateral statistic of its neighbourhood, build a tone curve from it and
+// finish with light compression, detail stage, mask curve, layer and masks.
+// Layout: tables and preparation passes, the shared per-pixel scheme, the
+// members' tone curves, the entries.
+
+#include "engine/kernels/tonemapping.h"
+
+#include "engine/MP_calccl.h"
+#include "engine/imaging/geometry.h"
+#include "engine/imaging/layer.h"
+#include "engine/imaging/spline.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Operation record
+// ---------------------------------------------------------------------------
+
+// What an entry hands its passes and workers; one kernel runs at a time.
+struct MP_TMRecord
+{
+    int m_iWidth = 0;
+    int m_iHeight = 0;
+    int m_iRadius = 1;
+    int m_iLoopstep = 1;
+    float m_fStrength = 0.0f;
+    float m_fLightCompression = 0.0f;
+    float m_fMacroDetail = 0.0f;
+    float m_fMicroDetail = 0.0f;
+    MP_LayerSettings m_Layer;
+    const uint16_t *m_pSource = nullptr;
+    uint16_t *m_pDest = nullptr;         // the scratch picture for TMmeandiff
+    const uint16_t *m_pLumMap = nullptr; // null for TMmeandiff
+};
+
+MP_TMRecord s_TMRecord;
+
+// Exponent of the light-compression table being built.
+float s_fLIExponent = 1.0f;
+
+// ---------------------------------------------------------------------------
+// 65536-entry tables
+// ---------------------------------------------------------------------------
+
+inline float tableValue(int i)
+{
+    return (float)i * MP_INV65535;
+}
+
+// Range factor of the bilateral weight: 1 / (x + 0.001).
+void fillRangeFactor(int first, int end)
+{
+    for (int i = first; i < end; ++i)
+        MP_temp_table[i] = 1.0f / (tableValue(i) + MP_EPSILON);
+}
+
+// Detail response of a luminance difference: sqrt(x).
+void fillDetailResponse(int first, int end)
+{
+    for (int i = first; i < end; ++i)
+        MP_temp2_table[i] = std::sqrt(tableValue(i));
+}
+
+// Mask curve of the spline row.
+void fillMaskCurve(int first, int end, const MP_Params *params)
+{
+    MP_cubicSplineTableRow(first, end, MP_temp3_table, params->p[MP_TM_ROW_SPLINE]);
+}
+
+// Standard tables of the luminance-map members.
+void MP_TaskPre1_calcPixelTM(TaskFuncParams task)
+{
+    fillRangeFactor(task.y0, task.y1);
+    fillDetailResponse(task.y0, task.y1);
+    fillMaskCurve(task.y0, task.y1, task.params);
+}
+
+// TMmeanlog adds 1 / log2(1 + x)^(0.999 s).
+void MP_TaskPre1_calcPixelTMmeanlog(TaskFuncParams task)
+{
+    MP_TaskPre1_calcPixelTM(task);
+    const float e = 0.999f * static_cast<const MP_TMRecord *>(task.shared)->m_fStrength;
+    for (int i = task.y0; i < task.y1; ++i)
+        MP_temp4_table[i] = 1.0f / std::pow(MP_log2_table[i], e);
+}
+
+// TMmeandiff has no luminance map: its Pre2 is the range-factor table.
+void MP_TaskPre2_calcPixelTMmeandiff(TaskFuncParams task)
+{
+    fillRangeFactor(task.y0, task.y1);
+}
+
+void MP_TaskPre1_calcPixelTMmeandiff(TaskFuncParams task)
+{
+    fillMaskCurve(task.y0, task.y1, task.params);
+}
+
+// ---------------------------------------------------------------------------
+// Neighbourhood statistics
+// ---------------------------------------------------------------------------
+
+enum : unsigned
+{
+    SUM_S = 1, // sum of Ls w
+    SUM_A = 2, // sum of |d| w
+    SUM_D = 4, // sum of d w
+    SUM_T = 8, // sum of sign(d) w detail(|d|)
+};
+
+// Accumulated in double: on a flat picture every pixel's sums then give the
+// same means whatever the number of samples, so flat stays uniform also where
+// a mean lands exactly on a table index.
+struct MP_TMSums
+{
+    double W = 0.0;
+    double S = 0.0;
+    double A = 0.0;
+    double D = 0.0;
+    double T = 0.0;
+    double colour[3] = {0.01, 0.01, 0.01}; // TMmeandiff only
+};
+
+// Means of the sums (W > 0), each rounded once to float.
+struct MP_TMMeans
+{
+    float m = 0.0f; // weighted mean luminance
+    float a = 0.0f; // mean absolute difference
+    float g = 0.0f; // mean signed difference
+    float t = 0.0f; // detail value
+    MP_float3 ca{0.0f, 0.0f, 0.0f}; // mean colour (TMmeandiff)
+};
+
+MP_TMMeans meansOf(const MP_TMSums &s)
+{
+    MP_TMMeans mn;
+    const double inv = 1.0 / s.W;
+    mn.m = (float)(s.S * inv) * MP_INV65535;
+    mn.a = (float)(s.A * inv) * MP_INV65535;
+    mn.g = (float)(s.D * inv) * MP_INV65535;
+    mn.t = (float)(s.T / s.W);
+    mn.ca = {(float)(s.colour[0] * inv) * MP_INV65535, (float)(s.colour[1] * inv) * MP_INV65535,
+             (float)(s.colour[2] * inv) * MP_INV65535};
+    return mn;
+}
+
+// One sample of luminance Ls for a pixel of luminance L; returns its weight.
+template <unsigned Sums>
+inline float addSample(MP_TMSums &s, int L, int Ls, float spatial, const float *detailTable)
+{
+    const int d = L - Ls;
+    const int ad = std::min(d < 0 ? -d : d, MP_TABLE_SIZE - 1);
+    const float w = spatial * MP_temp_table[ad];
+    s.W += w;
+    if constexpr ((Sums & SUM_S) != 0)
+        s.S += (double)Ls * w;
+    if constexpr ((Sums & SUM_A) != 0)
+        s.A += (double)ad * w;
+    if constexpr ((Sums & SUM_D) != 0)
+        s.D += (double)d * w;
+    // A zero difference adds w x detail(0) = 0, so no branch is needed.
+    if constexpr ((Sums & SUM_T) != 0)
+        s.T += (d > 0 ? w : -w) * detailTable[ad];
+    return w;
+}
+
+// The sums over the luminance map.
+template <unsigned Sums>
+MP_TMSums gatherLuminanceMap(const MP_TMRecord &rec, const MP_NeighbourhoodWalk &walk, int x, int y,
+                             int L)
+{
+    MP_TMSums s;
+    const uint16_t *map = rec.m_pLumMap;
+    MP_walkNeighbourhood(walk, x, y, [&](int ky, int kx, int64_t index) {
+        addSample<Sums>(s, L, map[index],
+                        localexp[MP_LOCALEXP_CENTER + ky][MP_LOCALEXP_CENTER + kx], MP_temp2_table);
+    });
+    return s;
+}
+
+// ---------------------------------------------------------------------------
+// The per-pixel scheme
+// ---------------------------------------------------------------------------
+
+// One pixel as the tone curves see it.
+struct MP_TMPixel
+{
+    MP_float3 c0;  // source colour 0..1
+    MP_float3 c0b; // light-compressed colour
+    float lum0 = 0.0f;
+    int L = 0;     // int(65535 lum0)
+};
+
+inline MP_float3 scale(MP_float3 c, float k)
+{
+    return {c.x * k, c.y * k, c.z * k};
+}
+
+inline MP_float3 add(MP_float3 a, MP_float3 b)
+{
+    return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+
+inline float lengthSquared(MP_float3 c)
+{
+    return c.x * c.x + c.y * c.y + c.z * c.z;
+}
+
+inline MP_float3 readPixel(const uint16_t *p)
+{
+    return {MP_readChannel(p[0]), MP_readChannel(p[1]), MP_readChannel(p[2])};
+}
+
+inline void writePixel(uint16_t *p, MP_float3 c)
+{
+    p[0] = MP_writeChannel(c.x);
+    p[1] = MP_writeChannel(c.y);
+    p[2] = MP_writeChannel(c.z);
+}
+
+// The rows [y0, y1) of a member: Op gathers the sums and holds the tone curve
+// and the damping of the detail stage. Full adds layer blend and masks.
+template <class Op, bool Full>
+void runRows(TaskFuncParams task)
+{
+    const MP_TMRecord &rec = *static_cast<const MP_TMRecord *>(task.shared);
+    const MP_Params *params = task.params;
+    const int w = rec.m_iWidth;
+    const MP_float3 lumkonv{params->lumr, params->lumg, params->lumb};
+    const MP_NeighbourhoodWalk walk
+        = MP_makeNeighbourhoodWalk(w, rec.m_iHeight, rec.m_iRadius, rec.m_iLoopstep, params);
+    const bool masks = Full && params->geometry_needed != 0;
+    const Op op(rec, params);
+
+    for (int y = task.y0; y < task.y1; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const int64_t index = (int64_t)y * w + x;
+            const uint16_t *src = rec.m_pSource + 3 * index;
+            uint16_t *dst = rec.m_pDest + 3 * index;
+            MP_TMPixel px;
+            px.c0 = readPixel(src);
+            float opacity = 1.0f;
+            if (masks) {
+                opacity = MP_calcGeometryMethodOpacity(x, y, w, rec.m_iHeight, MP_TM_ROW_GEOMETRY,
+                                                       params);
+                if (opacity <= 0.0f) {
+                    writePixel(dst, px.c0);
+                    continue;
+                }
+            }
+            px.lum0 = lumkonv.x * px.c0.x + lumkonv.y * px.c0.y + lumkonv.z * px.c0.z;
+            px.L = MP_luminanceValue(px.lum0);
+
+            const MP_TMSums sums = op.gather(rec, walk, x, y, px.L);
+            // No sample (a picture narrower than the loop step): the pixel
+            // keeps its colour instead of a division by zero.
+            if (!(sums.W > 0.0)) {
+                if (dst != src)
+                    std::memcpy(dst, src, 3 * sizeof(uint16_t));
+                continue;
+            }
+            const MP_TMMeans means = meansOf(sums);
+            px.c0b = MP_calcTMtonecompressionfromtable(px.c0, px.lum0, rec.m_fLightCompression);
+            MP_float3 ce = op.curve(rec, px, sums, means);
+            ce = MP_calcTMdampdetdark(px.c0b, ce, lumkonv, Op::kDamping, means.t, rec.m_fMacroDetail,
+                                      rec.m_fMicroDetail, px.lum0);
+
+            const float v = MP_temp3_table[px.L & 0xFFFF];
+            ce = add(scale(px.c0, 1.0f - v), scale(ce, v));
+            if constexpr (Full) {
+                const float c0[3] = {px.c0.x, px.c0.y, px.c0.z};
+                float r[3] = {ce.x, ce.y, ce.z};
+                MP_calcLayerMethodOpacity(rec.m_Layer.m_iMode, c0, r, rec.m_Layer.m_fOpacity, r);
+                if (opacity < 1.0f)
+                    MP_calcGeometryMethodBlend(c0, r, opacity, r);
+                ce = {r[0], r[1], r[2]};
+            }
+            writePixel(dst, ce);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Members: statistics and tone curve
+// ---------------------------------------------------------------------------
+
+template <unsigned Sums>
+struct LuminanceMapMember
+{
+    LuminanceMapMember(const MP_TMRecord &, const MP_Params *) {}
+    MP_TMSums gather(const MP_TMRecord &rec, const MP_NeighbourhoodWalk &walk, int x, int y, int L) const
+    {
+        return gatherLuminanceMap<Sums>(rec, walk, x, y, L);
+    }
+};
+
+struct TMfattal : LuminanceMapMember<SUM_S | SUM_A | SUM_T>
+{
+    static constexpr float kDamping = 0.9f;
+    using LuminanceMapMember::LuminanceMapMember;
+    MP_float3 curve(const MP_TMRecord &rec, const MP_TMPixel &px, const MP_TMSums &,
+                    const MP_TMMeans &mn) const
+    {
+        const float s = rec.m_fStrength;
+        const float k = mn.m > 0.0f ? (s / mn.m) * std::pow((1.0f / s) * mn.m, mn.a + 0.05f) : 0.0f;
+        return scale(px.c0b, k * s + (1.0f - s));
+    }
+};
+
+struct TMintense : LuminanceMapMember<SUM_T>
+{
+    static constexpr float kDamping = 0.9f;
+    using LuminanceMapMember::LuminanceMapMember;
+    MP_float3 curve(const MP_TMRecord &rec, const MP_TMPixel &px, const MP_TMSums &,
+                    const MP_TMMeans &mn) const
+    {
+        const float s = rec.m_fStrength;
+        const float e = px.lum0 > 0.0f ? 1.5f * (0.4f * s + 0.1f) / px.lum0 : 0.0f;
+        const float p = std::max(0.001f, 1.0f - 0.25f * s - mn.t);
+        return {std::pow(e * px.c0b.x, p), std::pow(e * px.c0b.y, p), std::pow(e * px.c0b.z, p)};
+    }
+};
+
+struct TMconstgradlum : LuminanceMapMember<SUM_S | SUM_A | SUM_T>
+{
+    static constexpr float kDamping = 0.8f;
+    using LuminanceMapMember::LuminanceMapMember;
+    MP_float3 curve(const MP_TMRecord &rec, const MP_TMPixel &px, const MP_TMSums &,
+                    const MP_TMMeans &mn) const
+    {
+        const float s = rec.m_fStrength;
+        const float P = std::sqrt(std::sqrt(mn.a));
+        const float Q = 0.75f * (1.0f - P) / (mn.m + 0.01f);
+        return add(scale(px.c0b, 1.0f - s), scale(add(scale(px.c0b, P), scale(px.c0b, Q)), s));
+    }
+};
+
+struct TMgradlum : LuminanceMapMember<SUM_S | SUM_A | SUM_T>
+{
+    static constexpr float kDamping = 0.8f;
+    using LuminanceMapMember::LuminanceMapMember;
+    MP_float3 curve(const MP_TMRecord &rec, const MP_TMPixel &px, const MP_TMSums &,
+                    const MP_TMMeans &mn) const
+    {
+        const float u = 0.99f * rec.m_fStrength;
+        const float Q = 1.0f / (px.lum0 + 0.01f);
+        const float v = Q * mn.m * mn.a;
+        const float len = std::sqrt(lengthSquared(px.c0b) + MP_EPSILON);
+        const MP_float3 c = px.c0b;
+        const auto channel = [&](float ch) {
+            return (ch * (1.0f - u) + 0.75f * ch * Q * u) * (1.0f - v) + ch * v / len;
+        };
+        return {channel(c.x), channel(c.y), channel(c.z)};
+    }
+};
+
+struct TMlummeangrad : LuminanceMapMember<SUM_S | SUM_D | SUM_T>
+{
+    static constexpr float kDamping = 0.8f;
+    using LuminanceMapMember::LuminanceMapMember;
+    MP_float3 curve(const MP_TMRecord &rec, const MP_TMPixel &px, const MP_TMSums &,
+                    const MP_TMMeans &mn) const
+    {
+        const float s = rec.m_fStrength;
+        const float e = 1.0f - 0.5f * s;
+        const float base = 1.0f / (mn.m + 0.01f);
+        const float H = mn.g >= 0.0f ? base + std::pow(mn.g, e) : base - std::pow(-mn.g, e);
+        return add(scale(px.c0b, 1.0f - s), scale(scale(px.c0b, s), H));
+    }
+};
+
+struct TMmeanexp : LuminanceMapMember<SUM_S | SUM_T>
+{
+    static constexpr float kDamping = 0.8f;
+    using LuminanceMapMember::LuminanceMapMember;
+    MP_float3 curve(const MP_TMRecord &rec, const MP_TMPixel &px, const MP_TMSums &,
+                    const MP_TMMeans &mn) const
+    {
+        const float u = 0.999f * rec.m_fStrength;
+        const float k = mn.m > 0.0f ? std::pow((px.lum0 + u) * 0.5f / mn.m, 1.5f * u) : 1.0f;
+        return scale(px.c0b, k);
+    }
+};
+
+struct TMmeanlin : LuminanceMapMember<SUM_S | SUM_T>
+{
+    static constexpr float kDamping = 0.8f;
+    using LuminanceMapMember::LuminanceMapMember;
+    MP_float3 curve(const MP_TMRecord &rec, const MP_TMPixel &px, const MP_TMSums &,
+                    const MP_TMMeans &mn) const
+    {
+        const float s = rec.m_fStrength;
+        const float v = std::clamp(mn.m - mn.t, 0.0f, 1.0f);
+        const float len = std::sqrt(lengthSquared(px.c0b) + MP_EPSILON);
+        return scale(px.c0b, s * (px.lum0 + 1.0f) / ((1.0f + v) * len) + (1.0f - s));
+    }
+};
+
+struct TMmeanlog : LuminanceMapMember<SUM_S | SUM_T>
+{
+    static constexpr float kDamping = 0.8f;
+    // log2(1 + u)^u, the same for every pixel of the run.
+    float m_fB;
+    TMmeanlog(const MP_TMRecord &rec, const MP_Params *params)
+        : LuminanceMapMember(rec, params)
+    {
+        const float u = 0.999f * rec.m_fStrength;
+        m_fB = std::pow(MP_log2_table[MP_tableIndex(u)], u);
+    }
+    MP_float3 curve(const MP_TMRecord &, const MP_TMPixel &px, const MP_TMSums &,
+                    const MP_TMMeans &mn) const
+    {
+        return scale(px.c0b, m_fB * MP_temp4_table[MP_tableIndex(mn.m)]);
+    }
+};
+
+struct TMsigmoid : LuminanceMapMember<SUM_D | SUM_T>
+{
+    static constexpr float kDamping = 0.8f;
+    using LuminanceMapMember::LuminanceMapMember;
+    MP_float3 curve(const MP_TMRecord &rec, const MP_TMPixel &px, const MP_TMSums &sums,
+                    const MP_TMMeans &) const
+    {
+        const float t = rec.m_fStrength;
+        const float f = (float)(16.0 * sums.D / (65535.0 * sums.W));
+        const float q = std::exp(-4.0f * (2.0f * MP_log2_table[px.L & 0xFFFF] - 1.0f));
+        const float v = 1.0f / (q * std::exp(f) + 1.0f);
+        const float K = px.lum0 / v;
+        const float n = 1.0f / std::sqrt(lengthSquared(px.c0b) + MP_EPSILON);
+        const auto channel = [&](float l) { return l * (1.0f - t) + (l + l * n) * t * 0.5f * K; };
+        return {channel(px.c0b.x), channel(px.c0b.y), channel(px.c0b.z)};
+    }
+};
+
+// Samples the source picture itself: luminance from the channels and the
+// weighted colour of the neighbours.
+struct TMmeandiff
+{
+    static constexpr float kDamping = 0.8f;
+    MP_LuminanceWeights14 m_Weights;
+    TMmeandiff(const MP_TMRecord &, const MP_Params *params)
+        : m_Weights(MP_getLuminanceWeights14(params))
+    {
+    }
+    MP_TMSums gather(const MP_TMRecord &rec, const MP_NeighbourhoodWalk &walk, int x, int y, int L) const
+    {
+        MP_TMSums s;
+        // Colour sums in locals so that they stay in registers.
+        double red = s.colour[0], green = s.colour[1], blue = s.colour[2];
+        const uint16_t *source = rec.m_pSource;
+        MP_walkNeighbourhood(walk, x, y, [&](int ky, int kx, int64_t index) {
+            const uint16_t *rgb = source + 3 * index;
+            const float w = addSample<SUM_S | SUM_T>(
+                s, L, MP_luminance14(rgb, m_Weights),
+                localexp[MP_LOCALEXP_CENTER + ky][MP_LOCALEXP_CENTER + kx], MP_sqrt_table);
+            red += (double)rgb[0] * w;
+            green += (double)rgb[1] * w;
+            blue += (double)rgb[2] * w;
+        });
+        s.colour[0] = red;
+        s.colour[1] = green;
+        s.colour[2] = blue;
+        return s;
+    }
+    MP_float3 curve(const MP_TMRecord &rec, const MP_TMPixel &px, const MP_TMSums &,
+                    const MP_TMMeans &mn) const
+    {
+        const float s = rec.m_fStrength;
+        const float len = std::sqrt(lengthSquared(mn.ca) + MP_EPSILON);
+        const float lum = px.lum0 + 0.001f;
+        const float mean = mn.m + 0.001f;
+        const auto channel = [&](float c0b, float ca) {
+            return c0b * (1.0f - s) + ca * lum / mean * s / len;
+        };
+        return {channel(px.c0b.x, mn.ca.x), channel(px.c0b.y, mn.ca.y), channel(px.c0b.z, mn.ca.z)};
+    }
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Neighbourhood walk
+// ---------------------------------------------------------------------------
+
+MP_NeighbourhoodWalk MP_makeNeighbourhoodWalk(int width, int height, int radius, int loopstep,
+                                              const MP_Params *params)
+{
+    MP_NeighbourhoodWalk walk;
+    walk.m_iWidth = width;
+    walk.m_iHeight = height;
+    walk.m_iRadius = radius;
+    walk.m_iLoopstep = loopstep;
+    walk.m_pLx = params->lx;
+    walk.m_bPanorama = MP_UI_GetPanoramaMode() != 0;
+    return walk;
+}
+
+// ---------------------------------------------------------------------------
+// Light-compression table and luminance map
+// ---------------------------------------------------------------------------
+
+void MP_TaskPre_calcPixelLItable(TaskFuncParams task)
+{
+    const float q = *static_cast<const float *>(task.shared);
+    for (int i = task.y0; i < task.y1; ++i)
+        MP_litemp_table[i] = std::pow((float)i * MP_INV65535, q);
+}
+
+void MP_Pre_calcPixelLItable(float lightcompression)
+{
+    s_fLIExponent = lightcompression * 0.999f + 1.0f + 0.001f;
+    const CKernelFrame frame(0, 0, nullptr, &s_fLIExponent);
+    frame.runTablePass(MP_TaskPre_calcPixelLItable);
+}
+
+void MP_TaskPre2_calcLuminanceMap(TaskFuncParams task)
+{
+    const MP_LuminanceMapArgs &args = *static_cast<const MP_LuminanceMapArgs *>(task.shared);
+    const MP_LuminanceWeights14 weights = MP_getLuminanceWeights14(args.m_pParams);
+    const int64_t first = (int64_t)task.y0 * args.m_iWidth;
+    const int64_t end = (int64_t)task.y1 * args.m_iWidth;
+    for (int64_t i = first; i < end; ++i)
+        args.m_pMap[i] = (uint16_t)MP_luminance14(args.m_pSource + 3 * i, weights);
+}
+
+void MP_calcLuminanceMap(int width, int height, const uint16_t *source, uint16_t *map,
+                         const MP_Params *params)
+{
+    static MP_LuminanceMapArgs s_Args;
+    s_Args.m_iWidth = width;
+    s_Args.m_pSource = source;
+    s_Args.m_pMap = map;
+    s_Args.m_pParams = params;
+    const CKernelFrame frame(width, height, const_cast<MP_Params *>(params), &s_Args);
+    frame.runPlanePass(MP_TaskPre2_calcLuminanceMap);
+}
+
+// ---------------------------------------------------------------------------
+// Workers
+// ---------------------------------------------------------------------------
+
+void MP_Task_calcPixelTMfattal(TaskFuncParams task) { runRows<TMfattal, true>(task); }
+void MP_Task_calcPixelTMintense(TaskFuncParams task) { runRows<TMintense, true>(task); }
+void MP_Task_calcPixelTMconstgradlum(TaskFuncParams task) { runRows<TMconstgradlum, true>(task); }
+void MP_Task_calcPixelTMgradlum(TaskFuncParams task) { runRows<TMgradlum, true>(task); }
+void MP_Task_calcPixelTMlummeangrad(TaskFuncParams task) { runRows<TMlummeangrad, true>(task); }
+void MP_Task_calcPixelTMmeanexp(TaskFuncParams task) { runRows<TMmeanexp, true>(task); }
+void MP_Task_calcPixelTMmeanlin(TaskFuncParams task) { runRows<TMmeanlin, true>(task); }
+void MP_Task_calcPixelTMmeanlog(TaskFuncParams task) { runRows<TMmeanlog, true>(task); }
+void MP_Task_calcPixelTMmeanlogReduced(TaskFuncParams task) { runRows<TMmeanlog, false>(task); }
+void MP_Task_calcPixelTMmeandiff(TaskFuncParams task) { runRows<TMmeandiff, true>(task); }
+void MP_Task_calcPixelTMsigmoid(TaskFuncParams task) { runRows<TMsigmoid, true>(task); }
+
+// ---------------------------------------------------------------------------
+// Entries
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// How an entry differs from its siblings.
+struct MP_TMEntry
+{
+    // Spatial weight exp(-d^2 / (2 r^2)) instead of the flat 1/r^2 window.
+    bool m_bGaussWeights;
+    TaskFunc m_pTables;  // the 65536-entry tables
+    TaskFunc m_pFull;
+    TaskFunc m_pReduced; // null: always the full worker
+};
+
+// Radius, record and tables common to every entry; false when the geometry
+// tables cannot be had.
+bool prepareRun(int width, int height, uint16_t *source, uint16_t *dest, MP_Params *params,
+                float strength, MP_KernelRadius *radius)
+{
+    *radius = MP_calcKernelRadius(MP_MAX_TM_KERNELSIZE, params);
+    if (MP_calcPrepareGeometry(width, height, MP_TM_ROW_GEOMETRY, params) != 0)
+        return false;
+    MP_TMRecord &rec = s_TMRecord;
+    rec = MP_TMRecord();
+    rec.m_iWidth = width;
+    rec.m_iHeight = height;
+    rec.m_iRadius = radius->m_iRadius;
+    rec.m_iLoopstep = radius->m_iLoopstep;
+    rec.m_fStrength = strength;
+    rec.m_fLightCompression = MP_getSliderValue(params, MP_TM_ROW_LIGHTCOMPRESSION);
+    rec.m_fMacroDetail = MP_getSliderValue(params, MP_TM_ROW_MACRO);
+    rec.m_fMicroDetail = MP_getSliderValue(params, MP_TM_ROW_MICRO);
+    rec.m_Layer = MP_getLayerSettings(params, MP_TM_ROW_LAYER);
+    rec.m_pSource = source;
+    rec.m_pDest = dest;
+    return true;
+}
+
+bool validArguments(int width, int height, const uint16_t *source, const uint16_t *dest,
+                    const MP_Params *params)
+{
+    return width > 0 && height > 0 && source && dest && params;
+}
+
+// The members that read a luminance map and write in place.
+int32_t runLuminanceMapEntry(const MP_TMEntry &entry, int32_t width, int32_t height,
+                             uint16_t *source, uint16_t *dest, MP_Params *params)
+{
+    if (!validArguments(width, height, source, dest, params))
+        return source && dest ? 0 : -2;
+    MP_KernelRadius radius;
+    const float strength = MP_getSliderValue(params, MP_TM_ROW_STRENGTH) + 0.001f;
+    if (!prepareRun(width, height, source, dest, params, strength, &radius))
+        return -1;
+    uint16_t *map = MP_getScratchPicture(width, height, 2);
+    if (!map)
+        return -1;
+    s_TMRecord.m_pLumMap = map;
+
+    const CKernelFrame frame(width, height, params, &s_TMRecord);
+    MP_calcLuminanceMap(width, height, source, map, params);
+    const int r = radius.m_iRadius;
+    const float weightScale = entry.m_bGaussWeights ? radius.m_fWeightScale : 1.0f / (float)(r * r);
+    frame.fillGaussWeights(r, weightScale, MP_WeightColumns::FootprintFormula);
+    frame.runTablePass(entry.m_pTables);
+    MP_Pre_calcPixelLItable(s_TMRecord.m_fLightCompression);
+    frame.runMainPass(MP_chooseWorker(entry.m_pFull, entry.m_pReduced, s_TMRecord.m_Layer, params));
+    return 0;
+}
+
+// The members with the standard tables and only a full worker, by window.
+constexpr MP_TMEntry kFlatEntry(TaskFunc worker)
+{
+    return {false, MP_TaskPre1_calcPixelTM, worker, nullptr};
+}
+
+constexpr MP_TMEntry kGaussEntry(TaskFunc worker)
+{
+    return {true, MP_TaskPre1_calcPixelTM, worker, nullptr};
+}
+
+} // namespace
+
+int32_t MP_calcPixelTMfattal(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
+                             int32_t, int32_t, MP_Params *params)
+{
+    return runLuminanceMapEntry(kFlatEntry(MP_Task_calcPixelTMfattal), width, height, source, dest,
+                                params);
+}
+
+int32_t MP_calcPixelTMintense(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
+                              int32_t, int32_t, MP_Params *params)
+{
+    return runLuminanceMapEntry(kFlatEntry(MP_Task_calcPixelTMintense), width, height, source, dest,
+                                params);
+}
+
+int32_t MP_calcPixelTMconstgradlum(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
+                                   int32_t, int32_t, MP_Params *params)
+{
+    return runLuminanceMapEntry(kFlatEntry(MP_Task_calcPixelTMconstgradlum), width, height, source,
+                                dest, params);
+}
+
+int32_t MP_calcPixelTMgradlum(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
+                              int32_t, int32_t, MP_Params *params)
+{
+    return runLuminanceMapEntry(kFlatEntry(MP_Task_calcPixelTMgradlum), width, height, source, dest,
+                                params);
+}
+
+int32_t MP_calcPixelTMlummeangrad(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
+                                  int32_t, int32_t, MP_Params *params)
+{
+    return runLuminanceMapEntry(kFlatEntry(MP_Task_calcPixelTMlummeangrad), width, height, source,
+                                dest, params);
+}
+
+int32_t MP_calcPixelTMsigmoid(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
+                              int32_t, int32_t, MP_Params *params)
+{
+    return runLuminanceMapEntry(kFlatEntry(MP_Task_calcPixelTMsigmoid), width, height, source, dest,
+                                params);
+}
+
+int32_t MP_calcPixelTMmeanexp(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
+                              int32_t, int32_t, MP_Params *params)
+{
+    return runLuminanceMapEntry(kGaussEntry(MP_Task_calcPixelTMmeanexp), width, height, source, dest,
+                                params);
+}
+
+int32_t MP_calcPixelTMmeanlin(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
+                              int32_t, int32_t, MP_Params *params)
+{
+    return runLuminanceMapEntry(kGaussEntry(MP_Task_calcPixelTMmeanlin), width, height, source, dest,
+                                params);
+}
+
+int32_t MP_calcPixelTMmeanlog(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
+                              int32_t, int32_t, MP_Params *params)
+{
+    return runLuminanceMapEntry({true, MP_TaskPre1_calcPixelTMmeanlog, MP_Task_calcPixelTMmeanlog,
+                                 MP_Task_calcPixelTMmeanlogReduced},
+                                width, height, source, dest, params);
+}
+
+// Needs the untouched colours of all neighbours, so it renders into the
+// scratch picture and copies it over the destination at the end.
+int32_t MP_calcPixelTMmeandiff(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
+                               int32_t, int32_t outBPP, MP_Params *params)
+{
+    if (!validArguments(width, height, source, dest, params))
+        return source && dest ? 0 : -2;
+    MP_KernelRadius radius;
+    const float strength = MP_getSliderValue(params, MP_TM_ROW_STRENGTH) * 0.99f + 0.01f;
+    if (!prepareRun(width, height, source, dest, params, strength, &radius))
+        return -1;
+    uint16_t *scratch = MP_getScratchPicture(width, height, 6);
+    if (!scratch)
+        return -1;
+    s_TMRecord.m_pDest = scratch;
+
+    const CKernelFrame frame(width, height, params, &s_TMRecord);
+    frame.fillGaussWeights(radius.m_iRadius, radius.m_fWeightScale, MP_WeightColumns::FootprintFormula);
+    frame.runTablePass(MP_TaskPre2_calcPixelTMmeandiff);
+    frame.runTablePass(MP_TaskPre1_calcPixelTMmeandiff);
+    MP_Pre_calcPixelLItable(s_TMRecord.m_fLightCompression);
+    frame.runMainPass(MP_Task_calcPixelTMmeandiff);
+    MP_copyScratchToDest(dest, scratch, width, height, std::clamp(outBPP, 0, 6));
+    return 0;
+}

@@ -1,0 +1,303 @@
+#pragma once
+// Local tone mapping: the tone-compression functions that shape the colours of
+// every tone-mapping worker, the light-compression table, the 16-bit
+// luminance map and the bilateral neighbourhood walk. The walk and the map are
+// shared with the other local operators (sky smoothing, colour enhancement,
+// the single-threaded tone mappers), so they live here once.
+
+#include "engine/MP_calc.h"
+#include "engine/MP_kernelframe.h"
+#include "engine/MP_params.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+// Gains of the detail stage and the epsilon of the family.
+constexpr float MP_TM_MIKRO_MUL = 5.0f;
+constexpr float MP_TM_MAKRO_MUL = 1.3f;
+constexpr float MP_EPSILON = 0.001f;
+
+// Rows of every tone-mapping operator: sliders 0..4, spline, layer, geometry.
+constexpr int MP_TM_ROW_RADIUS = 0;
+constexpr int MP_TM_ROW_STRENGTH = 1;
+constexpr int MP_TM_ROW_LIGHTCOMPRESSION = 2;
+constexpr int MP_TM_ROW_MACRO = 3;
+constexpr int MP_TM_ROW_MICRO = 4;
+constexpr int MP_TM_ROW_SPLINE = 5;
+constexpr int MP_TM_ROW_LAYER = 6;
+constexpr int MP_TM_ROW_GEOMETRY = 7;
+
+// ---------------------------------------------------------------------------
+// Table indices
+// ---------------------------------------------------------------------------
+
+// int(65535 x v) mod 65536: the entry of a 65536-entry table for a value
+// 0..1. Values outside 0..1 wrap as the modulo says; NaN and values beyond the
+// int range read entry 0, so no index ever leaves the table.
+inline int MP_tableIndex(float v)
+{
+    const float f = v * 65535.0f;
+    if (!(f > -2.0e9f && f < 2.0e9f))
+        return 0;
+    return (int)f & 0xFFFF;
+}
+
+// int(65535 x lum), kept within the int range (NaN gives 0).
+inline int MP_luminanceValue(float lum)
+{
+    const float f = 65535.0f * lum;
+    if (!(f > -2.0e9f && f < 2.0e9f))
+        return 0;
+    return (int)f;
+}
+
+// ---------------------------------------------------------------------------
+// Tone compression
+// ---------------------------------------------------------------------------
+
+// MP_litemp_table[i] = (i/65535)^q with q = c x 0.999 + 1 + 0.001, in T
+// tasks; waits for them. Must run before MP_calcTMtonecompressionfromtable is
+// used with the same light compression c.
+void MP_Pre_calcPixelLItable(float lightcompression);
+// The task of that table over the indices [y0, y1).
+void MP_TaskPre_calcPixelLItable(TaskFuncParams task);
+
+// Light compression of bright pixels from MP_litemp_table: pixels with lum0
+// above 1 - v (v = c x 0.99 + 0.01) move linearly towards ch^q as lum0
+// approaches 1; the others (and a NaN luminance) come back unchanged.
+inline MP_float3 MP_calcTMtonecompressionfromtable(MP_float3 c0, float lum0, float lightcompression)
+{
+    const float v = lightcompression * 0.99f + 0.01f;
+    float u = lum0 - (1.0f - v);
+    if (!(u > 0.0f))
+        return c0;
+    u = u / v;
+    const float rest = 1.0f - u;
+    return {u * MP_litemp_table[MP_tableIndex(c0.x)] + rest * c0.x,
+            u * MP_litemp_table[MP_tableIndex(c0.y)] + rest * c0.y,
+            u * MP_litemp_table[MP_tableIndex(c0.z)] + rest * c0.z};
+}
+
+// The same light compression computed with pow instead of the table.
+inline MP_float3 MP_calcTMtonecompression(MP_float3 c0, float lum0, float lightcompression)
+{
+    const float v = lightcompression * 0.99f + 0.01f;
+    const float u = (lum0 - (1.0f - v)) / v;
+    if (!(u > 0.0f))
+        return c0;
+    const float q = lightcompression * 0.999f + 1.0f + 0.001f;
+    const float rest = 1.0f - u;
+    return {rest * c0.x + std::pow(c0.x, q) * u, rest * c0.y + std::pow(c0.y, q) * u,
+            rest * c0.z + std::pow(c0.z, q) * u};
+}
+
+namespace mp_tonemapping_detail {
+
+inline float lumClamped(MP_float3 c, MP_float3 lumkonv)
+{
+    const float lume = c.x * lumkonv.x + c.y * lumkonv.y + c.z * lumkonv.z;
+    if (!(lume > 0.0f))
+        return 0.0f;
+    return lume < 1.0f ? lume : 1.0f;
+}
+
+// 1/|c|; 0 for a colour of length 0 (or not finite), which switches the
+// length-normalised micro-detail term off instead of making it infinite.
+inline float inverseLength(MP_float3 c)
+{
+    const float len = std::sqrt(c.x * c.x + c.y * c.y + c.z * c.z);
+    if (!(len > 0.0f) || !std::isfinite(len))
+        return 0.0f;
+    return 1.0f / len;
+}
+
+// (e^3)^2 with e = (0.5 - lum0) x 2: 1 at black and white, 0 at mid grey.
+inline float darkWeight(float lum0)
+{
+    const float e = (0.5f - lum0) * 2.0f;
+    const float e3 = e * e * e;
+    return e3 * e3;
+}
+
+// Detail gain: micro term along the colour's direction, macro term as a scale.
+inline float detailGain(float n, float detailvalue, float microdetail)
+{
+    return microdetail * (1.0f + MP_TM_MIKRO_MUL * n * detailvalue)
+           + (1.0f - microdetail) * (1.0f + MP_TM_MAKRO_MUL * detailvalue);
+}
+
+} // namespace mp_tonemapping_detail
+
+// Bright results pulled towards c0 by up to the share l.
+inline MP_float3 MP_calcTMdampbrightness(MP_float3 c0, MP_float3 ce, MP_float3 lumkonv, float l)
+{
+    const float lume = mp_tonemapping_detail::lumClamped(ce, lumkonv);
+    const float k = 1.0f - lume * l;
+    const float rest = 1.0f - k;
+    return {ce.x * k + c0.x * rest, ce.y * k + c0.y * rest, ce.z * k + c0.z * rest};
+}
+
+// ce at mid grey, c0 at black and white.
+inline MP_float3 MP_calcTMdarkcompression(MP_float3 c0, MP_float3 ce, float lum0)
+{
+    const float v = 1.0f - mp_tonemapping_detail::darkWeight(lum0);
+    const float rest = 1.0f - v;
+    return {c0.x * rest + ce.x * v, c0.y * rest + ce.y * v, c0.z * rest + ce.z * v};
+}
+
+// Macro and micro detail gain of ce by the detail value.
+inline MP_float3 MP_calcTMdetail(MP_float3 ce, float detailvalue, float detail, float microdetail)
+{
+    const float n = mp_tonemapping_detail::inverseLength(ce);
+    const float g = (1.0f + MP_TM_MIKRO_MUL * n * detailvalue) * microdetail
+                    + (1.0f + MP_TM_MAKRO_MUL * detailvalue) * (1.0f - microdetail);
+    const float f = (1.0f - detail) + detail * g;
+    return {ce.x * f, ce.y * f, ce.z * f};
+}
+
+// Damping, detail and the fall-back to c0 near black and white in one pass;
+// the length n is that of ce as passed in.
+inline MP_float3 MP_calcTMdampdetdark(MP_float3 c0, MP_float3 ce, MP_float3 lumkonv, float l,
+                                      float detailvalue, float detail, float microdetail, float lum0)
+{
+    using namespace mp_tonemapping_detail;
+    const float k = 1.0f - l * lumClamped(ce, lumkonv);
+    const float g = detailGain(inverseLength(ce), detailvalue, microdetail);
+    const float e6 = darkWeight(lum0);
+    const float f = ((1.0f - detail) + detail * g) * (1.0f - e6);
+    const float a = (1.0f - k) * f + e6;
+    const float b = k * f;
+    return {c0.x * a + ce.x * b, c0.y * a + ce.y * b, c0.z * a + ce.z * b};
+}
+
+// ---------------------------------------------------------------------------
+// Luminance map
+// ---------------------------------------------------------------------------
+
+// The 14-bit fixed-point weight of a luminance weight, limited to 0..16384 so
+// that a sum over three 16-bit channels stays within int.
+inline int MP_luminanceWeight14(float weight)
+{
+    const float f = 16384.0f * weight;
+    if (!(f > 0.0f))
+        return 0;
+    return f < 16384.0f ? (int)f : 16384;
+}
+
+// The record's three luminance weights in 14 bits.
+struct MP_LuminanceWeights14
+{
+    int m_iR = 0;
+    int m_iG = 0;
+    int m_iB = 0;
+};
+
+inline MP_LuminanceWeights14 MP_getLuminanceWeights14(const MP_Params *params)
+{
+    return {MP_luminanceWeight14(params->lumr), MP_luminanceWeight14(params->lumg),
+            MP_luminanceWeight14(params->lumb)};
+}
+
+// (wg G + wr R + wb B) >> 14 of one RGB16 pixel.
+inline int MP_luminance14(const uint16_t *rgb, const MP_LuminanceWeights14 &w)
+{
+    return (w.m_iG * (int)rgb[1] + w.m_iR * (int)rgb[0] + w.m_iB * (int)rgb[2]) >> 14;
+}
+
+// Argument block of the luminance-map pass.
+struct MP_LuminanceMapArgs
+{
+    int m_iWidth = 0;
+    const uint16_t *m_pSource = nullptr;
+    uint16_t *m_pMap = nullptr;
+    const MP_Params *m_pParams = nullptr;
+};
+// Plane pass: the rows [y0, y1) of the map from the source, the shared block
+// being an MP_LuminanceMapArgs.
+void MP_TaskPre2_calcLuminanceMap(TaskFuncParams task);
+// Fills the whole map through a plane pass of frame-sized bands.
+void MP_calcLuminanceMap(int width, int height, const uint16_t *source, uint16_t *map,
+                         const MP_Params *params);
+
+// ---------------------------------------------------------------------------
+// Neighbourhood walk
+// ---------------------------------------------------------------------------
+
+// Window of the walk: radius (a multiple of the loop step), loop step and the
+// per-row half widths lx (index 500 + row offset).
+struct MP_NeighbourhoodWalk
+{
+    int m_iWidth = 0;
+    int m_iHeight = 0;
+    int m_iRadius = 1;
+    int m_iLoopstep = 1;
+    const int16_t *m_pLx = nullptr;
+    bool m_bPanorama = false;
+};
+
+// The walk over a width x height picture with the radius and loop step, the
+// record's half widths and the engine's panorama mode.
+MP_NeighbourhoodWalk MP_makeNeighbourhoodWalk(int width, int height, int radius, int loopstep,
+                                              const MP_Params *params);
+
+// Calls visit(ky, kx, sampleIndex) for every sample of pixel (x, y), row by
+// row; sampleIndex is the sample's pixel index (row x width + column). Rows
+// and half widths are limited to the 500 of localexp and lx. Without panorama
+// mode the first row and column are the first on the grid -r, -r + L, .. (or
+// -M, ..) inside the picture and the last ones end at the picture's edge; in
+// panorama mode rows start at max(-r, -y) and columns wrap around the width.
+// A row whose half width is negative contributes nothing.
+template <class Visit>
+inline void MP_walkNeighbourhood(const MP_NeighbourhoodWalk &walk, int x, int y, Visit &&visit)
+{
+    const int w = walk.m_iWidth;
+    const int h = walk.m_iHeight;
+    const int step = std::max(walk.m_iLoopstep, 1);
+    const int r = std::clamp(walk.m_iRadius, 0, MP_LOCALEXP_CENTER);
+    const int ylast = y + r < h - 1 ? r : h - 1 - y;
+    int ky = -r;
+    if (walk.m_bPanorama) {
+        if (y - r < 0)
+            ky = -y;
+    } else if (y + ky < 0) {
+        ky += (-(y + ky) + step - 1) / step * step;
+    }
+    for (; ky <= ylast; ky += step) {
+        const int m = std::min<int>(walk.m_pLx[MP_LOCALEXP_CENTER + ky], MP_LOCALEXP_CENTER);
+        if (m < 0)
+            continue;
+        const int64_t rowBase = (int64_t)(y + ky) * w;
+        if (walk.m_bPanorama) {
+            for (int kx = -m; kx <= m; kx += step) {
+                int column = (x + kx) % w;
+                if (column < 0)
+                    column += w;
+                visit(ky, kx, rowBase + column);
+            }
+            continue;
+        }
+        int kx = -m;
+        if (x + kx < 0)
+            kx += (-(x + kx) + step - 1) / step * step;
+        const int xlast = x + m < w - 1 ? m : w - 1 - x;
+        for (; kx <= xlast; kx += step)
+            visit(ky, kx, rowBase + x + kx);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Workers of the tone-mapping entries (registered in MP_calccl.cpp)
+// ---------------------------------------------------------------------------
+
+void MP_Task_calcPixelTMfattal(TaskFuncParams task);
+void MP_Task_calcPixelTMintense(TaskFuncParams task);
+void MP_Task_calcPixelTMconstgradlum(TaskFuncParams task);
+void MP_Task_calcPixelTMgradlum(TaskFuncParams task);
+void MP_Task_calcPixelTMlummeangrad(TaskFuncParams task);
+void MP_Task_calcPixelTMmeanexp(TaskFuncParams task);
+void MP_Task_calcPixelTMmeanlin(TaskFuncParams task);
+void MP_Task_calcPixelTMmeanlog(TaskFuncParams task);
+void MP_Task_calcPixelTMmeanlogReduced(TaskFuncParams task);
+void MP_Task_calcPixelTMmeandiff(TaskFuncParams task);
+void MP_Task_calcPixelTMsigmoid(TaskFuncParams task);

@@ -1,0 +1,36 @@
+#pragma once
+// The process-wide options the whole interface consults: the interface
+// language with its translator, and the preview and real-time modes. A plain
+// class with public flags; the windows and the model read and set them directly.
+
+#include <QString>
+#include <QTranslator>
+
+class COptions
+{
+public:
+    static COptions *getInstance();
+    static COptions *getInstancePtr();
+    static void destroy();
+
+    // Chooses and loads the interface language and switches both modes on.
+    void init();
+    // True when the locale is one of the supported ones, letter case included.
+    bool CheckValidLocale(const QString &locale);
+    // True when the locale's translation file loads and translates the probe key.
+    bool IsLocaleAvailable(const QString &locale) const;
+    // Stores a supported locale in language.ini; takes effect at the next init().
+    void SetLocale(const QString &locale);
+
+    bool m_bPreviewMode = true;
+    bool m_bRealTimeMode = true;
+    QString m_sLocale;
+    QTranslator m_Translator;
+
+private:
+    COptions() = default;
+    static COptions *m_pInstance;
+};
+
+// The supported locales in their fallback order.
+extern const char *const LOCALES[6];

@@ -1,0 +1,661 @@
+// The ten tone-mapping kernels, run by name through the execution manager as
+// the processing chain runs them: worked values on a two-pixel picture,
+// uniform results on flat pictures, identical bytes for every thread count,
+// in-place runs, radius limits, empty neighbourhoods, strength 0 and hostile
+// rows.
+
+#include "engine/MP_calc.h"
+#include "engine/imaging/stats.h"
+#include "engine/MP_calccl.h"
+#include "engine/kernels/tonemapping.h"
+#include "engine/MP_kernelframe.h"
+#include "engine/openclmanager.h"
+#include "tests/support/testsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+using testsupport::Picture;
+
+namespace {
+
+const float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+// Catalogue defaults (radius 0.5 and light compression 0.25 for all);
+// TMintense has no catalogue entry and borrows TMfattal's.
+struct Operator
+{
+    const char *m_pName;
+    float m_fStrength;
+    float m_fMacro;
+    float m_fMicro;
+    bool m_bGaussWeights; // exp(-d^2 / 2r^2) instead of the flat window
+};
+
+const Operator kOperators[] = {
+    {"MP_calcPixelTMfattal", 0.65f, 0.5f, 0.0f, false},
+    {"MP_calcPixelTMintense", 0.65f, 0.5f, 0.0f, false},
+    {"MP_calcPixelTMconstgradlum", 0.601f, 0.5f, 0.0f, false},
+    {"MP_calcPixelTMgradlum", 0.601f, 0.5f, 0.0f, false},
+    {"MP_calcPixelTMlummeangrad", 0.401f, 0.5f, 0.0f, false},
+    {"MP_calcPixelTMmeanexp", 0.701f, 0.5f, 0.0f, true},
+    {"MP_calcPixelTMmeanlin", 0.701f, 0.25f, 0.0f, true},
+    {"MP_calcPixelTMmeanlog", 0.701f, 0.5f, 0.0f, true},
+    {"MP_calcPixelTMmeandiff", 0.701f, 0.6f, 0.10f, true},
+    {"MP_calcPixelTMsigmoid", 0.701f, 0.4f, 0.0f, false},
+};
+
+std::string shortName(const Operator &op)
+{
+    return std::string(op.m_pName).substr(12);
+}
+
+MP_Params makeRecord(const Operator &op, float radius = 0.5f)
+{
+    MP_Params p{};
+    p.loopstep = MP_UI_GetLoopstep();
+    MP_UI_GetLuminanzConvRGB(&p.lumr, &p.lumg, &p.lumb);
+    p.previewscalingfactor = 1.0f;
+    p.kernel_exponent = MP_UI_GetKernelExponent();
+    p.p[0][0] = radius;
+    p.p[1][0] = op.m_fStrength;
+    p.p[2][0] = 0.25f;
+    p.p[3][0] = op.m_fMacro;
+    p.p[4][0] = op.m_fMicro;
+    for (int i = 0; i < 6; ++i) { // the flat mask curve "1"
+        p.p[5][2 * i] = 0.2f * (float)i;
+        p.p[5][2 * i + 1] = 1.0f;
+    }
+    p.p[6][0] = 0.0f;
+    p.p[6][1] = 100.0f;
+    return p;
+}
+
+int32_t runKernel(const char *name, Picture &pic, MP_Params params)
+{
+    return OpenCLManager::getInstance()->executeKernel(name, pic.width, pic.height, pic.data(), pic.data(), 6,
+                                                       6, &params, -1, 0.0f, 1.0f, false, false);
+}
+
+class ToneMapping : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        MP_UI_Init("/tmp/textures/", 4);
+        MP_UI_SetPanoramaMode(0);
+        MP_UI_SetCalculationQuality(0.5f);
+        MP_UI_SetIsCalculatingCancelRequest(0);
+        MP_UI_SetShowExexcuteKernelOutput(0);
+    }
+    void TearDown() override
+    {
+        MP_UI_SetShowExexcuteKernelOutput(1);
+        MP_UI_SetPanoramaMode(0);
+        MP_UI_SetCalculationQuality(0.5f);
+        MP_UI_SetIdealThreadCount(4);
+    }
+};
+
+// ---------------------------------------------------------------------------
+// Worked values: a 2 x 1 picture at radius 0 (r = 1, loop step 1), where each
+// pixel sees itself and its neighbour; the reference follows the formulas in
+// double precision.
+// ---------------------------------------------------------------------------
+
+struct RefSample
+{
+    int m_iLs;
+    double m_dSpatial;
+    const uint16_t *m_pRgb;
+};
+
+double sq(double v)
+{
+    return v * v;
+}
+
+double log2Table(int i)
+{
+    return i == 0 ? 0.001 : std::log2(1.0 + i / 65535.0);
+}
+
+struct Ref3
+{
+    double v[3];
+};
+
+Ref3 dampDetDark(const Ref3 &c0, const Ref3 &ce, const double lum[3], double l, double dv, double detail,
+                 double micro, double lum0)
+{
+    const double lume = std::clamp(ce.v[0] * lum[0] + ce.v[1] * lum[1] + ce.v[2] * lum[2], 0.0, 1.0);
+    const double k = 1.0 - l * lume;
+    const double n = 1.0 / std::sqrt(sq(ce.v[0]) + sq(ce.v[1]) + sq(ce.v[2]));
+    const double g = micro * (1.0 + 5.0 * n * dv) + (1.0 - micro) * (1.0 + 1.3 * dv);
+    const double e6 = std::pow((0.5 - lum0) * 2.0, 6.0);
+    const double f = ((1.0 - detail) + detail * g) * (1.0 - e6);
+    Ref3 r;
+    for (int i = 0; i < 3; ++i)
+        r.v[i] = c0.v[i] * ((1.0 - k) * f + e6) + ce.v[i] * (k * f);
+    return r;
+}
+
+// The expected 16-bit result of one pixel.
+std::vector<int> referencePixel(const Operator &op, const MP_Params &p, const uint16_t *rgb,
+                                const std::vector<RefSample> &samples)
+{
+    const std::string name = shortName(op);
+    const double lum[3] = {p.lumr, p.lumg, p.lumb};
+    Ref3 c0;
+    for (int i = 0; i < 3; ++i)
+        c0.v[i] = rgb[i] / 65535.0;
+    const float lumf = p.lumr * (rgb[0] * MP_INV65535) + p.lumg * (rgb[1] * MP_INV65535)
+                       + p.lumb * (rgb[2] * MP_INV65535);
+    const int L = (int)(65535.0f * lumf);
+    const double lum0 = lum[0] * c0.v[0] + lum[1] * c0.v[1] + lum[2] * c0.v[2];
+
+    double W = 0, S = 0, A = 0, D = 0, T = 0;
+    double colour[3] = {0.01, 0.01, 0.01};
+    for (const RefSample &s : samples) {
+        const int d = L - s.m_iLs;
+        const double w = s.m_dSpatial / (std::abs(d) / 65535.0 + 0.001);
+        W += w;
+        S += s.m_iLs * w;
+        A += std::abs(d) * w;
+        D += d * w;
+        if (d != 0)
+            T += (d > 0 ? 1.0 : -1.0) * w * std::sqrt(std::abs(d) / 65535.0);
+        for (int i = 0; i < 3; ++i)
+            colour[i] += s.m_pRgb[i] * w;
+    }
+    const double m = S / W / 65535.0, a = A / W / 65535.0, g = D / W / 65535.0, t = T / W;
+    Ref3 ca;
+    for (int i = 0; i < 3; ++i)
+        ca.v[i] = colour[i] / W / 65535.0;
+
+    const double lc = p.p[2][0];
+    const double v = lc * 0.99 + 0.01;
+    Ref3 c0b = c0;
+    if (lum0 - (1.0 - v) > 0.0) {
+        const double u = (lum0 - (1.0 - v)) / v;
+        const double q = lc * 0.999 + 1.001;
+        for (int i = 0; i < 3; ++i)
+            c0b.v[i] = u * std::pow((int)(c0.v[i] * 65535.0) / 65535.0, q) + (1.0 - u) * c0.v[i];
+    }
+    const double s = name == "TMmeandiff" ? p.p[1][0] * 0.99 + 0.01 : p.p[1][0] + 0.001;
+    const double len2 = sq(c0b.v[0]) + sq(c0b.v[1]) + sq(c0b.v[2]);
+    Ref3 ce;
+    for (int i = 0; i < 3; ++i) {
+        const double c = c0b.v[i];
+        double r = 0.0;
+        if (name == "TMfattal") {
+            r = c * ((s / m) * std::pow(m / s, a + 0.05) * s + 1.0 - s);
+        } else if (name == "TMintense") {
+            const double e = 1.5 * (0.4 * s + 0.1) / lum0;
+            r = std::pow(e * c, std::max(0.001, 1.0 - 0.25 * s - t));
+        } else if (name == "TMconstgradlum") {
+            const double P = std::pow(a, 0.25), Q = 0.75 * (1.0 - P) / (m + 0.01);
+            r = c * (1.0 - s) + (P * c + Q * c) * s;
+        } else if (name == "TMgradlum") {
+            const double u = 0.99 * s, Q = 1.0 / (lum0 + 0.01), vv = Q * m * a;
+            r = (c * (1.0 - u) + 0.75 * c * Q * u) * (1.0 - vv) + c * vv / std::sqrt(len2 + 0.001);
+        } else if (name == "TMlummeangrad") {
+            const double H = 1.0 / (m + 0.01) + (g >= 0 ? std::pow(g, 1.0 - 0.5 * s) : -std::pow(-g, 1.0 - 0.5 * s));
+            r = c * (1.0 - s) + c * s * H;
+        } else if (name == "TMmeanexp") {
+            const double u = 0.999 * s;
+            r = c * std::pow((lum0 + u) * 0.5 / m, 1.5 * u);
+        } else if (name == "TMmeanlin") {
+            const double vv = std::clamp(m - t, 0.0, 1.0);
+            r = c * (s * (lum0 + 1.0) / ((1.0 + vv) * std::sqrt(len2 + 0.001)) + (1.0 - s));
+        } else if (name == "TMmeanlog") {
+            const double u = 0.999 * s;
+            const double B = std::pow(log2Table((int)(65535.0 * u)), u);
+            r = c * B / std::pow(log2Table((int)(65535.0 * m)), 0.999 * s);
+        } else if (name == "TMmeandiff") {
+            const double calen = std::sqrt(sq(ca.v[0]) + sq(ca.v[1]) + sq(ca.v[2]) + 0.001);
+            r = c * (1.0 - s) + ca.v[i] * (lum0 + 0.001) / (m + 0.001) * s / calen;
+        } else if (name == "TMsigmoid") {
+            const double f = 16.0 * D / (65535.0 * W);
+            const double q = std::exp(-4.0 * (2.0 * log2Table(L) - 1.0));
+            const double K = lum0 * (q * std::exp(f) + 1.0);
+            const double n = 1.0 / std::sqrt(len2 + 0.001);
+            r = c * (1.0 - s) + (c + c * n) * s * 0.5 * K;
+        }
+        ce.v[i] = r;
+    }
+    const double damping = name == "TMfattal" || name == "TMintense" ? 0.9 : 0.8;
+    const Ref3 out = dampDetDark(c0b, ce, lum, damping, t, p.p[3][0], p.p[4][0], lum0);
+    std::vector<int> result;
+    for (double c : out.v)
+        result.push_back((int)(65535.0 * std::clamp(c, 0.0, 1.0)));
+    return result;
+}
+
+int mapLuminance(const MP_Params &p, const uint16_t *rgb)
+{
+    const int wr = (int)(16384.0f * p.lumr), wg = (int)(16384.0f * p.lumg), wb = (int)(16384.0f * p.lumb);
+    return (wg * rgb[1] + wr * rgb[0] + wb * rgb[2]) >> 14;
+}
+
+} // namespace
+
+TEST_F(ToneMapping, TwoPixelWorkedValues)
+{
+    for (const Operator &op : kOperators) {
+        SCOPED_TRACE(op.m_pName);
+        Picture pic = testsupport::makePicture(2, 1, 0, 0, 0);
+        const uint16_t a[3] = {30000, 20000, 10000};
+        const uint16_t b[3] = {50000, 60000, 40000}; // bright: light compression acts
+        std::memcpy(pic.at(0, 0), a, sizeof a);
+        std::memcpy(pic.at(1, 0), b, sizeof b);
+        MP_Params p = makeRecord(op, 0.0f);
+        ASSERT_EQ(runKernel(op.m_pName, pic, p), 0);
+        const double neighbour = std::exp((op.m_bGaussWeights ? -32767.0 : -1.0) / 65535.0);
+        const std::vector<RefSample> samplesA = {{mapLuminance(p, a), 1.0, a}, {mapLuminance(p, b), neighbour, b}};
+        const std::vector<RefSample> samplesB = {{mapLuminance(p, a), neighbour, a}, {mapLuminance(p, b), 1.0, b}};
+        const std::vector<int> expectA = referencePixel(op, p, a, samplesA);
+        const std::vector<int> expectB = referencePixel(op, p, b, samplesB);
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_NEAR(pic.at(0, 0)[c], expectA[c], 3) << "pixel 0 channel " << c;
+            EXPECT_NEAR(pic.at(1, 0)[c], expectB[c], 3) << "pixel 1 channel " << c;
+        }
+    }
+}
+
+TEST_F(ToneMapping, FlatPictureGivesOneUniformResult)
+{
+    for (const Operator &op : kOperators) {
+        for (float radius : {0.0f, 0.05f, 0.5f}) {
+            SCOPED_TRACE(shortName(op) + " radius " + std::to_string(radius));
+            Picture pic = testsupport::makePicture(37, 23, 30000, 25000, 20000);
+            ASSERT_EQ(runKernel(op.m_pName, pic, makeRecord(op, radius)), 0);
+            const Picture expected = testsupport::makePicture(37, 23, pic.at(0, 0)[0], pic.at(0, 0)[1],
+                                                              pic.at(0, 0)[2]);
+            EXPECT_EQ(testsupport::comparePictures(pic, expected), "");
+            EXPECT_NE(pic.at(0, 0)[0], 30000) << "the operator changed nothing";
+        }
+    }
+}
+
+TEST_F(ToneMapping, IdenticalBytesForEveryThreadCount)
+{
+    const Picture source = testsupport::makeNoisePicture(37, 23, 12);
+    for (const Operator &op : kOperators) {
+        for (int variant = 0; variant < 3; ++variant) {
+            SCOPED_TRACE(shortName(op) + " variant " + std::to_string(variant));
+            // 0 plain (Reduced worker where there is one), 1 layer blend at
+            // half opacity, 2 panorama mode with a small radius.
+            MP_Params p = makeRecord(op, variant == 2 ? 0.05f : 0.5f);
+            if (variant == 1) {
+                p.p[6][0] = 3.0f;
+                p.p[6][1] = 50.0f;
+            }
+            MP_UI_SetPanoramaMode(variant == 2 ? 1 : 0);
+            Picture reference;
+            for (int threads : {1, 2, 3, 8}) {
+                MP_UI_SetIdealThreadCount(threads);
+                Picture pic = source;
+                ASSERT_EQ(runKernel(op.m_pName, pic, p), 0);
+                if (threads == 1) {
+                    reference = pic;
+                    EXPECT_NE(testsupport::comparePictures(pic, source), "");
+                } else {
+                    EXPECT_EQ(testsupport::comparePictures(pic, reference), "") << threads << " threads";
+                }
+            }
+        }
+    }
+}
+
+TEST_F(ToneMapping, InPlaceEqualsSeparateDestination)
+{
+    // Neighbours come from the luminance map or, for TMmeandiff, from the
+    // untouched source while the result goes to the scratch picture.
+    const Picture source = testsupport::makeGradientPicture(41, 29);
+    for (const Operator &op : kOperators) {
+        SCOPED_TRACE(op.m_pName);
+        Picture inPlace = source;
+        MP_Params p = makeRecord(op, 0.1f);
+        ASSERT_EQ(runKernel(op.m_pName, inPlace, p), 0);
+        Picture input = source;
+        Picture output = testsupport::makePicture(41, 29, 1, 2, 3);
+        MP_Params q = makeRecord(op, 0.1f);
+        ASSERT_EQ(OpenCLManager::getInstance()->executeKernel(op.m_pName, 41, 29, input.data(), output.data(), 6, 6,
+                                                              &q, -1, 0, 1, false, false),
+                  0);
+        EXPECT_EQ(testsupport::comparePictures(input, source), "") << "the source was written";
+        EXPECT_EQ(testsupport::comparePictures(output, inPlace), "");
+    }
+}
+
+TEST_F(ToneMapping, LargestRadiusAndSlidersAboveOne)
+{
+    // Quality 1 and slider 1 give the raw radius 500; a stored 3.0 reads as 1.
+    MP_UI_SetCalculationQuality(1.0f);
+    const Picture source = testsupport::makeNoisePicture(61, 47, 5);
+    for (const Operator &op : kOperators) {
+        SCOPED_TRACE(op.m_pName);
+        Picture largest = source;
+        ASSERT_EQ(runKernel(op.m_pName, largest, makeRecord(op, 1.0f)), 0);
+        Picture beyond = source;
+        ASSERT_EQ(runKernel(op.m_pName, beyond, makeRecord(op, 3.0f)), 0);
+        EXPECT_EQ(testsupport::comparePictures(beyond, largest), "");
+        EXPECT_NE(testsupport::comparePictures(largest, source), "");
+    }
+}
+
+TEST_F(ToneMapping, SurrealAtRadiusThreeOnALargePicture)
+{
+    Picture pic = testsupport::makeGradientPicture(300, 200);
+    MP_Params p = makeRecord(kOperators[8], 3.0f);
+    EXPECT_EQ(runKernel("MP_calcPixelTMmeandiff", pic, p), 0);
+}
+
+TEST_F(ToneMapping, WeightTableLeftoversDoNotMatter)
+{
+    // The walk reaches the footprint's odd half widths beyond r (radius 0.5
+    // at full size: r = 117, lx[500] = 125); those columns are filled too.
+    const Picture source = testsupport::makeNoisePicture(300, 9, 21);
+    for (const Operator &op : kOperators) {
+        SCOPED_TRACE(op.m_pName);
+        std::memset(localexp, 0, sizeof localexp);
+        Picture cleared = source;
+        ASSERT_EQ(runKernel(op.m_pName, cleared, makeRecord(op)), 0);
+        for (auto &row : localexp)
+            for (float &v : row)
+                v = 1.0e30f;
+        Picture poisoned = source;
+        ASSERT_EQ(runKernel(op.m_pName, poisoned, makeRecord(op)), 0);
+        EXPECT_EQ(testsupport::comparePictures(poisoned, cleared), "");
+    }
+}
+
+TEST_F(ToneMapping, EmptyNeighbourhoodKeepsTheSourceColour)
+{
+    // One column and a loop step of 9: the grid -125, -116, .. never hits
+    // column 0, so no pixel has a sample. 257 would come back as 256 through
+    // the float conversion; the source is kept exactly.
+    Picture source = testsupport::makeNoisePicture(1, 15, 3);
+    source.at(0, 4)[0] = 257;
+    for (const Operator &op : kOperators) {
+        SCOPED_TRACE(op.m_pName);
+        Picture pic = source;
+        ASSERT_EQ(runKernel(op.m_pName, pic, makeRecord(op)), 0);
+        EXPECT_EQ(testsupport::comparePictures(pic, source), "");
+    }
+}
+
+TEST_F(ToneMapping, StrengthZeroStillMapsSlightly)
+{
+    // s = 0.001 (0.01 for TMmeandiff): close to the source, but not equal.
+    const Picture source = testsupport::makeGradientPicture(40, 30);
+    for (const char *name : {"MP_calcPixelTMfattal", "MP_calcPixelTMmeandiff"}) {
+        SCOPED_TRACE(name);
+        Operator op{name, 0.0f, 0.0f, 0.0f, false};
+        MP_Params p = makeRecord(op, 0.05f);
+        p.p[2][0] = 0.0f;
+        Picture pic = source;
+        ASSERT_EQ(runKernel(name, pic, p), 0);
+        EXPECT_NE(testsupport::comparePictures(pic, source), "");
+        EXPECT_EQ(testsupport::comparePictures(pic, source, 700), "");
+    }
+}
+
+TEST_F(ToneMapping, ZeroOpacityWritesTheSourceBack)
+{
+    // Full worker at opacity 0: every pixel is the source through the
+    // float round trip (257 becomes 256).
+    Picture source = testsupport::makeNoisePicture(23, 17, 9);
+    source.at(3, 3)[1] = 257;
+    for (const Operator &op : kOperators) {
+        SCOPED_TRACE(op.m_pName);
+        MP_Params p = makeRecord(op, 0.1f);
+        p.p[6][1] = 0.0f;
+        Picture pic = source;
+        ASSERT_EQ(runKernel(op.m_pName, pic, p), 0);
+        Picture expected = source;
+        for (uint16_t &v : expected.pixels)
+            v = MP_writeChannel(MP_readChannel(v));
+        EXPECT_EQ(testsupport::comparePictures(pic, expected), "");
+        EXPECT_EQ(pic.at(3, 3)[1], 256);
+    }
+}
+
+TEST_F(ToneMapping, TinyPicturesAndHostileRows)
+{
+    const float values[] = {0.0f, 1.0f, -1.0f, 2.0f, 1.0e30f, kNaN};
+    for (const Operator &op : kOperators) {
+        SCOPED_TRACE(op.m_pName);
+        EXPECT_TRUE(MP_UI_checkKernelIsTonemapping(op.m_pName));
+        // No rows: nothing to do.
+        Picture none = testsupport::makePicture(4, 1, 7, 7, 7);
+        MP_Params record = makeRecord(op);
+        EXPECT_EQ(OpenCLManager::getInstance()->executeKernel(op.m_pName, 4, 0, none.data(), none.data(), 6, 6,
+                                                              &record, -1, 0, 1, false, false),
+                  0);
+        EXPECT_EQ(none.at(3, 0)[2], 7);
+        for (const auto &[w, h] : {std::pair{1, 1}, std::pair{2, 3}, std::pair{3, 1}}) {
+            Picture pic = testsupport::makeNoisePicture(w, h, 4);
+            EXPECT_EQ(runKernel(op.m_pName, pic, makeRecord(op)), 0) << w << " x " << h;
+        }
+        for (int row = 0; row < 7; ++row) {
+            for (float v : values) {
+                MP_Params p = makeRecord(op);
+                p.p[row][0] = v;
+                p.p[row][1] = v;
+                Picture pic = testsupport::makeNoisePicture(37, 23, 4);
+                EXPECT_EQ(runKernel(op.m_pName, pic, p), 0) << "row " << row << " value " << v;
+            }
+        }
+    }
+}
+
+TEST_F(ToneMapping, GeometryMaskLimitsTheEffect)
+{
+    // An additive ellipse in the middle (half size 0.25): the corners lie
+    // outside and come back through the float round trip; the centre is mapped.
+    const Picture source = testsupport::makeGradientPicture(37, 23);
+    for (const Operator &op : kOperators) {
+        SCOPED_TRACE(op.m_pName);
+        MP_Params p = makeRecord(op, 0.05f);
+        const float set[8] = {1.0f, 0.25f, 0.25f, 1.0f, 0.5f, 1.0f, 0.5f, 0.5f};
+        std::memcpy(p.p[7], set, sizeof set);
+        Picture pic = source;
+        ASSERT_EQ(runKernel(op.m_pName, pic, p), 0);
+        Picture plain = source;
+        ASSERT_EQ(runKernel(op.m_pName, plain, makeRecord(op, 0.05f)), 0);
+        for (const auto &[x, y] : {std::pair{0, 0}, std::pair{36, 22}, std::pair{36, 0}})
+            for (int c = 0; c < 3; ++c)
+                EXPECT_EQ(pic.at(x, y)[c], MP_writeChannel(MP_readChannel(source.at(x, y)[c])));
+        EXPECT_NE(pic.at(18, 11)[0], source.at(18, 11)[0]);
+        EXPECT_NEAR(pic.at(18, 11)[0], plain.at(18, 11)[0], 700);
+    }
+}
+
+TEST_F(ToneMapping, WithoutScratchBufferFailsAndLeavesThePicture)
+{
+    const Picture source = testsupport::makeNoisePicture(13, 9, 8);
+    for (const Operator &op : kOperators) {
+        SCOPED_TRACE(op.m_pName);
+        Picture pic = source;
+        MP_SetScratchBufferUnavailable(true);
+        const int32_t result = runKernel(op.m_pName, pic, makeRecord(op, 0.1f));
+        MP_SetScratchBufferUnavailable(false);
+        EXPECT_EQ(result, -1);
+        EXPECT_EQ(testsupport::comparePictures(pic, source), "");
+    }
+}
+
+namespace {
+
+std::vector<std::pair<int, float>> s_Progress;
+
+void collectProgress(int category, float progress)
+{
+    s_Progress.emplace_back(category, progress);
+}
+
+} // namespace
+
+TEST_F(ToneMapping, ProgressAfterEveryBlockOnlyWithACategory)
+{
+    // 300 rows on 2 threads: two blocks of 150 rows, each reported as
+    // start + range x end / height.
+    const C_MessageSink previous = C_GetMessageSink();
+    C_SetMessageSink(collectProgress);
+    MP_UI_SetIdealThreadCount(2);
+    const Picture source = testsupport::makeGradientPicture(7, 300);
+    for (const Operator &op : kOperators) {
+        SCOPED_TRACE(op.m_pName);
+        for (int category : {3, -1}) {
+            s_Progress.clear();
+            Picture pic = source;
+            MP_Params p = makeRecord(op, 0.01f);
+            ASSERT_EQ(OpenCLManager::getInstance()->executeKernel(op.m_pName, pic.width, pic.height, pic.data(),
+                                                                  pic.data(), 6, 6, &p, category, 0.2f, 0.5f,
+                                                                  false, false),
+                      0);
+            if (category < 0) {
+                EXPECT_TRUE(s_Progress.empty());
+                continue;
+            }
+            ASSERT_EQ(s_Progress.size(), 2u);
+            EXPECT_EQ(s_Progress[0].first, 3);
+            EXPECT_FLOAT_EQ(s_Progress[0].second, 0.45f);
+            EXPECT_FLOAT_EQ(s_Progress[1].second, 0.7f);
+        }
+    }
+    C_SetMessageSink(previous);
+}
+
+// ---------------------------------------------------------------------------
+// The neighbourhood walk shared with sky smoothing, colour enhancement and
+// the single-threaded tone mappers.
+// ---------------------------------------------------------------------------
+
+namespace {
+
+struct WalkSample
+{
+    int ky;
+    int kx;
+    int64_t index;
+    bool operator==(const WalkSample &o) const { return ky == o.ky && kx == o.kx && index == o.index; }
+};
+
+std::ostream &operator<<(std::ostream &os, const WalkSample &s)
+{
+    return os << "(" << s.ky << ", " << s.kx << " @" << s.index << ")";
+}
+
+std::vector<WalkSample> walkOf(const MP_NeighbourhoodWalk &walk, int x, int y)
+{
+    std::vector<WalkSample> seen;
+    MP_walkNeighbourhood(walk, x, y, [&](int ky, int kx, int64_t index) { seen.push_back({ky, kx, index}); });
+    return seen;
+}
+
+struct WalkCase
+{
+    const char *m_pWhat;
+    int m_iWidth, m_iHeight, m_iRadius, m_iStep, m_iX, m_iY;
+    bool m_bPanorama;
+    std::vector<WalkSample> m_Expected;
+};
+
+} // namespace
+
+TEST(NeighbourhoodWalk, RowsAndColumnsOfTheWindow)
+{
+    MP_Params p{};
+    for (int dy = -6; dy <= 6; ++dy)
+        p.lx[500 + dy] = 6;
+    const std::vector<WalkCase> cases = {
+        // Top and left: the first offset on the grid -6, -3, 0 inside the
+        // picture is -3 (row and column 1, not 0); the last row offset is
+        // bounded by the picture's last row (9 - 4 = 5), so the grid ends at 3.
+        {"grid inside the picture", 10, 10, 6, 3, 4, 4, false,
+         {{-3, -3, 11}, {-3, 0, 14}, {-3, 3, 17}, {0, -3, 41}, {0, 0, 44}, {0, 3, 47},
+          {3, -3, 71}, {3, 0, 74}, {3, 3, 77}}},
+        // Panorama at the left edge: rows start at the picture's first row
+        // itself (offsets -1 and 2, off the grid -6, -3, ..); columns -6..6
+        // wrap around the width of 5 (columns 4, 2, 0, 3, 1).
+        {"panorama", 5, 5, 6, 3, 0, 1, true,
+         {{-1, -6, 4}, {-1, -3, 2}, {-1, 0, 0}, {-1, 3, 3}, {-1, 6, 1},
+          {2, -6, 19}, {2, -3, 17}, {2, 0, 15}, {2, 3, 18}, {2, 6, 16}}},
+    };
+    for (const WalkCase &c : cases) {
+        SCOPED_TRACE(c.m_pWhat);
+        MP_NeighbourhoodWalk walk;
+        walk.m_iWidth = c.m_iWidth;
+        walk.m_iHeight = c.m_iHeight;
+        walk.m_iRadius = c.m_iRadius;
+        walk.m_iLoopstep = c.m_iStep;
+        walk.m_pLx = p.lx;
+        walk.m_bPanorama = c.m_bPanorama;
+        EXPECT_EQ(walkOf(walk, c.m_iX, c.m_iY), c.m_Expected);
+    }
+}
+
+TEST(NeighbourhoodWalk, HalfWidthsOfTheFootprint)
+{
+    // A row with a negative half width contributes nothing; half widths
+    // beyond the 500 of the weight table are limited to it.
+    MP_Params p{};
+    p.lx[499] = 1;
+    p.lx[500] = -1;
+    p.lx[501] = 1;
+    MP_NeighbourhoodWalk walk;
+    walk.m_iWidth = 5;
+    walk.m_iHeight = 5;
+    walk.m_iRadius = 1;
+    walk.m_iLoopstep = 1;
+    walk.m_pLx = p.lx;
+    const std::vector<WalkSample> expected = {{-1, -1, 6}, {-1, 0, 7}, {-1, 1, 8}, {1, -1, 16}, {1, 0, 17}, {1, 1, 18}};
+    EXPECT_EQ(walkOf(walk, 2, 2), expected);
+
+    p.lx[500] = 700;
+    walk.m_iWidth = 1201;
+    walk.m_iHeight = 1;
+    const std::vector<WalkSample> wide = walkOf(walk, 600, 0);
+    ASSERT_EQ(wide.size(), 1001u);
+    EXPECT_EQ(wide.front(), (WalkSample{0, -500, 100}));
+    EXPECT_EQ(wide.back(), (WalkSample{0, 500, 1100}));
+}
+
+TEST_F(ToneMapping, WeightTableOfTheRun)
+{
+    // Radius 0.5 at full size and quality 0.5: raw radius 125, loop step 9,
+    // r = 117. The flat members weigh the whole window within 0.001 of 1;
+    // the others give exp(-d^2 / (2 r^2)): e^-0.5 at the middle of an edge
+    // and e^-1 at the corner.
+    const int r = 117;
+    for (const Operator &op : kOperators) {
+        SCOPED_TRACE(op.m_pName);
+        for (auto &row : localexp)
+            for (float &v : row)
+                v = -1.0f;
+        Picture pic = testsupport::makeNoisePicture(5, 3, 2);
+        ASSERT_EQ(runKernel(op.m_pName, pic, makeRecord(op)), 0);
+        EXPECT_EQ(localexp[500][500], 1.0f);
+        if (op.m_bGaussWeights) {
+            EXPECT_NEAR(localexp[500][500 + r], std::exp(-0.5f), 1.0e-4f);
+            EXPECT_NEAR(localexp[500 - r][500 - r], std::exp(-1.0f), 1.0e-4f);
+            continue;
+        }
+        float lowest = 1.0f;
+        for (int dy = -r; dy <= r; ++dy)
+            for (int dx = -r; dx <= r; ++dx)
+                lowest = std::min(lowest, localexp[500 + dy][500 + dx]);
+        EXPECT_GE(lowest, 0.999f);
+        EXPECT_LT(localexp[500 + r][500 + r], 1.0f);
+    }
+}
