@@ -15,6 +15,8 @@ OpenCLManager *OpenCLManager::m_pInstance = nullptr;
 
 namespace {
 
+MP_KernelCallObserver s_kernelCallObserver;
+
 const char *const kRunWhole = "komplett";
 const char *const kRunStripes = "zerlegt";
 
@@ -32,7 +34,31 @@ void fillSplineCoefficients(const char *name, MP_Params *params)
         MP_cubicSplineCoefficientsRow(params, params->p[row]);
 }
 
+bool observeCall(const char *name, uint32_t width, uint32_t height, const MP_Params *params,
+                 int32_t category, float progressstart, float progressdelta, bool writeInput,
+                 bool readOutput)
+{
+    MP_KernelCall call;
+    call.name = name ? name : "";
+    call.width = width;
+    call.height = height;
+    if (params)
+        call.params = *params;
+    call.category = category;
+    call.progressstart = progressstart;
+    call.progressdelta = progressdelta;
+    call.writeInput = writeInput;
+    call.readOutput = readOutput;
+    return s_kernelCallObserver(call);
+}
+
 } // namespace
+
+void OpenCLManager::setKernelCallObserver(MP_KernelCallObserver observer)
+{
+    MP_EngineLock lock;
+    s_kernelCallObserver = std::move(observer);
+}
 
 OpenCLManager::OpenCLManager()
 {
@@ -200,6 +226,9 @@ int32_t OpenCLManager::executeKernel(const char *name, uint32_t width, uint32_t 
     // The clock, the calculation mode and the dispatcher's state are
     // process-wide: one run at a time, from its first step to its timing line.
     MP_EngineLock lock;
+    if (s_kernelCallObserver && !observeCall(name, width, height, params, category, progressstart,
+                                             progressdelta, writeInput, readOutput))
+        return 0;
     if (MP_UI_GetIsCalculatingCancelRequest() != 0)
         return 0;
     MP_UI_SetTime();

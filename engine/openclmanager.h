@@ -18,8 +18,10 @@
 #include <QVarLengthArray>
 
 #include <cstdint>
+#include <functional>
+#include <string>
 
-struct MP_Params;
+#include "engine/MP_params.h"
 
 // Rows of one device stripe; also the largest half size of the window table lx.
 constexpr int MP_KERNELSTRIPE_HEIGHT = 500;
@@ -27,6 +29,24 @@ constexpr int MP_KERNELSTRIPE_HEIGHT = 500;
 constexpr double MP_MAX_MODECHOICE_PIXELS = 715827882.0;
 // From the kernel sample rate to the loop-step multipliers.
 constexpr float MP_LOOPSTEP_SAMPLE_FACTOR = 17.5f;
+
+// One executeKernel call as its caller made it (the record before the run
+// completes it).
+struct MP_KernelCall
+{
+    std::string name;
+    uint32_t width = 0;
+    uint32_t height = 0;
+    MP_Params params{};
+    int32_t category = -1;
+    float progressstart = 0.0f;
+    float progressdelta = 0.0f;
+    bool writeInput = false;
+    bool readOutput = false;
+};
+// Sees every call first; returns whether the run goes ahead (false: result 0,
+// nothing touched).
+using MP_KernelCallObserver = std::function<bool(const MP_KernelCall &)>;
 
 class OpenCLManager
 {
@@ -50,6 +70,10 @@ public:
                           uint32_t outBytesPerPixel, MP_Params *params, int32_t category,
                           float progressstart, float progressdelta, bool writeInput,
                           bool readOutput);
+    // Test seam: recipes of the model are checked by recording their runs.
+    // Null removes the observer.
+    static void setKernelCallObserver(MP_KernelCallObserver observer);
+
     // The whole-picture run; called only from executeKernel.
     int32_t executeKernelFull(const char *name, uint32_t width, uint32_t height,
                               uint16_t *source, uint16_t *destination, uint32_t inBytesPerPixel,

@@ -20,6 +20,7 @@
 #include <regex>
 #include <string>
 #include <thread>
+#include <vector>
 
 using testsupport::LogCapture;
 using testsupport::Picture;
@@ -341,6 +342,42 @@ TEST_F(ExecutionManager, ASecondRunWaitsUntilTheFirstHasFinished)
     EXPECT_EQ(widthWhileHeld, 0);
     EXPECT_EQ(other->width, 5);
     EXPECT_EQ(other->height, 4);
+}
+
+TEST_F(ExecutionManager, CallObserverSeesTheCallAndMayStopIt)
+{
+    std::vector<MP_KernelCall> calls;
+    bool letRun = false;
+    OpenCLManager::setKernelCallObserver([&](const MP_KernelCall &call) {
+        calls.push_back(call);
+        return letRun;
+    });
+    m_params->p[2][7] = 0.25f;
+    const Picture before = m_picture;
+    EXPECT_EQ(OpenCLManager::getInstance()->executeKernel(kTestKernel, 37, 23, m_picture.data(),
+                                                          m_picture.data(), 6, 6, m_params.get(),
+                                                          4, 0.25f, 0.5f, false, true),
+              0);
+    EXPECT_EQ(s_probe.m_iCalls, 0);
+    EXPECT_EQ(testsupport::comparePictures(before, m_picture), "");
+    letRun = true;
+    EXPECT_EQ(run(kTestKernel), 0);
+    EXPECT_EQ(s_probe.m_iCalls, 1);
+    OpenCLManager::setKernelCallObserver(nullptr);
+    EXPECT_EQ(run(kTestKernel), 0);
+
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].name, kTestKernel);
+    EXPECT_EQ(calls[0].width, 37u);
+    EXPECT_EQ(calls[0].height, 23u);
+    EXPECT_EQ(calls[0].params.p[2][7], 0.25f);
+    EXPECT_EQ(calls[0].params.width, 0); // seen before the run completes the record
+    EXPECT_EQ(calls[0].category, 4);
+    EXPECT_EQ(calls[0].progressstart, 0.25f);
+    EXPECT_EQ(calls[0].progressdelta, 0.5f);
+    EXPECT_FALSE(calls[0].writeInput);
+    EXPECT_TRUE(calls[0].readOutput);
+    EXPECT_EQ(calls[1].category, -1);
 }
 
 struct WindowCase
