@@ -236,7 +236,7 @@ std::vector<const MP_KernelInfo *> kernelsWithEntry()
     size_t count = 0;
     const MP_KernelInfo *table = MP_kernelInfoTable(&count);
     for (size_t i = 0; i < count; ++i)
-        if (table[i].m_pEntry)
+        if (table[i].entry)
             kernels.push_back(&table[i]);
     return kernels;
 }
@@ -251,7 +251,7 @@ TEST_F(KernelGolden, EveryRegisteredKernelKeepsItsOutput)
     std::string newRows;
     std::set<std::string> registered;
     for (const MP_KernelInfo *info : kernelsWithEntry()) {
-        const char *kernel = info->m_pName;
+        const char *kernel = info->name;
         registered.insert(kernel);
         const auto found = golden.find(kernel);
         std::string hashes[3];
