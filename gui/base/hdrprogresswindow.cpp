@@ -1,6 +1,7 @@
 #include "gui/base/hdrprogresswindow.h"
 
 #include "gui/base/hdrstylesheet.h"
+#include "gui/base/hdrtooltip.h"
 
 #include "engine/kernelthreads.h"
 
@@ -90,16 +91,11 @@ QString StyleSheet(const char *text)
     return CStyleSheetEngine::Global().ReplaceStyleSheetCodes(QString::fromLatin1(text));
 }
 
-QString ToolTipText(const QString &text)
-{
-    return QStringLiteral("<H3><p>") + text + QStringLiteral("</p></H3><p></p>");
-}
-
 QPushButton *MakeIconButton(const char *iconName, const QString &toolTip)
 {
     auto *button = new QPushButton(QIcon::fromTheme(QString::fromLatin1(iconName)), QString());
     button->setFixedSize(ICON_BUTTON_SIZE, ICON_BUTTON_SIZE);
-    button->setToolTip(ToolTipText(toolTip));
+    button->setToolTip(HDRToolTipText(toolTip));
     button->hide();
     return button;
 }
