@@ -289,6 +289,29 @@ int HDRSlider::RelativeToUnits(float x, int extra) const
     return static_cast<int>(_hlp::MathClamp<int64_t>(units, INT32_MIN, INT32_MAX));
 }
 
+// minimum + round(x * range) for x in 0..1.
+int HDRSlider::RelativeToUnitsRounded(float x) const
+{
+    const float range = static_cast<float>(maximum() - minimum());
+    return _hlp::MathClamp(minimum() + _hlp::MathRound(UnitInterval(x) * range), minimum(), maximum());
+}
+
+// (units - minimum) / range, unclamped; 0 for an empty range.
+float HDRSlider::UnitsToRelative(int units) const
+{
+    const int range = maximum() - minimum();
+    if (range == 0)
+        return 0.0f;
+    return static_cast<float>(units - minimum()) / static_cast<float>(range);
+}
+
+float HDRSlider::UnitsToRelativeClamped(int units) const
+{
+    if (maximum() - minimum() <= 0)
+        return 0.0f;
+    return _hlp::MathClamp(UnitsToRelative(units), 0.0f, 1.0f);
+}
+
 void HDRSlider::SetValueF(float x)
 {
     // The factor is the range plus one, as the stored presets expect.
@@ -297,23 +320,17 @@ void HDRSlider::SetValueF(float x)
 
 float HDRSlider::GetValueF() const
 {
-    const int range = maximum() - minimum();
-    if (range == 0)
-        return 0.0f;
-    return static_cast<float>(value() - minimum()) / static_cast<float>(range);
+    return UnitsToRelative(value());
 }
 
 void HDRSlider::SetValueFloat(float x)
 {
-    const float range = static_cast<float>(maximum() - minimum());
-    SetValueInt(_hlp::MathClamp(minimum() + _hlp::MathRound(UnitInterval(x) * range), minimum(), maximum()));
+    SetValueInt(RelativeToUnitsRounded(x));
 }
 
 float HDRSlider::GetValueFloat() const
 {
-    if (maximum() - minimum() <= 0)
-        return 0.0f;
-    return _hlp::MathClamp(GetValueF(), 0.0f, 1.0f);
+    return UnitsToRelativeClamped(value());
 }
 
 void HDRSlider::SetResetToValueF(float x)
@@ -340,23 +357,17 @@ void HDRSlider::SetCenterValueF(float x)
 
 float HDRSlider::GetCenterValueF() const
 {
-    const int range = maximum() - minimum();
-    if (range == 0)
-        return 0.0f;
-    return static_cast<float>(m_iCenterValue - minimum()) / static_cast<float>(range);
+    return UnitsToRelative(m_iCenterValue);
 }
 
 void HDRSlider::SetCenterValueFloat(float x)
 {
-    const float range = static_cast<float>(maximum() - minimum());
-    SetCenterValueInt(_hlp::MathClamp(minimum() + _hlp::MathRound(UnitInterval(x) * range), minimum(), maximum()));
+    SetCenterValueInt(RelativeToUnitsRounded(x));
 }
 
 float HDRSlider::GetCenterValueFloat() const
 {
-    if (maximum() - minimum() <= 0)
-        return 0.0f;
-    return _hlp::MathClamp(GetCenterValueF(), 0.0f, 1.0f);
+    return UnitsToRelativeClamped(m_iCenterValue);
 }
 
 void HDRSlider::SetToCenterValue()

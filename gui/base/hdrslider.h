@@ -136,6 +136,9 @@ private:
     void EmitValueUpdated();
     void FollowCalculationQuality();
     int RelativeToUnits(float x, int extra) const;
+    int RelativeToUnitsRounded(float x) const;
+    float UnitsToRelative(int units) const;
+    float UnitsToRelativeClamped(int units) const;
 
     _QSpinBox *m_pSpinBox = nullptr;
     _QSlider *m_pSlider = nullptr;
