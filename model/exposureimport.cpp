@@ -205,11 +205,9 @@ bool CExposure::Load(const QString &path, FIBITMAP *bitmap)
 
 bool CExposure::Prepare(FIBITMAP *bitmap, float previewLuminance)
 {
-    if (!CreateBuffer()) {
-        if (bitmap)
-            FreeImage_Unload(bitmap);
-        return false;
-    }
+    // The conversion creates (and clears) the buffers itself and unloads the
+    // bitmap on every way out; buffers made here first would only be freed
+    // again.
     if (!ConvertToExposure(bitmap, previewLuminance))
         return false;
     m_fAverageLuminance = averageLuminance(m_pusBuffer, m_iWidth, m_iHeight);

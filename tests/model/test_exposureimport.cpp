@@ -452,9 +452,9 @@ TEST_F(Import, OutOfMemoryDuringPreparationIsReportedOnce)
     CExposure e;
     Bitmap bitmap = makePatternBitmap(37, 23);
     ASSERT_TRUE(e.Load(kPath, bitmap.get()));
-    // The second round of buffers, in the conversion itself.
+    // The full-size picture, after the four weight maps.
     int count = 0;
-    CModelMemory::SetFailureSeam([&](size_t) { return ++count == 10; });
+    CModelMemory::SetFailureSeam([&](size_t) { return ++count == 5; });
     EXPECT_FALSE(e.Prepare(bitmap.release(), -1.0f));
     CModelMemory::SetFailureSeam({});
     EXPECT_EQ(m_Reporter.texts(),
