@@ -19,6 +19,8 @@ TEST(Translations, EnglishFileServesBritishLocale)
         {"HDRProgressThread", "Fortschritt", "Progress"},
         {"HDRProgressWindow", "Fortfahren", "Continue"},
         {"HDRProgressWindow", "Abbrechen", "Cancel"},
+        {"IExposure", "Es steht nicht genügend Arbeitsspeicher zur Verfügung.", "There is not enough memory available."},
+        {"CLoadThread", "Datei ist kein Bild", "The file is not a picture"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(translator.translate(c.context, c.german), QString(c.english)) << c.german;
