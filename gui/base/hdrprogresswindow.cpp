@@ -5,6 +5,8 @@
 
 #include "engine/kernelthreads.h"
 
+#include "model/progressreport.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QColor>
@@ -105,6 +107,28 @@ void EngineProgressSink(int category, float progress)
 {
     HDRProgressThread::AddMessage(static_cast<unsigned>(category), progress);
 }
+
+// The model's progress calls arrive here.
+class CModelProgressReporter : public IProgressReporter
+{
+public:
+    void OpenCategory(unsigned int category, bool lock) override { HDRProgressThread::OpenCategory(category, lock); }
+    void SetTitle(const QString &title) override { HDRProgressThread::SetTitle(title); }
+    void AddMessage(unsigned int category, const QString &text, unsigned int level) override
+    {
+        HDRProgressThread::AddMessage(category, text, level);
+    }
+    void AddMessage(unsigned int category, const QString &text, unsigned int level, float progress) override
+    {
+        HDRProgressThread::AddMessage(category, text, level, progress);
+    }
+    void AddMessage(unsigned int category, float progress) override
+    {
+        HDRProgressThread::AddMessage(category, progress);
+    }
+};
+
+CModelProgressReporter s_ModelProgressReporter;
 
 QColor LevelColor(uint32_t level)
 {
@@ -303,6 +327,7 @@ void HDRProgressThread::Init(unsigned nCategories, const QString &title, unsigne
     qRegisterMetaType<SMessage>("SMessage");
     qRegisterMetaType<f32>("f32");
     C_SetMessageSink(&EngineProgressSink);
+    CProgressReport::SetReporter(&s_ModelProgressReporter);
 
     if (delayMs == 0) {
         emit showWindow();

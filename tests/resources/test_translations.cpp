@@ -36,6 +36,8 @@ TEST(Translations, ShippedFilesCarryTheProbeAndTheEnglishTexts)
         {"HDRMainWindow", "Styles...", "Styles..."},
         {"HDRMainWindow", "StyleSheet 1", "Style 1"},
         {"HDRMainWindow", "StyleSheet free", "Free style"},
+        {"IExposure", "Es steht nicht genügend Arbeitsspeicher zur Verfügung.", "There is not enough memory available."},
+        {"CLoadThread", "Datei ist kein Bild", "The file is not a picture"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(translator.translate(c.context, c.german), QString::fromUtf8(c.english)) << c.german;
