@@ -219,9 +219,22 @@ void DrawHistogramGrid(uint32_t *argb, int pitch, int bins, int rows)
     }
 }
 
+// (int)v for the heights of bars and curves; a bin far above the maximum
+// (the end zones, cumulative sums) stays far outside instead of overflowing.
+int TruncHeight(float v)
+{
+    constexpr float FAR_OUTSIDE = 1.0e9f;
+    return static_cast<int>(std::clamp(v, -FAR_OUTSIDE, FAR_OUTSIDE));
+}
+
+float Scaled(int value, int m, int rows)
+{
+    return static_cast<float>(value) / static_cast<float>(m) * static_cast<float>(rows);
+}
+
 int BarTop(int value, int m, int rows)
 {
-    return rows - static_cast<int>(static_cast<float>(value) / static_cast<float>(m) * static_cast<float>(rows));
+    return rows - TruncHeight(Scaled(value, m, rows));
 }
 
 uint32_t AddToChannel(uint32_t pixel, int shift, int amount)
@@ -259,10 +272,7 @@ void DrawHistogramCurves(uint32_t *argb, int pitch, int bins, int rows, const SH
                          const bool enabled[HIST_COUNT], int m)
 {
     static const int curveColor[HIST_COUNT][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
-    auto curveY = [&](int value) {
-        return static_cast<float>(
-            rows - static_cast<int>(static_cast<float>(value) / static_cast<float>(m) * static_cast<float>(rows) - 0.9f));
-    };
+    auto curveY = [&](int value) { return static_cast<float>(rows - TruncHeight(Scaled(value, m, rows) - 0.9f)); };
     for (int j = 0; j + 1 < bins; ++j) {
         for (int k = 0; k < HIST_COUNT; ++k) {
             if (!enabled[k])

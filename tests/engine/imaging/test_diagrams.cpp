@@ -366,3 +366,15 @@ TEST(HistogramLine, PointsAreCappedAtTheHeightAndClipped)
     EXPECT_EQ(out, before);
     EXPECT_EQ(MP_lineToArgbPitchBuffer(nullptr, 10, 10, 3, 0, 255, 0, 0, 0, 1, 1), -2);
 }
+
+// Bins far above the maximum (the end zones) scale beyond any int: their bars
+// fill the column and their curves stay outside.
+TEST_F(Histogram, BinsFarAboveTheMaximumStayDefined)
+{
+    const testsupport::Picture black = testsupport::makePicture(600, 600, 0, 0, 0);
+    SHistogram h(400, 3000);
+    ASSERT_EQ(h.draw(black, true, true, true, true, false), 0);
+    EXPECT_TRUE(h.guardsIntact());
+    for (int y = 0; y < 3000; y += 97)
+        ASSERT_EQ(h.at(0, y), Grey(0)) << y;
+}
