@@ -236,6 +236,24 @@ TEST(OptimizeExpose, MovesTheMeanLuminanceToTheTarget)
     EXPECT_EQ(MP_UI_OptimizeSingleExpose(64, 48, 32, 24, nullptr, 0.6f, 0.4f, preview.data()), -2);
 }
 
+TEST(OptimizeExpose, SevenHalvingStepsTowardAnUnreachableTarget)
+{
+    // Every trial stays on the current side of the target, so pos grows by
+    // 64, 32, ..., 1 to 127 and the last trial is the best.
+    for (float target : {0.0f, 1.0f}) {
+        SCOPED_TRACE(target);
+        Picture full = testsupport::makePicture(8, 8, 40000, 40000, 40000);
+        Picture preview = testsupport::makePicture(8, 8, 40000, 40000, 40000);
+        const float current = MP_UI_GetAverageLuminanceFull(preview.data(), 8, 8);
+        ASSERT_EQ(MP_UI_OptimizeSingleExpose(8, 8, 8, 8, full.data(), current, target, preview.data()), 0);
+        const float parameter = target > current ? 0.5f + 127.0f / 128.0f : 0.5f - 127.0f / 128.0f;
+        const float e = std::pow(1.5f - parameter, 1.3f) / std::pow(1.0f, 1.3f);
+        const int expected = (int)(std::pow(40000.0f * 1.5259022e-05f, e) * 65535.0f);
+        EXPECT_EQ(full.at(3, 3)[0], expected);
+        EXPECT_EQ(preview.at(7, 7)[2], expected);
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Noise grid
 // ---------------------------------------------------------------------------
