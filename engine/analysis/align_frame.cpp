@@ -44,6 +44,14 @@ int MP_alignPrepare(CAlignWork &work, const uint16_t *referencePicture, const ui
     return 0;
 }
 
+int MP_alignMeasureBefore(const CAlignWork &work, const uint8_t *referenceBitmap, int w, int h, float *before,
+                          float *value)
+{
+    *value = MP_calcMTBcongruence(referenceBitmap, work.bitmap(), w, h);
+    MP_alignWrite(before, *value);
+    return *value >= MP_ALIGN_CONGRUENT ? -4 : 0;
+}
+
 float MP_alignMeasureOutput(CAlignWork &work, const uint8_t *referenceBitmap, int w, int h)
 {
     MP_convertToMTB(work.output(), work.bitmap(), w, h, nullptr, nullptr, nullptr);

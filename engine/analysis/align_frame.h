@@ -9,6 +9,9 @@
 
 // Room of the column tables of the rotation and scale scores.
 constexpr int MP_ALIGN_TABLE_SIZE = 30000;
+// A picture this congruent needs no alignment (result -4), and the
+// translation search ends once it reaches it.
+constexpr float MP_ALIGN_CONGRUENT = 0.99f;
 
 // The picture's bitmap, the smoothing scratch and the output picture. With a
 // workspace of 8 w h bytes they lie in it at offsets 0, w h and 2 w h;
@@ -37,6 +40,11 @@ private:
 // single tone); else 0 with the picture's smoothed bitmap in work.
 int MP_alignPrepare(CAlignWork &work, const uint16_t *referencePicture, const uint16_t *picture,
                     const uint8_t *referenceBitmap, int w, int h, bool requireSpread);
+
+// Step 5: the sampled congruence of the prepared bitmap, written to before;
+// -4 when it is already congruent, else 0.
+int MP_alignMeasureBefore(const CAlignWork &work, const uint8_t *referenceBitmap, int w, int h, float *before,
+                          float *value);
 
 // The sampled congruence of the output picture: converted, smoothed, compared.
 float MP_alignMeasureOutput(CAlignWork &work, const uint8_t *referenceBitmap, int w, int h);

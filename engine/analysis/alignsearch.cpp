@@ -17,7 +17,6 @@ namespace {
 // Translation
 // ---------------------------------------------------------------------------
 
-constexpr float kCongruent = 0.99f;
 
 struct ScrollSearch
 {
@@ -89,7 +88,7 @@ bool scrollRow(ScrollSearch &s, int dy, int radius, int unchangedStop)
             const float previous = s.m_fBest;
             scoreScroll(s, passOffset(pass, i), dy);
             unchanged = (i == 0 || s.m_fBest != previous) ? 0 : unchanged + 1;
-            if (s.m_fBest >= kCongruent)
+            if (s.m_fBest >= MP_ALIGN_CONGRUENT)
                 return false;
             if (unchanged >= unchangedStop)
                 break;
@@ -316,16 +315,15 @@ void offerCandidate(TransformSearch &s, float share, float value, float cx, floa
 }
 
 // Which scales the direction prediction leaves: 0 all, 1 above 1, -1 below 1.
-int predictScaleDirection(ScoreTables &t, const uint8_t *ref, const uint8_t *bitmap, int w, int h)
+template <typename ScoreAt>
+int predictScaleDirection(ScoreAt &scoreAt, int w, int h)
 {
     if (MP_align_zoom_predict_direction != 1)
         return 0;
     const float cx = static_cast<float>(w) * 0.5f;
     const float cy = static_cast<float>(h) * 0.5f;
-    const float shrink = scoreScale(t, ref, bitmap, w, h, 0.99f, cx, cy, 0.0f) +
-                         scoreScale(t, ref, bitmap, w, h, 0.98f, cx, cy, 0.0f);
-    const float grow = scoreScale(t, ref, bitmap, w, h, 1.01f, cx, cy, 0.0f) +
-                       scoreScale(t, ref, bitmap, w, h, 1.02f, cx, cy, 0.0f);
+    const float shrink = scoreAt(0.99f, cx, cy, 0.0f) + scoreAt(0.98f, cx, cy, 0.0f);
+    const float grow = scoreAt(1.01f, cx, cy, 0.0f) + scoreAt(1.02f, cx, cy, 0.0f);
     if (grow - shrink >= 0.005f)
         return 1;
     if (shrink - grow >= 0.005f)
@@ -346,16 +344,55 @@ int finishTransform(CAlignWork &work, uint16_t *picture, const uint8_t *ref, int
     return 0;
 }
 
-// Steps 1 to 5 of rotation and scale: before from the sampled congruence or,
-// with self congruence 1, from the identity score.
-int openTransform(CAlignWork &work, const uint8_t *ref, int w, int h, float identity, float *before,
-                  float *beforeValue)
+// Calls visit(cx, cy, atCentre) for the centres of c steps around the middle,
+// rows outermost.
+template <typename Visit>
+void forEachCentre(int w, int h, int c, Visit visit)
 {
-    const float value = MP_align_use_self_congruence == 1 ? identity
-                                                          : MP_calcMTBcongruence(ref, work.bitmap(), w, h);
-    MP_alignWrite(before, value);
-    *beforeValue = value;
-    return value >= kCongruent ? -4 : 0;
+    for (int kd = 0; kd <= 2 * c; ++kd)
+        for (int kj = 0; kj <= 2 * c; ++kj)
+            visit(centreOffset(w, kj, c), centreOffset(h, kd, c), kd == 0 && kj == 0);
+}
+
+using ScoreFunc = float (*)(ScoreTables &, const uint8_t *, const uint8_t *, int, int, float, float, float, float);
+
+// The frame of rotation and scale. search(scoreAt, s) walks the candidates;
+// build(s, output) renders the found transform, or returns false when it is
+// the identity. On 0, found holds the transform.
+template <typename Search, typename Build>
+int runTransformSearch(uint8_t *workspace, const uint16_t *referencePicture, uint16_t *picture, int w, int h,
+                       float *before, float *after, const uint8_t *referenceBitmap, ScoreFunc score,
+                       float identityValue, Search search, Build build, TransformSearch *found)
+{
+    if (referencePicture == nullptr || picture == nullptr)
+        return -2;
+    CAlignWork work(workspace, w, h);
+    const int prepared = MP_alignPrepare(work, referencePicture, picture, referenceBitmap, w, h, false);
+    if (prepared != 0)
+        return prepared;
+    ScoreTables tables;
+    if (!tables.ready())
+        return -1;
+    auto scoreAt = [&](float value, float cx, float cy, float best) {
+        return score(tables, referenceBitmap, work.bitmap(), w, h, value, cx, cy, best);
+    };
+    const float cx0 = static_cast<float>(w) * 0.5f;
+    const float cy0 = static_cast<float>(h) * 0.5f;
+    const float identity = scoreAt(identityValue, cx0, cy0, 0.0f);
+    float beforeValue = identity;
+    if (MP_align_use_self_congruence == 1) {
+        MP_alignWrite(before, beforeValue);
+        if (beforeValue >= MP_ALIGN_CONGRUENT)
+            return -4;
+    } else if (MP_alignMeasureBefore(work, referenceBitmap, w, h, before, &beforeValue) != 0) {
+        return -4;
+    }
+    TransformSearch &s = *found;
+    s = TransformSearch{startingBest(beforeValue, identity), identityValue, cx0, cy0};
+    search(scoreAt, s);
+    if (!build(s, work.output()))
+        return -5;
+    return finishTransform(work, picture, referenceBitmap, w, h, beforeValue, s.m_fBest, after);
 }
 
 } // namespace
@@ -391,9 +428,8 @@ int MP_UI_buildAlignmentScroll(uint8_t *workspace, const uint16_t *referencePict
     const int prepared = MP_alignPrepare(work, referencePicture, picture, referenceBitmap, w, h, true);
     if (prepared != 0)
         return prepared;
-    const float beforeValue = MP_calcMTBcongruence(referenceBitmap, work.bitmap(), w, h);
-    MP_alignWrite(before, beforeValue);
-    if (beforeValue >= kCongruent)
+    float beforeValue = 0.0f;
+    if (MP_alignMeasureBefore(work, referenceBitmap, w, h, before, &beforeValue) != 0)
         return -4;
 
     const float radius = static_cast<float>(w + h) * 0.5f * MP_align_scroll_radius * radiusFactor;
@@ -478,50 +514,29 @@ int MP_UI_buildAlignmentRotate(int pass, uint8_t *workspace, const uint16_t *ref
     (void)unused1;
     (void)unused2;
     (void)unused3;
-    if (referencePicture == nullptr || picture == nullptr)
-        return -2;
-    CAlignWork work(workspace, w, h);
-    int result = MP_alignPrepare(work, referencePicture, picture, referenceBitmap, w, h, false);
-    if (result != 0)
-        return result;
-    ScoreTables tables;
-    if (!tables.ready())
-        return -1;
-    const uint8_t *bitmap = work.bitmap();
-    const float cx0 = static_cast<float>(w) * 0.5f;
-    const float cy0 = static_cast<float>(h) * 0.5f;
-    const float identity = scoreRotation(tables, referenceBitmap, bitmap, w, h, 0.0f, cx0, cy0, 0.0f);
-    float beforeValue = 0.0f;
-    result = openTransform(work, referenceBitmap, w, h, identity, before, &beforeValue);
-    if (result != 0)
-        return result;
-
-    TransformSearch s;
-    s.m_fBest = startingBest(beforeValue, identity);
-    s.m_fCx = cx0;
-    s.m_fCy = cy0;
     const int c = centreSteps(MP_align_rotate_centersteps, pass);
     const int n = std::max(1, MP_align_rotate_anglesteps);
-    for (int kd = 0; kd <= 2 * c; ++kd) {
-        const float cy = centreOffset(h, kd, c);
-        for (int kj = 0; kj <= 2 * c; ++kj) {
-            const float cx = centreOffset(w, kj, c);
+    auto search = [&](auto &scoreAt, TransformSearch &s) {
+        forEachCentre(w, h, c, [&](float cx, float cy, bool atCentre) {
             for (int kv = 0; kv <= 2 * n; ++kv) {
                 const int v = MP_alternatingOffset(kv);
-                if (v == 0 && kd == 0 && kj == 0)
+                if (v == 0 && atCentre)
                     continue;
                 const float angle = MP_alignRotationAngle(v, n);
-                offerCandidate(s, scoreRotation(tables, referenceBitmap, bitmap, w, h, angle, cx, cy, s.m_fBest),
-                               angle, cx, cy);
+                offerCandidate(s, scoreAt(angle, cx, cy, s.m_fBest), angle, cx, cy);
             }
-        }
-    }
-    if (std::fabs(s.m_fValue) < 0.0001f / 180.0f * MP_PI)
-        return -5;
-
+        });
+    };
     Point corners[4];
-    rotatePicture(picture, work.output(), w, h, s.m_fValue, s.m_fCx, s.m_fCy, mode, corners);
-    result = finishTransform(work, picture, referenceBitmap, w, h, beforeValue, s.m_fBest, after);
+    auto build = [&](const TransformSearch &s, uint16_t *output) {
+        if (std::fabs(s.m_fValue) < 0.0001f / 180.0f * MP_PI)
+            return false;
+        rotatePicture(picture, output, w, h, s.m_fValue, s.m_fCx, s.m_fCy, mode, corners);
+        return true;
+    };
+    TransformSearch found;
+    const int result = runTransformSearch(workspace, referencePicture, picture, w, h, before, after, referenceBitmap,
+                                          scoreRotation, 0.0f, search, build, &found);
     if (result != 0)
         return result;
     const Point &p00 = corners[0];
@@ -624,64 +639,41 @@ int MP_UI_buildAlignmentZoom(int pass, uint8_t *workspace, const uint16_t *refer
     (void)unused1;
     (void)unused2;
     (void)unused3;
-    if (referencePicture == nullptr || picture == nullptr)
-        return -2;
-    CAlignWork work(workspace, w, h);
-    int result = MP_alignPrepare(work, referencePicture, picture, referenceBitmap, w, h, false);
-    if (result != 0)
-        return result;
-    ScoreTables tables;
-    if (!tables.ready())
-        return -1;
-    const uint8_t *bitmap = work.bitmap();
-    const float cx0 = static_cast<float>(w) * 0.5f;
-    const float cy0 = static_cast<float>(h) * 0.5f;
-    const float identity = scoreScale(tables, referenceBitmap, bitmap, w, h, 1.0f, cx0, cy0, 0.0f);
-    float beforeValue = 0.0f;
-    result = openTransform(work, referenceBitmap, w, h, identity, before, &beforeValue);
-    if (result != 0)
-        return result;
-
-    TransformSearch s;
-    s.m_fBest = startingBest(beforeValue, identity);
-    s.m_fValue = 1.0f;
-    s.m_fCx = cx0;
-    s.m_fCy = cy0;
-    const int direction = predictScaleDirection(tables, referenceBitmap, bitmap, w, h);
     const int c = centreSteps(MP_align_zoom_centersteps, pass);
     const int n = std::max(1, MP_align_zoom_steps);
-    const float percent = MP_align_zoom_percent;
-    for (int kd = 0; kd <= 2 * c; ++kd) {
-        const float cy = centreOffset(h, kd, c);
-        for (int kj = 0; kj <= 2 * c; ++kj) {
-            const float cx = centreOffset(w, kj, c);
+    auto search = [&](auto &scoreAt, TransformSearch &s) {
+        const int direction = predictScaleDirection(scoreAt, w, h);
+        forEachCentre(w, h, c, [&](float cx, float cy, bool) {
             for (int kf = 0; kf <= 2 * n; ++kf) {
                 const int f = MP_alternatingOffset(kf);
                 // F < 0 gives scales above 1.
                 if (f == 0 || (direction == 1 && f > 0) || (direction == -1 && f < 0))
                     continue;
                 const float scale = MP_alignCoarseScale(f, n);
-                offerCandidate(s, scoreScale(tables, referenceBitmap, bitmap, w, h, scale, cx, cy, s.m_fBest),
-                               scale, cx, cy);
+                offerCandidate(s, scoreAt(scale, cx, cy, s.m_fBest), scale, cx, cy);
             }
+        });
+        const float coarse = s.m_fValue;
+        for (int k = 0; k <= 2 * n - 2; ++k) {
+            const int m = MP_alternatingOffset(k);
+            if (m == 0)
+                continue;
+            const float scale = coarse - static_cast<float>(m) * MP_align_zoom_percent / static_cast<float>(n * n);
+            offerCandidate(s, scoreAt(scale, s.m_fCx, s.m_fCy, s.m_fBest), scale, s.m_fCx, s.m_fCy);
         }
-    }
-    const float coarse = s.m_fValue;
-    for (int k = 0; k <= 2 * n - 2; ++k) {
-        const int m = MP_alternatingOffset(k);
-        if (m == 0)
-            continue;
-        const float scale = coarse - static_cast<float>(m) * percent / static_cast<float>(n * n);
-        offerCandidate(s, scoreScale(tables, referenceBitmap, bitmap, w, h, scale, s.m_fCx, s.m_fCy, s.m_fBest),
-                       scale, s.m_fCx, s.m_fCy);
-    }
-    if (std::fabs(s.m_fValue - 1.0f) < 0.0001f)
-        return -5;
-
-    const ScaleCorners k = scaledCorners(w, h, s.m_fValue, s.m_fCx, s.m_fCy);
-    scalePicture(picture, work.output(), w, h, k, mode);
-    result = finishTransform(work, picture, referenceBitmap, w, h, beforeValue, s.m_fBest, after);
-    if (result != 0 || s.m_fValue <= 1.0f)
+    };
+    ScaleCorners k{};
+    auto build = [&](const TransformSearch &s, uint16_t *output) {
+        if (std::fabs(s.m_fValue - 1.0f) < 0.0001f)
+            return false;
+        k = scaledCorners(w, h, s.m_fValue, s.m_fCx, s.m_fCy);
+        scalePicture(picture, output, w, h, k, mode);
+        return true;
+    };
+    TransformSearch found;
+    const int result = runTransformSearch(workspace, referencePicture, picture, w, h, before, after, referenceBitmap,
+                                          scoreScale, 1.0f, search, build, &found);
+    if (result != 0 || found.m_fValue <= 1.0f)
         return result;
     writeRect(left, static_cast<int>(-k.x0));
     writeRect(right, w - static_cast<int>(k.x1 - static_cast<float>(w)));

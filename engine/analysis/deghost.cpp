@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kBins = 16384;
+constexpr int kBins = MP_MTB_BINS;
 constexpr uint8_t kDark = 0;
 constexpr uint8_t kBright = 1;
 constexpr uint8_t kUndecided = 2;
@@ -30,16 +30,8 @@ struct DeGhostFractions
 // running count first reaches the target.
 DeGhostFractions globalFractions(const uint16_t *rgb, int w, int h)
 {
-    std::array<int32_t, kBins> histogram{};
-    const int sx = std::max(1, w / 400);
-    const int sy = std::max(1, h / 400);
-    int64_t n = 0;
-    for (int y = 0; y < h; y += sy) {
-        for (int x = 0; x < w; x += sx) {
-            ++histogram[MP_mtbBin(MP_rgbAt(rgb, w, x, y))];
-            ++n;
-        }
-    }
+    std::array<int32_t, kBins> histogram;
+    const int64_t n = MP_mtbHistogram(rgb, w, h, std::max(1, w / 400), std::max(1, h / 400), histogram.data());
     const int64_t t45 = (45 * n) / 100;
     const int64_t t55 = (55 * n) / 100;
     DeGhostFractions f;

@@ -17,7 +17,6 @@ namespace {
 
 constexpr int kMaxPoints = 101;
 constexpr int kMaxHalfSize = 64;
-constexpr float kCongruent = 0.99f;
 
 struct Mesh
 {
@@ -357,9 +356,8 @@ int MP_UI_buildAlignmentDetail(uint8_t *workspace, const uint16_t *referencePict
     auto grid = std::make_unique<Mesh>();
     auto moved = std::make_unique<Mesh>();
     auto snapshot = std::make_unique<Mesh>();
-    const float beforeValue = MP_calcMTBcongruence(referenceBitmap, work.bitmap(), w, h);
-    MP_alignWrite(before, beforeValue);
-    if (beforeValue >= kCongruent)
+    float beforeValue = 0.0f;
+    if (MP_alignMeasureBefore(work, referenceBitmap, w, h, before, &beforeValue) != 0)
         return -4;
 
     fillGrid(*grid, MP_alignMeshPoints(w, h, cellSize), w, h);

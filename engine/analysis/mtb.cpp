@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int kBins = 16384;
+constexpr int kBins = MP_MTB_BINS;
 constexpr int kLastBin = kBins - 1;
 // The single-precision value of 1/16383.
 const float kBinFraction = static_cast<float>(1.0 / 16383.0);
@@ -47,18 +47,9 @@ int64_t targetOf(int percent, int64_t n)
 // and column; returns the number of samples.
 int64_t fillHistogram(const uint16_t *rgb, int w, int h, int32_t *histogram)
 {
-    std::memset(histogram, 0, sizeof(int32_t) * kBins);
     const bool every = w / 400 <= 1 && h / 400 <= 1;
-    const int sx = every ? 1 : std::max(1, w / 400);
-    const int sy = every ? 1 : std::max(1, h / 400);
-    int64_t n = 0;
-    for (int y = 0; y < h; y += sy) {
-        for (int x = 0; x < w; x += sx) {
-            ++histogram[MP_mtbBin(MP_rgbAt(rgb, w, x, y))];
-            ++n;
-        }
-    }
-    return n;
+    return MP_mtbHistogram(rgb, w, h, every ? 1 : std::max(1, w / 400), every ? 1 : std::max(1, h / 400),
+                           histogram);
 }
 
 // Boundary bins in increasing order, each continuing from the one before;
@@ -187,10 +178,23 @@ int64_t countEqualSamples(const uint8_t *a, const uint8_t *b, int w, int h, int 
 
 } // namespace
 
+int64_t MP_mtbHistogram(const uint16_t *rgb, int w, int h, int sx, int sy, int32_t *histogram)
+{
+    std::memset(histogram, 0, sizeof(int32_t) * kBins);
+    int64_t n = 0;
+    for (int y = 0; y < h; y += sy) {
+        for (int x = 0; x < w; x += sx) {
+            ++histogram[MP_mtbBin(MP_rgbAt(rgb, w, x, y))];
+            ++n;
+        }
+    }
+    return n;
+}
+
 void MP_convertToMTB(const uint16_t *rgb, uint8_t *bitmap, int w, int h, float *f17, float *f50,
                      float *f83)
 {
-    convertToMtb(kLayout4, rgb, bitmap, w, h, f17, f50, f83);
+    MP_convertToMTB4(rgb, bitmap, w, h, f17, f50, f83);
 }
 
 void MP_convertToMTB4(const uint16_t *rgb, uint8_t *bitmap, int w, int h, float *f17, float *f50,

@@ -12,11 +12,17 @@
 
 #include <cstdint>
 
+constexpr int MP_MTB_BINS = 16384;
+
 // Brightness bin of a pixel: (R + B + 2 G) >> 4, 0..16383.
 inline int MP_mtbBin(const uint16_t *pixel)
 {
     return (pixel[0] + pixel[2] + 2 * pixel[1]) >> 4;
 }
+
+// Histogram (MP_MTB_BINS counters, cleared first) of the bins of every sx-th
+// column of every sy-th row from (0, 0); returns the number of samples.
+int64_t MP_mtbHistogram(const uint16_t *rgb, int w, int h, int sx, int sy, int32_t *histogram);
 
 // The standard converter: 4 levels.
 void MP_convertToMTB(const uint16_t *rgb, uint8_t *bitmap, int w, int h, float *f17, float *f50,

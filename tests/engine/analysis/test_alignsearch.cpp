@@ -200,6 +200,29 @@ TEST_F(AlignSearch, RotationAndScaleAreFound)
     }
 }
 
+TEST_F(AlignSearch, SelfCongruenceAndPredictedDirection)
+{
+    const Picture ref = reference();
+    const std::vector<uint8_t> bitmap = referenceBitmap(ref);
+    const float cx = kW * 0.5f;
+    const float cy = kH * 0.5f;
+    MP_align_use_self_congruence = 1;
+    MP_align_zoom_predict_direction = 1;
+    Picture z = render(kW, kH, [&](float x, float y, float *sx, float *sy) {
+        *sx = cx + (x - cx) / 1.02f;
+        *sy = cy + (y - cy) / 1.02f;
+    });
+    const std::vector<uint8_t> own = referenceBitmap(z);
+    std::vector<int> table(30000);
+    const float identity = MP_buildAlignmentZoomSingle(table.data(), bitmap.data(), own.data(), kW, kH, 1.0f, cx, cy, 0.0f);
+    Outcome o = zoom(ref, z, bitmap, 1);
+    ASSERT_EQ(o.result, 0);
+    // Before is the identity score and after the best share of the search.
+    EXPECT_EQ(o.before, identity);
+    EXPECT_GT(o.after, o.before + 0.05f);
+    EXPECT_LE(o.after, 1.0f);
+}
+
 TEST_F(AlignSearch, DegenerateAndMissingInput)
 {
     const Picture ref = reference();
