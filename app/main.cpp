@@ -3,6 +3,7 @@
 #include <QThread>
 
 #include "engine/MP_calc.h"
+#include "gui/base/hdricontheme.h"
 #include "engine/openclmanager.h"
 #include "platform/log.h"
 #include "platform/paths.h"
@@ -44,6 +45,8 @@ void selectCalculationMethods()
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    // Before any window asks for an icon.
+    HDRIconTheme::Install();
     startEngine();
     selectCalculationMethods();
     // The main window and the event loop come here.

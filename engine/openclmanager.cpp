@@ -16,6 +16,7 @@ OpenCLManager *OpenCLManager::m_pInstance = nullptr;
 namespace {
 
 MP_KernelCallObserver s_kernelCallObserver;
+int32_t s_iStoppedRunResult = 0;
 
 const char *const kRunWhole = "komplett";
 const char *const kRunStripes = "zerlegt";
@@ -54,10 +55,11 @@ bool observeCall(const char *name, uint32_t width, uint32_t height, const MP_Par
 
 } // namespace
 
-void OpenCLManager::setKernelCallObserver(MP_KernelCallObserver observer)
+void OpenCLManager::setKernelCallObserver(MP_KernelCallObserver observer, int32_t stoppedResult)
 {
     MP_EngineLock lock;
     s_kernelCallObserver = std::move(observer);
+    s_iStoppedRunResult = stoppedResult;
 }
 
 OpenCLManager::OpenCLManager()
@@ -228,7 +230,7 @@ int32_t OpenCLManager::executeKernel(const char *name, uint32_t width, uint32_t 
     MP_EngineLock lock;
     if (s_kernelCallObserver && !observeCall(name, width, height, params, category, progressstart,
                                              progressdelta, writeInput, readOutput))
-        return 0;
+        return s_iStoppedRunResult;
     if (MP_UI_GetIsCalculatingCancelRequest() != 0)
         return 0;
     MP_UI_SetTime();

@@ -70,9 +70,10 @@ public:
                           uint32_t outBytesPerPixel, MP_Params *params, int32_t category,
                           float progressstart, float progressdelta, bool writeInput,
                           bool readOutput);
-    // Test seam: recipes of the model are checked by recording their runs.
-    // Null removes the observer.
-    static void setKernelCallObserver(MP_KernelCallObserver observer);
+    // Test seam: recipes of the model are checked by recording their runs. A
+    // run the observer stops returns stoppedResult (a failing kernel's -1, for
+    // instance). Null removes the observer.
+    static void setKernelCallObserver(MP_KernelCallObserver observer, int32_t stoppedResult = 0);
 
     // The whole-picture run; called only from executeKernel.
     int32_t executeKernelFull(const char *name, uint32_t width, uint32_t height,

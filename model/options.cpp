@@ -8,9 +8,12 @@
 #include <QLocale>
 #include <QSettings>
 
+#include <initializer_list>
+
 const char *const LOCALES[6] = {"de_DE", "en_GB", "en_US", "fr_FR", "it_IT", "es_ES"};
 
 COptions *COptions::m_pInstance = nullptr;
+QString COptions::s_sSystemLocaleOverride;
 
 namespace {
 
@@ -81,7 +84,7 @@ void COptions::init()
         QSettings ini(languageIniPath(), QSettings::IniFormat);
         candidate = ini.value(QStringLiteral("locale")).toString();
     } else {
-        candidate = foldSystemLocale(QLocale::system().name());
+        candidate = foldSystemLocale(SystemLocaleName());
     }
     if (!CheckValidLocale(candidate))
         candidate = QStringLiteral("en_GB");
@@ -124,5 +127,18 @@ void COptions::SetLocale(const QString &locale)
     QSettings ini(languageIniPath(), QSettings::IniFormat);
     ini.setValue(QStringLiteral("locale"), locale);
     ini.sync();
+    // The choice still holds for this session; the next start chooses anew.
+    if (ini.status() != QSettings::NoError)
+        PL_Log("language.ini could not be written: %s", qPrintable(languageIniPath()));
     m_sLocale = locale;
+}
+
+QString COptions::SystemLocaleName()
+{
+    return s_sSystemLocaleOverride.isEmpty() ? QLocale::system().name() : s_sSystemLocaleOverride;
+}
+
+void COptions::OverrideSystemLocale(const QString &name)
+{
+    s_sSystemLocaleOverride = name;
 }

@@ -22,6 +22,11 @@ public:
     // Stores a supported locale in language.ini; takes effect at the next init().
     void SetLocale(const QString &locale);
 
+    // The system locale's name as init() sees it; tests put another in its
+    // place (an empty name restores the system's).
+    static QString SystemLocaleName();
+    static void OverrideSystemLocale(const QString &name);
+
     bool m_bPreviewMode = true;
     bool m_bRealTimeMode = true;
     QString m_sLocale;
@@ -30,6 +35,7 @@ public:
 private:
     COptions() = default;
     static COptions *m_pInstance;
+    static QString s_sSystemLocaleOverride;
 };
 
 // The supported locales in their fallback order.

@@ -22,9 +22,7 @@ struct ConvertArgs
     unsigned bytesPerPixel = 0;
     FIBITMAP *bitmap = nullptr;
     uint16_t *buffer = nullptr;
-    float exponent = 1.0f;
-    float minimum = 0.0f;
-    float maximum = 0.0f;
+    MP_FloatNormalisation norm;
 };
 
 constexpr float kNoMinimum = 100000000.0f;
@@ -63,20 +61,11 @@ bool pitchFits(FIBITMAP *bitmap, int pitch, int width, int bytesPerPixel)
            && static_cast<unsigned>(pitch) <= FreeImage_GetPitch(bitmap);
 }
 
-// A float result as a 16-bit channel: NaN and negatives give 0.
-uint16_t channelFromFloat(float v)
-{
-    if (!(v >= 0.0f))
-        return 0;
-    if (v > 65535.0f)
-        return 65535;
-    return static_cast<uint16_t>(v);
-}
-
 // An entry's arguments; pitch is 0 where the entry reads the bitmap's own lines.
 ConvertArgs argsFor(int width, int height, int pitch, FIBITMAP *bitmap, uint16_t *buffer)
 {
-    return ConvertArgs{.width = width, .height = height, .pitch = pitch, .bitmap = bitmap, .buffer = buffer};
+    return ConvertArgs{.width = width, .height = height, .pitch = pitch, .bitmap = bitmap, .buffer = buffer,
+                       .norm = {}};
 }
 
 void runBands(TaskFunc task, ConvertArgs &args)
@@ -86,37 +75,6 @@ void runBands(TaskFunc task, ConvertArgs &args)
     MP_RunBands(task, params, args.height, MP_idealThreadCount);
 }
 
-// Range scan of the float reader: clears negatives in the bitmap and returns
-// the extremes over all three channels.
-void scanFloatRange(ConvertArgs &a)
-{
-    a.minimum = kNoMinimum;
-    a.maximum = 0.0f;
-    for (int y = 0; y < a.height; ++y) {
-        float *line = reinterpret_cast<float *>(pitchedLine(a, y));
-        for (int i = 0; i < a.width * 3; ++i) {
-            if (line[i] < 0.0f)
-                line[i] = 0.0f;
-            if (line[i] < a.minimum)
-                a.minimum = line[i];
-            if (line[i] > a.maximum)
-                a.maximum = line[i];
-        }
-    }
-}
-
-// The float reader's exponent: the HDR gamma plus a term that grows with
-// the logarithm of a range above 1.
-void chooseFloatExponent(ConvertArgs &a)
-{
-    if (!(a.minimum < a.maximum))
-        a.maximum = a.minimum + 0.001f;
-    const float range = a.maximum - a.minimum;
-    const float add = range <= 1.0f ? 0.0f : MP_log(MP_log(range) + 1.0f);
-    a.exponent = 1.0f / (MP_UI_GetHDRGammaValue() + add);
-    PL_Log("Min: %f | Max: %f -> add: %f\r\n", a.minimum, a.maximum, add);
-}
-
 } // namespace
 
 extern "C" {
@@ -124,15 +82,9 @@ extern "C" {
 void MP_taskown_FreeImage_frombitmap(TaskFuncParams params)
 {
     const ConvertArgs &a = argsOf(params);
-    for (int y = params.y0; y < params.y1; ++y) {
-        const BYTE *src = FreeImage_GetScanLine(a.bitmap, y);
-        uint16_t *dst = bufferRow(a, y);
-        for (int x = 0; x < a.width; ++x, src += a.bytesPerPixel, dst += 3) {
-            dst[0] = static_cast<uint16_t>(src[FI_RGBA_RED] << 8);
-            dst[1] = static_cast<uint16_t>(src[FI_RGBA_GREEN] << 8);
-            dst[2] = static_cast<uint16_t>(src[FI_RGBA_BLUE] << 8);
-        }
-    }
+    for (int y = params.y0; y < params.y1; ++y)
+        MP_own_FreeImage_bitmapRow(FreeImage_GetScanLine(a.bitmap, y), a.bytesPerPixel, a.width,
+                                   bufferRow(a, y));
 }
 
 void MP_taskown_FreeImage_fromrgb16(TaskFuncParams params)
@@ -148,10 +100,8 @@ void MP_taskown_FreeImage_fromrgbf(TaskFuncParams params)
     for (int y = params.y0; y < params.y1; ++y) {
         const float *src = reinterpret_cast<const float *>(pitchedLine(a, y));
         uint16_t *dst = bufferRow(a, y);
-        for (int i = 0; i < a.width * 3; ++i) {
-            const float v = MP_pow((src[i] - a.minimum) / (a.maximum - a.minimum), a.exponent);
-            dst[i] = channelFromFloat(v * 65535.0f);
-        }
+        for (int i = 0; i < a.width * 3; ++i)
+            dst[i] = MP_own_FreeImage_normalisedChannel(src[i], a.norm);
     }
 }
 
@@ -200,8 +150,7 @@ void MP_own_FreeImage_fromrgbf(int width, int height, FIBITMAP *bitmap, int pitc
         return;
     MP_EngineLock lock;
     ConvertArgs args = argsFor(width, height, pitch, bitmap, destination);
-    scanFloatRange(args);
-    chooseFloatExponent(args);
+    args.norm = MP_own_FreeImage_normaliseFloat(bitmap, width, height, pitch, 3, 3);
     runBands(MP_taskown_FreeImage_fromrgbf, args);
 }
 
@@ -218,6 +167,62 @@ void MP_own_FreeImage_torgbf(int width, int height, FIBITMAP *bitmap, uint16_t *
 }
 
 } // extern "C"
+
+void MP_own_FreeImage_bitmapRow(const uint8_t *line, unsigned bytesPerPixel, int width,
+                                uint16_t *row)
+{
+    for (int x = 0; x < width; ++x, line += bytesPerPixel, row += 3) {
+        row[0] = static_cast<uint16_t>(line[FI_RGBA_RED] << 8);
+        row[1] = static_cast<uint16_t>(line[FI_RGBA_GREEN] << 8);
+        row[2] = static_cast<uint16_t>(line[FI_RGBA_BLUE] << 8);
+    }
+}
+
+MP_FloatNormalisation MP_own_FreeImage_normaliseFloat(FIBITMAP *bitmap, int width, int height,
+                                                      int pitch, int samplesPerPixel,
+                                                      int colourSamples)
+{
+    MP_FloatNormalisation norm;
+    norm.minimum = kNoMinimum;
+    norm.maximum = 0.0f;
+    BYTE *bits = FreeImage_GetBits(bitmap);
+    for (int y = 0; y < height; ++y) {
+        float *pixel = reinterpret_cast<float *>(bits + static_cast<int64_t>(y) * pitch);
+        for (int x = 0; x < width; ++x, pixel += samplesPerPixel) {
+            for (int c = 0; c < colourSamples; ++c) {
+                if (pixel[c] < 0.0f)
+                    pixel[c] = 0.0f;
+                if (pixel[c] < norm.minimum)
+                    norm.minimum = pixel[c];
+                if (pixel[c] > norm.maximum)
+                    norm.maximum = pixel[c];
+            }
+        }
+    }
+    // The exponent grows with the logarithm of a range above 1.
+    if (!(norm.minimum < norm.maximum))
+        norm.maximum = norm.minimum + 0.001f;
+    const float range = norm.maximum - norm.minimum;
+    const float add = range <= 1.0f ? 0.0f : MP_log(MP_log(range) + 1.0f);
+    norm.exponent = 1.0f / (MP_UI_GetHDRGammaValue() + add);
+    PL_Log("Min: %f | Max: %f -> add: %f\r\n", norm.minimum, norm.maximum, add);
+    return norm;
+}
+
+uint16_t MP_own_FreeImage_normalisedChannel(float value, const MP_FloatNormalisation &norm)
+{
+    const float v = MP_pow((value - norm.minimum) / (norm.maximum - norm.minimum), norm.exponent);
+    return MP_own_FreeImage_channelFromFloat(v * 65535.0f);
+}
+
+uint16_t MP_own_FreeImage_channelFromFloat(float value)
+{
+    if (!(value >= 0.0f))
+        return 0;
+    if (value > 65535.0f)
+        return 65535;
+    return static_cast<uint16_t>(value);
+}
 
 FIBITMAP *MP_own_FreeImage_to24bits(FIBITMAP *bitmap)
 {

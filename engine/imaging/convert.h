@@ -34,6 +34,36 @@ void MP_taskown_FreeImage_fromrgbf(TaskFuncParams params);
 void MP_taskown_FreeImage_torgbf(TaskFuncParams params);
 }
 
+// Row converters of the entries above, for conversions that run in the
+// calling thread (the picture loader's threads) and must give the same values.
+// One scan line of a standard bitmap (B, G, R bytes at x * bytesPerPixel) to
+// one RGB16 row; each byte shifted left by 8.
+void MP_own_FreeImage_bitmapRow(const uint8_t *line, unsigned bytesPerPixel, int width,
+                                uint16_t *row);
+
+// Normalisation of float pictures: the colour samples' range and the exponent
+// that the HDR gamma and the range give.
+struct MP_FloatNormalisation
+{
+    float minimum = 0.0f;
+    float maximum = 0.0f;
+    float exponent = 1.0f;
+};
+// Over width x height pixels of samplesPerPixel floats, of which the first
+// colourSamples count: negative colour samples become 0 in the bitmap; the
+// minimum starts at 1e8 and the maximum at 0; an empty range is widened by
+// 0.001. Logs "Min: .. | Max: .. -> add: ..". Runs in the calling thread.
+// Lines are pitch bytes apart from FreeImage_GetBits.
+MP_FloatNormalisation MP_own_FreeImage_normaliseFloat(FIBITMAP *bitmap, int width, int height,
+                                                      int pitch, int samplesPerPixel,
+                                                      int colourSamples);
+// One colour sample through the normalisation, as a 16-bit channel (NaN and
+// values below 0 give 0, above 65535 give 65535).
+uint16_t MP_own_FreeImage_normalisedChannel(float value, const MP_FloatNormalisation &norm);
+// A float result as a 16-bit channel: NaN and negatives give 0, values above
+// 65535 give 65535, the rest are truncated.
+uint16_t MP_own_FreeImage_channelFromFloat(float value);
+
 // For the picture loader: a standard bitmap below 24 bits per pixel (palette,
 // greyscale, 16-bit 555/565) as a new 24-bit bitmap, which the caller unloads.
 // Null when the bitmap needs no conversion (24 or 32 bits, or not a standard

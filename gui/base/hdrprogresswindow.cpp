@@ -1,8 +1,11 @@
 #include "gui/base/hdrprogresswindow.h"
 
 #include "gui/base/hdrstylesheet.h"
+#include "gui/base/hdrtooltip.h"
 
 #include "engine/kernelthreads.h"
+
+#include "model/progressreport.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -90,16 +93,11 @@ QString StyleSheet(const char *text)
     return CStyleSheetEngine::Global().ReplaceStyleSheetCodes(QString::fromLatin1(text));
 }
 
-QString ToolTipText(const QString &text)
-{
-    return QStringLiteral("<H3><p>") + text + QStringLiteral("</p></H3><p></p>");
-}
-
 QPushButton *MakeIconButton(const char *iconName, const QString &toolTip)
 {
     auto *button = new QPushButton(QIcon::fromTheme(QString::fromLatin1(iconName)), QString());
     button->setFixedSize(ICON_BUTTON_SIZE, ICON_BUTTON_SIZE);
-    button->setToolTip(ToolTipText(toolTip));
+    button->setToolTip(HDRToolTipText(toolTip));
     button->hide();
     return button;
 }
@@ -109,6 +107,28 @@ void EngineProgressSink(int category, float progress)
 {
     HDRProgressThread::AddMessage(static_cast<unsigned>(category), progress);
 }
+
+// The model's progress calls arrive here.
+class CModelProgressReporter : public IProgressReporter
+{
+public:
+    void OpenCategory(unsigned int category, bool lock) override { HDRProgressThread::OpenCategory(category, lock); }
+    void SetTitle(const QString &title) override { HDRProgressThread::SetTitle(title); }
+    void AddMessage(unsigned int category, const QString &text, unsigned int level) override
+    {
+        HDRProgressThread::AddMessage(category, text, level);
+    }
+    void AddMessage(unsigned int category, const QString &text, unsigned int level, float progress) override
+    {
+        HDRProgressThread::AddMessage(category, text, level, progress);
+    }
+    void AddMessage(unsigned int category, float progress) override
+    {
+        HDRProgressThread::AddMessage(category, progress);
+    }
+};
+
+CModelProgressReporter s_ModelProgressReporter;
 
 QColor LevelColor(uint32_t level)
 {
@@ -307,6 +327,7 @@ void HDRProgressThread::Init(unsigned nCategories, const QString &title, unsigne
     qRegisterMetaType<SMessage>("SMessage");
     qRegisterMetaType<f32>("f32");
     C_SetMessageSink(&EngineProgressSink);
+    CProgressReport::SetReporter(&s_ModelProgressReporter);
 
     if (delayMs == 0) {
         emit showWindow();

@@ -366,6 +366,12 @@ TEST_F(ExecutionManager, CallObserverSeesTheCallAndMayStopIt)
     OpenCLManager::setKernelCallObserver(nullptr);
     EXPECT_EQ(run(kTestKernel), 0);
 
+    // A stopped run may answer as a failing kernel would.
+    OpenCLManager::setKernelCallObserver([](const MP_KernelCall &) { return false; }, -1);
+    EXPECT_EQ(run(kTestKernel), -1);
+    EXPECT_EQ(s_probe.m_iCalls, 2);
+    OpenCLManager::setKernelCallObserver(nullptr);
+
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0].name, kTestKernel);
     EXPECT_EQ(calls[0].width, 37u);

@@ -4,10 +4,17 @@
 #include <QTranslator>
 #include <gtest/gtest.h>
 
-// The interface's German source texts have English translations that the
-// program finds in its Contents folder the way it loads them at start-up.
-TEST(Translations, EnglishFileServesBritishLocale)
+// Every shipped locale translates the probe key the options look for, and the
+// interface's German source texts have English translations, found in the
+// Contents folder the way the program loads them at start-up.
+TEST(Translations, ShippedFilesCarryTheProbeAndTheEnglishTexts)
 {
+    for (const char *locale : {"hdrquendra_de_DE", "hdrquendra_en_GB", "hdrquendra_en_US"}) {
+        QTranslator translator;
+        ASSERT_TRUE(translator.load(QString::fromLatin1(locale), PL_ContentsFolder() + "/translations/")) << locale;
+        EXPECT_EQ(translator.translate("Program", "VERSION_NAME VARNELO"), QStringLiteral("Varnelo Orvanta")) << locale;
+    }
+
     QTranslator translator;
     ASSERT_TRUE(translator.load("hdrquendra_en_GB", PL_ContentsFolder() + "/translations/"));
     struct
@@ -19,7 +26,27 @@ TEST(Translations, EnglishFileServesBritishLocale)
         {"HDRProgressThread", "Fortschritt", "Progress"},
         {"HDRProgressWindow", "Fortfahren", "Continue"},
         {"HDRProgressWindow", "Abbrechen", "Cancel"},
+        {"HDRInfoDialog", "Informationen", "Information"},
+        {"HDRStyleSelectWindow", "Interface Stil anpassen", "Customise the interface style"},
+        {"HDRStyleSelectWindow", "Stil anpassen", "Customise the style"},
+        {"HDRStyleSelectWindow", "helles Design", "Bright design"},
+        {"HDRStyleSelectWindow", "rundes Design", "Round design"},
+        {"HDRStyleSelectWindow", "Übernehmen", "Apply"},
+        {"HDRStyleSelectWindow", "Verwerfen", "Discard"},
+        {"HDRMainWindow", "Styles...", "Styles..."},
+        {"HDRMainWindow", "StyleSheet 1", "Style 1"},
+        {"HDRMainWindow", "StyleSheet free", "Free style"},
+        {"IExposure", "Es steht nicht genügend Arbeitsspeicher zur Verfügung.", "There is not enough memory available."},
+        {"CLoadThread", "Datei ist kein Bild", "The file is not a picture"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(translator.translate(c.context, c.german), QString(c.english)) << c.german;
+        EXPECT_EQ(translator.translate(c.context, c.german), QString::fromUtf8(c.english)) << c.german;
+    // Tooltip keys are translated in both languages.
+    for (const char *key : {"Tooltip ColorSelectLabel", "Tooltip ColorLabel", "Tooltip helles Design",
+                            "Tooltip rundes Design", "tooltip Übernehmen", "tooltip Verwerfen"}) {
+        EXPECT_FALSE(translator.translate("HDRStyleSelectWindow", key).isEmpty()) << key;
+        QTranslator german;
+        ASSERT_TRUE(german.load("hdrquendra_de_DE", PL_ContentsFolder() + "/translations/"));
+        EXPECT_FALSE(german.translate("HDRStyleSelectWindow", key).isEmpty()) << key;
+    }
 }

@@ -118,7 +118,7 @@ bool LogCapture::contains(const std::string &needle) const
 QString testDataFolder()
 {
     const QByteArray dir = qgetenv("VARNELO_TEST_DATA");
-    return dir.isEmpty() ? QDir::currentPath() : QString::fromLocal8Bit(dir);
+    return dir.isEmpty() ? QStringLiteral(VARNELO_TEST_DATA_DIR) : QString::fromLocal8Bit(dir);
 }
 
 } // namespace testsupport

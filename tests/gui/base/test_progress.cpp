@@ -3,6 +3,8 @@
 
 #include "engine/kernelthreads.h"
 
+#include "model/progressreport.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QImage>
@@ -95,16 +97,19 @@ protected:
     {
         ASSERT_EQ(HDRProgressThread::Current(), nullptr);
         m_previousSink = C_GetMessageSink();
+        m_pPreviousReporter = CProgressReport::Reporter();
         CStyleSheetEngine::Global().Reset();
     }
     void TearDown() override
     {
         EXPECT_EQ(HDRProgressThread::Current(), nullptr);
         C_SetMessageSink(m_previousSink);
+        CProgressReport::SetReporter(m_pPreviousReporter);
         CStyleSheetEngine::Global().Reset();
     }
 
     C_MessageSink m_previousSink = nullptr;
+    IProgressReporter *m_pPreviousReporter = nullptr;
 };
 
 } // namespace
@@ -421,6 +426,23 @@ TEST_F(ProgressService, DestroyingAnOuterInstanceNeverReinstatesIt)
     EXPECT_EQ(HDRProgressThread::Current(), inner.get());
     inner.reset();
     EXPECT_EQ(HDRProgressThread::Current(), nullptr);
+}
+
+TEST_F(ProgressService, ModelReportsFromWorkerThreadsReachTheWindow)
+{
+    CProgressReport::SetReporter(nullptr);
+    HDRProgressThread progress(1, "Laden", NEVER);
+    CProgressReport::OpenCategory(1, false);
+    CProgressReport::SetTitle("Bilder laden");
+    std::thread worker([] {
+        CProgressReport::AddMessage(1, "a.jpg: Datei ist kein Bild", 1);
+        CProgressReport::AddMessage(1, "Lade Bild: b.jpg", 0, 0.25f);
+        CProgressReport::AddMessage(1, 0.5f);
+    });
+    worker.join();
+    EXPECT_TRUE(WaitUntil([&] { return BarValue(progress) == 50; }));
+    EXPECT_EQ(LogLines(progress.Window()), QStringList({"a.jpg: Datei ist kein Bild", "Lade Bild: b.jpg"}));
+    EXPECT_EQ(progress.Window()->windowTitle(), "Laden Bilder laden");
 }
 
 TEST_F(ProgressService, TitleAndClosing)

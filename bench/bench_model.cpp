@@ -1,0 +1,125 @@
+// Picture import on a 24-megapixel JPEG: the loader's decode and the
+// conversion, and the preparation with the loading parameters' start state
+// and with denoising of "Qualität hoch". The floor is FreeImage_Load of the
+// same file with the same flags.
+
+#include "bench_support.h"
+
+#include "model/exposure.h"
+#include "model/imageloader.h"
+#include "model/importsettings.h"
+#include "model/options.h"
+
+#include <FreeImage.h>
+#include <QDir>
+#include <QFile>
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+namespace {
+
+using namespace benchsupport;
+
+// A photo-like picture saved once per process as a JPEG in the temporary
+// folder.
+const QString &jpegPath()
+{
+    static const QString path = [] {
+        const QString file = QDir::temp().filePath(QStringLiteral("varnelo_bench_24mp.jpg"));
+        const std::vector<uint16_t> picture = makePhotoPicture({5, 0.15f, 0.6f, 0.2f, 0.003f, 0.1f});
+        FIBITMAP *bitmap = FreeImage_Allocate(kWidth, kHeight, 24);
+        for (int y = 0; y < kHeight; ++y) {
+            BYTE *line = FreeImage_GetScanLine(bitmap, kHeight - 1 - y);
+            const uint16_t *px = picture.data() + size_t(y) * kWidth * 3;
+            for (int x = 0; x < kWidth; ++x) {
+                line[x * 3 + FI_RGBA_RED] = BYTE(px[x * 3] >> 8);
+                line[x * 3 + FI_RGBA_GREEN] = BYTE(px[x * 3 + 1] >> 8);
+                line[x * 3 + FI_RGBA_BLUE] = BYTE(px[x * 3 + 2] >> 8);
+            }
+        }
+        FreeImage_Save(FIF_JPEG, bitmap, QFile::encodeName(file).constData(), JPEG_QUALITYGOOD);
+        FreeImage_Unload(bitmap);
+        return file;
+    }();
+    return path;
+}
+
+void BM_JpegLoadFloor(benchmark::State &state)
+{
+    const QByteArray path = QFile::encodeName(jpegPath());
+    for (auto _ : state) {
+        FIBITMAP *bitmap = FreeImage_Load(FIF_JPEG, path.constData(), JPEG_ACCURATE | JPEG_EXIFROTATE);
+        benchmark::DoNotOptimize(bitmap);
+        FreeImage_Unload(bitmap);
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(kPixels));
+}
+BENCHMARK(BM_JpegLoadFloor)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+void BM_JpegLoadAndConvert(benchmark::State &state)
+{
+    startEngine(0.5f);
+    std::vector<uint16_t> buffer(kPixels * 3);
+    for (auto _ : state) {
+        CImageLoader loader;
+        loader.Enqueue(jpegPath(), true);
+        loader.Load();
+        FIBITMAP *bitmap = loader.m_vecBitmaps.first();
+        if (!bitmap || !CExposure::own_FreeImage_ConvertToRGB16(bitmap, buffer.data(), true))
+            state.SkipWithError("load failed");
+        FreeImage_Unload(bitmap);
+        benchmark::DoNotOptimize(buffer.data());
+    }
+    MP_UI_SetShowExexcuteKernelOutput(1);
+    state.SetItemsProcessed(state.iterations() * int64_t(kPixels));
+}
+BENCHMARK(BM_JpegLoadAndConvert)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+// The start state with the denoise group checked at "Qualität hoch".
+class CDenoiseHighSettings : public CDefaultImportSettings
+{
+public:
+    bool IsGroupChecked(EImportGroup group) const override { return group == EImportGroup::DeNoise; }
+    int GetDenoiseQualityByCheckdState() const override { return 1; }
+};
+
+// Prepare of a decoded copy of the JPEG (the copy is not timed).
+void runPrepare(benchmark::State &state, const IImportSettings *settings)
+{
+    startEngine(0.5f);
+    COptions::getInstance()->m_bPreviewMode = true;
+    IImportSettings::SetCurrent(settings);
+    FIBITMAP *decoded = FreeImage_Load(FIF_JPEG, QFile::encodeName(jpegPath()).constData(), JPEG_ACCURATE);
+    for (auto _ : state) {
+        state.PauseTiming();
+        FIBITMAP *copy = FreeImage_Clone(decoded);
+        CExposure *exposure = new CExposure;
+        exposure->Load(jpegPath(), copy);
+        state.ResumeTiming();
+        if (!exposure->Prepare(copy, -1.0f))
+            state.SkipWithError("prepare failed");
+        state.PauseTiming();
+        delete exposure;
+        state.ResumeTiming();
+    }
+    FreeImage_Unload(decoded);
+    IImportSettings::SetCurrent(nullptr);
+    MP_UI_SetShowExexcuteKernelOutput(1);
+    state.SetItemsProcessed(state.iterations() * int64_t(kPixels));
+}
+
+void BM_PrepareDefaultSettings(benchmark::State &state)
+{
+    runPrepare(state, nullptr);
+}
+BENCHMARK(BM_PrepareDefaultSettings)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_PrepareDenoiseHigh(benchmark::State &state)
+{
+    static const CDenoiseHighSettings settings;
+    runPrepare(state, &settings);
+}
+BENCHMARK(BM_PrepareDenoiseHigh)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+} // namespace

@@ -1,0 +1,43 @@
+#include "gui/base/hdrdockwidget.h"
+
+#include "gui/base/hdrinfodockwidget.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+HDRDockWidget::HDRDockWidget(const QString &title, QWidget *parent, Qt::WindowFlags flags)
+    : QDockWidget(title, parent, flags)
+{
+    setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+    setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    setFixedWidth(DOCK_WIDTH);
+    m_sTitle = title;
+
+    m_pContentWidget = new QWidget;
+    m_pContentWidget->setFixedWidth(DOCK_WIDTH - 10);
+    m_pContentLayout = new QVBoxLayout;
+    m_pContentWidget->setLayout(m_pContentLayout);
+
+    m_pScrollArea = new QScrollArea;
+    m_pScrollArea->setWidget(m_pContentWidget);
+    m_pScrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_pScrollArea->verticalScrollBar()->setContextMenuPolicy(Qt::NoContextMenu);
+    m_pScrollArea->horizontalScrollBar()->setContextMenuPolicy(Qt::NoContextMenu);
+
+    setWidget(m_pScrollArea);
+    SetHighlighted(false);
+}
+
+void HDRDockWidget::SetHighlighted(bool on)
+{
+    if (!on) {
+        setWindowTitle(m_sTitle);
+        return;
+    }
+    setWindowTitle(QStringLiteral(">> ") + m_sTitle + QStringLiteral(" <<"));
+    QString text;
+    GetInfoText(text);
+    if (g_pInfoDockWidget)
+        g_pInfoDockWidget->UpdateText(text);
+}

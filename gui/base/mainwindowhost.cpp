@@ -1,0 +1,3 @@
+#include "gui/base/mainwindowhost.h"
+
+IMainWindowHost *g_pMainWindowHost = nullptr;

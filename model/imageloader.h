@@ -1,0 +1,78 @@
+#pragma once
+// Reads a list of picture files with FreeImage on several threads at once, or
+// only checks that each is a picture FreeImage can read. One CLoadThread per
+// file; waves of at most m_iConcurrency threads; results in queue order. For
+// a camera RAW file the loader also measures the mean luminance of its
+// embedded preview.
+
+#include <FreeImage.h>
+#include <QString>
+#include <QThread>
+#include <QVector>
+
+class CLoadThread : public QThread
+{
+    Q_OBJECT
+
+public:
+    CLoadThread(const QString &path, bool load);
+    ~CLoadThread() override;
+
+    // The mean luminance of a RAW file's embedded preview; -1 when the
+    // preview is missing, empty or cannot be converted.
+    static float MeasurePreviewLuminance(FIBITMAP *preview);
+
+    QString m_strPath;
+    bool m_bLoad;
+    FIBITMAP *m_pBitmap = nullptr;
+    float m_fPreviewLuminance = -1.0f;
+
+protected:
+    void run() override;
+
+private:
+    // Decodes the file in its format: JPEG accurate and turned by its Exif
+    // orientation, RAW developed by default after its preview was measured.
+    void LoadPicture(FREE_IMAGE_FORMAT format);
+};
+
+class CImageLoader
+{
+public:
+    // The entry of a readable file in check mode. Not a bitmap: never unload
+    // it.
+    static FIBITMAP *const CHECK_MARKER;
+
+    CImageLoader();
+    ~CImageLoader();
+    CImageLoader(const CImageLoader &) = delete;
+    CImageLoader &operator=(const CImageLoader &) = delete;
+
+    // Queues a file; load false only checks it. Nothing starts yet.
+    void Enqueue(const QString &path, bool load);
+    // Runs the whole queue in waves and returns when every thread has
+    // finished; the results are appended in queue order and the queue is
+    // emptied.
+    void Load();
+    // Runs the first thread that has not started and appends its results.
+    // Call only when HasNext() is true.
+    void LoadNext();
+    bool HasNext() const;
+    bool AllFinished() const;
+    // Reports the share of finished (or removed) queue entries in category 1.
+    void UpdateProgressBar() const;
+    void DestroyThreads();
+
+    int m_iConcurrency;
+    QVector<CLoadThread *> m_vecThreads;
+    // Loaded bitmaps (the caller unloads them) or null; CHECK_MARKER or null
+    // in check mode.
+    QVector<FIBITMAP *> m_vecBitmaps;
+    QVector<float> m_vecPreviewLuminance;
+
+private:
+    static bool NotStarted(const CLoadThread *thread);
+    void OpenProgress() const;
+    void ReportStart(const CLoadThread *thread) const;
+    void AppendResults(const CLoadThread *thread);
+};

@@ -1,0 +1,34 @@
+#pragma once
+// Heap blocks of the picture model: plain malloc, with byte counts in size_t
+// (pictures up to 715.8 megapixels need more than 31 bits) and a test seam
+// that can refuse a request, so the out-of-memory paths can be tested.
+
+#include <cstddef>
+#include <functional>
+
+class CModelMemory
+{
+public:
+    // width x height x bytesPerPixel; 0 when a side is below 1.
+    static size_t PixelBytes(int width, int height, size_t bytesPerPixel);
+    // malloc; null for 0 bytes, on failure, or when the seam refuses.
+    static void *Allocate(size_t bytes);
+    template <typename T> static T *AllocatePixels(int width, int height, size_t valuesPerPixel)
+    {
+        return static_cast<T *>(Allocate(PixelBytes(width, height, valuesPerPixel * sizeof(T))));
+    }
+    // free, then null.
+    template <typename T> static void Release(T *&block)
+    {
+        ReleaseBlock(block);
+        block = nullptr;
+    }
+
+    // Test seam: called with each request's byte count; true refuses it. An
+    // empty function removes the seam. Set it while no load thread runs.
+    using FailureSeam = std::function<bool(size_t bytes)>;
+    static void SetFailureSeam(FailureSeam seam);
+
+private:
+    static void ReleaseBlock(void *block);
+};

@@ -1,0 +1,24 @@
+#pragma once
+// The size rules of a loaded bitmap's rescaling.
+
+#include <FreeImage.h>
+
+// The smallest side a loaded picture keeps, and its largest pixel count in
+// megapixels (about 2^32 / 6 pixels, the largest RGB16 buffer whose byte
+// count fits in 32 bits).
+constexpr float MP_RESCALE_MIN_SIDE = 500.25f;
+constexpr float MP_RESCALE_MAX_MEGAPIXELS = 715.827882f;
+
+struct SRescaleTarget
+{
+    float width = 0.0f;
+    float height = 0.0f;
+};
+
+// The target of a source of width x height at the linear factor: the factor
+// taken in whole percent, sides below 1 raised to 1, the smaller side brought
+// up to the smallest side (aspect kept), then both sides reduced in steps of
+// 0.995 while the picture is too large.
+SRescaleTarget MP_CalcRescaleTarget(unsigned int width, unsigned int height, float factor);
+// The FreeImage filter of a scaling method index; bilinear outside 0..5.
+FREE_IMAGE_FILTER MP_RescaleFilter(int method);

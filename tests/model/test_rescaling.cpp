@@ -1,0 +1,135 @@
+// Rescaling of loaded bitmaps by the loading parameters.
+
+#include "model/exposureseries.h"
+#include "model/rescaling.h"
+
+#include "tests/model/test_model_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using namespace modeltest;
+using testsupport::LogCapture;
+
+namespace {
+
+class Rescaling : public ModelTest
+{
+protected:
+    static Bitmap greyBitmap(int width, int height)
+    {
+        Bitmap bitmap(FreeImage_Allocate(width, height, 8));
+        for (int y = 0; y < height; ++y) {
+            BYTE *line = FreeImage_GetScanLine(bitmap.get(), y);
+            for (int x = 0; x < width; ++x)
+                line[x] = BYTE((x * 37) ^ (y * 11));
+        }
+        return bitmap;
+    }
+
+    static bool samePixels(FIBITMAP *a, FIBITMAP *b)
+    {
+        if (FreeImage_GetWidth(a) != FreeImage_GetWidth(b) || FreeImage_GetHeight(a) != FreeImage_GetHeight(b)
+            || FreeImage_GetBPP(a) != FreeImage_GetBPP(b))
+            return false;
+        for (unsigned y = 0; y < FreeImage_GetHeight(a); ++y)
+            if (std::memcmp(FreeImage_GetScanLine(a, y), FreeImage_GetScanLine(b, y), FreeImage_GetLine(a)) != 0)
+                return false;
+        return true;
+    }
+};
+
+} // namespace
+
+TEST_F(Rescaling, PercentOfThePixelCount)
+{
+    FIBITMAP *source = greyBitmap(4000, 3000).release();
+    // 100 %: the same bitmap, untouched.
+    m_Settings.m_dPercent = 100.0;
+    EXPECT_EQ(CExposureSeries::RescaleFreeImage(source, -1.0f), source);
+
+    // 25 % of the pixels: half of each side; the source is unloaded and its
+    // metadata travels along.
+    FITAG *tag = FreeImage_CreateTag();
+    FreeImage_SetTagKey(tag, "Comment");
+    FreeImage_SetTagType(tag, FIDT_ASCII);
+    FreeImage_SetTagLength(tag, 4);
+    FreeImage_SetTagCount(tag, 4);
+    FreeImage_SetTagValue(tag, "abc");
+    FreeImage_SetMetadata(FIMD_COMMENTS, source, "Comment", tag);
+    FreeImage_DeleteTag(tag);
+    m_Settings.m_dPercent = 25.0;
+    LogCapture log;
+    Bitmap half(CExposureSeries::RescaleFreeImage(source, -1.0f));
+    ASSERT_NE(half.get(), source);
+    EXPECT_EQ(FreeImage_GetWidth(half.get()), 2000u);
+    EXPECT_EQ(FreeImage_GetHeight(half.get()), 1500u);
+    EXPECT_EQ(FreeImage_GetMetadataCount(FIMD_COMMENTS, half.get()), 1u);
+    EXPECT_TRUE(log.contains("ReScaling Image: 4000,3000 -> 2000.000000,1500.000000"));
+    EXPECT_TRUE(log.contains("ReScaling finsihed - "));
+    EXPECT_TRUE(log.contains("Clone Metadata"));
+    EXPECT_TRUE(log.contains("Unload Source Image"));
+
+    // A positive scale is the linear factor itself.
+    Bitmap third(CExposureSeries::RescaleFreeImage(greyBitmap(1500, 1200).release(), 0.5f));
+    EXPECT_EQ(FreeImage_GetWidth(third.get()), 750u);
+    EXPECT_EQ(FreeImage_GetHeight(third.get()), 600u);
+
+    EXPECT_EQ(CExposureSeries::RescaleFreeImage(nullptr, -1.0f), nullptr);
+}
+
+TEST_F(Rescaling, SmallestSideAndLargestPictureAreKept)
+{
+    // 600 x 400 at 25 % would be 300 x 200; the smaller side is brought to
+    // 500.25, the aspect kept.
+    m_Settings.m_dPercent = 25.0;
+    const SRescaleTarget up = MP_CalcRescaleTarget(600, 400, 0.5f);
+    EXPECT_FLOAT_EQ(up.width, 750.375f);
+    EXPECT_FLOAT_EQ(up.height, 500.25f);
+    Bitmap small(CExposureSeries::RescaleFreeImage(greyBitmap(600, 400).release(), -1.0f));
+    EXPECT_EQ(FreeImage_GetWidth(small.get()), 750u);
+    EXPECT_EQ(FreeImage_GetHeight(small.get()), 500u);
+
+    // A picture of 500 x 500 at 100 % stays as it is (less than a pixel off).
+    FIBITMAP *square = greyBitmap(500, 500).release();
+    m_Settings.m_dPercent = 100.0;
+    EXPECT_EQ(CExposureSeries::RescaleFreeImage(square, -1.0f), square);
+    FreeImage_Unload(square);
+
+    // Sides below 1 become 1 before the smallest side applies.
+    const SRescaleTarget tiny = MP_CalcRescaleTarget(3, 1, 0.1f);
+    EXPECT_FLOAT_EQ(tiny.width, 500.25f);
+    EXPECT_FLOAT_EQ(tiny.height, 500.25f);
+
+    // Above 715.827882 megapixels both sides shrink by 0.995 until it fits.
+    const SRescaleTarget large = MP_CalcRescaleTarget(40000, 30000, 1.0f);
+    EXPECT_LE(large.width * large.height / 1000000.0f, MP_RESCALE_MAX_MEGAPIXELS);
+    EXPECT_GT(large.width * large.height / 0.995f / 0.995f / 1000000.0f, MP_RESCALE_MAX_MEGAPIXELS);
+    EXPECT_NEAR(large.width / large.height, 4.0f / 3.0f, 1e-4f);
+    // A factor that is not a number gives the smallest size rather than
+    // undefined arithmetic.
+    const SRescaleTarget nan = MP_CalcRescaleTarget(4000, 3000, std::nanf(""));
+    EXPECT_FLOAT_EQ(nan.height, 500.25f);
+}
+
+TEST_F(Rescaling, MethodChoosesTheFilter)
+{
+    const std::pair<int, FREE_IMAGE_FILTER> cases[] = {
+        {0, FILTER_BOX},        {1, FILTER_BILINEAR},   {2, FILTER_BSPLINE},  {3, FILTER_BICUBIC},
+        {4, FILTER_CATMULLROM}, {5, FILTER_LANCZOS3},   {6, FILTER_BILINEAR}, {-1, FILTER_BILINEAR},
+    };
+    const Bitmap source = greyBitmap(1100, 900);
+    m_Settings.m_dPercent = 49.0; // 0.7 per side
+    for (const auto &[method, filter] : cases) {
+        EXPECT_EQ(MP_RescaleFilter(method), filter) << method;
+        m_Settings.m_iMethod = method;
+        Bitmap expected(FreeImage_Rescale(source.get(), 770, 630, filter));
+        Bitmap result(CExposureSeries::RescaleFreeImage(FreeImage_Clone(source.get()), -1.0f));
+        EXPECT_TRUE(samePixels(result.get(), expected.get())) << method;
+    }
+    // The filters give different pictures, so the comparison tells them apart.
+    Bitmap cubic(FreeImage_Rescale(source.get(), 770, 630, FILTER_BICUBIC));
+    Bitmap linear(FreeImage_Rescale(source.get(), 770, 630, FILTER_BILINEAR));
+    EXPECT_FALSE(samePixels(cubic.get(), linear.get()));
+}
