@@ -110,9 +110,14 @@ TEST(Estimators, TimingLinesAreSilentInAnimationMode)
     testsupport::LogCapture log;
     MP_UI_CalcOptimizeDeNoiseValue(37, 23, p.data(), 2);
     MP_UI_CalcOptimizeColorValue(37, 23, p.data());
+    MP_UI_CalcOptimizeContrastValue(37, 23, p.data());
+    // The noise-grid family prints always.
     MP_MT_CalcOptimizeDeNoiseValue(37, 23, p.data(), 1, 3);
+    MP_UI_CalcDetailValue(37, 23, p.data(), 1);
     MP_UI_SetAnimMode(0);
-    EXPECT_TRUE(log.lines().empty());
+    ASSERT_EQ(log.lines().size(), 2u) << log.text();
+    EXPECT_NE(log.lines()[0].find(" ms Estimate DeNoise (3x3) - "), std::string::npos);
+    EXPECT_NE(log.lines()[1].find(" ms MP_UI_CalcDetailValue - "), std::string::npos);
 }
 
 // ---------------------------------------------------------------------------
