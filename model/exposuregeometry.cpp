@@ -25,16 +25,17 @@ enum class ETurn
     RotateLeft   // (y, W - 1 - x) in a picture H wide
 };
 
-template <typename T> void copyPixel(T *destination, const T *source, size_t values)
+// One pixel of Values Ts, a copy of fixed size.
+template <typename T, size_t Values> void copyPixel(T *destination, const T *source)
 {
-    std::memcpy(destination, source, values * sizeof(T));
+    std::memcpy(destination, source, Values * sizeof(T));
 }
 
-// One buffer of values-per-pixel Ts: copied into temp, then written back
+// One buffer of Values Ts per pixel: copied into temp, then written back
 // turned.
-template <typename T>
-void turnBuffer(T *buffer, int width, int height, size_t values, void *temp, ETurn turn)
+template <typename T, size_t Values> void turnBuffer(T *buffer, int width, int height, void *temp, ETurn turn)
 {
+    constexpr size_t values = Values;
     if (!buffer || width < 1 || height < 1)
         return;
     const size_t W = static_cast<size_t>(width);
@@ -45,12 +46,12 @@ void turnBuffer(T *buffer, int width, int height, size_t values, void *temp, ETu
     switch (turn) {
     case ETurn::Flip:
         for (size_t y = 0; y < H; ++y)
-            copyPixel(buffer + (H - 1 - y) * rowValues, source + y * rowValues, rowValues);
+            std::memcpy(buffer + (H - 1 - y) * rowValues, source + y * rowValues, rowValues * sizeof(T));
         return;
     case ETurn::Mirror:
         for (size_t y = 0; y < H; ++y)
             for (size_t x = 0; x < W; ++x)
-                copyPixel(buffer + (y * W + (W - 1 - x)) * values, source + (y * W + x) * values, values);
+                copyPixel<T, Values>(buffer + (y * W + (W - 1 - x)) * values, source + (y * W + x) * values);
         return;
     case ETurn::RotateRight:
     case ETurn::RotateLeft:
@@ -62,7 +63,7 @@ void turnBuffer(T *buffer, int width, int height, size_t values, void *temp, ETu
                     for (size_t x = tx; x < xEnd; ++x) {
                         const size_t target =
                             turn == ETurn::RotateRight ? x * H + (H - 1 - y) : (W - 1 - x) * H + y;
-                        copyPixel(buffer + target * values, source + (y * W + x) * values, values);
+                        copyPixel<T, Values>(buffer + target * values, source + (y * W + x) * values);
                     }
             }
         return;
@@ -81,10 +82,10 @@ void turnExposure(CExposure &e, ETurn turn)
     void *temp = CModelMemory::Allocate(geometryTempBytes(e));
     if (!temp)
         return;
-    turnBuffer(e.m_pusBuffer, e.m_iWidth, e.m_iHeight, 3, temp, turn);
-    turnBuffer(e.m_psManualWeightMap, e.m_iWidth, e.m_iHeight, 1, temp, turn);
-    turnBuffer(e.m_pusPreviewBuffer, e.m_iPreviewWidth, e.m_iPreviewHeight, 3, temp, turn);
-    turnBuffer(e.m_psPreviewManualWeightMap, e.m_iPreviewWidth, e.m_iPreviewHeight, 1, temp, turn);
+    turnBuffer<uint16_t, 3>(e.m_pusBuffer, e.m_iWidth, e.m_iHeight, temp, turn);
+    turnBuffer<int16_t, 1>(e.m_psManualWeightMap, e.m_iWidth, e.m_iHeight, temp, turn);
+    turnBuffer<uint16_t, 3>(e.m_pusPreviewBuffer, e.m_iPreviewWidth, e.m_iPreviewHeight, temp, turn);
+    turnBuffer<int16_t, 1>(e.m_psPreviewManualWeightMap, e.m_iPreviewWidth, e.m_iPreviewHeight, temp, turn);
     CModelMemory::Release(temp);
     if (turn == ETurn::RotateRight || turn == ETurn::RotateLeft) {
         std::swap(e.m_iWidth, e.m_iHeight);
