@@ -84,9 +84,9 @@ bool MakeRectangle(float outputWidth, float outputHeight, float pitch, float sou
     return true;
 }
 
-// Rows (int)(i x (bottom - top) / height + top); columns from (int)(left x
-// 16384) in steps of (int)((right - left) / width x 16384), shifted by 14.
-SSampling FixedPointSampling(const SRectangle &r)
+// Rows (int)(i x (bottom - top) / height + top), at most the last row (the
+// fusion view's limit; the others stay inside anyway); no columns yet.
+SSampling SampleRows(const SRectangle &r)
 {
     SSampling s;
     s.sourceWidth = r.sourceWidth;
@@ -96,6 +96,14 @@ SSampling FixedPointSampling(const SRectangle &r)
     for (int i = 0; i < r.outputHeight; ++i)
         s.rows[i] = std::min(static_cast<int>(static_cast<float>(i) * (r.bottom - r.top) / oh + r.top),
                              r.sourceHeight - 1);
+    return s;
+}
+
+// Columns from (int)(left x 16384) in steps of (int)((right - left) / width x
+// 16384), shifted by 14.
+SSampling FixedPointSampling(const SRectangle &r)
+{
+    SSampling s = SampleRows(r);
     int64_t fx = static_cast<int64_t>(r.left * FIXED_ONE);
     const int64_t step = static_cast<int64_t>((r.right - r.left) / static_cast<float>(r.outputWidth) * FIXED_ONE);
     for (int j = 0; j < r.outputWidth; ++j, fx += step)
@@ -103,19 +111,11 @@ SSampling FixedPointSampling(const SRectangle &r)
     return s;
 }
 
-// Columns (int)(j x (right - left) / width + left); rows (int)min(height - 1,
-// i x (bottom - top) / height + top).
+// Columns (int)(j x (right - left) / width + left).
 SSampling FloatSampling(const SRectangle &r)
 {
-    SSampling s;
-    s.sourceWidth = r.sourceWidth;
-    s.rows.resize(static_cast<size_t>(r.outputHeight));
-    s.columns.resize(static_cast<size_t>(r.outputWidth));
-    const float oh = static_cast<float>(r.outputHeight);
+    SSampling s = SampleRows(r);
     const float ow = static_cast<float>(r.outputWidth);
-    for (int i = 0; i < r.outputHeight; ++i)
-        s.rows[i] = static_cast<int>(
-            std::min(static_cast<float>(r.sourceHeight - 1), static_cast<float>(i) * (r.bottom - r.top) / oh + r.top));
     for (int j = 0; j < r.outputWidth; ++j)
         s.columns[j] =
             std::min(static_cast<int>(static_cast<float>(j) * (r.right - r.left) / ow + r.left), r.sourceWidth - 1);

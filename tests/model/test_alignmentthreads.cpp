@@ -80,19 +80,27 @@ struct WaveRecorder
     }
 };
 
+// Noise in the picture, distinct values in the manual map.
 std::unique_ptr<CExposure> makePicture(int w, int h, int pw, int ph)
 {
-    auto e = std::make_unique<CExposure>();
-    e->m_iWidth = w;
-    e->m_iHeight = h;
-    e->m_iPreviewWidth = pw;
-    e->m_iPreviewHeight = ph;
-    EXPECT_TRUE(e->CreateBuffer());
+    auto e = modeltest::makeExposure(w, h, pw, ph);
     const testsupport::Picture noise = testsupport::makeNoisePicture(w, h, 17);
     std::memcpy(e->m_pusBuffer, noise.data(), noise.pixels.size() * sizeof(uint16_t));
     for (int i = 0; i < w * h; ++i)
         e->m_psManualWeightMap[i] = static_cast<int16_t>((i * 37) % 20001 - 10000);
     return e;
+}
+
+// Runs one data-file job of the picture and gives its result.
+int runDataJob(EAlignmentType kind, CExposure *picture, const QString &pictureFile, const QString &weightFile)
+{
+    CAlignmentScheduler scheduler(1);
+    CAlignmentThread *job = scheduler.Enqueue(kind);
+    job->m_pExposure = picture;
+    job->m_strPictureFile = pictureFile;
+    job->m_strWeightMapFile = weightFile;
+    scheduler.Process();
+    return job->m_iResult;
 }
 
 QByteArray fileBytes(const QString &path)
@@ -178,136 +186,103 @@ TEST_F(Jobs, AJobThatCannotStartIsGivenUp)
 // Data files
 // ---------------------------------------------------------------------------
 
-TEST_F(Jobs, RepeatedSavesStoreTheSameBytesAndLeaveThePicture)
+namespace {
+
+// Data-file jobs into a temporary project folder, with the picture and
+// weight-map file names of exposure 0.
+class DataJobs : public Jobs
+{
+protected:
+    QString pictureFile() const { return m_Dir.filePath("CMap0000.dat"); }
+    QString weightFile() const { return m_Dir.filePath("MWMap0000.dat"); }
+    int save(CExposure *picture) const { return runDataJob(eAT_SAVE_DATA, picture, pictureFile(), weightFile()); }
+    int load(CExposure *picture) const { return runDataJob(eAT_LOAD_DATA, picture, pictureFile(), weightFile()); }
+    static std::vector<uint16_t> pixels(const CExposure &e)
+    {
+        return std::vector<uint16_t>(e.m_pusBuffer, e.m_pusBuffer + size_t(e.m_iWidth) * e.m_iHeight * 3);
+    }
+
+    QTemporaryDir m_Dir;
+};
+
+} // namespace
+
+TEST_F(DataJobs, RepeatedSavesStoreTheSameBytesAndLeaveThePicture)
 {
     SaveModeHooks hooks;
     IDocumentHooks::SetCurrent(&hooks);
-    QTemporaryDir dir;
     auto picture = makePicture(37, 23, 19, 12);
-    const std::vector<uint16_t> before(picture->m_pusBuffer, picture->m_pusBuffer + 37 * 23 * 3);
+    const std::vector<uint16_t> before = pixels(*picture);
     QByteArray first;
-    for (int save = 0; save < 10; ++save) {
-        CAlignmentScheduler scheduler(1);
-        CAlignmentThread *job = scheduler.Enqueue(eAT_SAVE_DATA);
-        job->m_pExposure = picture.get();
-        job->m_strPictureFile = dir.filePath("CMap0000.dat");
-        job->m_strWeightMapFile = dir.filePath("MWMap0000.dat");
-        scheduler.Process();
-        ASSERT_EQ(job->m_iResult, 0);
-        const QByteArray stored = fileBytes(dir.filePath("CMap0000.dat"));
-        if (save == 0)
+    for (int round = 0; round < 10; ++round) {
+        ASSERT_EQ(save(picture.get()), 0);
+        const QByteArray stored = fileBytes(pictureFile());
+        if (round == 0)
             first = stored;
-        EXPECT_EQ(stored, first) << "save " << save;
+        EXPECT_EQ(stored, first) << "save " << round;
     }
-    EXPECT_EQ(std::vector<uint16_t>(picture->m_pusBuffer, picture->m_pusBuffer + 37 * 23 * 3), before);
+    EXPECT_EQ(pixels(*picture), before);
 
     // Loading gives the decoded form of what was stored.
     auto loaded = makePicture(37, 23, 19, 12);
     std::memset(loaded->m_psManualWeightMap, 0, 37 * 23 * 2);
-    CAlignmentScheduler scheduler(1);
-    CAlignmentThread *job = scheduler.Enqueue(eAT_LOAD_DATA);
-    job->m_pExposure = loaded.get();
-    job->m_strPictureFile = dir.filePath("CMap0000.dat");
-    job->m_strWeightMapFile = dir.filePath("MWMap0000.dat");
-    scheduler.Process();
-    EXPECT_EQ(job->m_iResult, 0);
+    EXPECT_EQ(load(loaded.get()), 0);
     std::vector<uint16_t> expected = before;
     ASSERT_EQ(MP_UI_ConvertToCompress(expected.data(), 37, 23, 8), 0);
     ASSERT_EQ(MP_UI_ConvertFromCompress(expected.data(), 37, 23, 8), 0);
-    EXPECT_EQ(std::vector<uint16_t>(loaded->m_pusBuffer, loaded->m_pusBuffer + 37 * 23 * 3), expected);
+    EXPECT_EQ(pixels(*loaded), expected);
     EXPECT_EQ(std::memcmp(loaded->m_psManualWeightMap, picture->m_psManualWeightMap, 37 * 23 * 2), 0);
 }
 
-TEST_F(Jobs, WithoutMemoryForTheCopyTheSaveTransformsInPlaceOnce)
+TEST_F(DataJobs, WithoutMemoryForTheCopyTheSaveTransformsInPlaceOnce)
 {
     SaveModeHooks hooks;
     hooks.m_iMode = 1; // byte planes: lossless, so the picture comes back exactly
     IDocumentHooks::SetCurrent(&hooks);
-    QTemporaryDir dir;
     auto picture = makePicture(37, 23, 19, 12);
-    const std::vector<uint16_t> before(picture->m_pusBuffer, picture->m_pusBuffer + 37 * 23 * 3);
+    const std::vector<uint16_t> before = pixels(*picture);
     const size_t pictureBytes = 37 * 23 * 6;
     CModelMemory::SetFailureSeam([pictureBytes](size_t bytes) { return bytes == pictureBytes; });
-    CAlignmentScheduler scheduler(1);
-    CAlignmentThread *job = scheduler.Enqueue(eAT_SAVE_DATA);
-    job->m_pExposure = picture.get();
-    job->m_strPictureFile = dir.filePath("CMap0000.dat");
-    job->m_strWeightMapFile = dir.filePath("MWMap0000.dat");
-    scheduler.Process();
+    const int result = save(picture.get());
     CModelMemory::SetFailureSeam({});
-    EXPECT_EQ(job->m_iResult, 0);
-    EXPECT_EQ(std::vector<uint16_t>(picture->m_pusBuffer, picture->m_pusBuffer + 37 * 23 * 3), before);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(pixels(*picture), before);
     std::vector<uint16_t> planes = before;
     ASSERT_EQ(MP_UI_ConvertToCompress(planes.data(), 37, 23, 1), 0);
-    EXPECT_EQ(qUncompress(fileBytes(dir.filePath("CMap0000.dat"))),
+    EXPECT_EQ(qUncompress(fileBytes(pictureFile())),
               QByteArray(reinterpret_cast<const char *>(planes.data()), qsizetype(pictureBytes)));
 }
 
-TEST_F(Jobs, SyntheticPicturesOnlyUseTheWeightMapFile)
+TEST_F(DataJobs, SyntheticPicturesOnlyUseTheWeightMapFile)
 {
-    QTemporaryDir dir;
     auto picture = makePicture(37, 23, 19, 12);
     picture->m_bSynthetic = true;
-    {
-        CAlignmentScheduler scheduler(1);
-        CAlignmentThread *job = scheduler.Enqueue(eAT_SAVE_DATA);
-        job->m_pExposure = picture.get();
-        job->m_strPictureFile = dir.filePath("CMap0000.dat");
-        job->m_strWeightMapFile = dir.filePath("MWMap0000.dat");
-        scheduler.Process();
-        EXPECT_EQ(job->m_iResult, 0);
-    }
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"MWMap0000.dat"});
+    EXPECT_EQ(save(picture.get()), 0);
+    EXPECT_EQ(QDir(m_Dir.path()).entryList(QDir::Files), QStringList{"MWMap0000.dat"});
 
-    const std::vector<uint16_t> before(picture->m_pusBuffer, picture->m_pusBuffer + 37 * 23 * 3);
+    const std::vector<uint16_t> before = pixels(*picture);
     std::memset(picture->m_psManualWeightMap, 0, 37 * 23 * 2);
-    CAlignmentScheduler scheduler(1);
-    CAlignmentThread *job = scheduler.Enqueue(eAT_LOAD_DATA);
-    job->m_pExposure = picture.get();
-    job->m_strPictureFile = dir.filePath("CMap0000.dat");
-    job->m_strWeightMapFile = dir.filePath("MWMap0000.dat");
-    scheduler.Process();
-    EXPECT_EQ(job->m_iResult, 0);
-    EXPECT_EQ(std::vector<uint16_t>(picture->m_pusBuffer, picture->m_pusBuffer + 37 * 23 * 3), before);
+    EXPECT_EQ(load(picture.get()), 0);
+    EXPECT_EQ(pixels(*picture), before);
     EXPECT_EQ(picture->m_psManualWeightMap[5], static_cast<int16_t>(5 * 37 - 10000));
 
     // A weight-map file that cannot be written makes the save's result 1.
-    CAlignmentScheduler failing(1);
-    CAlignmentThread *save = failing.Enqueue(eAT_SAVE_DATA);
-    save->m_pExposure = picture.get();
-    save->m_strWeightMapFile = dir.filePath("missing/MWMap0000.dat");
-    failing.Process();
-    EXPECT_EQ(save->m_iResult, 1);
+    EXPECT_EQ(runDataJob(eAT_SAVE_DATA, picture.get(), QString(), m_Dir.filePath("missing/MWMap0000.dat")), 1);
 }
 
-TEST_F(Jobs, AFailedReadGivesTheLoadResult1)
+TEST_F(DataJobs, AFailedReadGivesTheLoadResult1)
 {
-    QTemporaryDir dir;
     auto picture = makePicture(37, 23, 19, 12);
-    {
-        CAlignmentScheduler scheduler(1);
-        CAlignmentThread *job = scheduler.Enqueue(eAT_SAVE_DATA);
-        job->m_pExposure = picture.get();
-        job->m_strPictureFile = dir.filePath("CMap0000.dat");
-        job->m_strWeightMapFile = dir.filePath("MWMap0000.dat");
-        scheduler.Process();
-        ASSERT_EQ(job->m_iResult, 0);
-    }
+    ASSERT_EQ(save(picture.get()), 0);
     // Cut short, or missing.
-    QFile cut(dir.filePath("CMap0000.dat"));
+    QFile cut(pictureFile());
     ASSERT_TRUE(cut.resize(cut.size() / 2));
-    const QString cases[][2] = {{dir.filePath("CMap0000.dat"), dir.filePath("MWMap0000.dat")},
-                                {dir.filePath("CMap0001.dat"), dir.filePath("MWMap0000.dat")},
-                                {dir.filePath("CMap0000.dat"), dir.filePath("MWMap0009.dat")}};
-    for (const auto &files : cases) {
-        CAlignmentScheduler scheduler(1);
-        CAlignmentThread *job = scheduler.Enqueue(eAT_LOAD_DATA);
-        job->m_pExposure = picture.get();
-        job->m_strPictureFile = files[0];
-        job->m_strWeightMapFile = files[1];
-        scheduler.Process();
-        EXPECT_EQ(job->m_iResult, 1) << files[0].toStdString() << " " << files[1].toStdString();
-    }
+    const QString cases[][2] = {{pictureFile(), weightFile()},
+                                {m_Dir.filePath("CMap0001.dat"), weightFile()},
+                                {pictureFile(), m_Dir.filePath("MWMap0009.dat")}};
+    for (const auto &files : cases)
+        EXPECT_EQ(runDataJob(eAT_LOAD_DATA, picture.get(), files[0], files[1]), 1)
+            << files[0].toStdString() << " " << files[1].toStdString();
 }
 
 // ---------------------------------------------------------------------------

@@ -18,12 +18,7 @@ namespace {
 // pictures.
 std::unique_ptr<CExposure> numberedPicture(int w, int h, int pw, int ph)
 {
-    auto e = std::make_unique<CExposure>();
-    e->m_iWidth = w;
-    e->m_iHeight = h;
-    e->m_iPreviewWidth = pw;
-    e->m_iPreviewHeight = ph;
-    EXPECT_TRUE(e->CreateBuffer());
+    auto e = modeltest::makeExposure(w, h, pw, ph);
     for (int i = 0; i < w * h * 3; ++i)
         e->m_pusBuffer[i] = static_cast<uint16_t>(i * 7 + 1);
     for (int i = 0; i < w * h; ++i)

@@ -21,12 +21,7 @@ namespace {
 // A picture with buffers of the given sizes and luminance.
 CExposure *makeExposure(int w, int h, int pw, int ph, float luminance, const char *path = "/pictures/pic.tif")
 {
-    auto *e = new CExposure();
-    e->m_iWidth = w;
-    e->m_iHeight = h;
-    e->m_iPreviewWidth = pw;
-    e->m_iPreviewHeight = ph;
-    EXPECT_TRUE(e->CreateBuffer());
+    CExposure *e = modeltest::makeExposure(w, h, pw, ph).release();
     e->m_fAverageLuminance = luminance;
     e->SetFilePath(QString::fromUtf8(path));
     return e;

@@ -39,12 +39,7 @@ void fill(uint16_t *buffer, int w, int h, uint16_t r, uint16_t g, uint16_t b)
 // A picture whose full-size buffer is red and whose preview is green.
 std::unique_ptr<CExposure> twoColourPicture(int w, int h, int pw, int ph)
 {
-    auto e = std::make_unique<CExposure>();
-    e->m_iWidth = w;
-    e->m_iHeight = h;
-    e->m_iPreviewWidth = pw;
-    e->m_iPreviewHeight = ph;
-    EXPECT_TRUE(e->CreateBuffer());
+    auto e = modeltest::makeExposure(w, h, pw, ph);
     fill(e->m_pusBuffer, w, h, 65535, 0, 0);
     fill(e->m_pusPreviewBuffer, pw, ph, 0, 65535, 0);
     return e;

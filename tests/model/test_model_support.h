@@ -236,6 +236,18 @@ inline Bitmap makePatternBitmap(int width, int height)
     });
 }
 
+// A picture with zeroed buffers and weight maps of the given sizes.
+inline std::unique_ptr<CExposure> makeExposure(int width, int height, int previewWidth, int previewHeight)
+{
+    auto e = std::make_unique<CExposure>();
+    e->m_iWidth = width;
+    e->m_iHeight = height;
+    e->m_iPreviewWidth = previewWidth;
+    e->m_iPreviewHeight = previewHeight;
+    EXPECT_TRUE(e->CreateBuffer());
+    return e;
+}
+
 inline QString fixture(const char *name)
 {
     return testsupport::testDataFolder() + QStringLiteral("/") + QString::fromLatin1(name);
