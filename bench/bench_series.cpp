@@ -1,7 +1,7 @@
 // The series' data files and the in-place rotation on a 24-megapixel picture.
 // Floors: writing and reading the same bytes with a plain QFile, and
 // FreeImage_Save / FreeImage_Load of the same picture as a 48-bit TIFF; for
-// the rotation, a copy of the same buffer.
+// the rotation, a copy of the same buffer (into a kept and into a fresh block).
 
 #include "bench_support.h"
 
@@ -15,6 +15,7 @@
 #include <QFile>
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -173,16 +174,21 @@ void BM_SaveDataJob(benchmark::State &state)
 }
 BENCHMARK(BM_SaveDataJob)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
+// Arg 0: into a buffer kept across iterations; 1: into a fresh block each
+// time, as the geometry's temporary copy is.
 void BM_RotateFloorCopy(benchmark::State &state)
 {
-    std::vector<uint16_t> copy(kPixels * 3);
+    std::vector<uint16_t> kept(kPixels * 3);
     for (auto _ : state) {
-        std::memcpy(copy.data(), photo().data(), size_t(kBytes));
-        benchmark::DoNotOptimize(copy.data());
+        uint16_t *copy = state.range(0) ? static_cast<uint16_t *>(std::malloc(size_t(kBytes))) : kept.data();
+        std::memcpy(copy, photo().data(), size_t(kBytes));
+        benchmark::DoNotOptimize(copy);
+        if (state.range(0))
+            std::free(copy);
     }
     state.SetItemsProcessed(state.iterations() * int64_t(kPixels));
 }
-BENCHMARK(BM_RotateFloorCopy)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_RotateFloorCopy)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 // Both sizes, pictures and manual maps.
 void BM_RotateRight(benchmark::State &state)
