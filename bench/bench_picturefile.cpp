@@ -1,8 +1,8 @@
-// Picture files read through the decoder process against FreeImage reading
-// them in-process: a 24-megapixel JPEG (accurate, turned by its Exif
-// orientation, as the loader reads it) and a 24-megapixel 16-bit TIFF, LZW
-// compressed (FreeImage's default) and uncompressed. Both sides identify the
-// file first, as the loader does.
+// Picture files read through the decoder process against FreeImage_Load of
+// the same file in-process: a 24-megapixel JPEG (accurate, turned by its
+// Exif orientation, as the loader reads it) and a 24-megapixel 16-bit TIFF,
+// LZW compressed (FreeImage's default) and uncompressed. The loader's whole
+// path (identify, then decode) is measured beside the decode alone.
 
 #include "bench_support.h"
 
@@ -33,11 +33,13 @@ QString plainTiffFile()
     return savedPhoto("varnelo_bench_24mp_16bit_plain.tif", FIT_RGB16, FIF_TIFF, TIFF_NONE);
 }
 
-void loadInProcess(benchmark::State &state, const QString &file, int flags)
+using FileMaker = QString (*)();
+
+void BM_PictureFloor(benchmark::State &state, FileMaker file, int flags)
 {
-    const QByteArray path = QFile::encodeName(file);
+    const QByteArray path = QFile::encodeName(file());
+    const FREE_IMAGE_FORMAT format = FreeImage_GetFileType(path.constData(), 0);
     for (auto _ : state) {
-        const FREE_IMAGE_FORMAT format = FreeImage_GetFileType(path.constData(), 0);
         FIBITMAP *bitmap = FreeImage_Load(format, path.constData(), flags);
         if (!bitmap)
             state.SkipWithError("load failed");
@@ -47,10 +49,11 @@ void loadInProcess(benchmark::State &state, const QString &file, int flags)
     state.SetItemsProcessed(state.iterations() * int64_t(kPixels));
 }
 
-void loadFenced(benchmark::State &state, const QString &file, int flags)
+void runFenced(benchmark::State &state, const QString &file, int flags, bool identify)
 {
+    const FREE_IMAGE_FORMAT known = FreeImage_GetFileType(QFile::encodeName(file).constData(), 0);
     for (auto _ : state) {
-        const FREE_IMAGE_FORMAT format = CPictureFile::Identify(file);
+        const FREE_IMAGE_FORMAT format = identify ? CPictureFile::Identify(file) : known;
         FIBITMAP *bitmap = CPictureFile::Decode(file, format, flags);
         if (!bitmap)
             state.SkipWithError("load failed");
@@ -60,40 +63,39 @@ void loadFenced(benchmark::State &state, const QString &file, int flags)
     state.SetItemsProcessed(state.iterations() * int64_t(kPixels));
 }
 
-void BM_PictureJpegFloor(benchmark::State &state)
+void BM_PictureFenced(benchmark::State &state, FileMaker file, int flags)
 {
-    loadInProcess(state, jpegFile(), kJpegFlags);
+    runFenced(state, file(), flags, false);
 }
-BENCHMARK(BM_PictureJpegFloor)->Unit(benchmark::kMillisecond)->Iterations(8)->UseRealTime();
 
-void BM_PictureJpegFenced(benchmark::State &state)
+void BM_PictureFencedWithIdentify(benchmark::State &state, FileMaker file, int flags)
 {
-    loadFenced(state, jpegFile(), kJpegFlags);
+    runFenced(state, file(), flags, true);
 }
-BENCHMARK(BM_PictureJpegFenced)->Unit(benchmark::kMillisecond)->Iterations(8)->UseRealTime();
 
-void BM_PictureTiff16Floor(benchmark::State &state)
-{
-    loadInProcess(state, tiffFile(), 0);
-}
-BENCHMARK(BM_PictureTiff16Floor)->Unit(benchmark::kMillisecond)->Iterations(8)->UseRealTime();
-
-void BM_PictureTiff16Fenced(benchmark::State &state)
-{
-    loadFenced(state, tiffFile(), 0);
-}
-BENCHMARK(BM_PictureTiff16Fenced)->Unit(benchmark::kMillisecond)->Iterations(8)->UseRealTime();
-
-void BM_PictureTiff16PlainFloor(benchmark::State &state)
-{
-    loadInProcess(state, plainTiffFile(), 0);
-}
-BENCHMARK(BM_PictureTiff16PlainFloor)->Unit(benchmark::kMillisecond)->Iterations(8)->UseRealTime();
-
-void BM_PictureTiff16PlainFenced(benchmark::State &state)
-{
-    loadFenced(state, plainTiffFile(), 0);
-}
-BENCHMARK(BM_PictureTiff16PlainFenced)->Unit(benchmark::kMillisecond)->Iterations(8)->UseRealTime();
+BENCHMARK_CAPTURE(BM_PictureFloor, Jpeg, jpegFile, kJpegFlags)->Unit(benchmark::kMillisecond)->Iterations(8)->UseRealTime();
+BENCHMARK_CAPTURE(BM_PictureFenced, Jpeg, jpegFile, kJpegFlags)->Unit(benchmark::kMillisecond)->Iterations(8)->UseRealTime();
+BENCHMARK_CAPTURE(BM_PictureFencedWithIdentify, Jpeg, jpegFile, kJpegFlags)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(8)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_PictureFloor, Tiff16, tiffFile, 0)->Unit(benchmark::kMillisecond)->Iterations(8)->UseRealTime();
+BENCHMARK_CAPTURE(BM_PictureFenced, Tiff16, tiffFile, 0)->Unit(benchmark::kMillisecond)->Iterations(8)->UseRealTime();
+BENCHMARK_CAPTURE(BM_PictureFencedWithIdentify, Tiff16, tiffFile, 0)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(8)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_PictureFloor, Tiff16Plain, plainTiffFile, 0)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(8)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_PictureFenced, Tiff16Plain, plainTiffFile, 0)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(8)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_PictureFencedWithIdentify, Tiff16Plain, plainTiffFile, 0)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(8)
+    ->UseRealTime();
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "decoder/handover.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,8 +13,11 @@
 
 namespace {
 
-constexpr uint32_t kMagic = 0x31484456; // "VDH1"
-constexpr uint64_t kPixelAlignment = 4096;
+constexpr uint32_t kMagic = 0x31484456;            // "VDH1"
+constexpr uint32_t kDeclarationMagic = 0x31444456; // "VDD1"
+// The pixels start on the second page, so their place is known before the
+// rest of the answer is.
+constexpr uint64_t kPixelsOffset = 4096;
 // The metadata models FreeImage knows, FIMD_COMMENTS to FIMD_CUSTOM.
 constexpr int kModelCount = FIMD_CUSTOM + 1;
 // A thumbnail of a thumbnail is never made; the bound keeps a hostile record
@@ -36,6 +40,21 @@ struct SHeader
     uint64_t pixelsBytes;
 };
 static_assert(std::is_trivially_copyable_v<SHeader>);
+static_assert(sizeof(SHeader) <= kPixelsOffset);
+
+// What the file declares, published while the decode still runs.
+struct SDeclaration
+{
+    uint32_t magic;
+    uint32_t type, width, height, bpp, pitch, redMask, greenMask, blueMask;
+    uint32_t check; // the sum of the fields above, against a torn read
+};
+static_assert(std::is_trivially_copyable_v<SDeclaration>);
+
+uint32_t declarationCheck(const SDeclaration &d)
+{
+    return d.magic + d.type + d.width + d.height + d.bpp + d.pitch + d.redMask + d.greenMask + d.blueMask;
+}
 
 // ---- writing ----------------------------------------------------------------
 
@@ -259,17 +278,38 @@ bool readShape(CByteReader &in, SBitmapShape &s)
 // A bitmap of the shape, or null when FreeImage would lay it out otherwise.
 // Nothing is allocated for pixels the record does not hold: a hostile
 // decoder must not make the program reserve memory by a claimed size.
-BitmapPtr allocateLike(const SBitmapShape &s, uint64_t maxPixels, uint64_t availableBytes)
+BitmapPtr allocateShape(const SBitmapShape &s, uint64_t maxPixels, uint64_t availableBytes)
 {
-    if (s.type > FIT_RGBAF || s.width == 0 || s.height == 0 || uint64_t(s.width) * s.height > maxPixels
-        || uint64_t(s.pitch) * s.height > availableBytes || uint64_t(s.width) * s.bpp > uint64_t(s.pitch) * 8)
+    if (s.type > FIT_RGBAF || s.width == 0 || s.height == 0 || s.width > 0x7FFFFFFF || s.height > 0x7FFFFFFF
+        || uint64_t(s.width) * s.height > maxPixels || uint64_t(s.pitch) * s.height > availableBytes
+        || uint64_t(s.width) * s.bpp > uint64_t(s.pitch) * 8)
         return nullptr;
     BitmapPtr bitmap(FreeImage_AllocateT(static_cast<FREE_IMAGE_TYPE>(s.type), int(s.width), int(s.height),
                                          int(s.bpp), s.redMask, s.greenMask, s.blueMask));
     if (!bitmap || FreeImage_GetBPP(bitmap.get()) != s.bpp || FreeImage_GetPitch(bitmap.get()) != s.pitch)
         return nullptr;
-    FreeImage_SetDotsPerMeterX(bitmap.get(), s.dpmX);
-    FreeImage_SetDotsPerMeterY(bitmap.get(), s.dpmY);
+    return bitmap;
+}
+
+bool hasShape(FIBITMAP *bitmap, const SBitmapShape &s)
+{
+    return FreeImage_GetImageType(bitmap) == FREE_IMAGE_TYPE(s.type) && FreeImage_GetWidth(bitmap) == s.width
+           && FreeImage_GetHeight(bitmap) == s.height && FreeImage_GetBPP(bitmap) == s.bpp
+           && FreeImage_GetPitch(bitmap) == s.pitch && FreeImage_GetRedMask(bitmap) == s.redMask
+           && FreeImage_GetGreenMask(bitmap) == s.greenMask && FreeImage_GetBlueMask(bitmap) == s.blueMask;
+}
+
+// The prepared bitmap when it has the shape (a fresh one is laid out like
+// FreeImage lays out any other), else a new one.
+BitmapPtr allocateLike(const SBitmapShape &s, uint64_t maxPixels, uint64_t availableBytes, BitmapPtr &prepared)
+{
+    BitmapPtr bitmap = prepared && hasShape(prepared.get(), s) && uint64_t(s.pitch) * s.height <= availableBytes
+                           ? std::move(prepared)
+                           : allocateShape(s, maxPixels, availableBytes);
+    if (bitmap) {
+        FreeImage_SetDotsPerMeterX(bitmap.get(), s.dpmX);
+        FreeImage_SetDotsPerMeterY(bitmap.get(), s.dpmY);
+    }
     return bitmap;
 }
 
@@ -376,7 +416,7 @@ bool readTags(CByteReader &in, FIBITMAP *bitmap)
     return true;
 }
 
-BitmapPtr readBitmap(CByteReader &in, uint64_t maxPixels, uint64_t pixelBytes, int depth);
+BitmapPtr readBitmap(CByteReader &in, uint64_t maxPixels, uint64_t pixelBytes, int depth, BitmapPtr &prepared);
 
 bool readThumbnail(CByteReader &in, FIBITMAP *bitmap, uint64_t maxPixels, int depth)
 {
@@ -388,7 +428,8 @@ bool readThumbnail(CByteReader &in, FIBITMAP *bitmap, uint64_t maxPixels, int de
     if (depth >= kMaxThumbnailDepth)
         return false;
     // Its pixels follow inline: the rest of the description bounds them.
-    BitmapPtr thumbnail = readBitmap(in, maxPixels, in.Remaining(), depth + 1);
+    BitmapPtr none;
+    BitmapPtr thumbnail = readBitmap(in, maxPixels, in.Remaining(), depth + 1, none);
     uint64_t bytes = 0;
     if (!thumbnail || !in.Get(bytes) || bytes != pixelBytes(thumbnail.get()))
         return false;
@@ -400,12 +441,12 @@ bool readThumbnail(CByteReader &in, FIBITMAP *bitmap, uint64_t maxPixels, int de
 }
 
 // The description; the pixels (at most pixelBytes) are the caller's.
-BitmapPtr readBitmap(CByteReader &in, uint64_t maxPixels, uint64_t pixelBytes, int depth)
+BitmapPtr readBitmap(CByteReader &in, uint64_t maxPixels, uint64_t pixelBytes, int depth, BitmapPtr &prepared)
 {
     SBitmapShape shape{};
     if (!readShape(in, shape))
         return nullptr;
-    BitmapPtr bitmap = allocateLike(shape, maxPixels, pixelBytes);
+    BitmapPtr bitmap = allocateLike(shape, maxPixels, pixelBytes, prepared);
     if (!bitmap || !readPalette(in, bitmap.get()) || !readTransparencyAndBackground(in, bitmap.get())
         || !readIccProfile(in, bitmap.get()) || !readTags(in, bitmap.get())
         || !readThumbnail(in, bitmap.get(), maxPixels, depth))
@@ -445,6 +486,39 @@ bool validOutcome(int32_t outcome)
 
 } // namespace
 
+bool DEC_WriteDeclaration(int fd, FIBITMAP *header)
+{
+    SDeclaration d{};
+    d.magic = kDeclarationMagic;
+    d.type = FreeImage_GetImageType(header);
+    d.width = FreeImage_GetWidth(header);
+    d.height = FreeImage_GetHeight(header);
+    d.bpp = FreeImage_GetBPP(header);
+    d.pitch = FreeImage_GetPitch(header);
+    d.redMask = FreeImage_GetRedMask(header);
+    d.greenMask = FreeImage_GetGreenMask(header);
+    d.blueMask = FreeImage_GetBlueMask(header);
+    d.check = declarationCheck(d);
+    return writeAll(fd, &d, sizeof(d), 0);
+}
+
+void DEC_ReservePixels(int fd, uint64_t bytes)
+{
+    // Where the file system cannot reserve, the writes allocate later.
+    if (fallocate(fd, 0, static_cast<off_t>(kPixelsOffset), static_cast<off_t>(bytes)) != 0)
+        return;
+}
+
+FIBITMAP *DEC_PrepareDeclared(int fd, uint64_t maxPixels, uint64_t maxBytes)
+{
+    SDeclaration d{};
+    if (pread(fd, &d, sizeof(d), 0) != ssize_t(sizeof(d)) || d.magic != kDeclarationMagic
+        || d.check != declarationCheck(d))
+        return nullptr;
+    const SBitmapShape shape{d.type, d.width, d.height, d.bpp, d.pitch, d.redMask, d.greenMask, d.blueMask, 0, 0};
+    return allocateShape(shape, maxPixels, maxBytes).release();
+}
+
 bool DEC_WriteAnswer(int fd, const SDecodeAnswer &answer, FIBITMAP *bitmap)
 {
     CByteWriter messages;
@@ -460,24 +534,26 @@ bool DEC_WriteAnswer(int fd, const SDecodeAnswer &answer, FIBITMAP *bitmap)
     header.format = answer.m_iFormat;
     header.declaredWidth = answer.m_uDeclaredWidth;
     header.declaredHeight = answer.m_uDeclaredHeight;
-    header.messagesOffset = sizeof(SHeader);
+    header.pixelsOffset = kPixelsOffset;
+    header.pixelsBytes = bitmap ? pixelBytes(bitmap) : 0;
+    header.messagesOffset = header.pixelsOffset + header.pixelsBytes;
     header.messagesBytes = messages.Bytes().size();
     header.bitmapOffset = header.messagesOffset + header.messagesBytes;
     header.bitmapBytes = description.Bytes().size();
-    const uint64_t front = header.bitmapOffset + header.bitmapBytes;
-    header.pixelsOffset = (front + kPixelAlignment - 1) / kPixelAlignment * kPixelAlignment;
-    header.pixelsBytes = bitmap ? pixelBytes(bitmap) : 0;
 
-    if (ftruncate(fd, static_cast<off_t>(header.pixelsOffset + header.pixelsBytes)) != 0)
+    if (ftruncate(fd, static_cast<off_t>(header.bitmapOffset + header.bitmapBytes)) != 0)
         return false;
-    return writeAll(fd, &header, sizeof(header), 0)
+    // The header last: until it is there the file holds the declaration.
+    return (!bitmap || writeAll(fd, FreeImage_GetBits(bitmap), header.pixelsBytes, header.pixelsOffset))
            && writeAll(fd, messages.Bytes().data(), header.messagesBytes, header.messagesOffset)
            && writeAll(fd, description.Bytes().data(), header.bitmapBytes, header.bitmapOffset)
-           && (!bitmap || writeAll(fd, FreeImage_GetBits(bitmap), header.pixelsBytes, header.pixelsOffset));
+           && writeAll(fd, &header, sizeof(header), 0);
 }
 
-bool DEC_ReadAnswer(const uint8_t *data, size_t size, uint64_t maxPixels, SDecodeAnswer &answer, FIBITMAP **bitmap)
+bool DEC_ReadAnswer(const uint8_t *data, size_t size, uint64_t maxPixels, SDecodeAnswer &answer, FIBITMAP **bitmap,
+                    FIBITMAP *preparedBitmap)
 {
+    BitmapPtr prepared(preparedBitmap);
     *bitmap = nullptr;
     SHeader header{};
     if (!data || size < sizeof(SHeader))
@@ -508,7 +584,7 @@ bool DEC_ReadAnswer(const uint8_t *data, size_t size, uint64_t maxPixels, SDecod
         if (!description || !pixels)
             return false;
         CByteReader reader(description, header.bitmapBytes);
-        result = readBitmap(reader, maxPixels, header.pixelsBytes, 0);
+        result = readBitmap(reader, maxPixels, header.pixelsBytes, 0, prepared);
         if (!result || header.pixelsBytes != pixelBytes(result.get()))
             return false;
         std::memcpy(FreeImage_GetBits(result.get()), pixels, header.pixelsBytes);

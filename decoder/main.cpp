@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <thread>
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -117,6 +118,10 @@ bool validFormat(int32_t format)
            && FreeImage_FIFSupportsReading(static_cast<FREE_IMAGE_FORMAT>(format));
 }
 
+// Reserves the answer's pages beside the decode; joined before the answer
+// is written.
+std::thread s_Reservation;
+
 // Reads the size the file declares without its pixels, where the reader can.
 // False when it is above the maximum; otherwise the cap is tightened to what
 // a picture of that size needs.
@@ -130,11 +135,17 @@ bool acceptDeclaredSize(const SDecodeRequest &request, FREE_IMAGE_FORMAT format,
     answer.m_uDeclaredWidth = FreeImage_GetWidth(header);
     answer.m_uDeclaredHeight = FreeImage_GetHeight(header);
     const uint64_t bytes = uint64_t(FreeImage_GetPitch(header)) * FreeImage_GetHeight(header);
+    const bool accepted =
+        answer.m_uDeclaredWidth * answer.m_uDeclaredHeight <= request.m_uMaxPixels && bytes <= request.m_uMemoryBytes;
+    if (accepted) {
+        // The program lays out its bitmap, and this process the answer's
+        // pages, while the decode runs.
+        DEC_WriteDeclaration(DEC_HANDOVER_FD, header);
+        s_Reservation = std::thread(DEC_ReservePixels, DEC_HANDOVER_FD, bytes);
+        limitAddressSpace(std::min(request.m_uMemoryBytes, kWorkingRoom + kPictureCopies * bytes));
+    }
     FreeImage_Unload(header);
-    if (answer.m_uDeclaredWidth * answer.m_uDeclaredHeight > request.m_uMaxPixels || bytes > request.m_uMemoryBytes)
-        return false;
-    limitAddressSpace(std::min(request.m_uMemoryBytes, kWorkingRoom + kPictureCopies * bytes));
-    return true;
+    return accepted;
 }
 
 bool anyMemoryMessage()
@@ -193,6 +204,8 @@ int main(int argc, char **argv)
         bitmap = decode(request, answer);
     }
     answer.m_vecMessages = s_Messages;
+    if (s_Reservation.joinable())
+        s_Reservation.join();
     const bool written = DEC_WriteAnswer(DEC_HANDOVER_FD, answer, bitmap);
     // No clean-up: the process ends here and its memory with it.
     _exit(written ? DEC_EXIT_ANSWERED : DEC_EXIT_HANDOVER_FAILED);

@@ -23,6 +23,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 extern char **environ;
@@ -38,8 +39,10 @@ extern char **environ;
 
 namespace {
 
-// How often a waiting load thread looks at the cancel flag.
+// How often a waiting load thread looks at the cancel flag, and for the
+// layout the decoder declares.
 constexpr int kWorkerSliceMs = 50;
+constexpr int kDeclarationSliceMs = 4;
 
 class CFileDescriptor
 {
@@ -59,19 +62,31 @@ private:
     int m_iFd;
 };
 
-// The program's environment; a sanitizer build also gives the decoder the
-// allocator limits that stand in for the address-space cap there, and lets
-// crashes end it by their signal.
+// The value of an environment entry "name=value" when it has that name.
+bool takeValue(const char *entry, const char *name, std::string &value)
+{
+    const size_t length = std::strlen(name);
+    if (std::strncmp(entry, name, length) != 0 || entry[length] != '=')
+        return false;
+    value = entry + length + 1;
+    return true;
+}
+
+// The program's environment. The decoder's allocator backs its large blocks
+// with huge pages: a picture's memory is then a few dozen page faults, not
+// tens of thousands. A sanitizer build also gives the decoder the allocator
+// limits that stand in for the address-space cap there, and lets crashes end
+// it by their signal.
 std::vector<std::string> decoderEnvironment(const SDecodeRequest &request)
 {
     std::vector<std::string> env;
     std::string sanitizer;
+    std::string tunables;
     for (char **entry = environ; entry && *entry; ++entry) {
-        if (std::strncmp(*entry, "ASAN_OPTIONS=", 13) == 0)
-            sanitizer = *entry + 13;
-        else
+        if (!takeValue(*entry, "ASAN_OPTIONS", sanitizer) && !takeValue(*entry, "GLIBC_TUNABLES", tunables))
             env.emplace_back(*entry);
     }
+    env.push_back("GLIBC_TUNABLES=" + tunables + (tunables.empty() ? "" : ":") + "glibc.malloc.hugetlb=1");
 #if defined(VARNELO_ASAN)
     const uint64_t megabytes = request.m_uMemoryBytes >> 20;
     if (!sanitizer.empty())
@@ -160,13 +175,48 @@ void waitSlice(int pidFd, int milliseconds)
     }
 }
 
+// A bitmap laid out as the decoder declared, made while it decodes (laying
+// out a large picture's memory takes long); unloaded unless the answer
+// takes it over.
+class CPreparedBitmap
+{
+public:
+    CPreparedBitmap(int fd, const SDecodeRequest &request)
+        : m_iFd(fd), m_uMaxPixels(request.m_uMaxPixels), m_uMaxBytes(request.m_uMemoryBytes),
+          m_bWanted(request.m_eMode == DECODE_MODE_PICTURE)
+    {
+    }
+    ~CPreparedBitmap()
+    {
+        if (m_pBitmap)
+            FreeImage_Unload(m_pBitmap);
+    }
+    CPreparedBitmap(const CPreparedBitmap &) = delete;
+    CPreparedBitmap &operator=(const CPreparedBitmap &) = delete;
+
+    bool Pending() const { return m_bWanted && !m_pBitmap; }
+    void TryPrepare()
+    {
+        if (Pending())
+            m_pBitmap = DEC_PrepareDeclared(m_iFd, m_uMaxPixels, m_uMaxBytes);
+    }
+    FIBITMAP *Take() { return std::exchange(m_pBitmap, nullptr); }
+
+private:
+    int m_iFd;
+    uint64_t m_uMaxPixels;
+    uint64_t m_uMaxBytes;
+    bool m_bWanted;
+    FIBITMAP *m_pBitmap = nullptr;
+};
+
 // Waits for the child; kills it when the deadline passes or the user
 // cancels. Returns END_ANSWERED while the end is still to be read from status.
-SDecoderRun::EEnd waitForDecoder(pid_t pid, int wallMilliseconds, int &status)
+SDecoderRun::EEnd waitForDecoder(pid_t pid, int wallMilliseconds, int &status, CPreparedBitmap &prepared)
 {
     const CFileDescriptor pidFd(static_cast<int>(syscall(SYS_pidfd_open, pid, 0)));
     const QDeadlineTimer deadline(wallMilliseconds);
-    const bool gui = CGuiWait::OnGuiThread();
+    const int slice = CGuiWait::OnGuiThread() ? CGuiWait::SLICE_MS : kWorkerSliceMs;
     while (!reaped(pid, status)) {
         if (deadline.hasExpired()) {
             killAndReap(pid, status);
@@ -176,8 +226,9 @@ SDecoderRun::EEnd waitForDecoder(pid_t pid, int wallMilliseconds, int &status)
             killAndReap(pid, status);
             return SDecoderRun::END_CANCELLED;
         }
+        prepared.TryPrepare();
         const int left = static_cast<int>(std::max<qint64>(1, deadline.remainingTime()));
-        waitSlice(pidFd.Get(), std::min(left, gui ? CGuiWait::SLICE_MS : kWorkerSliceMs));
+        waitSlice(pidFd.Get(), std::min({left, slice, prepared.Pending() ? kDeclarationSliceMs : slice}));
         CGuiWait::DeliverEvents();
     }
     return SDecoderRun::END_ANSWERED;
@@ -202,8 +253,17 @@ SDecoderRun::EEnd endFromStatus(int status, QString &cause)
 
 // Freezes the file (the child could still hold it in a grandchild) and reads
 // the answer from a mapping of it.
-bool readAnswer(int fd, uint64_t maxPixels, SDecoderRun &run)
+bool readAnswer(int fd, uint64_t maxPixels, FIBITMAP *prepared, SDecoderRun &run)
 {
+    struct SUnload
+    {
+        FIBITMAP *bitmap;
+        ~SUnload()
+        {
+            if (bitmap)
+                FreeImage_Unload(bitmap);
+        }
+    } unload{prepared};
     struct stat info{};
     if (fcntl(fd, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL) != 0 || fstat(fd, &info) != 0
         || info.st_size <= 0)
@@ -212,7 +272,8 @@ bool readAnswer(int fd, uint64_t maxPixels, SDecoderRun &run)
     void *map = mmap(nullptr, size, PROT_READ, MAP_SHARED | MAP_POPULATE, fd, 0);
     if (map == MAP_FAILED)
         return false;
-    const bool ok = DEC_ReadAnswer(static_cast<const uint8_t *>(map), size, maxPixels, run.m_Answer, &run.m_pBitmap);
+    const bool ok = DEC_ReadAnswer(static_cast<const uint8_t *>(map), size, maxPixels, run.m_Answer, &run.m_pBitmap,
+                                   std::exchange(unload.bitmap, nullptr));
     munmap(map, size);
     return ok;
 }
@@ -235,7 +296,8 @@ SDecoderRun CDecoderProcess::Run(const QString &decoder, const SDecodeRequest &r
         return run;
     }
     int status = 0;
-    run.m_eEnd = waitForDecoder(pid, wallMilliseconds, status);
+    CPreparedBitmap prepared(handover.Get(), request);
+    run.m_eEnd = waitForDecoder(pid, wallMilliseconds, status, prepared);
     if (run.m_eEnd == SDecoderRun::END_TIME_LIMIT) {
         run.m_strCause = QStringLiteral("time limit of %1 ms passed, decoder killed").arg(wallMilliseconds);
         return run;
@@ -245,9 +307,11 @@ SDecoderRun CDecoderProcess::Run(const QString &decoder, const SDecodeRequest &r
         return run;
     }
     run.m_eEnd = endFromStatus(status, run.m_strCause);
-    if (run.m_eEnd == SDecoderRun::END_ANSWERED && !readAnswer(handover.Get(), request.m_uMaxPixels, run)) {
+    if (run.m_eEnd == SDecoderRun::END_ANSWERED
+        && !readAnswer(handover.Get(), request.m_uMaxPixels, prepared.Take(), run)) {
         run.m_eEnd = SDecoderRun::END_BAD_ANSWER;
         run.m_strCause = QStringLiteral("malformed answer");
     }
     return run;
 }
+

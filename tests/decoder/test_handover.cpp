@@ -166,6 +166,47 @@ TEST(Handover, AnswersWithoutBitmapAndTheSizeLimit)
     EXPECT_FALSE(DEC_ReadAnswer(refusedWith.data(), refusedWith.size(), kMaxPixels, received, &bitmap));
 }
 
+// The program lays out its bitmap from the declaration while the decoder
+// runs; the answer fills it when the layout matches and makes a new one when
+// not (a JPEG turned by its orientation).
+TEST(Handover, DeclaredLayoutIsPreparedAndFilled)
+{
+    const Bitmap rich = richBitmap();
+    const int fd = memfd_create("declaration-test", MFD_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(DEC_PrepareDeclared(fd, kMaxPixels, 1 << 20), nullptr); // nothing declared yet
+    ASSERT_TRUE(DEC_WriteDeclaration(fd, rich.get()));
+    EXPECT_EQ(DEC_PrepareDeclared(fd, 37 * 23 - 1, 1 << 20), nullptr); // above the pixel maximum
+    EXPECT_EQ(DEC_PrepareDeclared(fd, kMaxPixels, 37 * 23 - 1), nullptr); // above the memory
+    FIBITMAP *prepared = DEC_PrepareDeclared(fd, kMaxPixels, 1 << 20);
+    ASSERT_NE(prepared, nullptr);
+    EXPECT_EQ(FreeImage_GetWidth(prepared), 37u);
+    EXPECT_EQ(FreeImage_GetBPP(prepared), 8u);
+    // A torn declaration is not trusted.
+    uint8_t byte = 0;
+    ASSERT_EQ(pread(fd, &byte, 1, 8), 1);
+    byte ^= 0x40;
+    ASSERT_EQ(pwrite(fd, &byte, 1, 8), 1);
+    EXPECT_EQ(DEC_PrepareDeclared(fd, kMaxPixels, 1 << 20), nullptr);
+    close(fd);
+
+    SDecodeAnswer loaded;
+    loaded.m_eOutcome = DECODE_LOADED;
+    const std::vector<uint8_t> bytes = record(loaded, rich.get());
+    SDecodeAnswer received;
+    FIBITMAP *bitmap = nullptr;
+    ASSERT_TRUE(DEC_ReadAnswer(bytes.data(), bytes.size(), kMaxPixels, received, &bitmap, prepared));
+    EXPECT_EQ(bitmap, prepared);
+    EXPECT_EQ(testsupport::compareBitmaps(rich.get(), bitmap), "");
+    FreeImage_Unload(bitmap);
+
+    FIBITMAP *turned = FreeImage_Allocate(23, 37, 8);
+    ASSERT_TRUE(DEC_ReadAnswer(bytes.data(), bytes.size(), kMaxPixels, received, &bitmap, turned));
+    EXPECT_NE(bitmap, turned);
+    EXPECT_EQ(testsupport::compareBitmaps(rich.get(), bitmap), "");
+    FreeImage_Unload(bitmap);
+}
+
 // The record comes from a process that read a hostile file: every truncation
 // and damaged byte must be refused or read within its bounds (the sanitizer
 // build checks the bounds).
