@@ -8,6 +8,17 @@
 #include <string>
 #include <vector>
 
+// AddressSanitizer reserves terabytes of address space for its shadow
+// memory, so its builds cap the decoder through the sanitizer's allocator
+// limits instead of an address-space limit.
+#if defined(__SANITIZE_ADDRESS__)
+#define DEC_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define DEC_ADDRESS_SANITIZER 1
+#endif
+#endif
+
 // The decoder's file name in <Contents>/bin.
 constexpr const char *DEC_EXECUTABLE_NAME = "varnelo-decoder";
 // The shared-memory file the decoder writes its answer into; the program

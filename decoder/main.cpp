@@ -20,15 +20,6 @@
 #include <cstdio>
 #include <thread>
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VARNELO_ASAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define VARNELO_ASAN 1
-#endif
-
 namespace {
 
 // Room for the decoder's own code, libraries, thread stacks and the readers'
@@ -56,6 +47,7 @@ void collectMessage(FREE_IMAGE_FORMAT, const char *message)
     s_Messages.push_back(std::move(text));
 }
 
+#if !defined(DEC_ADDRESS_SANITIZER)
 uint64_t addressSpaceInUse()
 {
     unsigned long long pages = 0;
@@ -67,12 +59,13 @@ uint64_t addressSpaceInUse()
     }
     return uint64_t(pages) * uint64_t(sysconf(_SC_PAGESIZE));
 }
+#endif
 
 // Lowers the address-space cap to what is in use plus extraBytes. A cap
 // can only be lowered, so a later, tighter call wins.
 void limitAddressSpace(uint64_t extraBytes)
 {
-#if defined(VARNELO_ASAN)
+#if defined(DEC_ADDRESS_SANITIZER)
     // The sanitizer reserves terabytes for its shadow memory; its allocator
     // limits, which the program sets for this process, stand in for the cap.
     (void)extraBytes;

@@ -28,15 +28,6 @@
 
 extern char **environ;
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VARNELO_ASAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define VARNELO_ASAN 1
-#endif
-
 namespace {
 
 // How often a waiting load thread looks at the cancel flag, and for the
@@ -87,7 +78,7 @@ std::vector<std::string> decoderEnvironment(const SDecodeRequest &request)
             env.emplace_back(*entry);
     }
     env.push_back("GLIBC_TUNABLES=" + tunables + (tunables.empty() ? "" : ":") + "glibc.malloc.hugetlb=1");
-#if defined(VARNELO_ASAN)
+#if defined(DEC_ADDRESS_SANITIZER)
     const uint64_t megabytes = request.m_uMemoryBytes >> 20;
     if (!sanitizer.empty())
         sanitizer += ':';

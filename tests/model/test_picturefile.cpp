@@ -17,7 +17,9 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -502,6 +504,26 @@ TEST_F(PictureFile, MissingCrashingHangingOrKilledDecoderEndsCleanly)
         // The identification already fails: the file is reported once.
         EXPECT_EQ(levelTexts(2), std::vector<std::string>{"Datei ist kein Bild: Bild.jpg"});
     }
+
+    // The decoder inherits the answer's file and nothing else, not even a
+    // descriptor the program left open without close-on-exec.
+    const int leaked = dup2(open("/dev/null", O_RDONLY), 47);
+    ASSERT_EQ(leaked, 47);
+    const struct
+    {
+        const char *body;
+        const char *cause;
+    } inherits[] = {
+        {"exec ls /proc/self/fd/47", "decoder ended with status 2"}, // ls: no such file
+        {"exec ls /proc/self/fd/3", "malformed answer"},              // ls found it and ended well
+    };
+    for (const auto &i : inherits) {
+        CPictureFile::SetDecoderPath(fakeDecoder(i.body));
+        LogCapture log;
+        CPictureFile::DecodeFile(picture, FIF_JPEG, 0);
+        EXPECT_TRUE(log.contains(i.cause)) << i.body << "\n" << log.text();
+    }
+    close(leaked);
 
     // A cancel stops the decoder at once and blames no file.
     CPictureFile::SetDecoderPath(fakeDecoder("exec sleep 30"));
