@@ -12,6 +12,8 @@
 #include <QFile>
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 namespace {
 
 using namespace benchsupport;
@@ -73,29 +75,31 @@ void BM_PictureFencedWithIdentify(benchmark::State &state, FileMaker file, int f
     runFenced(state, file(), flags, true);
 }
 
-BENCHMARK_CAPTURE(BM_PictureFloor, Jpeg, jpegFile, kJpegFlags)->Unit(benchmark::kMillisecond)->Iterations(8)->UseRealTime();
-BENCHMARK_CAPTURE(BM_PictureFenced, Jpeg, jpegFile, kJpegFlags)->Unit(benchmark::kMillisecond)->Iterations(8)->UseRealTime();
-BENCHMARK_CAPTURE(BM_PictureFencedWithIdentify, Jpeg, jpegFile, kJpegFlags)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(8)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(BM_PictureFloor, Tiff16, tiffFile, 0)->Unit(benchmark::kMillisecond)->Iterations(8)->UseRealTime();
-BENCHMARK_CAPTURE(BM_PictureFenced, Tiff16, tiffFile, 0)->Unit(benchmark::kMillisecond)->Iterations(8)->UseRealTime();
-BENCHMARK_CAPTURE(BM_PictureFencedWithIdentify, Tiff16, tiffFile, 0)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(8)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(BM_PictureFloor, Tiff16Plain, plainTiffFile, 0)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(8)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(BM_PictureFenced, Tiff16Plain, plainTiffFile, 0)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(8)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(BM_PictureFencedWithIdentify, Tiff16Plain, plainTiffFile, 0)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(8)
-    ->UseRealTime();
+// Each file with its floor, its decode through the fence and the loader's
+// whole path, side by side in one run.
+const bool s_bRegistered = [] {
+    const struct
+    {
+        const char *name;
+        FileMaker file;
+        int flags;
+    } files[] = {{"Jpeg", jpegFile, kJpegFlags}, {"Tiff16", tiffFile, 0}, {"Tiff16Plain", plainTiffFile, 0}};
+    const struct
+    {
+        const char *name;
+        void (*run)(benchmark::State &, FileMaker, int);
+    } kinds[] = {{"BM_PictureFloor/", BM_PictureFloor},
+                 {"BM_PictureFenced/", BM_PictureFenced},
+                 {"BM_PictureFencedWithIdentify/", BM_PictureFencedWithIdentify}};
+    for (const auto &f : files) {
+        for (const auto &k : kinds) {
+            benchmark::RegisterBenchmark((std::string(k.name) + f.name).c_str(), k.run, f.file, f.flags)
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(8)
+                ->UseRealTime();
+        }
+    }
+    return true;
+}();
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <FreeImage.h>
 
+#include <array>
 #include <cstring>
 #include <sstream>
 #include <string>
@@ -55,19 +56,18 @@ inline std::string compareBitmaps(FIBITMAP *a, FIBITMAP *b)
 {
     if (!a || !b)
         return a == b ? std::string() : "one bitmap is missing";
-    const unsigned shapeA[] = {unsigned(FreeImage_GetImageType(a)), FreeImage_GetWidth(a), FreeImage_GetHeight(a),
-                               FreeImage_GetBPP(a), FreeImage_GetPitch(a), FreeImage_GetRedMask(a),
-                               FreeImage_GetGreenMask(a), FreeImage_GetBlueMask(a), FreeImage_GetDotsPerMeterX(a),
-                               FreeImage_GetDotsPerMeterY(a), FreeImage_GetColorsUsed(a),
-                               unsigned(FreeImage_IsTransparent(a)), FreeImage_GetTransparencyCount(a),
-                               unsigned(FreeImage_HasBackgroundColor(a)), unsigned(FreeImage_HasPixels(a))};
-    const unsigned shapeB[] = {unsigned(FreeImage_GetImageType(b)), FreeImage_GetWidth(b), FreeImage_GetHeight(b),
-                               FreeImage_GetBPP(b), FreeImage_GetPitch(b), FreeImage_GetRedMask(b),
-                               FreeImage_GetGreenMask(b), FreeImage_GetBlueMask(b), FreeImage_GetDotsPerMeterX(b),
-                               FreeImage_GetDotsPerMeterY(b), FreeImage_GetColorsUsed(b),
-                               unsigned(FreeImage_IsTransparent(b)), FreeImage_GetTransparencyCount(b),
-                               unsigned(FreeImage_HasBackgroundColor(b)), unsigned(FreeImage_HasPixels(b))};
-    for (size_t i = 0; i < sizeof(shapeA) / sizeof(shapeA[0]); ++i) {
+    const auto layout = [](FIBITMAP *b) {
+        return std::array<unsigned, 15>{unsigned(FreeImage_GetImageType(b)), FreeImage_GetWidth(b),
+                                        FreeImage_GetHeight(b), FreeImage_GetBPP(b), FreeImage_GetPitch(b),
+                                        FreeImage_GetRedMask(b), FreeImage_GetGreenMask(b), FreeImage_GetBlueMask(b),
+                                        FreeImage_GetDotsPerMeterX(b), FreeImage_GetDotsPerMeterY(b),
+                                        FreeImage_GetColorsUsed(b), unsigned(FreeImage_IsTransparent(b)),
+                                        FreeImage_GetTransparencyCount(b), unsigned(FreeImage_HasBackgroundColor(b)),
+                                        unsigned(FreeImage_HasPixels(b))};
+    };
+    const auto shapeA = layout(a);
+    const auto shapeB = layout(b);
+    for (size_t i = 0; i < shapeA.size(); ++i) {
         if (shapeA[i] != shapeB[i])
             return "layout field " + std::to_string(i) + ": " + std::to_string(shapeA[i]) + " vs "
                    + std::to_string(shapeB[i]);
