@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string_view>
+#include <unordered_map>
 
 int32_t _category = -1;
 float _progressstart = 0.0f;
@@ -187,395 +189,460 @@ bool MP_LocalContourNeutral(const MP_Params *params) { return strengthAt(params,
 bool MP_ColorContrastNeutral(const MP_Params *params) { return strengthAt(params, 0.25f); }
 
 // ---------------------------------------------------------------------------
-// The registry. One row per kernel name:
-//   name, entry, family (subsystem), skip rule, size rule, size value,
-//   geometry row, spline row, flags, stored CPU flag.
-// Registering a kernel means filling in its entry cell (the second column,
-// nullptr until the family builds the kernel); a row with a null entry runs
-// nothing, exactly like an unknown name. The first 169 rows are the
-// dispatchable kernels; the rows marked MP_KERNEL_NO_CPU_ENTRY are catalogue
-// kernels that only have table answers and never get an entry.
+// The registry. One row per kernel name, in the catalogue's order: the first
+// 169 rows are the dispatchable kernels, the rows marked
+// MP_KERNEL_NO_CPU_ENTRY are catalogue kernels that only have table answers
+// and never get an entry. A row with .entry = nullptr runs nothing, exactly
+// like an unknown name; building a kernel means writing its .entry here.
+// The layer row is the row before the geometry row in every catalogue
+// operator (the catalogue test checks both against PPOperators.xml).
 // ---------------------------------------------------------------------------
 
+using enum MP_KernelSizeRule;
+
 const MP_KernelInfo s_KernelTable[] = {
-    {"MP_calcPixelCombinedPrePass", nullptr, 3, nullptr, MP_KernelSizeRule::Fixed, 2.0f, -1, -1,
-     MP_KERNEL_ALWAYS_CPU, nullptr},
-    {"MP_calcPixelYFlip", nullptr, 9, nullptr, MP_KernelSizeRule::Fixed, 0.0f, -1, -1,
-     MP_KERNEL_FULL_SIZE, &forceCPU_MP_calcPixelYFlip},
-    {"MP_calcPixelXFlip", nullptr, 9, nullptr, MP_KernelSizeRule::Fixed, 0.0f, -1, -1,
-     0, &forceCPU_MP_calcPixelXFlip},
-    {"MP_calcPixelEnhance", nullptr, 5, nullptr, MP_KernelSizeRule::SliderTimesPsf, 500.0f, 5, 3,
-     0, nullptr},
-    {"MP_calcPixelColorEnhance", nullptr, 5, nullptr, MP_KernelSizeRule::SliderTimesPsf, 500.0f, 5, -1,
-     0, nullptr},
-    {"MP_calcPixelArtworkEnhance", nullptr, 11, nullptr, MP_KernelSizeRule::SliderTimesPsf, 500.0f, 3, -1,
-     0, nullptr},
-    {"MP_calcPixelOilpaint", nullptr, 11, nullptr, MP_KernelSizeRule::SliderTimesPsf, 500.0f, 2, -1,
-     0, nullptr},
-    {"MP_calcPixelTMmeandiff", MP_calcPixelTMmeandiff, 5, nullptr, MP_KernelSizeRule::SliderTimesPsf, 500.0f, 7, 5,
-     MP_KERNEL_TONEMAPPING, nullptr},
-    {"MP_calcPixelTMmeanlog", MP_calcPixelTMmeanlog, 5, nullptr, MP_KernelSizeRule::SliderTimesPsf, 500.0f, 7, 5,
-     MP_KERNEL_TONEMAPPING, nullptr},
-    {"MP_calcPixelTMmeanlin", MP_calcPixelTMmeanlin, 5, nullptr, MP_KernelSizeRule::SliderTimesPsf, 500.0f, 7, 5,
-     MP_KERNEL_TONEMAPPING, nullptr},
-    {"MP_calcPixelTMmeanexp", MP_calcPixelTMmeanexp, 5, nullptr, MP_KernelSizeRule::SliderTimesPsf, 500.0f, 7, 5,
-     MP_KERNEL_TONEMAPPING, nullptr},
-    {"MP_calcPixelTMfattal", MP_calcPixelTMfattal, 5, nullptr, MP_KernelSizeRule::SliderTimesPsf, 500.0f, 7, 5,
-     MP_KERNEL_TONEMAPPING, nullptr},
-    {"MP_calcPixelTMgradlum", MP_calcPixelTMgradlum, 5, nullptr, MP_KernelSizeRule::SliderTimesPsf, 500.0f, 7, 5,
-     MP_KERNEL_TONEMAPPING, nullptr},
-    {"MP_calcPixelTMconstgradlum", MP_calcPixelTMconstgradlum, 5, nullptr, MP_KernelSizeRule::SliderTimesPsf, 500.0f, 7, 5,
-     MP_KERNEL_TONEMAPPING, nullptr},
-    {"MP_calcPixelTMsigmoid", MP_calcPixelTMsigmoid, 5, nullptr, MP_KernelSizeRule::SliderTimesPsf, 500.0f, 7, 5,
-     MP_KERNEL_TONEMAPPING, nullptr},
-    {"MP_calcPixelTMlummeangrad", MP_calcPixelTMlummeangrad, 5, nullptr, MP_KernelSizeRule::SliderTimesPsf, 500.0f, 7, 5,
-     MP_KERNEL_TONEMAPPING, nullptr},
-    {"MP_calcPixelTMintense", MP_calcPixelTMintense, 5, nullptr, MP_KernelSizeRule::SliderTimesPsf, 500.0f, 7, 5,
-     MP_KERNEL_TONEMAPPING, nullptr},
-    {"MP_calcPixelDeNoiseAverage", nullptr, 5, MP_DeNoiseNeutral, MP_KernelSizeRule::Fixed, 2.0f, 3, 1,
-     MP_KERNEL_NO_SCALING, &forceCPU_MP_calcPixelDeNoiseAverage},
-    {"MP_calcPixelSubDeNoiseAverage", nullptr, 5, nullptr, MP_KernelSizeRule::Fixed, 2.0f, -1, -1,
-     MP_KERNEL_NO_SCALING, nullptr},
-    {"MP_calcPixelDeNoiseMedian", nullptr, 5, MP_DeNoiseNeutral, MP_KernelSizeRule::Fixed, 1.0f, 3, 1,
-     MP_KERNEL_NO_SCALING, &forceCPU_MP_calcPixelDeNoiseMedian},
-    {"MP_calcPixelDeNoiseVariance", nullptr, 5, nullptr, MP_KernelSizeRule::SliderTimesPsf, 50.0f, 4, 2,
-     0, nullptr},
-    {"MP_calcPixelDeNoiseMinMax", nullptr, 5, MP_DeNoiseNeutral, MP_KernelSizeRule::Fixed, 1.0f, 3, 1,
-     MP_KERNEL_NO_SCALING, nullptr},
-    {"MP_calcPixelDeNoiseIterative", nullptr, 5, nullptr, MP_KernelSizeRule::SliderTimesPsf, 50.0f, 5, 3,
-     MP_KERNEL_ALWAYS_CPU, nullptr},
-    {"MP_calcPixelDeNoiseHD", nullptr, 5, nullptr, MP_KernelSizeRule::Fixed, 80.0f, 4, 2,
-     MP_KERNEL_SLOW_GPU, &forceCPU_MP_calcPixelDeNoiseHD},
-    {"MP_calcPixelDeNoiseLumHD", nullptr, 5, nullptr, MP_KernelSizeRule::Fixed, 80.0f, 4, 2,
-     MP_KERNEL_SLOW_GPU, &forceCPU_MP_calcPixelDeNoiseLumHD},
-    {"MP_calcPixelSyntheticExposePicture", nullptr, 3, nullptr, MP_KernelSizeRule::Fixed, 0.0f, -1, -1,
-     0, &forceCPU_MP_calcPixelSyntheticExposePicture},
-    {"MP_calcPixelReExposePicture", nullptr, 3, nullptr, MP_KernelSizeRule::Fixed, 0.0f, -1, -1,
-     0, &forceCPU_MP_calcPixelReExposePicture},
-    {"MP_calcPixelLocalWhitebalance", nullptr, 10, MP_LocalWhitebalanceNeutral, MP_KernelSizeRule::SliderTimesPsf, 500.0f, 3, -1,
-     0, &forceCPU_MP_calcPixelLocalWhiteBalance},
-    {"MP_calcPixelColorIntensity", MP_calcPixelColorIntensity, 10, MP_ColorIntensityNeutral, MP_KernelSizeRule::Fixed, 0.0f, 3, 1,
-     0, &forceCPU_MP_calcPixelColorIntensity},
-    {"MP_calcPixelColorMix", MP_calcPixelColorMix, 10, MP_ColorMixNeutral, MP_KernelSizeRule::Fixed, 0.0f, 3, -1,
-     0, nullptr},
-    {"MP_calcPixelColorTemperature", MP_calcPixelColorTemperature, 10, MP_ColorTemperatureNeutral, MP_KernelSizeRule::Fixed, 0.0f, 3, 1,
-     0, &forceCPU_MP_calcPixelColorTemperature},
-    {"MP_calcPixelDaytime", MP_calcPixelDaytime, 10, nullptr, MP_KernelSizeRule::Fixed, 0.0f, 3, 1,
-     0, nullptr},
-    {"MP_calcPixelYeartime", nullptr, 10, nullptr, MP_KernelSizeRule::Fixed, 0.0f, 2, -1,
-     MP_KERNEL_ALWAYS_CPU, nullptr},
-    {"MP_calcPixelPolfilter", nullptr, 10, nullptr, MP_KernelSizeRule::SliderTimesPsf, 500.0f, 4, -1,
-     MP_KERNEL_ALWAYS_CPU, nullptr},
-    {"MP_calcPixelWeighedBW", MP_calcPixelWeighedBW, 9, nullptr, MP_KernelSizeRule::Fixed, 0.0f, 2, -1,
-     MP_KERNEL_ALWAYS_CPU, nullptr},
-    {"MP_calcPixelColorTint", MP_calcPixelColorTint, 10, MP_ColorTintNeutral, MP_KernelSizeRule::Fixed, 0.0f, 3, 1,
-     0, &forceCPU_MP_calcPixelColorTint},
-    {"MP_calcPixelbwpoint", MP_calcPixelbwpoint, 9, nullptr, MP_KernelSizeRule::Fixed, 0.0f, -1, -1,
-     MP_KERNEL_ALWAYS_CPU, nullptr},
-    {"MP_calcPixelmanualbwpoint", MP_calcPixelmanualbwpoint, 9, MP_ManualBwPointNeutral, MP_KernelSizeRule::Fixed, 0.0f, 3, -1,
-     0, &forceCPU_MP_calcPixelmanualbwpoint},
-    {"MP_calcPixelautomaticbwpoint", MP_calcPixelautomaticbwpoint, 9, nullptr, MP_KernelSizeRule::Fixed, 0.0f, 1, -1,
-     MP_KERNEL_ALWAYS_CPU, nullptr},
-    {"MP_calcPixelManualRGBpoint", MP_calcPixelManualRGBpoint, 10, nullptr, MP_KernelSizeRule::Fixed, 0.0f, 7, -1,
-     MP_KERNEL_ALWAYS_CPU, nullptr},
-    {"MP_calcPixelLightShadow", nullptr, 9, MP_LightShadowNeutral, MP_KernelSizeRule::Fixed, 0.0f, 5, -1,
-     0, &forceCPU_MP_calcPixelLightShadow},
-    {"MP_calcPixelColorLightShadow", MP_calcPixelColorLightShadow, 10, MP_ColorLightShadowNeutral, MP_KernelSizeRule::Fixed, 0.0f, 3, -1,
-     0, &forceCPU_MP_calcPixelColorLightShadow},
-    {"MP_calcPixelChromaticAberration", nullptr, 10, nullptr, MP_KernelSizeRule::SliderTimesPsf, 50.0f, 3, -1,
-     0, nullptr},
-    {"MP_calcPixelComicPaint", nullptr, 11, nullptr, MP_KernelSizeRule::SliderTimesPsf, 50.0f, 6, -1,
-     0, nullptr},
-    {"MP_calcPixelPencilPaint", nullptr, 11, nullptr, MP_KernelSizeRule::FixedTimesPsf, 25.0f, 4, 2,
-     0, nullptr},
-    {"MP_calcPixelChannelSmooth", nullptr, 10, nullptr, MP_KernelSizeRule::SliderTimesPsf, 500.0f, 5, -1,
-     0, nullptr},
-    {"MP_calcPixelImageSmooth", nullptr, 10, MP_ImageSmoothNeutral, MP_KernelSizeRule::SliderTimesPsf, 500.0f, 4, 2,
-     0, nullptr},
-    {"MP_calcPixelVeilingGlare", MP_calcPixelVeilingGlare, 9, nullptr, MP_KernelSizeRule::SliderTimesPsf, 500.0f, 4, 2,
-     0, nullptr},
-    {"MP_calcPixelLocalContrast", MP_calcPixelLocalContrast, 9, MP_LocalContrastNeutral, MP_KernelSizeRule::SliderTimesPsf, 500.0f, 4, 2,
-     0, nullptr},
-    {"MP_calcPixelLocalContour", MP_calcPixelLocalContour, 9, MP_LocalContourNeutral, MP_KernelSizeRule::SliderTimesPsf, 500.0f, 4, 2,
-     0, nullptr},
-    {"MP_calcPixelColorContrast", nullptr, 10, MP_ColorContrastNeutral, MP_KernelSizeRule::SliderTimesPsf, 500.0f, 4, 2,
-     0, nullptr},
-    {"MP_calcPixelColorSmooth", nullptr, 10, nullptr, MP_KernelSizeRule::SliderTimesPsf, 500.0f, 4, -1,
-     0, nullptr},
-    {"MP_calcPixelSkySmooth", nullptr, 5, nullptr, MP_KernelSizeRule::SliderTimesPsf, 500.0f, 4, -1,
-     0, nullptr},
-    {"MP_calcPixelImageBloom", nullptr, 10, MP_ImageBloomNeutral, MP_KernelSizeRule::SliderTimesPsf, 500.0f, 5, 3,
-     0, nullptr},
-    {"MP_calcPixelNeonLight", nullptr, 10, nullptr, MP_KernelSizeRule::Fixed, 0.0f, 5, -1,
-     MP_KERNEL_ALWAYS_CPU, nullptr},
-    {"MP_calcPixelSharpen", nullptr, 5, MP_SharpenNeutral, MP_KernelSizeRule::Fixed, 1.0f, 3, 1,
-     0, &forceCPU_MP_calcPixelSharpen},
-    {"MP_calcPixelHDSharpen", nullptr, 5, nullptr, MP_KernelSizeRule::Fixed, 80.0f, 4, 2,
-     MP_KERNEL_SLOW_GPU, &forceCPU_MP_calcPixelHDSharpen},
-    {"MP_calcPixelHDLumSharpen", nullptr, 5, nullptr, MP_KernelSizeRule::Fixed, 80.0f, 4, 2,
-     MP_KERNEL_SLOW_GPU, &forceCPU_MP_calcPixelHDLumSharpen},
-    {"MP_calcPixelSubSharpen", nullptr, 5, nullptr, MP_KernelSizeRule::Fixed, 1.0f, -1, -1,
-     0, nullptr},
-    {"MP_calcPixelBasicTools", nullptr, 9, MP_BasicToolsNeutral, MP_KernelSizeRule::Fixed, 0.0f, 5, 3,
-     0, &forceCPU_MP_calcPixelBasicTools},
-    {"MP_calcPixelAddGrain", nullptr, 9, MP_AddGrainNeutral, MP_KernelSizeRule::Fixed, 0.0f, 4, -1,
-     MP_KERNEL_ALWAYS_CPU, nullptr},
-    {"MP_calcPixelHSL", MP_calcPixelHSL, 10, MP_HslNeutral, MP_KernelSizeRule::Fixed, 0.0f, 5, 3,
-     0, &forceCPU_MP_calcPixelHSL},
-    {"MP_calcPixelHueShift", MP_calcPixelHueShift, 10, MP_HueNeutral, MP_KernelSizeRule::Fixed, 0.0f, 7, -1,
-     0, nullptr},
-    {"MP_calcPixelHueExpose", MP_calcPixelHueExpose, 10, MP_HueNeutral, MP_KernelSizeRule::Fixed, 0.0f, 7, -1,
-     0, nullptr},
-    {"MP_calcPixelVignette", nullptr, 9, nullptr, MP_KernelSizeRule::Fixed, 0.0f, 6, -1,
-     MP_KERNEL_FULL_SIZE, &forceCPU_MP_calcPixelVignette},
-    {"MP_calcPixelCenterLight", nullptr, 9, nullptr, MP_KernelSizeRule::Fixed, 0.0f, 5, -1,
-     MP_KERNEL_FULL_SIZE, nullptr},
-    {"MP_calcPixelLensCorrection", nullptr, 9, nullptr, MP_KernelSizeRule::Fixed, 0.0f, 3, -1,
-     MP_KERNEL_FULL_SIZE, &forceCPU_MP_calcPixelLensCorrection},
-    {"MP_calcPixelChromaticMove", nullptr, 9, nullptr, MP_KernelSizeRule::Fixed, 0.0f, 6, -1,
-     MP_KERNEL_FULL_SIZE, nullptr},
-    {"MP_calcPixelFocus", nullptr, 10, nullptr, MP_KernelSizeRule::SliderTimesPsf, 500.0f, 4, -1,
-     MP_KERNEL_FULL_SIZE, nullptr},
-    {"MP_calcPixelBokehBlur", nullptr, 10, nullptr, MP_KernelSizeRule::Fixed, 256.0f, 7, -1,
-     MP_KERNEL_ALWAYS_CPU, nullptr},
-    {"MP_calcPixelTiltShift", nullptr, 11, nullptr, MP_KernelSizeRule::SliderTimesPsf, 500.0f, 5, -1,
-     MP_KERNEL_FULL_SIZE, nullptr},
-    {"MP_calcPixelTiltFog", nullptr, 11, nullptr, MP_KernelSizeRule::Fixed, 0.0f, 6, -1,
-     MP_KERNEL_FULL_SIZE, nullptr},
-    {"MP_calcPixelTiltColor", MP_calcPixelTiltColor, 10, nullptr, MP_KernelSizeRule::Fixed, 0.0f, 5, -1,
-     MP_KERNEL_FULL_SIZE, nullptr},
-    {"MP_calcPixelHistogramEqualize", MP_calcPixelHistogramEqualize, 9, nullptr, MP_KernelSizeRule::Fixed, 0.0f, 2, -1,
-     MP_KERNEL_ALWAYS_CPU, nullptr},
-    {"MP_calcPixelWhitebalance", MP_calcPixelWhitebalance, 10, MP_WhitebalanceNeutral, MP_KernelSizeRule::Fixed, 0.0f, 2, -1,
-     0, &forceCPU_MP_calcPixelWhitebalance},
-    {"MP_calcPixelGradationLagrange", MP_calcPixelGradationLagrange, 9, MP_GradationNeutral, MP_KernelSizeRule::Fixed, 0.0f, 2, 0,
-     0, &forceCPU_MP_calcPixelGradationLagrange},
-    {"MP_calcPixelBleachBypass", nullptr, 9, nullptr, MP_KernelSizeRule::Fixed, 0.0f, 4, 2,
-     0, &forceCPU_MP_calcPixelBleachBypass},
-    {"MP_calcPixelPosterize", nullptr, 11, nullptr, MP_KernelSizeRule::Fixed, 0.0f, 2, -1,
-     0, &forceCPU_MP_calcPixelPosterize},
-    {"MP_calcPixelLightTuner", nullptr, 9, nullptr, MP_KernelSizeRule::SliderTimesPsf, 50.0f, 4, -1,
-     0, nullptr},
-    {"MP_calcPixelWaxPaint", nullptr, 11, nullptr, MP_KernelSizeRule::SliderTimesPsf, 50.0f, 4, -1,
-     0, nullptr},
-    {"MP_calcPixelSoftRelief", nullptr, 11, nullptr, MP_KernelSizeRule::SliderTimesPsf, 50.0f, 7, -1,
-     MP_KERNEL_ALWAYS_CPU, nullptr},
-    {"MP_calcPixelOelbild", nullptr, 11, nullptr, MP_KernelSizeRule::SliderTimesPsf, 50.0f, 5, -1,
-     MP_KERNEL_FULL_SIZE | MP_KERNEL_ALWAYS_CPU, nullptr},
-    {"MP_calcPixelPlastics", nullptr, 11, nullptr, MP_KernelSizeRule::SliderTimesPsf, 50.0f, 4, -1,
-     0, nullptr},
-    {"MP_calcPixelAddReflector", nullptr, 10, nullptr, MP_KernelSizeRule::FixedTimesPsf, 50.0f, 3, -1,
-     0, nullptr},
-    {"MP_calcPixelUnderWater", nullptr, 11, nullptr, MP_KernelSizeRule::Fixed, 0.0f, 2, -1,
-     MP_KERNEL_FULL_SIZE, &forceCPU_MP_calcPixelUnderWater},
-    {"MP_calcPixelColorSolarize", nullptr, 11, nullptr, MP_KernelSizeRule::Fixed, 0.0f, 2, -1,
-     0, &forceCPU_MP_calcPixelColorSolarize},
-    {"MP_calcPixelGreyscale", nullptr, 9, nullptr, MP_KernelSizeRule::Fixed, 0.0f, 7, -1,
-     0, &forceCPU_MP_calcPixelGreyscale},
-    {"MP_calcPixelNegative", MP_calcPixelNegative, 10, nullptr, MP_KernelSizeRule::Fixed, 0.0f, 1, -1,
-     0, &forceCPU_MP_calcPixelNegative},
-    {"MP_calcPixelGammaColor", MP_calcPixelGammaColor, 10, nullptr, MP_KernelSizeRule::Fixed, 0.0f, 4, -1,
-     0, &forceCPU_MP_calcPixelGammaColor},
-    {"MP_calcPixelSepia", MP_calcPixelSepia, 10, nullptr, MP_KernelSizeRule::Fixed, 0.0f, 3, 0,
-     0, &forceCPU_MP_calcPixelSepia},
-    {"MP_calcPixelColorBalance", MP_calcPixelColorBalance, 10, MP_ColorBalanceNeutral, MP_KernelSizeRule::Fixed, 0.0f, 4, -1,
-     0, &forceCPU_MP_calcPixelColorBalance},
-    {"MP_calcPixelColorPalette", MP_calcPixelColorPalette, 10, MP_ColorPaletteNeutral, MP_KernelSizeRule::Fixed, 0.0f, 9, -1,
-     0, &forceCPU_MP_calcPixelColorPalette},
-    {"MP_calcPixelMandelbrot", MP_calcPixelMandelbrot, 11, nullptr, MP_KernelSizeRule::Fixed, 0.0f, 6, -1,
-     MP_KERNEL_FULL_SIZE, nullptr},
-    {"MP_calcPixelC64", nullptr, 10, nullptr, MP_KernelSizeRule::Fixed, 0.0f, 2, -1,
-     MP_KERNEL_ALWAYS_CPU, nullptr},
-    {"MP_calcPixelPainting", nullptr, 11, nullptr, MP_KernelSizeRule::Fixed, 0.0f, 3, -1,
-     MP_KERNEL_ALWAYS_CPU, nullptr},
-    {"MP_calcPixelBubble", nullptr, 11, nullptr, MP_KernelSizeRule::Fixed, 0.0f, 4, -1,
-     MP_KERNEL_ALWAYS_CPU, nullptr},
-    {"MP_calcPixelAirbag", nullptr, 9, nullptr, MP_KernelSizeRule::Fixed, 0.0f, 4, -1,
-     MP_KERNEL_FULL_SIZE | MP_KERNEL_NO_SCALING, &forceCPU_MP_calcPixelAirbag},
-    {"MP_calcPixelRotate", nullptr, 9, nullptr, MP_KernelSizeRule::Fixed, 0.0f, 5, -1,
-     MP_KERNEL_FULL_SIZE | MP_KERNEL_NO_SCALING, nullptr},
-    {"MP_calcPixelAddFrame", nullptr, 9, nullptr, MP_KernelSizeRule::Fixed, 0.0f, 3, -1,
-     MP_KERNEL_FULL_SIZE | MP_KERNEL_NO_SCALING, nullptr},
-    {"MP_calcPixelPerspective", nullptr, 9, nullptr, MP_KernelSizeRule::Fixed, 0.0f, 5, -1,
-     MP_KERNEL_FULL_SIZE | MP_KERNEL_NO_SCALING, nullptr},
-    {"MP_calcPixelHorizon", nullptr, 9, nullptr, MP_KernelSizeRule::Fixed, 0.0f, 4, -1,
-     MP_KERNEL_FULL_SIZE | MP_KERNEL_NO_SCALING, nullptr},
-    {"MP_calcPixelTwirl", nullptr, 9, nullptr, MP_KernelSizeRule::Fixed, 0.0f, 5, -1,
-     MP_KERNEL_FULL_SIZE | MP_KERNEL_NO_SCALING, nullptr},
-    {"MP_calcPixelMagnet", nullptr, 9, nullptr, MP_KernelSizeRule::Fixed, 0.0f, 5, -1,
-     MP_KERNEL_FULL_SIZE | MP_KERNEL_NO_SCALING, nullptr},
-    {"MP_calcPixelWarp", nullptr, 10, nullptr, MP_KernelSizeRule::SliderTimesPsf, 500.0f, 5, 3,
-     MP_KERNEL_FULL_SIZE | MP_KERNEL_NO_SCALING, nullptr},
-    {"MP_calcPixelDirBlur", nullptr, 10, nullptr, MP_KernelSizeRule::FixedTimesPsf, 500.0f, 4, 2,
-     MP_KERNEL_FULL_SIZE | MP_KERNEL_NO_SCALING, nullptr},
-    {"MP_calcPixelDirSharpen", nullptr, 5, nullptr, MP_KernelSizeRule::FixedTimesPsf, 500.0f, 4, 2,
-     MP_KERNEL_FULL_SIZE | MP_KERNEL_NO_SCALING, nullptr},
-    {"MP_calcPixelRadialBlur", nullptr, 10, MP_RadialBlurNeutral, MP_KernelSizeRule::SliderTimesPsf, 200.0f, 3, -1,
-     MP_KERNEL_FULL_SIZE | MP_KERNEL_NO_SCALING, nullptr},
-    {"MP_calcPixelWaveDistort", nullptr, 11, nullptr, MP_KernelSizeRule::Fixed, 0.0f, 7, 5,
-     MP_KERNEL_FULL_SIZE, &forceCPU_MP_calcPixelWaveDistort},
-    {"MP_calcPixelBorder", nullptr, 11, nullptr, MP_KernelSizeRule::Fixed, 0.0f, 4, -1,
-     MP_KERNEL_FULL_SIZE, nullptr},
-    {"MP_calcPixelColorSpaceConversion", nullptr, 3, nullptr, MP_KernelSizeRule::Fixed, 0.0f, -1, -1,
-     0, &forceCPU_MP_calcPixelColorSpaceConversion},
-    {"MP_calcPixelSinCity", nullptr, 11, nullptr, MP_KernelSizeRule::Fixed, 0.0f, 3, -1,
-     0, nullptr},
-    {"MP_calcPixelInvSinCity", nullptr, 11, nullptr, MP_KernelSizeRule::Fixed, 0.0f, 3, -1,
-     0, nullptr},
-    {"MP_calcPixelStars", nullptr, 11, nullptr, MP_KernelSizeRule::Fixed, 0.0f, 6, -1,
-     MP_KERNEL_ALWAYS_CPU, nullptr},
-    {"MP_calcPixelMoon", nullptr, 11, nullptr, MP_KernelSizeRule::Fixed, 0.0f, 7, -1,
-     MP_KERNEL_ALWAYS_CPU, nullptr},
-    {"MP_calcPixelGlasStruct", nullptr, 9, nullptr, MP_KernelSizeRule::Fixed, 0.0f, 4, -1,
-     MP_KERNEL_ALWAYS_CPU, nullptr},
-    {"MP_calcPixelCubify", nullptr, 11, nullptr, MP_KernelSizeRule::Fixed, 0.0f, 5, -1,
-     MP_KERNEL_ALWAYS_CPU, nullptr},
-    {"MP_calcPixelStructureTone", nullptr, 9, nullptr, MP_KernelSizeRule::Fixed, 0.0f, 9, 7,
-     MP_KERNEL_ALWAYS_CPU, nullptr},
-    {"MP_calcPixelStructureDust", nullptr, 9, nullptr, MP_KernelSizeRule::Fixed, 0.0f, 7, -1,
-     MP_KERNEL_ALWAYS_CPU, nullptr},
-    {"MP_calcPixelStructureLight", nullptr, 9, nullptr, MP_KernelSizeRule::Fixed, 0.0f, 7, 5,
-     MP_KERNEL_ALWAYS_CPU, nullptr},
-    {"MP_calcPixelStructureDouble", nullptr, 9, nullptr, MP_KernelSizeRule::Fixed, 0.0f, 7, 5,
-     MP_KERNEL_ALWAYS_CPU, nullptr},
-    {"MP_calcPixelStructureFilmframe", nullptr, 11, nullptr, MP_KernelSizeRule::Fixed, 0.0f, 3, -1,
-     MP_KERNEL_ALWAYS_CPU, nullptr},
-    {"MP_calcPixelStructureProjection", nullptr, 9, nullptr, MP_KernelSizeRule::Fixed, 0.0f, 5, -1,
-     MP_KERNEL_ALWAYS_CPU, nullptr},
-    {"MP_calcPixelStructureVignette", nullptr, 9, nullptr, MP_KernelSizeRule::Fixed, 0.0f, 5, -1,
-     MP_KERNEL_ALWAYS_CPU, nullptr},
-    {"MP_calcPixelStructureCloth", nullptr, 9, nullptr, MP_KernelSizeRule::Fixed, 0.0f, 5, -1,
-     MP_KERNEL_ALWAYS_CPU, nullptr},
-    {"MP_calcPixelStructureCrack", nullptr, 9, nullptr, MP_KernelSizeRule::Fixed, 0.0f, 5, -1,
-     MP_KERNEL_ALWAYS_CPU, nullptr},
-    {"MP_calcPixelStructureStone", nullptr, 9, nullptr, MP_KernelSizeRule::Fixed, 0.0f, 7, -1,
-     MP_KERNEL_ALWAYS_CPU, nullptr},
-    {"MP_calcPixelStructurePaper", nullptr, 9, nullptr, MP_KernelSizeRule::Fixed, 0.0f, 5, -1,
-     MP_KERNEL_ALWAYS_CPU, nullptr},
-    {"MP_calcPixelStructureMetal", nullptr, 9, nullptr, MP_KernelSizeRule::Fixed, 0.0f, 6, -1,
-     MP_KERNEL_ALWAYS_CPU, nullptr},
-    {"MP_calcPixelStructurePuzzle", nullptr, 9, nullptr, MP_KernelSizeRule::Fixed, 0.0f, 5, -1,
-     MP_KERNEL_ALWAYS_CPU, nullptr},
-    {"MP_calcPixelBlackWhite", nullptr, 9, nullptr, MP_KernelSizeRule::SliderTimesPsf, 500.0f, 4, -1,
-     MP_KERNEL_ALWAYS_CPU, nullptr},
-    {"MP_calcPixelLensFlare", nullptr, 11, nullptr, MP_KernelSizeRule::Fixed, 0.0f, 4, -1,
-     MP_KERNEL_ALWAYS_CPU, nullptr},
-    {"MP_calcPixelRain", nullptr, 11, nullptr, MP_KernelSizeRule::Fixed, 0.0f, 5, -1,
-     MP_KERNEL_ALWAYS_CPU, nullptr},
-    {"MP_calcPixelSnow", nullptr, 11, nullptr, MP_KernelSizeRule::Fixed, 0.0f, 4, -1,
-     MP_KERNEL_ALWAYS_CPU, nullptr},
-    {"MP_calcPixelAirBubbles", nullptr, 11, nullptr, MP_KernelSizeRule::Fixed, 0.0f, 6, -1,
-     MP_KERNEL_ALWAYS_CPU, nullptr},
-    {"MP_calcPixelSoapBubbles", nullptr, 11, nullptr, MP_KernelSizeRule::Fixed, 0.0f, 6, -1,
-     MP_KERNEL_ALWAYS_CPU, nullptr},
-    {"MP_calcPixelRegenbogen", nullptr, 11, nullptr, MP_KernelSizeRule::Fixed, 0.0f, 7, -1,
-     MP_KERNEL_ALWAYS_CPU, nullptr},
-    {"MP_calcPixelPolarLight", nullptr, 11, nullptr, MP_KernelSizeRule::Fixed, 0.0f, 7, -1,
-     MP_KERNEL_ALWAYS_CPU, nullptr},
-    {"MP_calcPixelPopart", nullptr, 11, nullptr, MP_KernelSizeRule::Fixed, 0.0f, 6, -1,
-     MP_KERNEL_FULL_SIZE, nullptr},
-    {"MP_calcPixelPsycho", nullptr, 11, nullptr, MP_KernelSizeRule::Fixed, 0.0f, 5, 3,
-     0, nullptr},
-    {"MP_calcPixelSoftContrast", nullptr, 9, MP_SoftContrastNeutral, MP_KernelSizeRule::Fixed, 0.0f, 4, 2,
-     MP_KERNEL_ALWAYS_CPU, nullptr},
-    {"MP_calcPixelSoftRGBContrast", nullptr, 10, MP_SoftRGBContrastNeutral, MP_KernelSizeRule::Fixed, 0.0f, 4, 2,
-     MP_KERNEL_ALWAYS_CPU, nullptr},
-    {"MP_calcPixelRemoveArtifacts", nullptr, 5, nullptr, MP_KernelSizeRule::Fixed, 0.0f, 4, -1,
-     MP_KERNEL_ALWAYS_CPU, nullptr},
-    {"MP_calcPixelpercentbwpoint", MP_calcPixelpercentbwpoint, 9, nullptr, MP_KernelSizeRule::Fixed, 0.0f, 4, -1,
-     MP_KERNEL_ALWAYS_CPU, nullptr},
-    {"MP_calcPixelErode", nullptr, 5, nullptr, MP_KernelSizeRule::Fixed, 10.0f, 4, 2,
-     MP_KERNEL_ALWAYS_CPU, nullptr},
-    {"MP_calcPixelDilate", nullptr, 5, nullptr, MP_KernelSizeRule::Fixed, 10.0f, 4, 2,
-     MP_KERNEL_ALWAYS_CPU, nullptr},
-    {"MP_calcPixelDoppler", nullptr, 5, nullptr, MP_KernelSizeRule::Fixed, 10.0f, 4, 2,
-     MP_KERNEL_ALWAYS_CPU, nullptr},
-    {"MP_calcPixelRedEyes", MP_calcPixelRedEyes, 10, MP_RedEyesNeutral, MP_KernelSizeRule::Fixed, 0.0f, 2, -1,
-     0, nullptr},
-    {"MP_calcPixelHDRaverage", MP_calcPixelHDRaverage, 3, nullptr, MP_KernelSizeRule::Fixed, 0.0f, -1, -1,
-     0, &forceCPU_MP_calcPixelHDRaverage},
-    {"MP_calcPixelFastHDRentropy", nullptr, 3, nullptr, MP_KernelSizeRule::Fixed, 0.0f, -1, -1,
-     0, &forceCPU_MP_calcPixelFastHDRentropy},
-    {"MP_calcPixelFastHDRdistance", nullptr, 3, nullptr, MP_KernelSizeRule::Fixed, 0.0f, -1, -1,
-     0, &forceCPU_MP_calcPixelFastHDRdistance},
-    {"MP_calcPixelFastHDRrgrbgb", nullptr, 3, nullptr, MP_KernelSizeRule::Fixed, 0.0f, -1, -1,
-     0, &forceCPU_MP_calcPixelFastHDRrgrbgb},
-    {"MP_calcPixelHDRlumentropy", nullptr, 3, nullptr, MP_KernelSizeRule::SliderTimesPsf, 50.0f, -1, -1,
-     0, &forceCPU_MP_calcPixelHDRlumentropy},
-    {"MP_calcPixelHDRlumrgb", nullptr, 3, nullptr, MP_KernelSizeRule::SliderTimesPsf, 50.0f, -1, -1,
-     0, &forceCPU_MP_calcPixelHDRlumrgb},
-    {"MP_calcPixelHDRlinear", nullptr, 3, nullptr, MP_KernelSizeRule::SliderTimesPsf, 50.0f, -1, -1,
-     0, &forceCPU_MP_calcPixelHDRlinear},
-    {"MP_calcPixelHDRloglinear", nullptr, 3, nullptr, MP_KernelSizeRule::SliderTimesPsf, 50.0f, -1, -1,
-     0, &forceCPU_MP_calcPixelHDRloglinear},
-    {"MP_calcPixelHDRquadriclinear", nullptr, 3, nullptr, MP_KernelSizeRule::SliderTimesPsf, 50.0f, -1, -1,
-     0, &forceCPU_MP_calcPixelHDRquadriclinear},
-    {"MP_calcPixelHDRsatlig", nullptr, 3, nullptr, MP_KernelSizeRule::SliderTimesPsf, 50.0f, -1, -1,
-     0, &forceCPU_MP_calcPixelHDRsatlig},
-    {"MP_calcPixelFastHDRabsdist", nullptr, 3, nullptr, MP_KernelSizeRule::Fixed, 0.0f, -1, -1,
-     0, &forceCPU_MP_calcPixelFastHDRabsdist},
-    {"MP_calcPixelHDRdetail", nullptr, 3, nullptr, MP_KernelSizeRule::SliderTimesPsf, 50.0f, -1, -1,
-     MP_KERNEL_ALWAYS_CPU, nullptr},
-    {"MP_calcPixelHDRrgbdetail", nullptr, 3, nullptr, MP_KernelSizeRule::SliderTimesPsf, 50.0f, -1, -1,
-     MP_KERNEL_ALWAYS_CPU, nullptr},
-    {"MP_calcPixelHDRfocusstacklin", nullptr, 3, nullptr, MP_KernelSizeRule::SliderTimesPsf, 50.0f, -1, -1,
-     MP_KERNEL_FOCUSSTACKING, nullptr},
-    {"MP_calcPixelHDRfocusstacklum", nullptr, 3, nullptr, MP_KernelSizeRule::SliderTimesPsf, 50.0f, -1, -1,
-     MP_KERNEL_FOCUSSTACKING, nullptr},
-    {"MP_calcPixelHDRfocusstackrgb", nullptr, 3, nullptr, MP_KernelSizeRule::SliderTimesPsf, 50.0f, -1, -1,
-     MP_KERNEL_FOCUSSTACKING, nullptr},
-    {"MP_calcPixelHDRfocusstackvar", nullptr, 3, nullptr, MP_KernelSizeRule::SliderTimesPsf, 50.0f, -1, -1,
-     MP_KERNEL_FOCUSSTACKING, nullptr},
-    {"MP_calcPixelHDRfocusstackmse", nullptr, 3, nullptr, MP_KernelSizeRule::SliderTimesPsf, 50.0f, -1, -1,
-     MP_KERNEL_FOCUSSTACKING, nullptr},
-    {"MP_calcPixelHDRfocusstackmce", nullptr, 3, nullptr, MP_KernelSizeRule::SliderTimesPsf, 50.0f, -1, -1,
-     MP_KERNEL_FOCUSSTACKING, nullptr},
-    {"MP_calcPixelHDRfocusstackpyramidmse", nullptr, 3, nullptr, MP_KernelSizeRule::SliderTimesPsf, 50.0f, -1, -1,
-     MP_KERNEL_FOCUSSTACKING | MP_KERNEL_ALWAYS_CPU, nullptr},
-    {"MP_calcPixelHDRfocusstackpyramidmce", nullptr, 3, nullptr, MP_KernelSizeRule::SliderTimesPsf, 50.0f, -1, -1,
-     MP_KERNEL_FOCUSSTACKING | MP_KERNEL_ALWAYS_CPU, nullptr},
-    {"MP_calcPixelHDRlinBlurHorVer", nullptr, 3, nullptr, MP_KernelSizeRule::RawSlider, 0.0f, -1, -1,
-     MP_KERNEL_ALWAYS_CPU, nullptr},
-    {"MP_calcPixelSuperquadric", nullptr, 0, nullptr, MP_KernelSizeRule::Fixed, 0.0f, 7, -1,
-     MP_KERNEL_FULL_SIZE | MP_KERNEL_NO_SCALING | MP_KERNEL_NO_CPU_ENTRY, nullptr},
-    {"MP_calcPixel3ddepthfog", nullptr, 0, nullptr, MP_KernelSizeRule::Fixed, 500.0f, 4, -1,
-     MP_KERNEL_NO_CPU_ENTRY, nullptr},
-    {"MP_calcPixel3ddof", nullptr, 0, nullptr, MP_KernelSizeRule::Fixed, 500.0f, 4, -1,
-     MP_KERNEL_NO_CPU_ENTRY, nullptr},
-    {"MP_calcPixel3dfocallength", nullptr, 0, nullptr, MP_KernelSizeRule::Fixed, 500.0f, 4, -1,
-     MP_KERNEL_NO_CPU_ENTRY, nullptr},
-    {"MP_calcPixel3dlight", nullptr, 0, nullptr, MP_KernelSizeRule::Fixed, 500.0f, 6, -1,
-     MP_KERNEL_NO_CPU_ENTRY, nullptr},
-    {"MP_calcPixel3draytrace", nullptr, 0, nullptr, MP_KernelSizeRule::Fixed, 500.0f, 9, -1,
-     MP_KERNEL_NO_CPU_ENTRY, nullptr},
-    {"MP_calcPixel3drotation", nullptr, 0, nullptr, MP_KernelSizeRule::Fixed, 500.0f, 9, -1,
-     MP_KERNEL_NO_CPU_ENTRY, nullptr},
-    {"MP_calcPixel3dshowz", nullptr, 0, nullptr, MP_KernelSizeRule::Fixed, 500.0f, 2, -1,
-     MP_KERNEL_NO_CPU_ENTRY, nullptr},
-    {"MP_calcPixel3dsmooth", nullptr, 0, nullptr, MP_KernelSizeRule::Fixed, 500.0f, 3, -1,
-     MP_KERNEL_NO_CPU_ENTRY, nullptr},
-    {"MP_calcPixel3dsnowcover", nullptr, 0, nullptr, MP_KernelSizeRule::Fixed, 500.0f, 6, -1,
-     MP_KERNEL_NO_CPU_ENTRY, nullptr},
-    {"MP_calcPixel3dstereo", nullptr, 0, nullptr, MP_KernelSizeRule::Fixed, 500.0f, 3, -1,
-     MP_KERNEL_NO_CPU_ENTRY, nullptr},
-    {"MP_calcPixel3dstructure", nullptr, 0, nullptr, MP_KernelSizeRule::Fixed, 500.0f, 7, -1,
-     MP_KERNEL_NO_CPU_ENTRY, nullptr},
+    {.name = "MP_calcPixelCombinedPrePass", .entry = nullptr, .family = 3,
+     .size = 2, .flags = MP_KERNEL_ALWAYS_CPU},
+    {.name = "MP_calcPixelYFlip", .entry = nullptr, .family = 9,
+     .flags = MP_KERNEL_FULL_SIZE, .forceCpu = &forceCPU_MP_calcPixelYFlip},
+    {.name = "MP_calcPixelXFlip", .entry = nullptr, .family = 9,
+     .forceCpu = &forceCPU_MP_calcPixelXFlip},
+    {.name = "MP_calcPixelEnhance", .entry = nullptr, .family = 5,
+     .sizeRule = SliderTimesPsf, .size = 500, .geometryRow = 5, .splineRow = 3, .layerRow = 4},
+    {.name = "MP_calcPixelColorEnhance", .entry = nullptr, .family = 5,
+     .sizeRule = SliderTimesPsf, .size = 500, .geometryRow = 5, .layerRow = 4},
+    {.name = "MP_calcPixelArtworkEnhance", .entry = nullptr, .family = 11,
+     .sizeRule = SliderTimesPsf, .size = 500, .geometryRow = 3, .layerRow = 2},
+    {.name = "MP_calcPixelOilpaint", .entry = nullptr, .family = 11,
+     .sizeRule = SliderTimesPsf, .size = 500, .geometryRow = 2, .layerRow = 1},
+    {.name = "MP_calcPixelTMmeandiff", .entry = MP_calcPixelTMmeandiff, .family = 5,
+     .sizeRule = SliderTimesPsf, .size = 500, .geometryRow = 7, .splineRow = 5, .layerRow = 6,
+     .flags = MP_KERNEL_TONEMAPPING},
+    {.name = "MP_calcPixelTMmeanlog", .entry = MP_calcPixelTMmeanlog, .family = 5,
+     .sizeRule = SliderTimesPsf, .size = 500, .geometryRow = 7, .splineRow = 5, .layerRow = 6,
+     .flags = MP_KERNEL_TONEMAPPING},
+    {.name = "MP_calcPixelTMmeanlin", .entry = MP_calcPixelTMmeanlin, .family = 5,
+     .sizeRule = SliderTimesPsf, .size = 500, .geometryRow = 7, .splineRow = 5, .layerRow = 6,
+     .flags = MP_KERNEL_TONEMAPPING},
+    {.name = "MP_calcPixelTMmeanexp", .entry = MP_calcPixelTMmeanexp, .family = 5,
+     .sizeRule = SliderTimesPsf, .size = 500, .geometryRow = 7, .splineRow = 5, .layerRow = 6,
+     .flags = MP_KERNEL_TONEMAPPING},
+    {.name = "MP_calcPixelTMfattal", .entry = MP_calcPixelTMfattal, .family = 5,
+     .sizeRule = SliderTimesPsf, .size = 500, .geometryRow = 7, .splineRow = 5, .layerRow = 6,
+     .flags = MP_KERNEL_TONEMAPPING},
+    {.name = "MP_calcPixelTMgradlum", .entry = MP_calcPixelTMgradlum, .family = 5,
+     .sizeRule = SliderTimesPsf, .size = 500, .geometryRow = 7, .splineRow = 5, .layerRow = 6,
+     .flags = MP_KERNEL_TONEMAPPING},
+    {.name = "MP_calcPixelTMconstgradlum", .entry = MP_calcPixelTMconstgradlum, .family = 5,
+     .sizeRule = SliderTimesPsf, .size = 500, .geometryRow = 7, .splineRow = 5, .layerRow = 6,
+     .flags = MP_KERNEL_TONEMAPPING},
+    {.name = "MP_calcPixelTMsigmoid", .entry = MP_calcPixelTMsigmoid, .family = 5,
+     .sizeRule = SliderTimesPsf, .size = 500, .geometryRow = 7, .splineRow = 5, .layerRow = 6,
+     .flags = MP_KERNEL_TONEMAPPING},
+    {.name = "MP_calcPixelTMlummeangrad", .entry = MP_calcPixelTMlummeangrad, .family = 5,
+     .sizeRule = SliderTimesPsf, .size = 500, .geometryRow = 7, .splineRow = 5, .layerRow = 6,
+     .flags = MP_KERNEL_TONEMAPPING},
+    {.name = "MP_calcPixelTMintense", .entry = MP_calcPixelTMintense, .family = 5,
+     .sizeRule = SliderTimesPsf, .size = 500, .geometryRow = 7, .splineRow = 5, .layerRow = 6,
+     .flags = MP_KERNEL_TONEMAPPING},
+    {.name = "MP_calcPixelDeNoiseAverage", .entry = nullptr, .family = 5,
+     .size = 2, .geometryRow = 3, .splineRow = 1, .layerRow = 2, .flags = MP_KERNEL_NO_SCALING,
+     .forceCpu = &forceCPU_MP_calcPixelDeNoiseAverage, .isNeutral = MP_DeNoiseNeutral},
+    {.name = "MP_calcPixelSubDeNoiseAverage", .entry = nullptr, .family = 5,
+     .size = 2, .flags = MP_KERNEL_NO_SCALING},
+    {.name = "MP_calcPixelDeNoiseMedian", .entry = nullptr, .family = 5,
+     .size = 1, .geometryRow = 3, .splineRow = 1, .layerRow = 2, .flags = MP_KERNEL_NO_SCALING,
+     .forceCpu = &forceCPU_MP_calcPixelDeNoiseMedian, .isNeutral = MP_DeNoiseNeutral},
+    {.name = "MP_calcPixelDeNoiseVariance", .entry = nullptr, .family = 5,
+     .sizeRule = SliderTimesPsf, .size = 50, .geometryRow = 4, .splineRow = 2, .layerRow = 3},
+    {.name = "MP_calcPixelDeNoiseMinMax", .entry = nullptr, .family = 5,
+     .size = 1, .geometryRow = 3, .splineRow = 1, .layerRow = 2, .flags = MP_KERNEL_NO_SCALING,
+     .isNeutral = MP_DeNoiseNeutral},
+    {.name = "MP_calcPixelDeNoiseIterative", .entry = nullptr, .family = 5,
+     .sizeRule = SliderTimesPsf, .size = 50, .geometryRow = 5, .splineRow = 3, .layerRow = 4,
+     .flags = MP_KERNEL_ALWAYS_CPU},
+    {.name = "MP_calcPixelDeNoiseHD", .entry = nullptr, .family = 5,
+     .size = 80, .geometryRow = 4, .splineRow = 2, .layerRow = 3, .flags = MP_KERNEL_SLOW_GPU,
+     .forceCpu = &forceCPU_MP_calcPixelDeNoiseHD},
+    {.name = "MP_calcPixelDeNoiseLumHD", .entry = nullptr, .family = 5,
+     .size = 80, .geometryRow = 4, .splineRow = 2, .layerRow = 3, .flags = MP_KERNEL_SLOW_GPU,
+     .forceCpu = &forceCPU_MP_calcPixelDeNoiseLumHD},
+    {.name = "MP_calcPixelSyntheticExposePicture", .entry = nullptr, .family = 3,
+     .forceCpu = &forceCPU_MP_calcPixelSyntheticExposePicture},
+    {.name = "MP_calcPixelReExposePicture", .entry = nullptr, .family = 3,
+     .forceCpu = &forceCPU_MP_calcPixelReExposePicture},
+    {.name = "MP_calcPixelLocalWhitebalance", .entry = nullptr, .family = 10,
+     .sizeRule = SliderTimesPsf, .size = 500, .geometryRow = 3, .layerRow = 2,
+     .forceCpu = &forceCPU_MP_calcPixelLocalWhiteBalance, .isNeutral = MP_LocalWhitebalanceNeutral},
+    {.name = "MP_calcPixelColorIntensity", .entry = MP_calcPixelColorIntensity, .family = 10,
+     .geometryRow = 3, .splineRow = 1, .layerRow = 2, .forceCpu = &forceCPU_MP_calcPixelColorIntensity,
+     .isNeutral = MP_ColorIntensityNeutral},
+    {.name = "MP_calcPixelColorMix", .entry = MP_calcPixelColorMix, .family = 10,
+     .geometryRow = 3, .layerRow = 2, .isNeutral = MP_ColorMixNeutral},
+    {.name = "MP_calcPixelColorTemperature", .entry = MP_calcPixelColorTemperature, .family = 10,
+     .geometryRow = 3, .splineRow = 1, .layerRow = 2, .forceCpu = &forceCPU_MP_calcPixelColorTemperature,
+     .isNeutral = MP_ColorTemperatureNeutral},
+    {.name = "MP_calcPixelDaytime", .entry = MP_calcPixelDaytime, .family = 10,
+     .geometryRow = 3, .splineRow = 1, .layerRow = 2},
+    {.name = "MP_calcPixelYeartime", .entry = nullptr, .family = 10,
+     .geometryRow = 2, .layerRow = 1, .flags = MP_KERNEL_ALWAYS_CPU},
+    {.name = "MP_calcPixelPolfilter", .entry = nullptr, .family = 10,
+     .sizeRule = SliderTimesPsf, .size = 500, .geometryRow = 4, .layerRow = 3,
+     .flags = MP_KERNEL_ALWAYS_CPU},
+    {.name = "MP_calcPixelWeighedBW", .entry = MP_calcPixelWeighedBW, .family = 9,
+     .geometryRow = 2, .layerRow = 1, .flags = MP_KERNEL_ALWAYS_CPU},
+    {.name = "MP_calcPixelColorTint", .entry = MP_calcPixelColorTint, .family = 10,
+     .geometryRow = 3, .splineRow = 1, .layerRow = 2, .forceCpu = &forceCPU_MP_calcPixelColorTint,
+     .isNeutral = MP_ColorTintNeutral},
+    {.name = "MP_calcPixelbwpoint", .entry = MP_calcPixelbwpoint, .family = 9,
+     .flags = MP_KERNEL_ALWAYS_CPU},
+    {.name = "MP_calcPixelmanualbwpoint", .entry = MP_calcPixelmanualbwpoint, .family = 9,
+     .geometryRow = 3, .layerRow = 2, .forceCpu = &forceCPU_MP_calcPixelmanualbwpoint,
+     .isNeutral = MP_ManualBwPointNeutral},
+    {.name = "MP_calcPixelautomaticbwpoint", .entry = MP_calcPixelautomaticbwpoint, .family = 9,
+     .geometryRow = 1, .layerRow = 0, .flags = MP_KERNEL_ALWAYS_CPU},
+    {.name = "MP_calcPixelManualRGBpoint", .entry = MP_calcPixelManualRGBpoint, .family = 10,
+     .geometryRow = 7, .layerRow = 6, .flags = MP_KERNEL_ALWAYS_CPU},
+    {.name = "MP_calcPixelLightShadow", .entry = nullptr, .family = 9,
+     .geometryRow = 5, .layerRow = 4, .forceCpu = &forceCPU_MP_calcPixelLightShadow,
+     .isNeutral = MP_LightShadowNeutral},
+    {.name = "MP_calcPixelColorLightShadow", .entry = MP_calcPixelColorLightShadow, .family = 10,
+     .geometryRow = 3, .layerRow = 2, .forceCpu = &forceCPU_MP_calcPixelColorLightShadow,
+     .isNeutral = MP_ColorLightShadowNeutral},
+    {.name = "MP_calcPixelChromaticAberration", .entry = nullptr, .family = 10,
+     .sizeRule = SliderTimesPsf, .size = 50, .geometryRow = 3, .layerRow = 2},
+    {.name = "MP_calcPixelComicPaint", .entry = nullptr, .family = 11,
+     .sizeRule = SliderTimesPsf, .size = 50, .geometryRow = 6, .layerRow = 5},
+    {.name = "MP_calcPixelPencilPaint", .entry = nullptr, .family = 11,
+     .sizeRule = FixedTimesPsf, .size = 25, .geometryRow = 4, .splineRow = 2, .layerRow = 3},
+    {.name = "MP_calcPixelChannelSmooth", .entry = nullptr, .family = 10,
+     .sizeRule = SliderTimesPsf, .size = 500, .geometryRow = 5, .layerRow = 4},
+    {.name = "MP_calcPixelImageSmooth", .entry = nullptr, .family = 10,
+     .sizeRule = SliderTimesPsf, .size = 500, .geometryRow = 4, .splineRow = 2, .layerRow = 3,
+     .isNeutral = MP_ImageSmoothNeutral},
+    {.name = "MP_calcPixelVeilingGlare", .entry = MP_calcPixelVeilingGlare, .family = 9,
+     .sizeRule = SliderTimesPsf, .size = 500, .geometryRow = 4, .splineRow = 2, .layerRow = 3},
+    {.name = "MP_calcPixelLocalContrast", .entry = MP_calcPixelLocalContrast, .family = 9,
+     .sizeRule = SliderTimesPsf, .size = 500, .geometryRow = 4, .splineRow = 2, .layerRow = 3,
+     .isNeutral = MP_LocalContrastNeutral},
+    {.name = "MP_calcPixelLocalContour", .entry = MP_calcPixelLocalContour, .family = 9,
+     .sizeRule = SliderTimesPsf, .size = 500, .geometryRow = 4, .splineRow = 2, .layerRow = 3,
+     .isNeutral = MP_LocalContourNeutral},
+    {.name = "MP_calcPixelColorContrast", .entry = nullptr, .family = 10,
+     .sizeRule = SliderTimesPsf, .size = 500, .geometryRow = 4, .splineRow = 2, .layerRow = 3,
+     .isNeutral = MP_ColorContrastNeutral},
+    {.name = "MP_calcPixelColorSmooth", .entry = nullptr, .family = 10,
+     .sizeRule = SliderTimesPsf, .size = 500, .geometryRow = 4, .layerRow = 3},
+    {.name = "MP_calcPixelSkySmooth", .entry = nullptr, .family = 5,
+     .sizeRule = SliderTimesPsf, .size = 500, .geometryRow = 4, .layerRow = 3},
+    {.name = "MP_calcPixelImageBloom", .entry = nullptr, .family = 10,
+     .sizeRule = SliderTimesPsf, .size = 500, .geometryRow = 5, .splineRow = 3, .layerRow = 4,
+     .isNeutral = MP_ImageBloomNeutral},
+    {.name = "MP_calcPixelNeonLight", .entry = nullptr, .family = 10,
+     .geometryRow = 5, .layerRow = 4, .flags = MP_KERNEL_ALWAYS_CPU},
+    {.name = "MP_calcPixelSharpen", .entry = nullptr, .family = 5,
+     .size = 1, .geometryRow = 3, .splineRow = 1, .layerRow = 2, .forceCpu = &forceCPU_MP_calcPixelSharpen,
+     .isNeutral = MP_SharpenNeutral},
+    {.name = "MP_calcPixelHDSharpen", .entry = nullptr, .family = 5,
+     .size = 80, .geometryRow = 4, .splineRow = 2, .layerRow = 3, .flags = MP_KERNEL_SLOW_GPU,
+     .forceCpu = &forceCPU_MP_calcPixelHDSharpen},
+    {.name = "MP_calcPixelHDLumSharpen", .entry = nullptr, .family = 5,
+     .size = 80, .geometryRow = 4, .splineRow = 2, .layerRow = 3, .flags = MP_KERNEL_SLOW_GPU,
+     .forceCpu = &forceCPU_MP_calcPixelHDLumSharpen},
+    {.name = "MP_calcPixelSubSharpen", .entry = nullptr, .family = 5,
+     .size = 1},
+    {.name = "MP_calcPixelBasicTools", .entry = nullptr, .family = 9,
+     .geometryRow = 5, .splineRow = 3, .layerRow = 4, .forceCpu = &forceCPU_MP_calcPixelBasicTools,
+     .isNeutral = MP_BasicToolsNeutral},
+    {.name = "MP_calcPixelAddGrain", .entry = nullptr, .family = 9,
+     .geometryRow = 4, .layerRow = 3, .flags = MP_KERNEL_ALWAYS_CPU, .isNeutral = MP_AddGrainNeutral},
+    {.name = "MP_calcPixelHSL", .entry = MP_calcPixelHSL, .family = 10,
+     .geometryRow = 5, .splineRow = 3, .layerRow = 4, .forceCpu = &forceCPU_MP_calcPixelHSL,
+     .isNeutral = MP_HslNeutral},
+    {.name = "MP_calcPixelHueShift", .entry = MP_calcPixelHueShift, .family = 10,
+     .geometryRow = 7, .layerRow = 6, .isNeutral = MP_HueNeutral},
+    {.name = "MP_calcPixelHueExpose", .entry = MP_calcPixelHueExpose, .family = 10,
+     .geometryRow = 7, .layerRow = 6, .isNeutral = MP_HueNeutral},
+    {.name = "MP_calcPixelVignette", .entry = nullptr, .family = 9,
+     .geometryRow = 6, .layerRow = 5, .flags = MP_KERNEL_FULL_SIZE,
+     .forceCpu = &forceCPU_MP_calcPixelVignette},
+    {.name = "MP_calcPixelCenterLight", .entry = nullptr, .family = 9,
+     .geometryRow = 5, .layerRow = 4, .flags = MP_KERNEL_FULL_SIZE},
+    {.name = "MP_calcPixelLensCorrection", .entry = nullptr, .family = 9,
+     .geometryRow = 3, .layerRow = 2, .flags = MP_KERNEL_FULL_SIZE,
+     .forceCpu = &forceCPU_MP_calcPixelLensCorrection},
+    {.name = "MP_calcPixelChromaticMove", .entry = nullptr, .family = 9,
+     .geometryRow = 6, .layerRow = 5, .flags = MP_KERNEL_FULL_SIZE},
+    {.name = "MP_calcPixelFocus", .entry = nullptr, .family = 10,
+     .sizeRule = SliderTimesPsf, .size = 500, .geometryRow = 4, .layerRow = 3,
+     .flags = MP_KERNEL_FULL_SIZE},
+    {.name = "MP_calcPixelBokehBlur", .entry = nullptr, .family = 10,
+     .size = 256, .geometryRow = 7, .layerRow = 6, .flags = MP_KERNEL_ALWAYS_CPU},
+    {.name = "MP_calcPixelTiltShift", .entry = nullptr, .family = 11,
+     .sizeRule = SliderTimesPsf, .size = 500, .geometryRow = 5, .layerRow = 4,
+     .flags = MP_KERNEL_FULL_SIZE},
+    {.name = "MP_calcPixelTiltFog", .entry = nullptr, .family = 11,
+     .geometryRow = 6, .layerRow = 5, .flags = MP_KERNEL_FULL_SIZE},
+    {.name = "MP_calcPixelTiltColor", .entry = MP_calcPixelTiltColor, .family = 10,
+     .geometryRow = 5, .layerRow = 4, .flags = MP_KERNEL_FULL_SIZE},
+    {.name = "MP_calcPixelHistogramEqualize", .entry = MP_calcPixelHistogramEqualize, .family = 9,
+     .geometryRow = 2, .layerRow = 1, .flags = MP_KERNEL_ALWAYS_CPU},
+    {.name = "MP_calcPixelWhitebalance", .entry = MP_calcPixelWhitebalance, .family = 10,
+     .geometryRow = 2, .layerRow = 1, .forceCpu = &forceCPU_MP_calcPixelWhitebalance,
+     .isNeutral = MP_WhitebalanceNeutral},
+    {.name = "MP_calcPixelGradationLagrange", .entry = MP_calcPixelGradationLagrange, .family = 9,
+     .geometryRow = 2, .splineRow = 0, .layerRow = 1, .forceCpu = &forceCPU_MP_calcPixelGradationLagrange,
+     .isNeutral = MP_GradationNeutral},
+    {.name = "MP_calcPixelBleachBypass", .entry = nullptr, .family = 9,
+     .geometryRow = 4, .splineRow = 2, .layerRow = 3, .forceCpu = &forceCPU_MP_calcPixelBleachBypass},
+    {.name = "MP_calcPixelPosterize", .entry = nullptr, .family = 11,
+     .geometryRow = 2, .layerRow = 1, .forceCpu = &forceCPU_MP_calcPixelPosterize},
+    {.name = "MP_calcPixelLightTuner", .entry = nullptr, .family = 9,
+     .sizeRule = SliderTimesPsf, .size = 50, .geometryRow = 4, .layerRow = 3},
+    {.name = "MP_calcPixelWaxPaint", .entry = nullptr, .family = 11,
+     .sizeRule = SliderTimesPsf, .size = 50, .geometryRow = 4, .layerRow = 3},
+    {.name = "MP_calcPixelSoftRelief", .entry = nullptr, .family = 11,
+     .sizeRule = SliderTimesPsf, .size = 50, .geometryRow = 7, .layerRow = 6,
+     .flags = MP_KERNEL_ALWAYS_CPU},
+    {.name = "MP_calcPixelOelbild", .entry = nullptr, .family = 11,
+     .sizeRule = SliderTimesPsf, .size = 50, .geometryRow = 5, .layerRow = 4,
+     .flags = MP_KERNEL_FULL_SIZE | MP_KERNEL_ALWAYS_CPU},
+    {.name = "MP_calcPixelPlastics", .entry = nullptr, .family = 11,
+     .sizeRule = SliderTimesPsf, .size = 50, .geometryRow = 4, .layerRow = 3},
+    {.name = "MP_calcPixelAddReflector", .entry = nullptr, .family = 10,
+     .sizeRule = FixedTimesPsf, .size = 50, .geometryRow = 3, .layerRow = 2},
+    {.name = "MP_calcPixelUnderWater", .entry = nullptr, .family = 11,
+     .geometryRow = 2, .layerRow = 1, .flags = MP_KERNEL_FULL_SIZE,
+     .forceCpu = &forceCPU_MP_calcPixelUnderWater},
+    {.name = "MP_calcPixelColorSolarize", .entry = nullptr, .family = 11,
+     .geometryRow = 2, .layerRow = 1, .forceCpu = &forceCPU_MP_calcPixelColorSolarize},
+    {.name = "MP_calcPixelGreyscale", .entry = nullptr, .family = 9,
+     .geometryRow = 7, .layerRow = 6, .forceCpu = &forceCPU_MP_calcPixelGreyscale},
+    {.name = "MP_calcPixelNegative", .entry = MP_calcPixelNegative, .family = 10,
+     .geometryRow = 1, .layerRow = 0, .forceCpu = &forceCPU_MP_calcPixelNegative},
+    {.name = "MP_calcPixelGammaColor", .entry = MP_calcPixelGammaColor, .family = 10,
+     .geometryRow = 4, .layerRow = 3, .forceCpu = &forceCPU_MP_calcPixelGammaColor},
+    {.name = "MP_calcPixelSepia", .entry = MP_calcPixelSepia, .family = 10,
+     .geometryRow = 3, .splineRow = 0, .layerRow = 2, .forceCpu = &forceCPU_MP_calcPixelSepia},
+    {.name = "MP_calcPixelColorBalance", .entry = MP_calcPixelColorBalance, .family = 10,
+     .geometryRow = 4, .layerRow = 3, .forceCpu = &forceCPU_MP_calcPixelColorBalance,
+     .isNeutral = MP_ColorBalanceNeutral},
+    {.name = "MP_calcPixelColorPalette", .entry = MP_calcPixelColorPalette, .family = 10,
+     .geometryRow = 9, .layerRow = 8, .forceCpu = &forceCPU_MP_calcPixelColorPalette,
+     .isNeutral = MP_ColorPaletteNeutral},
+    {.name = "MP_calcPixelMandelbrot", .entry = MP_calcPixelMandelbrot, .family = 11,
+     .geometryRow = 6, .layerRow = 5, .flags = MP_KERNEL_FULL_SIZE},
+    {.name = "MP_calcPixelC64", .entry = nullptr, .family = 10,
+     .geometryRow = 2, .layerRow = 1, .flags = MP_KERNEL_ALWAYS_CPU},
+    {.name = "MP_calcPixelPainting", .entry = nullptr, .family = 11,
+     .geometryRow = 3, .layerRow = 2, .flags = MP_KERNEL_ALWAYS_CPU},
+    {.name = "MP_calcPixelBubble", .entry = nullptr, .family = 11,
+     .geometryRow = 4, .layerRow = 3, .flags = MP_KERNEL_ALWAYS_CPU},
+    {.name = "MP_calcPixelAirbag", .entry = nullptr, .family = 9,
+     .geometryRow = 4, .layerRow = 3, .flags = MP_KERNEL_FULL_SIZE | MP_KERNEL_NO_SCALING,
+     .forceCpu = &forceCPU_MP_calcPixelAirbag},
+    {.name = "MP_calcPixelRotate", .entry = nullptr, .family = 9,
+     .geometryRow = 5, .layerRow = 4, .flags = MP_KERNEL_FULL_SIZE | MP_KERNEL_NO_SCALING},
+    {.name = "MP_calcPixelAddFrame", .entry = nullptr, .family = 9,
+     .geometryRow = 3, .layerRow = 2, .flags = MP_KERNEL_FULL_SIZE | MP_KERNEL_NO_SCALING},
+    {.name = "MP_calcPixelPerspective", .entry = nullptr, .family = 9,
+     .geometryRow = 5, .layerRow = 4, .flags = MP_KERNEL_FULL_SIZE | MP_KERNEL_NO_SCALING},
+    {.name = "MP_calcPixelHorizon", .entry = nullptr, .family = 9,
+     .geometryRow = 4, .layerRow = 3, .flags = MP_KERNEL_FULL_SIZE | MP_KERNEL_NO_SCALING},
+    {.name = "MP_calcPixelTwirl", .entry = nullptr, .family = 9,
+     .geometryRow = 5, .layerRow = 4, .flags = MP_KERNEL_FULL_SIZE | MP_KERNEL_NO_SCALING},
+    {.name = "MP_calcPixelMagnet", .entry = nullptr, .family = 9,
+     .geometryRow = 5, .layerRow = 4, .flags = MP_KERNEL_FULL_SIZE | MP_KERNEL_NO_SCALING},
+    {.name = "MP_calcPixelWarp", .entry = nullptr, .family = 10,
+     .sizeRule = SliderTimesPsf, .size = 500, .geometryRow = 5, .splineRow = 3, .layerRow = 4,
+     .flags = MP_KERNEL_FULL_SIZE | MP_KERNEL_NO_SCALING},
+    {.name = "MP_calcPixelDirBlur", .entry = nullptr, .family = 10,
+     .sizeRule = FixedTimesPsf, .size = 500, .geometryRow = 4, .splineRow = 2, .layerRow = 3,
+     .flags = MP_KERNEL_FULL_SIZE | MP_KERNEL_NO_SCALING},
+    {.name = "MP_calcPixelDirSharpen", .entry = nullptr, .family = 5,
+     .sizeRule = FixedTimesPsf, .size = 500, .geometryRow = 4, .splineRow = 2, .layerRow = 3,
+     .flags = MP_KERNEL_FULL_SIZE | MP_KERNEL_NO_SCALING},
+    {.name = "MP_calcPixelRadialBlur", .entry = nullptr, .family = 10,
+     .sizeRule = SliderTimesPsf, .size = 200, .geometryRow = 3, .layerRow = 2,
+     .flags = MP_KERNEL_FULL_SIZE | MP_KERNEL_NO_SCALING, .isNeutral = MP_RadialBlurNeutral},
+    {.name = "MP_calcPixelWaveDistort", .entry = nullptr, .family = 11,
+     .geometryRow = 7, .splineRow = 5, .layerRow = 6, .flags = MP_KERNEL_FULL_SIZE,
+     .forceCpu = &forceCPU_MP_calcPixelWaveDistort},
+    {.name = "MP_calcPixelBorder", .entry = nullptr, .family = 11,
+     .geometryRow = 4, .layerRow = 3, .flags = MP_KERNEL_FULL_SIZE},
+    {.name = "MP_calcPixelColorSpaceConversion", .entry = nullptr, .family = 3,
+     .forceCpu = &forceCPU_MP_calcPixelColorSpaceConversion},
+    {.name = "MP_calcPixelSinCity", .entry = nullptr, .family = 11,
+     .geometryRow = 3, .layerRow = 2},
+    {.name = "MP_calcPixelInvSinCity", .entry = nullptr, .family = 11,
+     .geometryRow = 3, .layerRow = 2},
+    {.name = "MP_calcPixelStars", .entry = nullptr, .family = 11,
+     .geometryRow = 6, .layerRow = 5, .flags = MP_KERNEL_ALWAYS_CPU},
+    {.name = "MP_calcPixelMoon", .entry = nullptr, .family = 11,
+     .geometryRow = 7, .layerRow = 6, .flags = MP_KERNEL_ALWAYS_CPU},
+    {.name = "MP_calcPixelGlasStruct", .entry = nullptr, .family = 9,
+     .geometryRow = 4, .layerRow = 3, .flags = MP_KERNEL_ALWAYS_CPU},
+    {.name = "MP_calcPixelCubify", .entry = nullptr, .family = 11,
+     .geometryRow = 5, .layerRow = 4, .flags = MP_KERNEL_ALWAYS_CPU},
+    {.name = "MP_calcPixelStructureTone", .entry = nullptr, .family = 9,
+     .geometryRow = 9, .splineRow = 7, .layerRow = 8, .flags = MP_KERNEL_ALWAYS_CPU},
+    {.name = "MP_calcPixelStructureDust", .entry = nullptr, .family = 9,
+     .geometryRow = 7, .layerRow = 6, .flags = MP_KERNEL_ALWAYS_CPU},
+    {.name = "MP_calcPixelStructureLight", .entry = nullptr, .family = 9,
+     .geometryRow = 7, .splineRow = 5, .layerRow = 6, .flags = MP_KERNEL_ALWAYS_CPU},
+    {.name = "MP_calcPixelStructureDouble", .entry = nullptr, .family = 9,
+     .geometryRow = 7, .splineRow = 5, .layerRow = 6, .flags = MP_KERNEL_ALWAYS_CPU},
+    {.name = "MP_calcPixelStructureFilmframe", .entry = nullptr, .family = 11,
+     .geometryRow = 3, .layerRow = 2, .flags = MP_KERNEL_ALWAYS_CPU},
+    {.name = "MP_calcPixelStructureProjection", .entry = nullptr, .family = 9,
+     .geometryRow = 5, .layerRow = 4, .flags = MP_KERNEL_ALWAYS_CPU},
+    {.name = "MP_calcPixelStructureVignette", .entry = nullptr, .family = 9,
+     .geometryRow = 5, .layerRow = 4, .flags = MP_KERNEL_ALWAYS_CPU},
+    {.name = "MP_calcPixelStructureCloth", .entry = nullptr, .family = 9,
+     .geometryRow = 5, .layerRow = 4, .flags = MP_KERNEL_ALWAYS_CPU},
+    {.name = "MP_calcPixelStructureCrack", .entry = nullptr, .family = 9,
+     .geometryRow = 5, .layerRow = 4, .flags = MP_KERNEL_ALWAYS_CPU},
+    {.name = "MP_calcPixelStructureStone", .entry = nullptr, .family = 9,
+     .geometryRow = 7, .layerRow = 6, .flags = MP_KERNEL_ALWAYS_CPU},
+    {.name = "MP_calcPixelStructurePaper", .entry = nullptr, .family = 9,
+     .geometryRow = 5, .layerRow = 4, .flags = MP_KERNEL_ALWAYS_CPU},
+    {.name = "MP_calcPixelStructureMetal", .entry = nullptr, .family = 9,
+     .geometryRow = 6, .layerRow = 5, .flags = MP_KERNEL_ALWAYS_CPU},
+    {.name = "MP_calcPixelStructurePuzzle", .entry = nullptr, .family = 9,
+     .geometryRow = 5, .layerRow = 4, .flags = MP_KERNEL_ALWAYS_CPU},
+    {.name = "MP_calcPixelBlackWhite", .entry = nullptr, .family = 9,
+     .sizeRule = SliderTimesPsf, .size = 500, .geometryRow = 4, .layerRow = 3,
+     .flags = MP_KERNEL_ALWAYS_CPU},
+    {.name = "MP_calcPixelLensFlare", .entry = nullptr, .family = 11,
+     .geometryRow = 4, .layerRow = 3, .flags = MP_KERNEL_ALWAYS_CPU},
+    {.name = "MP_calcPixelRain", .entry = nullptr, .family = 11,
+     .geometryRow = 5, .layerRow = 4, .flags = MP_KERNEL_ALWAYS_CPU},
+    {.name = "MP_calcPixelSnow", .entry = nullptr, .family = 11,
+     .geometryRow = 4, .layerRow = 3, .flags = MP_KERNEL_ALWAYS_CPU},
+    {.name = "MP_calcPixelAirBubbles", .entry = nullptr, .family = 11,
+     .geometryRow = 6, .layerRow = 5, .flags = MP_KERNEL_ALWAYS_CPU},
+    {.name = "MP_calcPixelSoapBubbles", .entry = nullptr, .family = 11,
+     .geometryRow = 6, .layerRow = 5, .flags = MP_KERNEL_ALWAYS_CPU},
+    {.name = "MP_calcPixelRegenbogen", .entry = nullptr, .family = 11,
+     .geometryRow = 7, .layerRow = 6, .flags = MP_KERNEL_ALWAYS_CPU},
+    {.name = "MP_calcPixelPolarLight", .entry = nullptr, .family = 11,
+     .geometryRow = 7, .layerRow = 6, .flags = MP_KERNEL_ALWAYS_CPU},
+    {.name = "MP_calcPixelPopart", .entry = nullptr, .family = 11,
+     .geometryRow = 6, .layerRow = 5, .flags = MP_KERNEL_FULL_SIZE},
+    {.name = "MP_calcPixelPsycho", .entry = nullptr, .family = 11,
+     .geometryRow = 5, .splineRow = 3, .layerRow = 4},
+    {.name = "MP_calcPixelSoftContrast", .entry = nullptr, .family = 9,
+     .geometryRow = 4, .splineRow = 2, .layerRow = 3, .flags = MP_KERNEL_ALWAYS_CPU,
+     .isNeutral = MP_SoftContrastNeutral},
+    {.name = "MP_calcPixelSoftRGBContrast", .entry = nullptr, .family = 10,
+     .geometryRow = 4, .splineRow = 2, .layerRow = 3, .flags = MP_KERNEL_ALWAYS_CPU,
+     .isNeutral = MP_SoftRGBContrastNeutral},
+    {.name = "MP_calcPixelRemoveArtifacts", .entry = nullptr, .family = 5,
+     .geometryRow = 4, .layerRow = 3, .flags = MP_KERNEL_ALWAYS_CPU},
+    {.name = "MP_calcPixelpercentbwpoint", .entry = MP_calcPixelpercentbwpoint, .family = 9,
+     .geometryRow = 4, .layerRow = 3, .flags = MP_KERNEL_ALWAYS_CPU},
+    {.name = "MP_calcPixelErode", .entry = nullptr, .family = 5,
+     .size = 10, .geometryRow = 4, .splineRow = 2, .layerRow = 3, .flags = MP_KERNEL_ALWAYS_CPU},
+    {.name = "MP_calcPixelDilate", .entry = nullptr, .family = 5,
+     .size = 10, .geometryRow = 4, .splineRow = 2, .layerRow = 3, .flags = MP_KERNEL_ALWAYS_CPU},
+    {.name = "MP_calcPixelDoppler", .entry = nullptr, .family = 5,
+     .size = 10, .geometryRow = 4, .splineRow = 2, .layerRow = 3, .flags = MP_KERNEL_ALWAYS_CPU},
+    {.name = "MP_calcPixelRedEyes", .entry = MP_calcPixelRedEyes, .family = 10,
+     .geometryRow = 2, .layerRow = 1, .isNeutral = MP_RedEyesNeutral},
+    {.name = "MP_calcPixelHDRaverage", .entry = MP_calcPixelHDRaverage, .family = 3,
+     .forceCpu = &forceCPU_MP_calcPixelHDRaverage},
+    {.name = "MP_calcPixelFastHDRentropy", .entry = nullptr, .family = 3,
+     .forceCpu = &forceCPU_MP_calcPixelFastHDRentropy},
+    {.name = "MP_calcPixelFastHDRdistance", .entry = nullptr, .family = 3,
+     .forceCpu = &forceCPU_MP_calcPixelFastHDRdistance},
+    {.name = "MP_calcPixelFastHDRrgrbgb", .entry = nullptr, .family = 3,
+     .forceCpu = &forceCPU_MP_calcPixelFastHDRrgrbgb},
+    {.name = "MP_calcPixelHDRlumentropy", .entry = nullptr, .family = 3,
+     .sizeRule = SliderTimesPsf, .size = 50, .forceCpu = &forceCPU_MP_calcPixelHDRlumentropy},
+    {.name = "MP_calcPixelHDRlumrgb", .entry = nullptr, .family = 3,
+     .sizeRule = SliderTimesPsf, .size = 50, .forceCpu = &forceCPU_MP_calcPixelHDRlumrgb},
+    {.name = "MP_calcPixelHDRlinear", .entry = nullptr, .family = 3,
+     .sizeRule = SliderTimesPsf, .size = 50, .forceCpu = &forceCPU_MP_calcPixelHDRlinear},
+    {.name = "MP_calcPixelHDRloglinear", .entry = nullptr, .family = 3,
+     .sizeRule = SliderTimesPsf, .size = 50, .forceCpu = &forceCPU_MP_calcPixelHDRloglinear},
+    {.name = "MP_calcPixelHDRquadriclinear", .entry = nullptr, .family = 3,
+     .sizeRule = SliderTimesPsf, .size = 50, .forceCpu = &forceCPU_MP_calcPixelHDRquadriclinear},
+    {.name = "MP_calcPixelHDRsatlig", .entry = nullptr, .family = 3,
+     .sizeRule = SliderTimesPsf, .size = 50, .forceCpu = &forceCPU_MP_calcPixelHDRsatlig},
+    {.name = "MP_calcPixelFastHDRabsdist", .entry = nullptr, .family = 3,
+     .forceCpu = &forceCPU_MP_calcPixelFastHDRabsdist},
+    {.name = "MP_calcPixelHDRdetail", .entry = nullptr, .family = 3,
+     .sizeRule = SliderTimesPsf, .size = 50, .flags = MP_KERNEL_ALWAYS_CPU},
+    {.name = "MP_calcPixelHDRrgbdetail", .entry = nullptr, .family = 3,
+     .sizeRule = SliderTimesPsf, .size = 50, .flags = MP_KERNEL_ALWAYS_CPU},
+    {.name = "MP_calcPixelHDRfocusstacklin", .entry = nullptr, .family = 3,
+     .sizeRule = SliderTimesPsf, .size = 50, .flags = MP_KERNEL_FOCUSSTACKING},
+    {.name = "MP_calcPixelHDRfocusstacklum", .entry = nullptr, .family = 3,
+     .sizeRule = SliderTimesPsf, .size = 50, .flags = MP_KERNEL_FOCUSSTACKING},
+    {.name = "MP_calcPixelHDRfocusstackrgb", .entry = nullptr, .family = 3,
+     .sizeRule = SliderTimesPsf, .size = 50, .flags = MP_KERNEL_FOCUSSTACKING},
+    {.name = "MP_calcPixelHDRfocusstackvar", .entry = nullptr, .family = 3,
+     .sizeRule = SliderTimesPsf, .size = 50, .flags = MP_KERNEL_FOCUSSTACKING},
+    {.name = "MP_calcPixelHDRfocusstackmse", .entry = nullptr, .family = 3,
+     .sizeRule = SliderTimesPsf, .size = 50, .flags = MP_KERNEL_FOCUSSTACKING},
+    {.name = "MP_calcPixelHDRfocusstackmce", .entry = nullptr, .family = 3,
+     .sizeRule = SliderTimesPsf, .size = 50, .flags = MP_KERNEL_FOCUSSTACKING},
+    {.name = "MP_calcPixelHDRfocusstackpyramidmse", .entry = nullptr, .family = 3,
+     .sizeRule = SliderTimesPsf, .size = 50, .flags = MP_KERNEL_FOCUSSTACKING | MP_KERNEL_ALWAYS_CPU},
+    {.name = "MP_calcPixelHDRfocusstackpyramidmce", .entry = nullptr, .family = 3,
+     .sizeRule = SliderTimesPsf, .size = 50, .flags = MP_KERNEL_FOCUSSTACKING | MP_KERNEL_ALWAYS_CPU},
+    {.name = "MP_calcPixelHDRlinBlurHorVer", .entry = nullptr, .family = 3,
+     .sizeRule = RawSlider, .flags = MP_KERNEL_ALWAYS_CPU},
+    {.name = "MP_calcPixelSuperquadric", .family = 0,
+     .geometryRow = 7, .layerRow = 6,
+     .flags = MP_KERNEL_FULL_SIZE | MP_KERNEL_NO_SCALING | MP_KERNEL_NO_CPU_ENTRY},
+    {.name = "MP_calcPixel3ddepthfog", .family = 0,
+     .size = 500, .geometryRow = 4, .layerRow = 3, .flags = MP_KERNEL_NO_CPU_ENTRY},
+    {.name = "MP_calcPixel3ddof", .family = 0,
+     .size = 500, .geometryRow = 4, .layerRow = 3, .flags = MP_KERNEL_NO_CPU_ENTRY},
+    {.name = "MP_calcPixel3dfocallength", .family = 0,
+     .size = 500, .geometryRow = 4, .layerRow = 3, .flags = MP_KERNEL_NO_CPU_ENTRY},
+    {.name = "MP_calcPixel3dlight", .family = 0,
+     .size = 500, .geometryRow = 6, .layerRow = 5, .flags = MP_KERNEL_NO_CPU_ENTRY},
+    {.name = "MP_calcPixel3draytrace", .family = 0,
+     .size = 500, .geometryRow = 9, .layerRow = 8, .flags = MP_KERNEL_NO_CPU_ENTRY},
+    {.name = "MP_calcPixel3drotation", .family = 0,
+     .size = 500, .geometryRow = 9, .layerRow = 8, .flags = MP_KERNEL_NO_CPU_ENTRY},
+    {.name = "MP_calcPixel3dshowz", .family = 0,
+     .size = 500, .geometryRow = 2, .layerRow = 1, .flags = MP_KERNEL_NO_CPU_ENTRY},
+    {.name = "MP_calcPixel3dsmooth", .family = 0,
+     .size = 500, .geometryRow = 3, .layerRow = 2, .flags = MP_KERNEL_NO_CPU_ENTRY},
+    {.name = "MP_calcPixel3dsnowcover", .family = 0,
+     .size = 500, .geometryRow = 6, .layerRow = 5, .flags = MP_KERNEL_NO_CPU_ENTRY},
+    {.name = "MP_calcPixel3dstereo", .family = 0,
+     .size = 500, .geometryRow = 3, .layerRow = 2, .flags = MP_KERNEL_NO_CPU_ENTRY},
+    {.name = "MP_calcPixel3dstructure", .family = 0,
+     .size = 500, .geometryRow = 7, .layerRow = 6, .flags = MP_KERNEL_NO_CPU_ENTRY},
 };
 
 constexpr size_t kTableSize = sizeof(s_KernelTable) / sizeof(s_KernelTable[0]);
 constexpr size_t kDispatchableCount = 169;
 
-// Answers for a name without a row.
-constexpr int kUnknownKernelSize = 500;
+// The row of a name without a registry row: nothing to run, size 500, no rows
+// and no flags.
+constexpr MP_KernelInfo kUnknownKernel{.size = 500.0f};
 
-// The extra kernel a test may register under a non-catalogue name.
+// The extra kernel a test may register under a non-catalogue name; it answers
+// like an unknown name.
 char s_TestKernelName[128] = {0};
-MP_KernelEntry s_pTestKernelEntry = nullptr;
+MP_KernelInfo s_TestKernelRow = kUnknownKernel;
 
-bool hasFlag(const char *name, uint16_t flag)
+// Exact-name lookup, built once on first use (thread-safe initialisation).
+const std::unordered_map<std::string_view, const MP_KernelInfo *> &nameIndex()
 {
-    const MP_KernelInfo *info = MP_findKernelInfo(name);
-    return info && (info->m_uFlags & flag) != 0;
+    static const auto s_Index = [] {
+        std::unordered_map<std::string_view, const MP_KernelInfo *> index;
+        index.reserve(kTableSize);
+        for (const MP_KernelInfo &row : s_KernelTable)
+            index.emplace(row.name, &row);
+        return index;
+    }();
+    return s_Index;
 }
 
 // A float size truncated to 0..limit; NaN gives 0.
@@ -607,14 +674,34 @@ int basePixelCount(int k)
 
 } // namespace
 
+// ---------------------------------------------------------------------------
+// Lookups
+// ---------------------------------------------------------------------------
+
 const MP_KernelInfo *MP_findKernelInfo(const char *name)
 {
     if (!name)
         return nullptr;
-    for (const MP_KernelInfo &info : s_KernelTable)
-        if (std::strcmp(info.m_pName, name) == 0)
-            return &info;
-    return nullptr;
+    const auto &index = nameIndex();
+    const auto found = index.find(std::string_view(name));
+    return found == index.end() ? nullptr : found->second;
+}
+
+const MP_KernelInfo &MP_kernelRow(const char *name)
+{
+    if (const MP_KernelInfo *row = MP_findKernelInfo(name))
+        return *row;
+    if (name && s_TestKernelRow.entry && std::strcmp(name, s_TestKernelName) == 0)
+        return s_TestKernelRow;
+    return kUnknownKernel;
+}
+
+const MP_KernelInfo &MP_kernelRowOfEntry(MP_KernelEntry entry)
+{
+    for (const MP_KernelInfo &row : s_KernelTable)
+        if (entry && row.entry == entry)
+            return row;
+    return kUnknownKernel;
 }
 
 const MP_KernelInfo *MP_kernelInfoTable(size_t *count)
@@ -631,19 +718,38 @@ size_t MP_dispatchableKernelCount()
 
 bool MP_setTestKernel(const char *name, MP_KernelEntry entry)
 {
+    // Not while a kernel runs: the dispatcher may be reading the test row.
+    MP_EngineLock lock;
     if (!entry) {
         s_TestKernelName[0] = 0;
-        s_pTestKernelEntry = nullptr;
+        s_TestKernelRow = kUnknownKernel;
         return true;
     }
     if (!name || !name[0] || MP_findKernelInfo(name) || std::strlen(name) >= sizeof(s_TestKernelName))
         return false;
     std::strcpy(s_TestKernelName, name);
-    s_pTestKernelEntry = entry;
+    s_TestKernelRow = kUnknownKernel;
+    s_TestKernelRow.name = s_TestKernelName;
+    s_TestKernelRow.entry = entry;
     return true;
 }
 
+// ---------------------------------------------------------------------------
+// Dispatcher
+// ---------------------------------------------------------------------------
+
 int32_t MP_UI_executeKernel(const char *name, int32_t width, int32_t height, uint16_t *source,
+                            uint16_t *dest, int32_t inBPP, int32_t outBPP, MP_Params *params,
+                            int32_t category, float progressStart, float progressRange)
+{
+    // The engine lock first: a test kernel set from another thread is not
+    // looked up half-written.
+    MP_EngineLock lock;
+    return MP_executeKernelRow(MP_kernelRow(name), width, height, source, dest, inBPP, outBPP, params,
+                               category, progressStart, progressRange);
+}
+
+int32_t MP_executeKernelRow(const MP_KernelInfo &row, int32_t width, int32_t height, uint16_t *source,
                             uint16_t *dest, int32_t inBPP, int32_t outBPP, MP_Params *params,
                             int32_t category, float progressStart, float progressRange)
 {
@@ -655,70 +761,51 @@ int32_t MP_UI_executeKernel(const char *name, int32_t width, int32_t height, uin
     _progressdelta = progressRange;
     if (!source || !dest)
         return -2;
-    MP_KernelEntry entry = nullptr;
-    if (const MP_KernelInfo *info = MP_findKernelInfo(name))
-        entry = info->m_pEntry;
-    else if (name && s_pTestKernelEntry && std::strcmp(name, s_TestKernelName) == 0)
-        entry = s_pTestKernelEntry;
-    if (!entry || !params)
+    if (!row.entry || !params)
         return 0;
-    return entry(width, height, source, dest, inBPP, outBPP, params);
+    return row.entry(width, height, source, dest, inBPP, outBPP, params);
 }
 
-int32_t MP_UI_isKernelExecutionNeeded(const char *name, const MP_Params *params)
+// ---------------------------------------------------------------------------
+// Property tables
+// ---------------------------------------------------------------------------
+
+bool MP_kernelIsNeutral(const MP_KernelInfo &row, const MP_Params *params)
 {
-    const MP_KernelInfo *info = MP_findKernelInfo(name);
-    if (!info || !info->m_pIsNeutral || !params)
-        return 1;
-    return info->m_pIsNeutral(params) ? 0 : 1;
+    return row.isNeutral && params && row.isNeutral(params);
 }
 
-int32_t MP_UI_getKernelGeometryIndex(const char *name)
+int32_t MP_kernelSize(const MP_KernelInfo &row, const MP_Params *params)
 {
-    const MP_KernelInfo *info = MP_findKernelInfo(name);
-    return info ? info->m_iGeometryRow : -1;
-}
-
-int32_t MP_UI_getKernelSplineIndex(const char *name)
-{
-    const MP_KernelInfo *info = MP_findKernelInfo(name);
-    return info ? info->m_iSplineRow : -1;
-}
-
-int32_t MP_UI_getKernelSize(const char *name, const MP_Params *params)
-{
-    const MP_KernelInfo *info = MP_findKernelInfo(name);
-    if (!info)
-        return kUnknownKernelSize;
     const int limit = MP_MAX_KERNEL_HEIGHT;
     const float psf = params ? params->previewscalingfactor : 0.0f;
-    switch (info->m_eSizeRule) {
+    switch (row.sizeRule) {
     case MP_KernelSizeRule::Fixed:
-        return (int32_t)info->m_fSize;
+        return (int32_t)row.size;
     case MP_KernelSizeRule::SliderTimesPsf: {
         // The slider read clamped like the kernels read it, so the window
         // table is built for the radius the kernel really uses.
         float slider = params ? params->p[0][0] : 0.0f;
         slider = slider > 0.0f ? std::min(slider, 1.0f) : 0.0f;
-        return truncToRange((info->m_fSize * slider) * psf, limit);
+        return truncToRange((row.size * slider) * psf, limit);
     }
     case MP_KernelSizeRule::FixedTimesPsf:
-        return truncToRange(info->m_fSize * psf, limit);
+        return truncToRange(row.size * psf, limit);
     case MP_KernelSizeRule::RawSlider:
         return truncToRange(params ? params->p[0][0] : 0.0f, limit);
     }
-    return kUnknownKernelSize;
+    return (int32_t)kUnknownKernel.size;
 }
 
-int32_t MP_UI_getMaxPixelPerKernel(const char *name, const MP_Params *params)
+int32_t MP_kernelMaxPixelPerKernel(const MP_KernelInfo &row, const MP_Params *params)
 {
     const float multiplier = params ? params->unit_kernel_multiplier : 0.0f;
     const float exponent = params ? params->kernel_exponent : 0.0f;
-    const int k = truncToRange((float)MP_UI_getKernelSize(name, params) * multiplier, 1 << 24);
+    const int k = truncToRange((float)MP_kernelSize(row, params) * multiplier, 1 << 24);
     int count = basePixelCount(k);
     if (k > 2)
         count = truncToRange((float)count * ((1.0f + exponent) * 0.5f), 1 << 24);
-    if (MP_UI_checkKernelForcesSlowGPUExecution(name))
+    if (MP_kernelHasFlag(row, MP_KERNEL_SLOW_GPU))
         count = 4;
     else
         count = std::clamp(count, 2, 256);
@@ -726,39 +813,66 @@ int32_t MP_UI_getMaxPixelPerKernel(const char *name, const MP_Params *params)
     return (int32_t)std::clamp<int64_t>(pixels, 0, INT32_MAX);
 }
 
+bool MP_kernelForcesCPU(const MP_KernelInfo &row)
+{
+    if (MP_kernelHasFlag(row, MP_KERNEL_ALWAYS_CPU))
+        return true;
+    return row.forceCpu && *row.forceCpu != 0;
+}
+
+int32_t MP_UI_isKernelExecutionNeeded(const char *name, const MP_Params *params)
+{
+    return MP_kernelIsNeutral(MP_kernelRow(name), params) ? 0 : 1;
+}
+
+int32_t MP_UI_getKernelGeometryIndex(const char *name)
+{
+    return MP_kernelRow(name).geometryRow;
+}
+
+int32_t MP_UI_getKernelSplineIndex(const char *name)
+{
+    return MP_kernelRow(name).splineRow;
+}
+
+int32_t MP_UI_getKernelSize(const char *name, const MP_Params *params)
+{
+    return MP_kernelSize(MP_kernelRow(name), params);
+}
+
+int32_t MP_UI_getMaxPixelPerKernel(const char *name, const MP_Params *params)
+{
+    return MP_kernelMaxPixelPerKernel(MP_kernelRow(name), params);
+}
+
 int32_t MP_UI_checkKernelAllowsScaling(const char *name)
 {
-    return hasFlag(name, MP_KERNEL_NO_SCALING) ? 0 : 1;
+    return MP_kernelHasFlag(MP_kernelRow(name), MP_KERNEL_NO_SCALING) ? 0 : 1;
 }
 
 int32_t MP_UI_checkKernelIsFocusStacking(const char *name)
 {
-    return hasFlag(name, MP_KERNEL_FOCUSSTACKING) ? 1 : 0;
+    return MP_kernelHasFlag(MP_kernelRow(name), MP_KERNEL_FOCUSSTACKING) ? 1 : 0;
 }
 
 int32_t MP_UI_checkKernelIsTonemapping(const char *name)
 {
-    return hasFlag(name, MP_KERNEL_TONEMAPPING) ? 1 : 0;
+    return MP_kernelHasFlag(MP_kernelRow(name), MP_KERNEL_TONEMAPPING) ? 1 : 0;
 }
 
 int32_t MP_UI_checkKernelForcesCPU(const char *name)
 {
-    const MP_KernelInfo *info = MP_findKernelInfo(name);
-    if (!info)
-        return 0;
-    if (info->m_uFlags & MP_KERNEL_ALWAYS_CPU)
-        return 1;
-    return info->m_pForceCPU ? *info->m_pForceCPU : 0;
+    return MP_kernelForcesCPU(MP_kernelRow(name)) ? 1 : 0;
 }
 
 int32_t MP_UI_checkKernelForcesSlowGPUExecution(const char *name)
 {
-    return hasFlag(name, MP_KERNEL_SLOW_GPU) ? 1 : 0;
+    return MP_kernelHasFlag(MP_kernelRow(name), MP_KERNEL_SLOW_GPU) ? 1 : 0;
 }
 
 int32_t MP_UI_checkKernelNeedFullSize(const char *name)
 {
-    return hasFlag(name, MP_KERNEL_FULL_SIZE) ? 1 : 0;
+    return MP_kernelHasFlag(MP_kernelRow(name), MP_KERNEL_FULL_SIZE) ? 1 : 0;
 }
 
 float MP_UI_getSpecificKernelMultiplier(const char *)

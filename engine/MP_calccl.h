@@ -1,9 +1,10 @@
 #pragma once
-// The kernel dispatcher and the kernel property tables. Kernels are addressed
-// by name ("MP_calcPixel" + operator name) everywhere above the engine; this
-// turns a name into its CPU entry and answers questions about the kernel.
-// Names match exactly: an incomplete or unknown name runs nothing and gets
-// the answers of an unknown kernel.
+// The kernel registry, the dispatcher and the kernel property tables. Kernels
+// are addressed by name ("MP_calcPixel" + operator name) everywhere above the
+// engine; the registry holds one row per name with the kernel's entry and all
+// its properties. A run resolves the name to its row once and works from the
+// row. Names match exactly: an incomplete or unknown name runs nothing and
+// gets the answers of an unknown kernel.
 
 #include "engine/MP_params.h"
 
@@ -17,6 +18,79 @@ using MP_KernelEntry = int32_t (*)(int32_t width, int32_t height, uint16_t *sour
                                    int32_t inBPP, int32_t outBPP, MP_Params *params);
 
 // ---------------------------------------------------------------------------
+// The registry: one row per kernel name with its entry and all its properties
+// ---------------------------------------------------------------------------
+
+// Whether the parameters of a kernel are neutral (the kernel would be a no-op).
+using MP_KernelIsNeutral = bool (*)(const MP_Params *params);
+
+// How the neighbourhood half size follows from the record (p0 = p[0][0]
+// clamped to 0..1, psf = previewscalingfactor).
+enum class MP_KernelSizeRule : uint8_t
+{
+    Fixed,          // size
+    SliderTimesPsf, // (size x p0) x psf
+    FixedTimesPsf,  // size x psf
+    RawSlider,      // p[0][0] itself, in pixels
+};
+
+enum MP_KernelFlags : uint16_t
+{
+    MP_KERNEL_TONEMAPPING = 1 << 0,
+    MP_KERNEL_FOCUSSTACKING = 1 << 1,
+    MP_KERNEL_SLOW_GPU = 1 << 2,   // one small work call at a time on devices
+    MP_KERNEL_FULL_SIZE = 1 << 3,  // whole picture, never stripes
+    MP_KERNEL_NO_SCALING = 1 << 4, // ignores the calculation quality
+    MP_KERNEL_ALWAYS_CPU = 1 << 5,
+    MP_KERNEL_NO_CPU_ENTRY = 1 << 6, // catalogue kernel that only has table answers
+};
+
+// One registry row, written in MP_calccl.cpp with designated initialisers; a
+// field left out keeps the value below (no entry, size 0, no rows, no flags).
+struct MP_KernelInfo
+{
+    const char *name = "";                 // complete kernel name
+    MP_KernelEntry entry = nullptr;        // null while the kernel is not built
+    int8_t family = 0;                     // subsystem that holds the entry: 3, 5, 9, 10, 11
+    MP_KernelSizeRule sizeRule = MP_KernelSizeRule::Fixed;
+    float size = 0.0f;                     // the number of the size rule
+    int8_t geometryRow = -1;               // row of p with the geometry sets, -1 for none
+    int8_t splineRow = -1;                 // row of p with the curve, -1 for none
+    int8_t layerRow = -1;                  // row of p with blend mode and opacity, -1 for none
+    uint16_t flags = 0;                    // MP_KernelFlags
+    int32_t *forceCpu = nullptr;           // stored CPU flag of a calibrated kernel
+    MP_KernelIsNeutral isNeutral = nullptr; // skip rule, null for none
+};
+
+// The registry row of exactly this name, or null. Covers the 169 dispatchable
+// kernels and the catalogue kernels without a CPU entry.
+const MP_KernelInfo *MP_findKernelInfo(const char *name);
+// The row a run of this name works from: its registry row, the test kernel's
+// row, or the row of an unknown kernel (no entry, the answers below for an
+// unknown name). One lookup; never null.
+const MP_KernelInfo &MP_kernelRow(const char *name);
+// The registry row whose entry is entry (an unknown kernel's row for none).
+const MP_KernelInfo &MP_kernelRowOfEntry(MP_KernelEntry entry);
+// The registry row of a kernel entry, looked up once per process: a family's
+// entry reads its geometry, curve and layer rows from it.
+template <MP_KernelEntry Entry>
+const MP_KernelInfo &MP_kernelRowOf()
+{
+    static const MP_KernelInfo &s_Row = MP_kernelRowOfEntry(Entry);
+    return s_Row;
+}
+// All rows in table order (dispatchable kernels first).
+const MP_KernelInfo *MP_kernelInfoTable(size_t *count);
+// Number of dispatchable kernel names (169).
+size_t MP_dispatchableKernelCount();
+
+// Test seam: one extra kernel under a name outside the catalogue, so that tests
+// can run a kernel through the dispatcher. It answers the property tables as
+// an unknown name does. Returns false (and registers nothing) for a catalogue
+// name or an empty name; a null entry removes it.
+bool MP_setTestKernel(const char *name, MP_KernelEntry entry);
+
+// ---------------------------------------------------------------------------
 // Dispatcher
 // ---------------------------------------------------------------------------
 
@@ -26,17 +100,32 @@ using MP_KernelEntry = int32_t (*)(int32_t width, int32_t height, uint16_t *sour
 int32_t MP_UI_executeKernel(const char *name, int32_t width, int32_t height, uint16_t *source,
                             uint16_t *dest, int32_t inBPP, int32_t outBPP, MP_Params *params,
                             int32_t category, float progressStart, float progressRange);
+// The same for a resolved row.
+int32_t MP_executeKernelRow(const MP_KernelInfo &row, int32_t width, int32_t height, uint16_t *source,
+                            uint16_t *dest, int32_t inBPP, int32_t outBPP, MP_Params *params,
+                            int32_t category, float progressStart, float progressRange);
 
-// Progress values of the last dispatch, read by every kernel entry: the
-// progress category (below 0: report nothing), where this run starts and the
-// share of the category's range that it covers.
+// Progress values of the last dispatch: the progress category (below 0:
+// report nothing), where this run starts and the share of the category's
+// range that it covers. A kernel's frame takes them when it is built
+// (MP_dispatchedProgress in MP_kernelframe.h).
 extern int32_t _category;
 extern float _progressstart;
 extern float _progressdelta;
 
 // ---------------------------------------------------------------------------
-// Property tables (pure; any thread)
+// Property tables (pure; any thread). The answers of a row, and the same by
+// name for the callers above the engine.
 // ---------------------------------------------------------------------------
+
+bool MP_kernelIsNeutral(const MP_KernelInfo &row, const MP_Params *params);
+int32_t MP_kernelSize(const MP_KernelInfo &row, const MP_Params *params);
+int32_t MP_kernelMaxPixelPerKernel(const MP_KernelInfo &row, const MP_Params *params);
+bool MP_kernelForcesCPU(const MP_KernelInfo &row);
+inline bool MP_kernelHasFlag(const MP_KernelInfo &row, uint16_t flag)
+{
+    return (row.flags & flag) != 0;
+}
 
 // 0 when the parameters make the kernel a no-op, else 1.
 int32_t MP_UI_isKernelExecutionNeeded(const char *name, const MP_Params *params);
@@ -55,61 +144,6 @@ int32_t MP_UI_checkKernelForcesCPU(const char *name);
 int32_t MP_UI_checkKernelForcesSlowGPUExecution(const char *name);
 int32_t MP_UI_checkKernelNeedFullSize(const char *name);
 float MP_UI_getSpecificKernelMultiplier(const char *name);
-
-// ---------------------------------------------------------------------------
-// The registry: one row per kernel name with its entry and all its properties
-// ---------------------------------------------------------------------------
-
-// Whether the parameters of a kernel are neutral (the kernel would be a no-op).
-using MP_KernelIsNeutral = bool (*)(const MP_Params *params);
-
-// How the neighbourhood half size follows from the record (p0 = p[0][0]
-// clamped to 0..1, psf = previewscalingfactor).
-enum class MP_KernelSizeRule : uint8_t
-{
-    Fixed,          // m_fSize
-    SliderTimesPsf, // (m_fSize x p0) x psf
-    FixedTimesPsf,  // m_fSize x psf
-    RawSlider,      // p[0][0] itself, in pixels
-};
-
-enum MP_KernelFlags : uint16_t
-{
-    MP_KERNEL_TONEMAPPING = 1 << 0,
-    MP_KERNEL_FOCUSSTACKING = 1 << 1,
-    MP_KERNEL_SLOW_GPU = 1 << 2,   // one small work call at a time on devices
-    MP_KERNEL_FULL_SIZE = 1 << 3,  // whole picture, never stripes
-    MP_KERNEL_NO_SCALING = 1 << 4, // ignores the calculation quality
-    MP_KERNEL_ALWAYS_CPU = 1 << 5,
-    MP_KERNEL_NO_CPU_ENTRY = 1 << 6, // catalogue kernel that only has table answers
-};
-
-struct MP_KernelInfo
-{
-    const char *m_pName;          // complete kernel name
-    MP_KernelEntry m_pEntry;      // null while the kernel is not built
-    int8_t m_iSubsystem;          // family that holds the entry: 3, 5, 9, 10, 11
-    MP_KernelIsNeutral m_pIsNeutral; // skip rule, null for none
-    MP_KernelSizeRule m_eSizeRule;
-    float m_fSize;
-    int8_t m_iGeometryRow;        // -1 for none
-    int8_t m_iSplineRow;          // -1 for none
-    uint16_t m_uFlags;            // MP_KernelFlags
-    int32_t *m_pForceCPU;         // stored CPU flag of a calibrated kernel, else null
-};
-
-// The row of exactly this name, or null. Covers the 169 dispatchable kernels
-// and the catalogue kernels without a CPU entry.
-const MP_KernelInfo *MP_findKernelInfo(const char *name);
-// All rows in table order (dispatchable kernels first).
-const MP_KernelInfo *MP_kernelInfoTable(size_t *count);
-// Number of dispatchable kernel names (169).
-size_t MP_dispatchableKernelCount();
-
-// Test seam: one extra kernel under a name outside the catalogue, so that tests
-// can run a kernel through the dispatcher. Returns false (and registers
-// nothing) for a catalogue name or an empty name; a null entry removes it.
-bool MP_setTestKernel(const char *name, MP_KernelEntry entry);
 
 // ---------------------------------------------------------------------------
 // Stored CPU flags of the calibrated kernels (0 at start; only the kernel
@@ -166,7 +200,7 @@ extern int32_t forceCPU_MP_calcPixelHDRsatlig;
 extern int32_t forceCPU_MP_calcPixelFastHDRabsdist;
 
 // ---------------------------------------------------------------------------
-// Kernel entries, defined by the operator families (engine/MP_calccl_<family>)
+// Kernel entries, defined by the operator families (engine/kernels/<family>)
 // and entered in the registry table of MP_calccl.cpp. A definition must use
 // exactly these parameter types (int32_t for the bytes per pixel), or it
 // becomes an overload and the table's reference fails to link.

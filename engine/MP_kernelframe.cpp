@@ -219,21 +219,28 @@ int MP_weightBandEnd(int radius, int threads, int band)
     return std::min(radius, (int)end - radius);
 }
 
-void MP_reportKernelProgress(int end, int height)
+MP_ProgressRange MP_dispatchedProgress()
 {
-    if (_category < 0 || height <= 0)
+    return {_category, _progressstart, _progressdelta};
+}
+
+void MP_reportKernelProgress(const MP_ProgressRange &progress, int end, int height)
+{
+    if (progress.m_iCategory < 0 || height <= 0)
         return;
-    C_AddMessage(_category, (float)end / (float)height * _progressdelta + _progressstart);
+    C_AddMessage(progress.m_iCategory, progress.at((float)end / (float)height));
 }
 
 // ---------------------------------------------------------------------------
 // Passes
 // ---------------------------------------------------------------------------
 
-CKernelFrame::CKernelFrame(int width, int height, MP_Params *params, void *shared)
+CKernelFrame::CKernelFrame(int width, int height, MP_Params *params, void *shared,
+                           MP_ProgressRange progress)
     : m_iWidth(std::max(width, 0))
     , m_iHeight(std::max(height, 0))
     , m_iThreads(std::max(MP_idealThreadCount, 1))
+    , m_Progress(progress)
 {
     m_Template.params = params;
     m_Template.shared = shared;
@@ -268,7 +275,7 @@ void CKernelFrame::runWeightPass(TaskFunc task, int radius) const
 void CKernelFrame::fillGaussWeights(int radius, float scale, MP_WeightColumns columns) const
 {
     GaussWeightArgs args{std::clamp(radius, 0, MP_LOCALEXP_CENTER), scale, columns, m_Template.params};
-    CKernelFrame weights(m_iWidth, m_iHeight, m_Template.params, &args);
+    const CKernelFrame weights(m_iWidth, m_iHeight, m_Template.params, &args, MP_ProgressRange{});
     weights.runWeightPass(MP_TaskPre3_fillGaussWeights, args.m_iRadius);
 }
 
@@ -285,9 +292,14 @@ int CKernelFrame::runMainPass(TaskFunc worker, MP_ProgressEvery every) const
         });
         C_WaitTasks();
         if (progressDue(every, block))
-            MP_reportKernelProgress(end, m_iHeight);
+            reportProgress(end);
     }
     return blocks;
+}
+
+void CKernelFrame::reportProgress(int end) const
+{
+    MP_reportKernelProgress(m_Progress, end, m_iHeight);
 }
 
 void CKernelFrame::runSerial(TaskFunc worker) const

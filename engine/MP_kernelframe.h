@@ -2,26 +2,31 @@
 // The one frame of every kernel entry: radius and loop-step rule, the
 // preparation passes, the main pass in row blocks with progress, the choice of
 // the full or the Reduced worker, and the scratch-buffer patterns. An operator
-// family writes only its workers and preparation tasks and hands them to this.
+// family writes only its workers and preparation tasks and hands them to this
+// with its argument block, which lives in the entry's own stack frame (one
+// kernel call, one block; nothing of a run stays behind in the family file).
 //
-// Typical entry (point operator, geometry row G, layer row L = G - 1):
+// Typical entry (point operator; engine/kernels/colour.h holds its steps):
 //
 //   int32_t MP_calcPixelSepia(int32_t w, int32_t h, uint16_t *src, uint16_t *dst,
-//                             int32_t inBPP, int32_t outBPP, MP_Params *params)
+//                             int32_t, int32_t, MP_Params *params)
 //   {
-//       MP_calcPrepareGeometry(w, h, G, params);   // before the shared block is filled
-//       s_Shared = {...};                          // the family's argument block
-//       CKernelFrame frame(w, h, params, &s_Shared);
+//       const MP_KernelInfo &row = MP_kernelRowOf<MP_calcPixelSepia>();
+//       MP_calcPrepareGeometry(w, h, row.geometryRow, params); // before the block is filled
+//       SepiaArgs a{};                                         // the run's argument block
+//       ...                                                    // fill it
+//       CKernelFrame frame(w, h, params, &a);
 //       frame.runTablePass(MP_TaskPre1_calcPixelSepia);
-//       MP_LayerSettings layer = MP_getLayerSettings(params, L);
+//       MP_LayerSettings layer = MP_getLayerSettings(params, row.layerRow);
 //       frame.runMainPass(MP_chooseWorker(MP_Task_calcPixelSepia,
 //                                         MP_Task_calcPixelSepiaReduced, layer, params));
 //       return 0;
 //   }
 //
-// A neighbourhood operator that cannot work in place takes its output picture
-// from MP_getScratchPicture (returning -1 at once on null), renders into it and
-// ends with MP_copyScratchToDest.
+// A worker finds the block through MP_argsOf<SepiaArgs>(task). A
+// neighbourhood operator that cannot work in place takes its output picture
+// from MP_getScratchPicture (returning -1 at once on null), renders into it
+// and ends with MP_copyScratchToDest.
 
 #include "engine/MP_params.h"
 #include "engine/MP_calc.h"
@@ -139,13 +144,39 @@ enum class MP_WeightColumns
     FootprintZero,    // -r..r by the formula, further out to +-lx[500 + dy] weight 0
 };
 
+// Where a kernel's progress goes: the category (below 0: report nothing), the
+// start of the run's share and its size.
+struct MP_ProgressRange
+{
+    int32_t m_iCategory = -1;
+    float m_fStart = 0.0f;
+    float m_fDelta = 0.0f;
+    // The progress value of a finished fraction of the run.
+    float at(float fraction) const { return fraction * m_fDelta + m_fStart; }
+};
+
+// The range the dispatcher stored for the kernel it runs (_category,
+// _progressstart, _progressdelta).
+MP_ProgressRange MP_dispatchedProgress();
+
+// The argument block behind a task's shared pointer.
+template <typename Args>
+inline const Args &MP_argsOf(const TaskFuncParams &task)
+{
+    return *static_cast<const Args *>(task.shared);
+}
+
 // Runs the passes of one kernel call. Every pass queues its bands through
 // C_AddTask with a copy of the task template (params and shared block set,
 // y0/y1 per band) and ends with C_WaitTasks. Empty bands are never queued.
 class CKernelFrame
 {
 public:
-    CKernelFrame(int width, int height, MP_Params *params, void *shared);
+    // shared: the entry's argument block, handed to every task. progress: the
+    // range of the main pass's reports; a kernel entry keeps the one the
+    // dispatcher stored, other callers pass their own (or none).
+    CKernelFrame(int width, int height, MP_Params *params, void *shared,
+                 MP_ProgressRange progress = MP_dispatchedProgress());
 
     int width() const { return m_iWidth; }
     int height() const { return m_iHeight; }
@@ -171,12 +202,15 @@ public:
     int runMainPass(TaskFunc worker, MP_ProgressEvery every = MP_ProgressEvery::Block) const;
     // A worker run in the calling thread over all rows (serial entries).
     void runSerial(TaskFunc worker) const;
+    // Reports the fraction end/height of the run (nothing below category 0).
+    void reportProgress(int end) const;
 
 private:
     int m_iWidth;
     int m_iHeight;
     int m_iThreads;
     TaskFuncParams m_Template;
+    MP_ProgressRange m_Progress;
 };
 
 // Band split of the main pass: the number of blocks for the rows and threads,
@@ -187,9 +221,9 @@ int MP_mainPassBandEnd(int height, int threads, int blocks, int block, int band)
 // End of band k (1..threads) of a weight pass over -radius..radius.
 int MP_weightBandEnd(int radius, int threads, int band);
 
-// Reports the fraction end/height of the running kernel through C_AddMessage
-// when the dispatcher's progress category is 0 or more.
-void MP_reportKernelProgress(int end, int height);
+// Reports the fraction end/height through C_AddMessage when the range's
+// category is 0 or more.
+void MP_reportKernelProgress(const MP_ProgressRange &progress, int end, int height);
 
 // ---------------------------------------------------------------------------
 // Scratch buffer patterns

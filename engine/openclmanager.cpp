@@ -28,11 +28,10 @@ double areaBytes(uint32_t width, double rows, uint32_t inBytesPerPixel, uint32_t
 }
 
 // The spline coefficients of the record from the kernel's spline row.
-void fillSplineCoefficients(const char *name, MP_Params *params)
+void fillSplineCoefficients(const MP_KernelInfo &row, MP_Params *params)
 {
-    const int32_t row = MP_UI_getKernelSplineIndex(name);
-    if (row >= 0 && row < MP_MAX_PARAMETER)
-        MP_cubicSplineCoefficientsRow(params, params->p[row]);
+    if (row.splineRow >= 0 && row.splineRow < MP_MAX_PARAMETER)
+        MP_cubicSplineCoefficientsRow(params, params->p[row.splineRow]);
 }
 
 bool observeCall(const char *name, uint32_t width, uint32_t height, const MP_Params *params,
@@ -166,11 +165,11 @@ void OpenCLManager::setKernelSuperquadricTable(int32_t halfSize, MP_Params *para
     }
 }
 
-void OpenCLManager::chooseCalcMode(const char *name, uint32_t width, uint32_t height,
+void OpenCLManager::chooseCalcMode(const MP_KernelInfo &row, uint32_t width, uint32_t height,
                                    double byteCount) const
 {
     MP_UI_SetCalcMode(MP_CALCMODE_CPU);
-    const bool forcesCPU = MP_UI_checkKernelForcesCPU(name) != 0;
+    const bool forcesCPU = MP_kernelForcesCPU(row);
     if (static_cast<double>(width) * static_cast<double>(height) <= MP_MAX_MODECHOICE_PIXELS
         && !forcesCPU) {
         if (MP_UI_GetMaxMemAllocSize(MP_CALCMODE_OPENCL_CPU) > byteCount)
@@ -183,18 +182,18 @@ void OpenCLManager::chooseCalcMode(const char *name, uint32_t width, uint32_t he
         MP_UI_SetCalcMode(forced);
 }
 
-int32_t OpenCLManager::runCPU(const char *name, uint32_t width, uint32_t height, uint16_t *source,
-                              uint16_t *destination, uint32_t inBytesPerPixel,
-                              uint32_t outBytesPerPixel, MP_Params *params, int32_t category,
-                              float progressstart, float progressdelta)
+int32_t OpenCLManager::runCPU(const MP_KernelInfo &row, const char *name, uint32_t width,
+                              uint32_t height, uint16_t *source, uint16_t *destination,
+                              uint32_t inBytesPerPixel, uint32_t outBytesPerPixel,
+                              MP_Params *params, int32_t category, float progressstart,
+                              float progressdelta)
 {
     MP_UI_SetCalcMode(MP_CALCMODE_CPU);
     params->unit_kernel_multiplier = getKernelMultiplier(name);
-    const int32_t halfSize =
-        scaledKernelSize(MP_UI_getKernelSize(name, params), params->unit_kernel_multiplier);
+    const int32_t halfSize = scaledKernelSize(MP_kernelSize(row, params), params->unit_kernel_multiplier);
     setKernelSuperquadricTable(halfSize, params);
-    return MP_UI_executeKernel(name, static_cast<int32_t>(width), static_cast<int32_t>(height),
-                               source, destination, static_cast<int32_t>(inBytesPerPixel),
+    return MP_executeKernelRow(row, static_cast<int32_t>(width), static_cast<int32_t>(height), source,
+                               destination, static_cast<int32_t>(inBytesPerPixel),
                                static_cast<int32_t>(outBytesPerPixel), params, category,
                                progressstart, progressdelta);
 }
@@ -240,20 +239,22 @@ int32_t OpenCLManager::executeKernel(const char *name, uint32_t width, uint32_t 
         name = "";
     if (params == nullptr)
         return -2;
-    if (MP_UI_isKernelExecutionNeeded(name, params) == 0)
+    // The one lookup of the run: every step below works from the row.
+    const MP_KernelInfo &row = MP_kernelRow(name);
+    if (MP_kernelIsNeutral(row, params))
         return 0;
 
-    fillSplineCoefficients(name, params);
+    fillSplineCoefficients(row, params);
     params->panoramamode = MP_UI_GetPanoramaMode();
     params->width = static_cast<int32_t>(width);
     params->height = static_cast<int32_t>(height);
     params->y_offset = 0;
 
-    int32_t kernelSize = MP_UI_getKernelSize(name, params);
+    int32_t kernelSize = MP_kernelSize(row, params);
     if (kernelSize < 1)
         kernelSize = 1;
     const double stripeRows = 2.0 * kernelSize + MP_KERNELSTRIPE_HEIGHT;
-    chooseCalcMode(name, width, height, areaBytes(width, stripeRows, inBytesPerPixel, outBytesPerPixel));
+    chooseCalcMode(row, width, height, areaBytes(width, stripeRows, inBytesPerPixel, outBytesPerPixel));
 
     params->unit_kernel_multiplier = getKernelMultiplier(name);
     params->anim_count = MP_UI_GetAnimCount();
@@ -269,13 +270,13 @@ int32_t OpenCLManager::executeKernel(const char *name, uint32_t width, uint32_t 
     const char *runWord = kRunWhole;
     const bool wholePicture =
         static_cast<int64_t>(height) < static_cast<int64_t>(halfSize) + MP_KERNELSTRIPE_HEIGHT
-        || MP_UI_checkKernelNeedFullSize(name) != 0
+        || MP_kernelHasFlag(row, MP_KERNEL_FULL_SIZE)
         || MP_UI_GetMaxMemAllocSize(MP_UI_GetCalcMode())
                > areaBytes(width, height, inBytesPerPixel, outBytesPerPixel);
     if (wholePicture) {
-        result = executeKernelFull(name, width, height, source, destination, inBytesPerPixel,
-                                   outBytesPerPixel, params, category, progressstart,
-                                   progressdelta, writeInput, readOutput);
+        result = runWholePicture(row, name, width, height, source, destination, inBytesPerPixel,
+                                 outBytesPerPixel, params, category, progressstart, progressdelta,
+                                 writeInput, readOutput);
     } else {
         const int mode = MP_UI_GetCalcMode();
         int32_t deviceStatus = -6;
@@ -285,7 +286,7 @@ int32_t OpenCLManager::executeKernel(const char *name, uint32_t width, uint32_t 
         if (deviceStatus == 0) {
             runWord = kRunStripes;
         } else {
-            result = runCPU(name, width, height, source, destination, inBytesPerPixel,
+            result = runCPU(row, name, width, height, source, destination, inBytesPerPixel,
                             outBytesPerPixel, params, category, progressstart, progressdelta);
         }
     }
@@ -305,11 +306,23 @@ int32_t OpenCLManager::executeKernelFull(const char *name, uint32_t width, uint3
                                          float progressstart, float progressdelta,
                                          bool writeInput, bool readOutput)
 {
-    if (params == nullptr)
-        return -2;
+    MP_EngineLock lock;
     if (name == nullptr)
         name = "";
-    chooseCalcMode(name, width, height, areaBytes(width, height, inBytesPerPixel, outBytesPerPixel));
+    return runWholePicture(MP_kernelRow(name), name, width, height, source, destination,
+                           inBytesPerPixel, outBytesPerPixel, params, category, progressstart,
+                           progressdelta, writeInput, readOutput);
+}
+
+int32_t OpenCLManager::runWholePicture(const MP_KernelInfo &row, const char *name, uint32_t width,
+                                       uint32_t height, uint16_t *source, uint16_t *destination,
+                                       uint32_t inBytesPerPixel, uint32_t outBytesPerPixel,
+                                       MP_Params *params, int32_t category, float progressstart,
+                                       float progressdelta, bool writeInput, bool readOutput)
+{
+    if (params == nullptr)
+        return -2;
+    chooseCalcMode(row, width, height, areaBytes(width, height, inBytesPerPixel, outBytesPerPixel));
     params->unit_kernel_multiplier = getKernelMultiplier(name);
     const int mode = MP_UI_GetCalcMode();
     if (mode == MP_CALCMODE_OPENCL_CPU || mode == MP_CALCMODE_OPENCL_GPU) {
@@ -318,6 +331,6 @@ int32_t OpenCLManager::executeKernelFull(const char *name, uint32_t width, uint3
             == 0)
             return 0;
     }
-    return runCPU(name, width, height, source, destination, inBytesPerPixel, outBytesPerPixel,
+    return runCPU(row, name, width, height, source, destination, inBytesPerPixel, outBytesPerPixel,
                   params, category, progressstart, progressdelta);
 }

@@ -23,6 +23,8 @@
 
 #include "engine/MP_params.h"
 
+struct MP_KernelInfo;
+
 // Rows of one device stripe; also the largest half size of the window table lx.
 constexpr int MP_KERNELSTRIPE_HEIGHT = 500;
 // The largest pixel count for which the memory-based mode choice runs.
@@ -75,7 +77,7 @@ public:
     // instance). Null removes the observer.
     static void setKernelCallObserver(MP_KernelCallObserver observer, int32_t stoppedResult = 0);
 
-    // The whole-picture run; called only from executeKernel.
+    // The whole-picture run of a name (executeKernel runs it from its row).
     int32_t executeKernelFull(const char *name, uint32_t width, uint32_t height,
                               uint16_t *source, uint16_t *destination, uint32_t inBytesPerPixel,
                               uint32_t outBytesPerPixel, MP_Params *params, int32_t category,
@@ -110,12 +112,20 @@ private:
     // Sets the engine's calculation mode for a run that needs byteCount bytes
     // per device allocation: memory first, then the forced mode; a kernel that
     // must run on the CPU stays in mode 1.
-    void chooseCalcMode(const char *name, uint32_t width, uint32_t height, double byteCount) const;
+    void chooseCalcMode(const MP_KernelInfo &row, uint32_t width, uint32_t height,
+                        double byteCount) const;
+    // The whole-picture run of a resolved row: mode choice, device, CPU.
+    int32_t runWholePicture(const MP_KernelInfo &row, const char *name, uint32_t width,
+                            uint32_t height, uint16_t *source, uint16_t *destination,
+                            uint32_t inBytesPerPixel, uint32_t outBytesPerPixel, MP_Params *params,
+                            int32_t category, float progressstart, float progressdelta,
+                            bool writeInput, bool readOutput);
     // Sets the multiplier and the window table for the kernel, then runs it on
     // the CPU through the dispatcher.
-    int32_t runCPU(const char *name, uint32_t width, uint32_t height, uint16_t *source,
-                   uint16_t *destination, uint32_t inBytesPerPixel, uint32_t outBytesPerPixel,
-                   MP_Params *params, int32_t category, float progressstart, float progressdelta);
+    int32_t runCPU(const MP_KernelInfo &row, const char *name, uint32_t width, uint32_t height,
+                   uint16_t *source, uint16_t *destination, uint32_t inBytesPerPixel,
+                   uint32_t outBytesPerPixel, MP_Params *params, int32_t category,
+                   float progressstart, float progressdelta);
     // trunc(kernel size x multiplier), at least 1.
     static int32_t scaledKernelSize(int32_t kernelSize, float multiplier);
 

@@ -158,8 +158,6 @@ struct RotateArgs
     float m_fCentreY = 0.0f;
 };
 
-RotateArgs s_RotateArgs;
-
 struct SourcePoint
 {
     float m_fX;
@@ -254,10 +252,11 @@ int MP_UI_RotateBuffer(int width, int height, uint16_t *source, uint16_t *destin
     auto *temp = static_cast<uint16_t *>(allocateWork(static_cast<uint64_t>(bytes), true));
     if (!temp)
         return -1;
-    CKernelFrame frame(width, height, nullptr, &s_RotateArgs);
+    RotateArgs a;
+    // A helper of its own, not a kernel run: it reports no progress.
+    CKernelFrame frame(width, height, nullptr, &a, MP_ProgressRange{});
     frame.runTablePass(MP_TaskPre1_RotateBuffer);
 
-    RotateArgs &a = s_RotateArgs;
     a.m_iWidth = width;
     a.m_iHeight = height;
     a.m_pSource = source;

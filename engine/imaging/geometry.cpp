@@ -40,7 +40,7 @@ struct PreparedSet
     bool m_bRebuildProfile;
 };
 
-// What the preparation's tasks read; one preparation at a time in the process.
+// What the preparation's tasks read; it lives in the preparing call's frame.
 struct GeometryJob
 {
     int m_iWidth;
@@ -54,8 +54,6 @@ struct GeometryJob
     int m_iSubCount;
     int m_subSets[MP_MAX_GEOMETRYSETS];
 };
-
-GeometryJob s_job;
 
 void resetProfileCache()
 {
@@ -288,7 +286,7 @@ int MP_calcPrepareGeometry(int width, int height, int row, MP_Params *params)
     if (MP_geometryAllocBuffers(width, height) != 0)
         return -1;
 
-    GeometryJob &job = s_job;
+    GeometryJob job{};
     job.m_iWidth = width;
     job.m_iHeight = height;
     job.m_iPanorama = params->panoramamode;

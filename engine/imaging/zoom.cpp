@@ -34,9 +34,6 @@ struct ZoomArgs
     int m_iChannels = 3;
 };
 
-// The engine task record's share of the multi-threaded zoom and conversion.
-ZoomArgs s_ZoomArgs;
-
 // False when there is nothing to write: a missing buffer, or a target or source
 // without pixels. A stride below the target width counts as rows back to back.
 bool makeZoomArgs(const uint16_t *source, uint16_t *target, float targetWidth, float targetHeight,
@@ -90,9 +87,8 @@ void bandTask(TaskFuncParams params)
 void runZoomBands(TaskFunc worker, const ZoomArgs &args)
 {
     MP_EngineLock lock;
-    s_ZoomArgs = args;
     TaskFuncParams params;
-    params.shared = &s_ZoomArgs;
+    params.shared = const_cast<ZoomArgs *>(&args);
     MP_RunBands(worker, params, args.m_iTargetHeight, MP_idealThreadCount);
 }
 
@@ -351,8 +347,6 @@ struct ConvertArgs
     uint32_t *m_pTarget = nullptr;
 };
 
-ConvertArgs s_ConvertArgs;
-
 inline uint32_t argbWord(const uint16_t *p)
 {
     return 0xFF000000u | (static_cast<uint32_t>(p[0] >> 8) << 16)
@@ -504,9 +498,9 @@ void MP_UI_ConvertRGB48toARGB8888(int width, int height, const uint16_t *source,
     if (width <= 0 || height <= 0 || !source || !target)
         return;
     MP_EngineLock lock;
-    s_ConvertArgs = ConvertArgs{width, source, target};
+    ConvertArgs args{width, source, target};
     TaskFuncParams params;
-    params.shared = &s_ConvertArgs;
+    params.shared = &args;
     MP_RunBands(MP_task_ConvertRGB48toARGB8888, params, height, MP_idealThreadCount);
 }
 

@@ -13,31 +13,24 @@
 // Entry steps shared by the point operators
 // ---------------------------------------------------------------------------
 
-bool MP_beginPointKernel(MP_PointKernelArgs *args, int width, int height, const uint16_t *source,
-                         uint16_t *dest, int geometryRow, MP_Params *params)
+bool MP_beginPointKernel(MP_PointKernelArgs *args, const MP_KernelInfo &row, int width, int height,
+                         const uint16_t *source, uint16_t *dest, MP_Params *params)
 {
     // The mask preparation runs passes of its own, so it comes before the
     // argument block is filled.
-    if (MP_calcPrepareGeometry(width, height, geometryRow, params) != 0)
+    if (MP_calcPrepareGeometry(width, height, row.geometryRow, params) != 0)
         return false;
     args->m_iWidth = width > 0 ? width : 0;
     args->m_iHeight = height > 0 ? height : 0;
     args->m_pSource = source;
     args->m_pDest = dest;
-    args->m_iGeometryRow = geometryRow;
-    args->m_Layer = MP_getLayerSettings(params, geometryRow - 1);
+    args->m_iGeometryRow = row.geometryRow;
+    args->m_iSplineRow = row.splineRow;
+    args->m_Layer = MP_getLayerSettings(params, row.layerRow);
     return true;
 }
 
 namespace {
-
-// Geometry rows of the six operators (the layer row is the one before).
-constexpr int SEPIA_GEOMETRY_ROW = 3;
-constexpr int NEGATIVE_GEOMETRY_ROW = 1;
-constexpr int WHITEBALANCE_GEOMETRY_ROW = 2;
-constexpr int COLORMIX_GEOMETRY_ROW = 3;
-constexpr int COLORTINT_GEOMETRY_ROW = 3;
-constexpr int REDEYES_GEOMETRY_ROW = 2;
 
 // Unit diagonal that stands in for the direction of a black vector.
 constexpr float UNIT_DIAGONAL = 0.57735f;
@@ -51,11 +44,10 @@ struct SepiaArgs
     MP_PointKernelArgs m_Base;
     float m_fTint[3]; // per-channel factor on the luminance
 };
-SepiaArgs s_Sepia;
 
 void MP_TaskPre1_calcPixelSepia(TaskFuncParams task)
 {
-    MP_cubicSplineTableRow(task.y0, task.y1, MP_temp_table, task.params->p[0]);
+    MP_cubicSplineTableRow(task.y0, task.y1, MP_temp_table, MP_curveRowOf<SepiaArgs>(task));
 }
 
 // Each channel moves towards the tinted luminance by the curve weight.
@@ -80,7 +72,6 @@ struct NegativeArgs
 {
     MP_PointKernelArgs m_Base;
 };
-NegativeArgs s_Negative;
 
 void negativeEffect(const NegativeArgs &, const MP_Params *, int, int, const uint16_t *, const float *c,
                     float *e)
@@ -111,7 +102,6 @@ struct WhitebalanceArgs
     float m_fFull[3];    // factors of the full worker
     float m_fReduced[3]; // factors of the Reduced worker (mean by 0.33333)
 };
-WhitebalanceArgs s_Whitebalance;
 
 // (a - w)^2 per channel around a = mean + 1.
 void whitebalanceFactors(const float *w, float mean, float *k)
@@ -146,7 +136,6 @@ struct ColorMixArgs
     float m_fStrength;
     float m_fColor[3];
 };
-ColorMixArgs s_ColorMix;
 
 // Direction of u (1 / root of |u|^2 multiplied in), the unit diagonal for 0.
 void normalised(const float *u, float *n)
@@ -198,11 +187,10 @@ struct ColorTintArgs
     MP_PointKernelArgs m_Base;
     float m_fBleach;
 };
-ColorTintArgs s_ColorTint;
 
 void MP_TaskPre1_calcPixelColorTint(TaskFuncParams task)
 {
-    MP_cubicSplineTableRow(task.y0, task.y1, MP_temp_table, task.params->p[1]);
+    MP_cubicSplineTableRow(task.y0, task.y1, MP_temp_table, MP_curveRowOf<ColorTintArgs>(task));
 }
 
 // The pixel bleached towards white by t, applied by the weight of its luminance.
@@ -240,7 +228,6 @@ struct RedEyesArgs
     MP_PointKernelArgs m_Base;
     float m_fThreshold;
 };
-RedEyesArgs s_RedEyes;
 
 // Red pulled towards the mean of green and blue where it exceeds that mean by
 // more than the threshold; works on 0..1 and on raw 16-bit values alike.
@@ -288,8 +275,9 @@ void MP_Task_calcPixelRedEyesReduced(TaskFuncParams task)
 int32_t MP_calcPixelSepia(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
                           int32_t, int32_t, MP_Params *params)
 {
-    SepiaArgs &a = s_Sepia;
-    if (!MP_beginPointKernel(&a.m_Base, width, height, source, dest, SEPIA_GEOMETRY_ROW, params))
+    SepiaArgs a{};
+    if (!MP_beginPointKernel(&a.m_Base, MP_kernelRowOf<MP_calcPixelSepia>(), width, height, source, dest,
+                             params))
         return -1;
     float c[3];
     MP_getRowColour(params, 1, c);
@@ -303,8 +291,9 @@ int32_t MP_calcPixelSepia(int32_t width, int32_t height, uint16_t *source, uint1
 int32_t MP_calcPixelNegative(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
                              int32_t, int32_t, MP_Params *params)
 {
-    NegativeArgs &a = s_Negative;
-    if (!MP_beginPointKernel(&a.m_Base, width, height, source, dest, NEGATIVE_GEOMETRY_ROW, params))
+    NegativeArgs a{};
+    if (!MP_beginPointKernel(&a.m_Base, MP_kernelRowOf<MP_calcPixelNegative>(), width, height, source,
+                             dest, params))
         return -1;
     return MP_finishPointKernel(a, params, {}, MP_Task_calcPixelNegative,
                                 MP_Task_calcPixelNegativeReduced, MP_ProgressEvery::EighthBlock);
@@ -313,9 +302,9 @@ int32_t MP_calcPixelNegative(int32_t width, int32_t height, uint16_t *source, ui
 int32_t MP_calcPixelWhitebalance(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
                                  int32_t, int32_t, MP_Params *params)
 {
-    WhitebalanceArgs &a = s_Whitebalance;
-    if (!MP_beginPointKernel(&a.m_Base, width, height, source, dest, WHITEBALANCE_GEOMETRY_ROW,
-                             params))
+    WhitebalanceArgs a{};
+    if (!MP_beginPointKernel(&a.m_Base, MP_kernelRowOf<MP_calcPixelWhitebalance>(), width, height, source,
+                             dest, params))
         return -1;
     float w[3];
     MP_getRowColour(params, 0, w);
@@ -330,8 +319,9 @@ int32_t MP_calcPixelWhitebalance(int32_t width, int32_t height, uint16_t *source
 int32_t MP_calcPixelColorMix(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
                              int32_t, int32_t, MP_Params *params)
 {
-    ColorMixArgs &a = s_ColorMix;
-    if (!MP_beginPointKernel(&a.m_Base, width, height, source, dest, COLORMIX_GEOMETRY_ROW, params))
+    ColorMixArgs a{};
+    if (!MP_beginPointKernel(&a.m_Base, MP_kernelRowOf<MP_calcPixelColorMix>(), width, height, source,
+                             dest, params))
         return -1;
     a.m_fStrength = MP_getSliderValue(params, 0);
     MP_getRowColour(params, 1, a.m_fColor);
@@ -342,8 +332,9 @@ int32_t MP_calcPixelColorMix(int32_t width, int32_t height, uint16_t *source, ui
 int32_t MP_calcPixelColorTint(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
                               int32_t, int32_t, MP_Params *params)
 {
-    ColorTintArgs &a = s_ColorTint;
-    if (!MP_beginPointKernel(&a.m_Base, width, height, source, dest, COLORTINT_GEOMETRY_ROW, params))
+    ColorTintArgs a{};
+    if (!MP_beginPointKernel(&a.m_Base, MP_kernelRowOf<MP_calcPixelColorTint>(), width, height, source,
+                             dest, params))
         return -1;
     a.m_fBleach = MP_getSliderValue(params, 0);
     return MP_finishPointKernel(a, params, {MP_TaskPre1_calcPixelColorTint},
@@ -354,8 +345,9 @@ int32_t MP_calcPixelColorTint(int32_t width, int32_t height, uint16_t *source, u
 int32_t MP_calcPixelRedEyes(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
                             int32_t, int32_t, MP_Params *params)
 {
-    RedEyesArgs &a = s_RedEyes;
-    if (!MP_beginPointKernel(&a.m_Base, width, height, source, dest, REDEYES_GEOMETRY_ROW, params))
+    RedEyesArgs a{};
+    if (!MP_beginPointKernel(&a.m_Base, MP_kernelRowOf<MP_calcPixelRedEyes>(), width, height, source,
+                             dest, params))
         return -1;
     a.m_fThreshold = (1.0f - MP_getSliderValue(params, 0)) * 5.0f;
     return MP_finishPointKernel(a, params, {}, MP_Task_calcPixelRedEyes,

@@ -7,8 +7,9 @@
 // A point operator's output pixel depends only on the same input pixel, so its
 // workers write the destination directly and a call in place is correct.
 
-#include "engine/imaging/geometry.h"
+#include "engine/MP_calccl.h"
 #include "engine/MP_kernelframe.h"
+#include "engine/imaging/geometry.h"
 #include "engine/imaging/layer.h"
 
 #include <cmath>
@@ -24,6 +25,7 @@ struct MP_PointKernelArgs
     const uint16_t *m_pSource = nullptr;
     uint16_t *m_pDest = nullptr;
     int m_iGeometryRow = 0;
+    int m_iSplineRow = -1; // the row of the kernel's curve, -1 for none
     MP_LayerSettings m_Layer;
 };
 
@@ -31,16 +33,17 @@ struct MP_PointKernelArgs
 // Entry steps
 // ---------------------------------------------------------------------------
 
-// First step of a point entry: prepares the masks of the geometry row and
-// fills the common slots (the layer row is the row before the geometry row).
-// False when the mask tables could not be had; the entry then returns -1.
-bool MP_beginPointKernel(MP_PointKernelArgs *args, int width, int height, const uint16_t *source,
-                         uint16_t *dest, int geometryRow, MP_Params *params);
+// First step of a point entry: prepares the masks of the kernel's geometry
+// row and fills the common slots, the layer from the kernel's layer row (both
+// rows from the kernel's registry row). False when the mask tables could not
+// be had; the entry then returns -1.
+bool MP_beginPointKernel(MP_PointKernelArgs *args, const MP_KernelInfo &row, int width, int height,
+                         const uint16_t *source, uint16_t *dest, MP_Params *params);
 
 // Last step: the operator's table passes in order, then the full or the
 // Reduced worker over the picture in row blocks, with progress as given.
 // Args starts with its MP_PointKernelArgs m_Base and is the shared block of
-// every pass. Returns 0.
+// every pass (the entry's own, on its stack). Returns 0.
 template <typename Args>
 int32_t MP_finishPointKernel(Args &args, MP_Params *params, std::initializer_list<TaskFunc> tablePasses,
                              TaskFunc full, TaskFunc reduced, MP_ProgressEvery every)
@@ -52,11 +55,12 @@ int32_t MP_finishPointKernel(Args &args, MP_Params *params, std::initializer_lis
     return 0;
 }
 
-// The argument block behind a task's shared pointer.
+// The row of p that holds the kernel's curve, for its table passes. Args
+// starts with its MP_PointKernelArgs m_Base, set up for a kernel with a curve.
 template <typename Args>
-inline const Args &MP_argsOf(const TaskFuncParams &task)
+inline const float *MP_curveRowOf(const TaskFuncParams &task)
 {
-    return *static_cast<const Args *>(task.shared);
+    return task.params->p[MP_argsOf<Args>(task).m_Base.m_iSplineRow];
 }
 
 // A colour row's red, green and blue (slots 2, 3 and 4).

@@ -10,9 +10,6 @@
 
 namespace {
 
-constexpr int CHANNELGAMMA_GEOMETRY_ROW = 4; // "Farbbalance" and "Farbkanal Gamma"
-constexpr int MANUALRGB_GEOMETRY_ROW = 7;
-constexpr int COLORINTENSITY_GEOMETRY_ROW = 3;
 
 // Three 16-bit curves of 65536 entries, one after the other.
 constexpr int MANUALRGB_CURVE_BYTES = 3 * MP_TABLE_SIZE * 2;
@@ -26,7 +23,6 @@ struct ChannelGammaArgs
     MP_PointKernelArgs m_Base;
     float m_fGamma[3];
 };
-ChannelGammaArgs s_ChannelGamma;
 
 float *const s_ChannelTables[3] = {MP_temp_table, MP_temp2_table, MP_temp3_table};
 
@@ -66,12 +62,11 @@ constexpr TaskFunc MP_Task_calcPixelColorBalance = MP_Task_pointFull<ChannelGamm
 constexpr TaskFunc MP_Task_calcPixelColorBalanceReduced
     = MP_Task_pointReduced<ChannelGammaArgs, channelGammaEffect, MP_writeChannelRaw>;
 
-int32_t runChannelGamma(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
-                        MP_Params *params, bool balanced)
+int32_t runChannelGamma(const MP_KernelInfo &row, int32_t width, int32_t height, uint16_t *source,
+                        uint16_t *dest, MP_Params *params, bool balanced)
 {
-    ChannelGammaArgs &a = s_ChannelGamma;
-    if (!MP_beginPointKernel(&a.m_Base, width, height, source, dest, CHANNELGAMMA_GEOMETRY_ROW,
-                             params))
+    ChannelGammaArgs a{};
+    if (!MP_beginPointKernel(&a.m_Base, row, width, height, source, dest, params))
         return -1;
     float g[3];
     for (int c = 0; c < 3; ++c)
@@ -102,7 +97,6 @@ struct ManualRGBArgs
     uint16_t *m_pCurves;  // red, green, blue curve one after the other
     uint16_t *m_pTarget;  // curve the running table pass fills
 };
-ManualRGBArgs s_ManualRGB;
 
 // The channel range lummin..lummax of the record stretched to 0..65535.
 void MP_TaskPre1_calcPixelManualRGBpoint(TaskFuncParams task)
@@ -153,7 +147,6 @@ struct ColorIntensityArgs
     float m_fExponent;
     float m_fFactor; // 1 / (ln 2)^e
 };
-ColorIntensityArgs s_ColorIntensity;
 
 void MP_TaskPre1_calcPixelColorIntensity(TaskFuncParams task)
 {
@@ -163,7 +156,7 @@ void MP_TaskPre1_calcPixelColorIntensity(TaskFuncParams task)
 
 void MP_TaskPre2_calcPixelColorIntensity(TaskFuncParams task)
 {
-    MP_cubicSplineTableRow(task.y0, task.y1, MP_temp2_table, task.params->p[1]);
+    MP_cubicSplineTableRow(task.y0, task.y1, MP_temp2_table, MP_curveRowOf<ColorIntensityArgs>(task));
 }
 
 // The channels spread apart (or together) at a kept channel sum, mixed in by
@@ -207,24 +200,27 @@ float colorIntensityExponent(float s)
 int32_t MP_calcPixelColorBalance(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
                                  int32_t, int32_t, MP_Params *params)
 {
-    return runChannelGamma(width, height, source, dest, params, true);
+    return runChannelGamma(MP_kernelRowOf<MP_calcPixelColorBalance>(), width, height, source, dest,
+                           params, true);
 }
 
 int32_t MP_calcPixelGammaColor(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
                                int32_t, int32_t, MP_Params *params)
 {
-    return runChannelGamma(width, height, source, dest, params, false);
+    return runChannelGamma(MP_kernelRowOf<MP_calcPixelGammaColor>(), width, height, source, dest,
+                           params, false);
 }
 
 int32_t MP_calcPixelManualRGBpoint(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
                                    int32_t, int32_t, MP_Params *params)
 {
-    ManualRGBArgs &a = s_ManualRGB;
+    ManualRGBArgs a{};
     // Without the scratch buffer nothing is written, and that is a failure.
     auto *curves = static_cast<uint16_t *>(MP_UpdateBuffer(MANUALRGB_CURVE_BYTES));
     if (!curves)
         return -1;
-    if (!MP_beginPointKernel(&a.m_Base, width, height, source, dest, MANUALRGB_GEOMETRY_ROW, params))
+    if (!MP_beginPointKernel(&a.m_Base, MP_kernelRowOf<MP_calcPixelManualRGBpoint>(), width, height,
+                             source, dest, params))
         return -1;
     a.m_pCurves = curves;
     CKernelFrame frame(width, height, params, &a);
@@ -246,9 +242,9 @@ int32_t MP_calcPixelManualRGBpoint(int32_t width, int32_t height, uint16_t *sour
 int32_t MP_calcPixelColorIntensity(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
                                    int32_t, int32_t, MP_Params *params)
 {
-    ColorIntensityArgs &a = s_ColorIntensity;
-    if (!MP_beginPointKernel(&a.m_Base, width, height, source, dest, COLORINTENSITY_GEOMETRY_ROW,
-                             params))
+    ColorIntensityArgs a{};
+    if (!MP_beginPointKernel(&a.m_Base, MP_kernelRowOf<MP_calcPixelColorIntensity>(), width, height,
+                             source, dest, params))
         return -1;
     a.m_fExponent = colorIntensityExponent(MP_getSliderValue(params, 0));
     a.m_fFactor = 1.0f / (float)std::pow(std::log(2.0), (double)a.m_fExponent);

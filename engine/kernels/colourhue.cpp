@@ -88,10 +88,6 @@ void MP_hsvToRgb(float h, float s, float v, MP_HueScale scale, float *rgb)
 
 namespace {
 
-constexpr int HSL_GEOMETRY_ROW = 5;
-constexpr int HUESECTOR_GEOMETRY_ROW = 7; // "Farbtöne anpassen" and "Farbtöne belichten"
-constexpr int PALETTE_GEOMETRY_ROW = 9;
-
 constexpr int SECTOR_COUNT = 6;
 enum Sector { RED, YELLOW, GREEN, CYAN, BLUE, VIOLET };
 
@@ -163,11 +159,10 @@ struct HSLArgs
     float m_fSatOffset;
     float m_fValOffset;
 };
-HSLArgs s_HSL;
 
 void MP_TaskPre1_calcPixelHSL(TaskFuncParams task)
 {
-    MP_cubicSplineTableRow(task.y0, task.y1, MP_temp2_table, task.params->p[3]);
+    MP_cubicSplineTableRow(task.y0, task.y1, MP_temp2_table, MP_curveRowOf<HSLArgs>(task));
 }
 
 void hslEffect(const HSLArgs &a, const MP_Params *params, int, int, const uint16_t *, const float *c,
@@ -196,7 +191,6 @@ struct HueShiftArgs
     MP_PointKernelArgs m_Base;
     float m_fTurn[SECTOR_COUNT]; // degrees
 };
-HueShiftArgs s_HueShift;
 
 void MP_TaskPre2_calcPixelHueShift(TaskFuncParams task)
 {
@@ -267,7 +261,6 @@ struct HueExposeArgs
     MP_PointKernelArgs m_Base;
     float m_fExposure[SECTOR_COUNT]; // -1..1
 };
-HueExposeArgs s_HueExpose;
 
 // Each channel scaled by k, limited to 0..1. Even at neutral sliders the
 // picture darkens slightly by lum / (lum + 0.001).
@@ -297,7 +290,6 @@ struct PaletteArgs
     float m_fGain[PALETTE_COLOURS]; // -1..1
     MP_float3 m_Reference[PALETTE_COLOURS];
 };
-PaletteArgs s_Palette;
 
 const MP_float3 s_PaletteColours[PALETTE_COLOURS] = {
     {1.0f, 0.01f, 0.01f}, // "Rot"
@@ -342,8 +334,9 @@ constexpr TaskFunc MP_Task_calcPixelColorPaletteReduced
 int32_t MP_calcPixelHSL(int32_t width, int32_t height, uint16_t *source, uint16_t *dest, int32_t,
                         int32_t, MP_Params *params)
 {
-    HSLArgs &a = s_HSL;
-    if (!MP_beginPointKernel(&a.m_Base, width, height, source, dest, HSL_GEOMETRY_ROW, params))
+    HSLArgs a{};
+    if (!MP_beginPointKernel(&a.m_Base, MP_kernelRowOf<MP_calcPixelHSL>(), width, height, source, dest,
+                             params))
         return -1;
     a.m_fHueTurn = 360.0f * (MP_getSliderValue(params, 0) - 0.5f);
     a.m_fSatOffset = signedSlider(params, 1);
@@ -355,8 +348,9 @@ int32_t MP_calcPixelHSL(int32_t width, int32_t height, uint16_t *source, uint16_
 int32_t MP_calcPixelHueShift(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
                              int32_t, int32_t, MP_Params *params)
 {
-    HueShiftArgs &a = s_HueShift;
-    if (!MP_beginPointKernel(&a.m_Base, width, height, source, dest, HUESECTOR_GEOMETRY_ROW, params))
+    HueShiftArgs a{};
+    if (!MP_beginPointKernel(&a.m_Base, MP_kernelRowOf<MP_calcPixelHueShift>(), width, height, source,
+                             dest, params))
         return -1;
     for (int k = 0; k < SECTOR_COUNT; ++k)
         a.m_fTurn[k] = 360.0f * MP_getSliderValue(params, k) - 180.0f;
@@ -368,8 +362,9 @@ int32_t MP_calcPixelHueShift(int32_t width, int32_t height, uint16_t *source, ui
 int32_t MP_calcPixelHueExpose(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
                               int32_t, int32_t, MP_Params *params)
 {
-    HueExposeArgs &a = s_HueExpose;
-    if (!MP_beginPointKernel(&a.m_Base, width, height, source, dest, HUESECTOR_GEOMETRY_ROW, params))
+    HueExposeArgs a{};
+    if (!MP_beginPointKernel(&a.m_Base, MP_kernelRowOf<MP_calcPixelHueExpose>(), width, height, source,
+                             dest, params))
         return -1;
     for (int k = 0; k < SECTOR_COUNT; ++k)
         a.m_fExposure[k] = signedSlider(params, k);
@@ -380,8 +375,9 @@ int32_t MP_calcPixelHueExpose(int32_t width, int32_t height, uint16_t *source, u
 int32_t MP_calcPixelColorPalette(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
                                  int32_t, int32_t, MP_Params *params)
 {
-    PaletteArgs &a = s_Palette;
-    if (!MP_beginPointKernel(&a.m_Base, width, height, source, dest, PALETTE_GEOMETRY_ROW, params))
+    PaletteArgs a{};
+    if (!MP_beginPointKernel(&a.m_Base, MP_kernelRowOf<MP_calcPixelColorPalette>(), width, height, source,
+                             dest, params))
         return -1;
     for (int k = 0; k < PALETTE_COLOURS; ++k) {
         a.m_fGain[k] = signedSlider(params, k);

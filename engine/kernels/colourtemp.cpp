@@ -11,10 +11,6 @@
 
 namespace {
 
-constexpr int TEMPERATURE_GEOMETRY_ROW = 3; // "Farbtemperatur" and "Tageszeit"
-constexpr int LIGHTSHADOW_GEOMETRY_ROW = 3;
-constexpr int TILTCOLOR_GEOMETRY_ROW = 5;
-
 // 14-bit gains and luminance weights, 15-bit mixing weights.
 constexpr int GAIN_ONE = 16384;
 constexpr int GAIN_SHIFT = 14;
@@ -79,9 +75,8 @@ inline int32_t gainedChannel(int32_t gain, uint16_t c)
 
 // The mask curve as 15-bit weights; a hostile row with six equal y values is
 // not limited by the spline, so it is limited here.
-void fillMaskWeights(const TaskFuncParams &task)
+void fillMaskWeights(const TaskFuncParams &task, const float *row)
 {
-    const float *row = task.params->p[1];
     for (int i = task.y0; i < task.y1; ++i) {
         float v = MP_cubicSplineRow(1, (float)i * MP_INV65535, row);
         v = v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f;
@@ -127,11 +122,10 @@ struct TemperatureArgs
     int32_t m_iGain[3];
     FixedLuminance m_Lum;
 };
-TemperatureArgs s_Temperature;
 
 void MP_TaskPre1_calcPixelColorTemperature(TaskFuncParams task)
 {
-    fillMaskWeights(task);
+    fillMaskWeights(task, MP_curveRowOf<TemperatureArgs>(task));
 }
 
 inline void temperaturePixel(const TemperatureArgs &a, const uint16_t *s, int32_t *out)
@@ -157,11 +151,10 @@ struct DaytimeArgs
     FixedLuminance m_Lum;
     float m_fGamma;
 };
-DaytimeArgs s_Daytime;
 
 void MP_TaskPre1_calcPixelDaytime(TaskFuncParams task)
 {
-    fillMaskWeights(task);
+    fillMaskWeights(task, MP_curveRowOf<DaytimeArgs>(task));
     const float gamma = MP_argsOf<DaytimeArgs>(task).m_fGamma;
     for (int i = task.y0; i < task.y1; ++i)
         MP_itemp2_table[i] = (int32_t)(65535.0f * powf((float)i * MP_INV65535, gamma));
@@ -190,7 +183,6 @@ struct LightShadowArgs
     float m_fExponent[2];  // highlights, shadows
     float m_fFactor[2];    // 1 / (ln 2)^e
 };
-LightShadowArgs s_LightShadow;
 
 // The lower part of the slider range is quartered, as with the colour
 // intensity: 1.3 at 0.5, 0.025..6.25 overall.
@@ -251,7 +243,6 @@ struct TiltColorArgs
     float m_fHeight;
     float m_fColor[3];
 };
-TiltColorArgs s_TiltColor;
 
 // The colour grows with the distance from the line (extended beyond its two
 // points); the luminance is then restored by the blend share.
@@ -291,8 +282,9 @@ constexpr TaskFunc MP_Task_calcPixelTiltColorReduced
 int32_t MP_calcPixelColorTemperature(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
                                      int32_t, int32_t, MP_Params *params)
 {
-    TemperatureArgs &a = s_Temperature;
-    if (!MP_beginPointKernel(&a.m_Base, width, height, source, dest, TEMPERATURE_GEOMETRY_ROW, params))
+    TemperatureArgs a{};
+    if (!MP_beginPointKernel(&a.m_Base, MP_kernelRowOf<MP_calcPixelColorTemperature>(), width, height,
+                             source, dest, params))
         return -1;
     temperatureGains(KELVIN_BASE + KELVIN_RANGE * MP_getSliderValue(params, 0), a.m_iGain);
     a.m_Lum = fixedLuminance(params);
@@ -305,8 +297,9 @@ int32_t MP_calcPixelColorTemperature(int32_t width, int32_t height, uint16_t *so
 int32_t MP_calcPixelDaytime(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
                             int32_t, int32_t, MP_Params *params)
 {
-    DaytimeArgs &a = s_Daytime;
-    if (!MP_beginPointKernel(&a.m_Base, width, height, source, dest, TEMPERATURE_GEOMETRY_ROW, params))
+    DaytimeArgs a{};
+    if (!MP_beginPointKernel(&a.m_Base, MP_kernelRowOf<MP_calcPixelDaytime>(), width, height, source,
+                             dest, params))
         return -1;
     // The clamped slider keeps t below 24, so hour k + 1 is at most 24.
     const float t = 24.0f * MP_getSliderValue(params, 0) * 0.9999f;
@@ -327,8 +320,9 @@ int32_t MP_calcPixelDaytime(int32_t width, int32_t height, uint16_t *source, uin
 int32_t MP_calcPixelColorLightShadow(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
                                      int32_t, int32_t, MP_Params *params)
 {
-    LightShadowArgs &a = s_LightShadow;
-    if (!MP_beginPointKernel(&a.m_Base, width, height, source, dest, LIGHTSHADOW_GEOMETRY_ROW, params))
+    LightShadowArgs a{};
+    if (!MP_beginPointKernel(&a.m_Base, MP_kernelRowOf<MP_calcPixelColorLightShadow>(), width, height,
+                             source, dest, params))
         return -1;
     for (int i = 0; i < 2; ++i) {
         a.m_fExponent[i] = lightShadowExponent(MP_getSliderValue(params, i));
@@ -344,8 +338,9 @@ int32_t MP_calcPixelColorLightShadow(int32_t width, int32_t height, uint16_t *so
 int32_t MP_calcPixelTiltColor(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
                               int32_t, int32_t, MP_Params *params)
 {
-    TiltColorArgs &a = s_TiltColor;
-    if (!MP_beginPointKernel(&a.m_Base, width, height, source, dest, TILTCOLOR_GEOMETRY_ROW, params))
+    TiltColorArgs a{};
+    if (!MP_beginPointKernel(&a.m_Base, MP_kernelRowOf<MP_calcPixelTiltColor>(), width, height, source,
+                             dest, params))
         return -1;
     a.m_fSize = 2.0f * MP_getSliderValue(params, 0);
     a.m_fBlend = MP_getSliderValue(params, 1);

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int MANDELBROT_GEOMETRY_ROW = 6;
-
 // The view at zoom 1 spans 3.3 along the real axis and 2.6 along the
 // imaginary axis.
 constexpr float HALF_REAL_SPAN = 1.65f;
@@ -28,7 +26,6 @@ struct MandelbrotArgs
     float m_fRe0, m_fDre, m_fIm0, m_fDim;   // view: first point and step per pixel
     float m_fRamp[3];                       // ramp colour, the largest channel 1
 };
-MandelbrotArgs s_Mandelbrot;
 
 // Escape count 1..N-1 of c, or 0 for a point of the set (the limit reached or
 // the orbit found periodic).
@@ -91,8 +88,9 @@ constexpr TaskFunc MP_Task_calcPixelMandelbrotReduced
 int32_t MP_calcPixelMandelbrot(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
                                int32_t, int32_t, MP_Params *params)
 {
-    MandelbrotArgs &a = s_Mandelbrot;
-    if (!MP_beginPointKernel(&a.m_Base, width, height, source, dest, MANDELBROT_GEOMETRY_ROW, params))
+    MandelbrotArgs a{};
+    if (!MP_beginPointKernel(&a.m_Base, MP_kernelRowOf<MP_calcPixelMandelbrot>(), width, height, source,
+                             dest, params))
         return -1;
     // 16..10000 iterations; the clamped slider keeps the count bounded.
     a.m_iIterations = (int)(9984.0f * MP_getSliderValue(params, 0) + 16.0f);

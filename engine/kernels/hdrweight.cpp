@@ -16,11 +16,9 @@ struct MP_HDRAverageArgs
     uint16_t *m_pDest = nullptr;
 };
 
-MP_HDRAverageArgs s_HDRAverage;
-
 void MP_Task_calcPixelHDRaverage(TaskFuncParams task)
 {
-    const MP_HDRAverageArgs &args = *static_cast<const MP_HDRAverageArgs *>(task.shared);
+    const MP_HDRAverageArgs &args = MP_argsOf<MP_HDRAverageArgs>(task);
     std::fill(args.m_pDest + (int64_t)task.y0 * args.m_iWidth,
               args.m_pDest + (int64_t)task.y1 * args.m_iWidth, args.m_uWeight);
 }
@@ -62,10 +60,11 @@ int32_t MP_calcPixelHDRaverage(int32_t width, int32_t height, uint16_t *, uint16
     if (width <= 0 || height <= 0 || !dest)
         return 0;
     // Computed once, before any task starts.
-    s_HDRAverage.m_uWeight = MP_encodeWeight(MP_getSliderValue(params, 2));
-    s_HDRAverage.m_iWidth = width;
-    s_HDRAverage.m_pDest = dest;
-    const CKernelFrame frame(width, height, params, &s_HDRAverage);
+    MP_HDRAverageArgs args;
+    args.m_uWeight = MP_encodeWeight(MP_getSliderValue(params, 2));
+    args.m_iWidth = width;
+    args.m_pDest = dest;
+    const CKernelFrame frame(width, height, params, &args);
     frame.runMainPass(MP_Task_calcPixelHDRaverage, MP_ProgressEvery::Never);
     return 0;
 }

@@ -31,14 +31,8 @@
 
 namespace {
 
-// Geometry rows; the layer row is always the row before.
-constexpr int AUTOBW_GEOMETRY_ROW = 1;
-constexpr int MANUALBW_GEOMETRY_ROW = 3;
-constexpr int PERCENTBW_GEOMETRY_ROW = 4;
-constexpr int WEIGHEDBW_GEOMETRY_ROW = 2;
-constexpr int GRADATION_GEOMETRY_ROW = 2;
-constexpr int LOCAL_GEOMETRY_ROW = 4;
-constexpr int LOCAL_SPLINE_ROW = 2;
+// The strength slider of the local contrast operators (the geometry, curve
+// and layer rows come from each kernel's registry row).
 constexpr int LOCAL_STRENGTH_ROW = 1;
 
 // RGB16 pixels throughout the engine.
@@ -114,7 +108,6 @@ struct StretchArgs
     float m_fMin = 0.0f;
     float m_fScale = 1.0f;
 };
-StretchArgs s_Stretch;
 
 // Table entry i: (i/65535 - lummin) / (lummax - lummin), limited to 0..1.
 void MP_TaskPre1_calcPixelbwpoint(TaskFuncParams task)
@@ -158,10 +151,10 @@ uint16_t *stretchTableBuffer()
 }
 
 // The stretch table from the record's lummin and lummax, then one single pass
-// of the worker (no progress).
-void runStretch(uint16_t *table, int width, int height, MP_Params *params, TaskFunc worker)
+// of the worker (no progress). a holds the point slots of the run.
+void runStretch(StretchArgs &a, uint16_t *table, int width, int height, MP_Params *params,
+                TaskFunc worker)
 {
-    StretchArgs &a = s_Stretch;
     a.m_pTable = table;
     a.m_fMin = params->lummin;
     const float range = params->lummax - params->lummin;
@@ -175,22 +168,23 @@ void runStretch(uint16_t *table, int width, int height, MP_Params *params, TaskF
 // stretch of lummin..lummax, which the manual one first sets from its sliders.
 // Without its table the stretch does not happen; the caller hears of it and
 // goes on with the picture as it is.
-int32_t runMaskedStretch(int width, int height, uint16_t *source, uint16_t *dest, MP_Params *params,
-                         int geometryRow, bool manualRange, TaskFunc full, TaskFunc reduced)
+int32_t runMaskedStretch(const MP_KernelInfo &row, int width, int height, uint16_t *source,
+                         uint16_t *dest, MP_Params *params, bool manualRange, TaskFunc full,
+                         TaskFunc reduced)
 {
     if (missingArguments(source, dest, params))
         return -2;
     uint16_t *table = stretchTableBuffer();
     if (!table)
         return -1;
-    if (!MP_beginPointKernel(&s_Stretch.m_Base, width, height, source, dest, geometryRow, params))
+    StretchArgs a{};
+    if (!MP_beginPointKernel(&a.m_Base, row, width, height, source, dest, params))
         return -1;
     if (manualRange) {
         params->lummin = 0.499f * MP_getSliderValue(params, 0);
         params->lummax = 0.499f * MP_getSliderValue(params, 1) + 0.501f;
     }
-    runStretch(table, width, height, params,
-               MP_chooseWorker(full, reduced, s_Stretch.m_Base.m_Layer, params));
+    runStretch(a, table, width, height, params, MP_chooseWorker(full, reduced, a.m_Base.m_Layer, params));
     return 0;
 }
 
@@ -203,7 +197,6 @@ struct PercentArgs
     MP_PointKernelArgs m_Base;
     MP_PercentilePoints m_Points;
 };
-PercentArgs s_Percent;
 
 int64_t limitedCount(float value, int64_t limit)
 {
@@ -252,7 +245,6 @@ struct WeighedArgs
     MP_PointKernelArgs m_Base;
     const uint16_t *m_pStretched = nullptr;
 };
-WeighedArgs s_Weighed;
 
 // The stretched picture laid over the source by layer and mask.
 void MP_Task_calcPixelWeighedBW(TaskFuncParams task)
@@ -278,7 +270,7 @@ int64_t weighedReducedPixels(int width, int height)
 // minimum lies below its maximum (a flat or two-tone copy has no range).
 // Without a counting scale lo = 0 and hi = 1.
 void measureWeighedExtremes(const uint16_t *source, int width, int height, float a,
-                            uint16_t *reduced, float *lo, float *hi)
+                            uint16_t *reduced, const MP_ProgressRange &progress, float *lo, float *hi)
 {
     float sumMin = 0.0f;
     float sumMax = 0.0f;
@@ -301,7 +293,7 @@ void measureWeighedExtremes(const uint16_t *source, int width, int height, float
                 ++count;
             }
         }
-        C_AddMessage(_category, (float)step / 10.0f * _progressdelta + _progressstart);
+        C_AddMessage(progress.m_iCategory, progress.at((float)step / 10.0f));
         scale *= WEIGHED_SCALE_FACTOR;
     }
     *lo = count > 0 ? sumMin / (float)count : 0.0f;
@@ -350,13 +342,12 @@ struct GradationArgs
     MP_PointKernelArgs m_Base;
     float *m_pGain = nullptr;
 };
-GradationArgs s_Gradation;
 
 // Gain i = S(i/65535) / (i/65535), the curve limited to 0..1; gain 0 = 0.
 void MP_TaskPre1_calcPixelGradationLagrange(TaskFuncParams task)
 {
     float *gain = MP_argsOf<GradationArgs>(task).m_pGain;
-    MP_cubicSplineTableRow(task.y0, task.y1, gain, task.params->p[0]);
+    MP_cubicSplineTableRow(task.y0, task.y1, gain, MP_curveRowOf<GradationArgs>(task));
     for (int i = task.y0; i < task.y1; ++i)
         gain[i] = i > 0 ? gain[i] / ((float)i * MP_INV65535) : 0.0f;
 }
@@ -399,12 +390,11 @@ struct LocalArgs
     float m_fStrength = 0.0f;
     MP_LuminanceWeights14 m_Weights;      // of the glare's samples
 };
-LocalArgs s_Local;
 
 // Tables every local operator reads: the mask curve and the similarity factor.
 void fillLocalTables(const TaskFuncParams &task)
 {
-    MP_cubicSplineTableRow(task.y0, task.y1, MP_temp2_table, task.params->p[LOCAL_SPLINE_ROW]);
+    MP_cubicSplineTableRow(task.y0, task.y1, MP_temp2_table, MP_curveRowOf<LocalArgs>(task));
     for (int i = task.y0; i < task.y1; ++i)
         MP_temp3_table[i] = 1.0f / ((float)i * MP_INV65535 + SIMILARITY_OFFSET);
 }
@@ -580,8 +570,8 @@ constexpr LocalOperator LOCAL_CONTOUR{false, 0.5f, 3.0f, MP_TaskPre1_calcPixelLo
 constexpr LocalOperator VEILING_GLARE{true, 0.0f, 1.0f, MP_TaskPre1_calcPixelVeilingGlare,
                                       MP_Task_calcPixelVeilingGlare, MP_Task_calcPixelVeilingGlareReduced};
 
-int32_t runLocalOperator(const LocalOperator &op, int width, int height, uint16_t *source,
-                         uint16_t *dest, MP_Params *params)
+int32_t runLocalOperator(const LocalOperator &op, const MP_KernelInfo &row, int width, int height,
+                         uint16_t *source, uint16_t *dest, MP_Params *params)
 {
     if (missingArguments(source, dest, params))
         return -2;
@@ -593,9 +583,9 @@ int32_t runLocalOperator(const LocalOperator &op, int width, int height, uint16_
     uint16_t *scratch = MP_getScratchPicture(width, height, op.m_bReadsColours ? RGB16_BYTES : 2);
     if (!scratch)
         return -1;
-    LocalArgs &a = s_Local;
-    if (!MP_beginPointKernel(&a.m_Base, width, height, source,
-                             op.m_bReadsColours ? scratch : dest, LOCAL_GEOMETRY_ROW, params))
+    LocalArgs a{};
+    if (!MP_beginPointKernel(&a.m_Base, row, width, height, source, op.m_bReadsColours ? scratch : dest,
+                             params))
         return -1;
     a.m_pPlane = op.m_bReadsColours ? nullptr : scratch;
     a.m_Walk = MP_makeNeighbourhoodWalk(a.m_Base.m_iWidth, a.m_Base.m_iHeight, radius.m_iRadius,
@@ -685,28 +675,29 @@ int32_t MP_calcPixelbwpoint(int32_t width, int32_t height, uint16_t *source, uin
     uint16_t *table = stretchTableBuffer();
     if (!table)
         return -1;
-    MP_PointKernelArgs &base = s_Stretch.m_Base;
-    base = MP_PointKernelArgs{};
-    base.m_iWidth = std::max(width, 0);
-    base.m_iHeight = std::max(height, 0);
-    base.m_pSource = source;
-    base.m_pDest = dest;
-    runStretch(table, width, height, params, MP_Task_calcPixelbwpoint);
+    StretchArgs a{};
+    a.m_Base.m_iWidth = std::max(width, 0);
+    a.m_Base.m_iHeight = std::max(height, 0);
+    a.m_Base.m_pSource = source;
+    a.m_Base.m_pDest = dest;
+    runStretch(a, table, width, height, params, MP_Task_calcPixelbwpoint);
     return 0;
 }
 
 int32_t MP_calcPixelautomaticbwpoint(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
                                      int32_t, int32_t, MP_Params *params)
 {
-    return runMaskedStretch(width, height, source, dest, params, AUTOBW_GEOMETRY_ROW, false,
-                            MP_Task_calcPixelautomaticbwpoint, MP_Task_calcPixelautomaticbwpointReduced);
+    return runMaskedStretch(MP_kernelRowOf<MP_calcPixelautomaticbwpoint>(), width, height, source, dest,
+                            params, false, MP_Task_calcPixelautomaticbwpoint,
+                            MP_Task_calcPixelautomaticbwpointReduced);
 }
 
 int32_t MP_calcPixelmanualbwpoint(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
                                   int32_t, int32_t, MP_Params *params)
 {
-    return runMaskedStretch(width, height, source, dest, params, MANUALBW_GEOMETRY_ROW, true,
-                            MP_Task_calcPixelmanualbwpoint, MP_Task_calcPixelmanualbwpointReduced);
+    return runMaskedStretch(MP_kernelRowOf<MP_calcPixelmanualbwpoint>(), width, height, source, dest,
+                            params, true, MP_Task_calcPixelmanualbwpoint,
+                            MP_Task_calcPixelmanualbwpointReduced);
 }
 
 int32_t MP_calcPixelpercentbwpoint(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
@@ -717,8 +708,9 @@ int32_t MP_calcPixelpercentbwpoint(int32_t width, int32_t height, uint16_t *sour
     const float s = MP_getSliderValue(params, 0);
     const float m = MP_getSliderValue(params, 1);
     const float l = MP_getSliderValue(params, 2);
-    PercentArgs &a = s_Percent;
-    if (!MP_beginPointKernel(&a.m_Base, width, height, source, dest, PERCENTBW_GEOMETRY_ROW, params))
+    PercentArgs a{};
+    if (!MP_beginPointKernel(&a.m_Base, MP_kernelRowOf<MP_calcPixelpercentbwpoint>(), width, height,
+                             source, dest, params))
         return -1;
     // Without histogram memory the curve is not applied; like the other
     // outcomes of this entry that is not reported as a failure.
@@ -747,15 +739,17 @@ int32_t MP_calcPixelWeighedBW(int32_t width, int32_t height, uint16_t *source, u
 
     float lo = 0.0f;
     float hi = 1.0f;
-    measureWeighedExtremes(source, width, height, share, reduced.get(), &lo, &hi);
+    measureWeighedExtremes(source, width, height, share, reduced.get(), MP_dispatchedProgress(), &lo,
+                           &hi);
     params->lummin = lo;
     params->lummax = hi;
     // A stretch that could not run leaves nothing to lay over the picture.
     if (MP_calcPixelbwpoint(width, height, source, stretched.get(), inBPP, outBPP, params) != 0)
         return -1;
 
-    WeighedArgs &a = s_Weighed;
-    if (!MP_beginPointKernel(&a.m_Base, width, height, source, dest, WEIGHEDBW_GEOMETRY_ROW, params))
+    WeighedArgs a{};
+    if (!MP_beginPointKernel(&a.m_Base, MP_kernelRowOf<MP_calcPixelWeighedBW>(), width, height, source,
+                             dest, params))
         return -1;
     a.m_pStretched = stretched.get();
     if (!MP_needsFullWorker(a.m_Base.m_Layer, params)) {
@@ -780,13 +774,16 @@ int32_t MP_calcPixelHistogramEqualize(int32_t width, int32_t height, uint16_t *s
         return 0;
     const float xs[6] = {0.0f, 0.2f, 0.4f, 0.6f, 0.8f, 1.0f};
     const float gains[6] = {0.0f, -0.35f, -0.7f, -0.7f, -0.35f, 0.0f};
-    float *curve = params->p[0];
+    // The curve goes into the gradation curve's row; the layer row is the
+    // same for both operators.
+    float *curve = params->p[MP_kernelRowOf<MP_calcPixelGradationLagrange>().splineRow];
     for (int k = 0; k < 6; ++k) {
         curve[2 * k] = xs[k];
         curve[2 * k + 1] = (k == 0 || k == 5) ? xs[k] : xs[k] + (xs[k] - f[k - 1]) * (gains[k] * s);
     }
-    params->p[1][0] = std::trunc(params->p[1][0]);
-    params->p[1][1] = params->p[1][1] * 0.01f * 100.0f;
+    float *layer = params->p[MP_kernelRowOf<MP_calcPixelHistogramEqualize>().layerRow];
+    layer[0] = std::trunc(layer[0]);
+    layer[1] = layer[1] * 0.01f * 100.0f;
     return MP_calcPixelGradationLagrange(width, height, source, dest, inBPP, outBPP, params);
 }
 
@@ -798,8 +795,9 @@ int32_t MP_calcPixelGradationLagrange(int32_t width, int32_t height, uint16_t *s
     float *gain = static_cast<float *>(MP_UpdateBuffer(GAIN_TABLE_BYTES));
     if (!gain)
         return -1;
-    GradationArgs &a = s_Gradation;
-    if (!MP_beginPointKernel(&a.m_Base, width, height, source, dest, GRADATION_GEOMETRY_ROW, params))
+    GradationArgs a{};
+    if (!MP_beginPointKernel(&a.m_Base, MP_kernelRowOf<MP_calcPixelGradationLagrange>(), width, height,
+                             source, dest, params))
         return -1;
     a.m_pGain = gain;
     return MP_finishPointKernel(a, params, {MP_TaskPre1_calcPixelGradationLagrange},
@@ -811,17 +809,20 @@ int32_t MP_calcPixelGradationLagrange(int32_t width, int32_t height, uint16_t *s
 int32_t MP_calcPixelLocalContrast(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
                                   int32_t, int32_t, MP_Params *params)
 {
-    return runLocalOperator(LOCAL_CONTRAST, width, height, source, dest, params);
+    return runLocalOperator(LOCAL_CONTRAST, MP_kernelRowOf<MP_calcPixelLocalContrast>(), width, height,
+                            source, dest, params);
 }
 
 int32_t MP_calcPixelLocalContour(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
                                  int32_t, int32_t, MP_Params *params)
 {
-    return runLocalOperator(LOCAL_CONTOUR, width, height, source, dest, params);
+    return runLocalOperator(LOCAL_CONTOUR, MP_kernelRowOf<MP_calcPixelLocalContour>(), width, height,
+                            source, dest, params);
 }
 
 int32_t MP_calcPixelVeilingGlare(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
                                  int32_t, int32_t, MP_Params *params)
 {
-    return runLocalOperator(VEILING_GLARE, width, height, source, dest, params);
+    return runLocalOperator(VEILING_GLARE, MP_kernelRowOf<MP_calcPixelVeilingGlare>(), width, height,
+                            source, dest, params);
 }

@@ -21,9 +21,11 @@ namespace {
 // Operation record
 // ---------------------------------------------------------------------------
 
-// What an entry hands its passes and workers; one kernel runs at a time.
+// What an entry hands its passes and workers; it lives in the entry's frame.
 struct MP_TMRecord
 {
+    int m_iGeometryRow = 0; // rows of the kernel's registry row
+    int m_iSplineRow = 0;
     int m_iWidth = 0;
     int m_iHeight = 0;
     int m_iRadius = 1;
@@ -37,11 +39,6 @@ struct MP_TMRecord
     uint16_t *m_pDest = nullptr;         // the scratch picture for TMmeandiff
     const uint16_t *m_pLumMap = nullptr; // null for TMmeandiff
 };
-
-MP_TMRecord s_TMRecord;
-
-// Exponent of the light-compression table being built.
-float s_fLIExponent = 1.0f;
 
 // ---------------------------------------------------------------------------
 // 65536-entry tables
@@ -66,10 +63,11 @@ void fillDetailResponse(int first, int end)
         MP_temp2_table[i] = std::sqrt(tableValue(i));
 }
 
-// Mask curve of the spline row.
-void fillMaskCurve(int first, int end, const MP_Params *params)
+// Mask curve of the kernel's curve row.
+void fillMaskCurve(const TaskFuncParams &task)
 {
-    MP_cubicSplineTableRow(first, end, MP_temp3_table, params->p[MP_TM_ROW_SPLINE]);
+    const int row = MP_argsOf<MP_TMRecord>(task).m_iSplineRow;
+    MP_cubicSplineTableRow(task.y0, task.y1, MP_temp3_table, task.params->p[row]);
 }
 
 // Standard tables of the luminance-map members.
@@ -77,14 +75,14 @@ void MP_TaskPre1_calcPixelTM(TaskFuncParams task)
 {
     fillRangeFactor(task.y0, task.y1);
     fillDetailResponse(task.y0, task.y1);
-    fillMaskCurve(task.y0, task.y1, task.params);
+    fillMaskCurve(task);
 }
 
 // TMmeanlog adds 1 / log2(1 + x)^(0.999 s).
 void MP_TaskPre1_calcPixelTMmeanlog(TaskFuncParams task)
 {
     MP_TaskPre1_calcPixelTM(task);
-    const float e = 0.999f * static_cast<const MP_TMRecord *>(task.shared)->m_fStrength;
+    const float e = 0.999f * MP_argsOf<MP_TMRecord>(task).m_fStrength;
     for (int i = task.y0; i < task.y1; ++i)
         MP_temp4_table[i] = 1.0f / std::pow(MP_log2_table[i], e);
 }
@@ -97,7 +95,7 @@ void MP_TaskPre2_calcPixelTMmeandiff(TaskFuncParams task)
 
 void MP_TaskPre1_calcPixelTMmeandiff(TaskFuncParams task)
 {
-    fillMaskCurve(task.y0, task.y1, task.params);
+    fillMaskCurve(task);
 }
 
 // ---------------------------------------------------------------------------
@@ -227,7 +225,7 @@ inline void writePixel(uint16_t *p, MP_float3 c)
 template <class Op, bool Full>
 void runRows(TaskFuncParams task)
 {
-    const MP_TMRecord &rec = *static_cast<const MP_TMRecord *>(task.shared);
+    const MP_TMRecord &rec = MP_argsOf<MP_TMRecord>(task);
     const MP_Params *params = task.params;
     const int w = rec.m_iWidth;
     const MP_float3 lumkonv{params->lumr, params->lumg, params->lumb};
@@ -245,7 +243,7 @@ void runRows(TaskFuncParams task)
             px.c0 = readPixel(src);
             float opacity = 1.0f;
             if (masks) {
-                opacity = MP_calcGeometryMethodOpacity(x, y, w, rec.m_iHeight, MP_TM_ROW_GEOMETRY,
+                opacity = MP_calcGeometryMethodOpacity(x, y, w, rec.m_iHeight, rec.m_iGeometryRow,
                                                        params);
                 if (opacity <= 0.0f) {
                     writePixel(dst, px.c0);
@@ -512,14 +510,14 @@ void MP_TaskPre_calcPixelLItable(TaskFuncParams task)
 
 void MP_Pre_calcPixelLItable(float lightcompression)
 {
-    s_fLIExponent = lightcompression * 0.999f + 1.0f + 0.001f;
-    const CKernelFrame frame(0, 0, nullptr, &s_fLIExponent);
+    float exponent = lightcompression * 0.999f + 1.0f + 0.001f;
+    const CKernelFrame frame(0, 0, nullptr, &exponent);
     frame.runTablePass(MP_TaskPre_calcPixelLItable);
 }
 
 void MP_TaskPre2_calcLuminanceMap(TaskFuncParams task)
 {
-    const MP_LuminanceMapArgs &args = *static_cast<const MP_LuminanceMapArgs *>(task.shared);
+    const MP_LuminanceMapArgs &args = MP_argsOf<MP_LuminanceMapArgs>(task);
     const MP_LuminanceWeights14 weights = MP_getLuminanceWeights14(args.m_pParams);
     const int64_t first = (int64_t)task.y0 * args.m_iWidth;
     const int64_t end = (int64_t)task.y1 * args.m_iWidth;
@@ -530,12 +528,8 @@ void MP_TaskPre2_calcLuminanceMap(TaskFuncParams task)
 void MP_calcLuminanceMap(int width, int height, const uint16_t *source, uint16_t *map,
                          const MP_Params *params)
 {
-    static MP_LuminanceMapArgs s_Args;
-    s_Args.m_iWidth = width;
-    s_Args.m_pSource = source;
-    s_Args.m_pMap = map;
-    s_Args.m_pParams = params;
-    const CKernelFrame frame(width, height, const_cast<MP_Params *>(params), &s_Args);
+    MP_LuminanceMapArgs args{width, source, map, params};
+    const CKernelFrame frame(width, height, const_cast<MP_Params *>(params), &args);
     frame.runPlanePass(MP_TaskPre2_calcLuminanceMap);
 }
 
@@ -571,16 +565,18 @@ struct MP_TMEntry
     TaskFunc m_pReduced; // null: always the full worker
 };
 
-// Radius, record and tables common to every entry; false when the geometry
-// tables cannot be had.
-bool prepareRun(int width, int height, uint16_t *source, uint16_t *dest, MP_Params *params,
-                float strength, MP_KernelRadius *radius)
+// Radius, record and tables common to every entry, the rows from the kernel's
+// registry row; false when the geometry tables cannot be had.
+bool prepareRun(const MP_KernelInfo &row, int width, int height, uint16_t *source, uint16_t *dest,
+                MP_Params *params, float strength, MP_KernelRadius *radius, MP_TMRecord *record)
 {
     *radius = MP_calcKernelRadius(MP_MAX_TM_KERNELSIZE, params);
-    if (MP_calcPrepareGeometry(width, height, MP_TM_ROW_GEOMETRY, params) != 0)
+    if (MP_calcPrepareGeometry(width, height, row.geometryRow, params) != 0)
         return false;
-    MP_TMRecord &rec = s_TMRecord;
+    MP_TMRecord &rec = *record;
     rec = MP_TMRecord();
+    rec.m_iGeometryRow = row.geometryRow;
+    rec.m_iSplineRow = row.splineRow;
     rec.m_iWidth = width;
     rec.m_iHeight = height;
     rec.m_iRadius = radius->m_iRadius;
@@ -589,7 +585,7 @@ bool prepareRun(int width, int height, uint16_t *source, uint16_t *dest, MP_Para
     rec.m_fLightCompression = MP_getSliderValue(params, MP_TM_ROW_LIGHTCOMPRESSION);
     rec.m_fMacroDetail = MP_getSliderValue(params, MP_TM_ROW_MACRO);
     rec.m_fMicroDetail = MP_getSliderValue(params, MP_TM_ROW_MICRO);
-    rec.m_Layer = MP_getLayerSettings(params, MP_TM_ROW_LAYER);
+    rec.m_Layer = MP_getLayerSettings(params, row.layerRow);
     rec.m_pSource = source;
     rec.m_pDest = dest;
     return true;
@@ -602,28 +598,29 @@ bool validArguments(int width, int height, const uint16_t *source, const uint16_
 }
 
 // The members that read a luminance map and write in place.
-int32_t runLuminanceMapEntry(const MP_TMEntry &entry, int32_t width, int32_t height,
-                             uint16_t *source, uint16_t *dest, MP_Params *params)
+int32_t runLuminanceMapEntry(const MP_TMEntry &entry, const MP_KernelInfo &row, int32_t width,
+                             int32_t height, uint16_t *source, uint16_t *dest, MP_Params *params)
 {
     if (!validArguments(width, height, source, dest, params))
         return source && dest ? 0 : -2;
     MP_KernelRadius radius;
+    MP_TMRecord rec;
     const float strength = MP_getSliderValue(params, MP_TM_ROW_STRENGTH) + 0.001f;
-    if (!prepareRun(width, height, source, dest, params, strength, &radius))
+    if (!prepareRun(row, width, height, source, dest, params, strength, &radius, &rec))
         return -1;
     uint16_t *map = MP_getScratchPicture(width, height, 2);
     if (!map)
         return -1;
-    s_TMRecord.m_pLumMap = map;
+    rec.m_pLumMap = map;
 
-    const CKernelFrame frame(width, height, params, &s_TMRecord);
+    const CKernelFrame frame(width, height, params, &rec);
     MP_calcLuminanceMap(width, height, source, map, params);
     const int r = radius.m_iRadius;
     const float weightScale = entry.m_bGaussWeights ? radius.m_fWeightScale : 1.0f / (float)(r * r);
     frame.fillGaussWeights(r, weightScale, MP_WeightColumns::FootprintFormula);
     frame.runTablePass(entry.m_pTables);
-    MP_Pre_calcPixelLItable(s_TMRecord.m_fLightCompression);
-    frame.runMainPass(MP_chooseWorker(entry.m_pFull, entry.m_pReduced, s_TMRecord.m_Layer, params));
+    MP_Pre_calcPixelLItable(rec.m_fLightCompression);
+    frame.runMainPass(MP_chooseWorker(entry.m_pFull, entry.m_pReduced, rec.m_Layer, params));
     return 0;
 }
 
@@ -643,57 +640,65 @@ constexpr MP_TMEntry kGaussEntry(TaskFunc worker)
 int32_t MP_calcPixelTMfattal(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
                              int32_t, int32_t, MP_Params *params)
 {
-    return runLuminanceMapEntry(kFlatEntry(MP_Task_calcPixelTMfattal), width, height, source, dest,
-                                params);
+    return runLuminanceMapEntry(kFlatEntry(MP_Task_calcPixelTMfattal),
+                                MP_kernelRowOf<MP_calcPixelTMfattal>(), width, height, source,
+                                dest, params);
 }
 
 int32_t MP_calcPixelTMintense(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
                               int32_t, int32_t, MP_Params *params)
 {
-    return runLuminanceMapEntry(kFlatEntry(MP_Task_calcPixelTMintense), width, height, source, dest,
-                                params);
+    return runLuminanceMapEntry(kFlatEntry(MP_Task_calcPixelTMintense),
+                                MP_kernelRowOf<MP_calcPixelTMintense>(), width, height, source,
+                                dest, params);
 }
 
 int32_t MP_calcPixelTMconstgradlum(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
                                    int32_t, int32_t, MP_Params *params)
 {
-    return runLuminanceMapEntry(kFlatEntry(MP_Task_calcPixelTMconstgradlum), width, height, source,
+    return runLuminanceMapEntry(kFlatEntry(MP_Task_calcPixelTMconstgradlum),
+                                MP_kernelRowOf<MP_calcPixelTMconstgradlum>(), width, height, source,
                                 dest, params);
 }
 
 int32_t MP_calcPixelTMgradlum(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
                               int32_t, int32_t, MP_Params *params)
 {
-    return runLuminanceMapEntry(kFlatEntry(MP_Task_calcPixelTMgradlum), width, height, source, dest,
-                                params);
+    return runLuminanceMapEntry(kFlatEntry(MP_Task_calcPixelTMgradlum),
+                                MP_kernelRowOf<MP_calcPixelTMgradlum>(), width, height, source,
+                                dest, params);
 }
 
 int32_t MP_calcPixelTMlummeangrad(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
                                   int32_t, int32_t, MP_Params *params)
 {
-    return runLuminanceMapEntry(kFlatEntry(MP_Task_calcPixelTMlummeangrad), width, height, source,
+    return runLuminanceMapEntry(kFlatEntry(MP_Task_calcPixelTMlummeangrad),
+                                MP_kernelRowOf<MP_calcPixelTMlummeangrad>(), width, height, source,
                                 dest, params);
 }
 
 int32_t MP_calcPixelTMsigmoid(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
                               int32_t, int32_t, MP_Params *params)
 {
-    return runLuminanceMapEntry(kFlatEntry(MP_Task_calcPixelTMsigmoid), width, height, source, dest,
-                                params);
+    return runLuminanceMapEntry(kFlatEntry(MP_Task_calcPixelTMsigmoid),
+                                MP_kernelRowOf<MP_calcPixelTMsigmoid>(), width, height, source,
+                                dest, params);
 }
 
 int32_t MP_calcPixelTMmeanexp(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
                               int32_t, int32_t, MP_Params *params)
 {
-    return runLuminanceMapEntry(kGaussEntry(MP_Task_calcPixelTMmeanexp), width, height, source, dest,
-                                params);
+    return runLuminanceMapEntry(kGaussEntry(MP_Task_calcPixelTMmeanexp),
+                                MP_kernelRowOf<MP_calcPixelTMmeanexp>(), width, height, source,
+                                dest, params);
 }
 
 int32_t MP_calcPixelTMmeanlin(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
                               int32_t, int32_t, MP_Params *params)
 {
-    return runLuminanceMapEntry(kGaussEntry(MP_Task_calcPixelTMmeanlin), width, height, source, dest,
-                                params);
+    return runLuminanceMapEntry(kGaussEntry(MP_Task_calcPixelTMmeanlin),
+                                MP_kernelRowOf<MP_calcPixelTMmeanlin>(), width, height, source,
+                                dest, params);
 }
 
 int32_t MP_calcPixelTMmeanlog(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
@@ -701,7 +706,8 @@ int32_t MP_calcPixelTMmeanlog(int32_t width, int32_t height, uint16_t *source, u
 {
     return runLuminanceMapEntry({true, MP_TaskPre1_calcPixelTMmeanlog, MP_Task_calcPixelTMmeanlog,
                                  MP_Task_calcPixelTMmeanlogReduced},
-                                width, height, source, dest, params);
+                                MP_kernelRowOf<MP_calcPixelTMmeanlog>(), width, height, source,
+                                dest, params);
 }
 
 // Needs the untouched colours of all neighbours, so it renders into the
@@ -712,19 +718,21 @@ int32_t MP_calcPixelTMmeandiff(int32_t width, int32_t height, uint16_t *source, 
     if (!validArguments(width, height, source, dest, params))
         return source && dest ? 0 : -2;
     MP_KernelRadius radius;
+    MP_TMRecord rec;
     const float strength = MP_getSliderValue(params, MP_TM_ROW_STRENGTH) * 0.99f + 0.01f;
-    if (!prepareRun(width, height, source, dest, params, strength, &radius))
+    if (!prepareRun(MP_kernelRowOf<MP_calcPixelTMmeandiff>(), width, height, source, dest, params,
+                    strength, &radius, &rec))
         return -1;
     uint16_t *scratch = MP_getScratchPicture(width, height, 6);
     if (!scratch)
         return -1;
-    s_TMRecord.m_pDest = scratch;
+    rec.m_pDest = scratch;
 
-    const CKernelFrame frame(width, height, params, &s_TMRecord);
+    const CKernelFrame frame(width, height, params, &rec);
     frame.fillGaussWeights(radius.m_iRadius, radius.m_fWeightScale, MP_WeightColumns::FootprintFormula);
     frame.runTablePass(MP_TaskPre2_calcPixelTMmeandiff);
     frame.runTablePass(MP_TaskPre1_calcPixelTMmeandiff);
-    MP_Pre_calcPixelLItable(s_TMRecord.m_fLightCompression);
+    MP_Pre_calcPixelLItable(rec.m_fLightCompression);
     frame.runMainPass(MP_Task_calcPixelTMmeandiff);
     MP_copyScratchToDest(dest, scratch, width, height, std::clamp(outBPP, 0, 6));
     return 0;

@@ -18,15 +18,13 @@ constexpr float MP_TM_MIKRO_MUL = 5.0f;
 constexpr float MP_TM_MAKRO_MUL = 1.3f;
 constexpr float MP_EPSILON = 0.001f;
 
-// Rows of every tone-mapping operator: sliders 0..4, spline, layer, geometry.
+// Slider rows of every tone-mapping operator (the curve, layer and geometry
+// rows come from each kernel's registry row).
 constexpr int MP_TM_ROW_RADIUS = 0;
 constexpr int MP_TM_ROW_STRENGTH = 1;
 constexpr int MP_TM_ROW_LIGHTCOMPRESSION = 2;
 constexpr int MP_TM_ROW_MACRO = 3;
 constexpr int MP_TM_ROW_MICRO = 4;
-constexpr int MP_TM_ROW_SPLINE = 5;
-constexpr int MP_TM_ROW_LAYER = 6;
-constexpr int MP_TM_ROW_GEOMETRY = 7;
 
 // ---------------------------------------------------------------------------
 // Table indices

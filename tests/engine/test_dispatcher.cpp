@@ -86,18 +86,24 @@ TEST_F(Dispatcher, RegistryHoldsEachCatalogueNameOnce)
     std::map<int, int> perFamily;
     for (size_t i = 0; i < count; ++i) {
         const MP_KernelInfo &info = table[i];
-        EXPECT_TRUE(names.insert(info.m_pName).second) << info.m_pName;
-        EXPECT_EQ(MP_findKernelInfo(info.m_pName), &info) << info.m_pName;
+        EXPECT_TRUE(names.insert(info.name).second) << info.name;
+        EXPECT_EQ(MP_findKernelInfo(info.name), &info) << info.name;
         const bool dispatchable = i < MP_dispatchableKernelCount();
-        EXPECT_EQ((info.m_uFlags & MP_KERNEL_NO_CPU_ENTRY) == 0, dispatchable) << info.m_pName;
+        EXPECT_EQ((info.flags & MP_KERNEL_NO_CPU_ENTRY) == 0, dispatchable) << info.name;
         if (dispatchable)
-            ++perFamily[info.m_iSubsystem];
+            ++perFamily[info.family];
         else
-            EXPECT_EQ(info.m_pEntry, nullptr) << info.m_pName;
-        EXPECT_GE(info.m_iGeometryRow, -1);
-        EXPECT_LT(info.m_iGeometryRow, MP_MAX_PARAMETER);
-        EXPECT_GE(info.m_iSplineRow, -1);
-        EXPECT_LT(info.m_iSplineRow, MP_MAX_PARAMETER);
+            EXPECT_EQ(info.entry, nullptr) << info.name;
+        EXPECT_GE(info.geometryRow, -1);
+        EXPECT_LT(info.geometryRow, MP_MAX_PARAMETER);
+        EXPECT_GE(info.splineRow, -1);
+        EXPECT_LT(info.splineRow, MP_MAX_PARAMETER);
+        // The layer row is the row before the geometry row.
+        EXPECT_EQ(info.layerRow, info.geometryRow > 0 ? info.geometryRow - 1 : -1) << info.name;
+        // A family finds its row by its entry; no entry stands in two rows.
+        if (info.entry)
+            EXPECT_EQ(&MP_kernelRowOfEntry(info.entry), &info) << info.name;
+        EXPECT_EQ(&MP_kernelRow(info.name), &info) << info.name;
     }
     EXPECT_EQ(perFamily, (std::map<int, int>{{3, 26}, {5, 30}, {9, 44}, {10, 36}, {11, 33}}));
 }
@@ -126,6 +132,12 @@ TEST_F(Dispatcher, IncompleteNamesMatchNothing)
     }
     EXPECT_EQ(MP_findKernelInfo(nullptr), nullptr);
     EXPECT_EQ(MP_UI_getKernelSize(nullptr, &params), 500);
+    // A run of such a name works from the unknown kernel's row.
+    const MP_KernelInfo &unknown = MP_kernelRow("MP_calcPixelSepi");
+    EXPECT_EQ(unknown.entry, nullptr);
+    EXPECT_EQ(MP_kernelSize(unknown, &params), 500);
+    EXPECT_EQ(&MP_kernelRow(nullptr), &unknown);
+    EXPECT_EQ(&MP_kernelRowOfEntry(recordingKernel), &unknown);
 }
 
 TEST_F(Dispatcher, KernelsWithoutEntryRunNothing)
@@ -137,19 +149,19 @@ TEST_F(Dispatcher, KernelsWithoutEntryRunNothing)
     const MP_KernelInfo *table = MP_kernelInfoTable(&count);
     int checked = 0;
     for (size_t i = 0; i < count; ++i) {
-        if (table[i].m_pEntry)
+        if (table[i].entry)
             continue;
         ++checked;
-        EXPECT_EQ(MP_UI_executeKernel(table[i].m_pName, 4, 3, picture.data(), picture.data(), 6, 6, &params,
+        EXPECT_EQ(MP_UI_executeKernel(table[i].name, 4, 3, picture.data(), picture.data(), 6, 6, &params,
                                       -1, 0, 1),
                   0)
-            << table[i].m_pName;
+            << table[i].name;
     }
     EXPECT_EQ(testsupport::comparePictures(picture, before), "");
     // The catalogue kernels without a CPU entry are among them.
     EXPECT_GE(checked, 12);
-    EXPECT_EQ(MP_findKernelInfo("MP_calcPixelSuperquadric")->m_pEntry, nullptr);
-    EXPECT_EQ(MP_findKernelInfo("MP_calcPixel3ddof")->m_pEntry, nullptr);
+    EXPECT_EQ(MP_findKernelInfo("MP_calcPixelSuperquadric")->entry, nullptr);
+    EXPECT_EQ(MP_findKernelInfo("MP_calcPixel3ddof")->entry, nullptr);
 }
 
 TEST_F(Dispatcher, StoresProgressValuesAndRefusesNullBuffers)
@@ -255,7 +267,7 @@ TEST_F(Dispatcher, TestKernelCannotTakeACatalogueName)
     EXPECT_FALSE(MP_setTestKernel("MP_calcPixelSepia", recordingKernel));
     EXPECT_FALSE(MP_setTestKernel("", recordingKernel));
     EXPECT_FALSE(MP_setTestKernel(nullptr, recordingKernel));
-    EXPECT_NE(MP_findKernelInfo("MP_calcPixelSepia")->m_pEntry, recordingKernel);
+    EXPECT_NE(MP_findKernelInfo("MP_calcPixelSepia")->entry, recordingKernel);
 }
 
 // ---------------------------------------------------------------------------
@@ -522,7 +534,7 @@ TEST_F(Dispatcher, KernelFlags)
     const MP_KernelInfo *table = MP_kernelInfoTable(&count);
     int tonemapping = 0, focus = 0, slow = 0, fullSize = 0, noScaling = 0, alwaysCpu = 0, calibrated = 0;
     for (size_t i = 0; i < count; ++i) {
-        const char *name = table[i].m_pName;
+        const char *name = table[i].name;
         const bool isTM = std::strncmp(name, "MP_calcPixelTM", 14) == 0;
         EXPECT_EQ(MP_UI_checkKernelIsTonemapping(name), isTM ? 1 : 0) << name;
         tonemapping += MP_UI_checkKernelIsTonemapping(name);
@@ -531,7 +543,7 @@ TEST_F(Dispatcher, KernelFlags)
         fullSize += MP_UI_checkKernelNeedFullSize(name);
         noScaling += 1 - MP_UI_checkKernelAllowsScaling(name);
         alwaysCpu += MP_UI_checkKernelForcesCPU(name);
-        calibrated += table[i].m_pForceCPU ? 1 : 0;
+        calibrated += table[i].forceCpu ? 1 : 0;
         EXPECT_EQ(MP_UI_getSpecificKernelMultiplier(name), 1.0f);
     }
     EXPECT_EQ(tonemapping, 10);
@@ -579,12 +591,12 @@ std::unique_ptr<MP_Params> sweepRecord(const MP_KernelInfo &info, float value, b
     for (auto &row : params->p)
         for (float &cell : row)
             cell = value;
-    if (clearGeometry && info.m_iGeometryRow >= 0) {
-        for (float &cell : params->p[info.m_iGeometryRow])
+    if (clearGeometry && info.geometryRow >= 0) {
+        for (float &cell : params->p[info.geometryRow])
             cell = 0.0f;
-        if (info.m_iGeometryRow > 0) {
-            params->p[info.m_iGeometryRow - 1][0] = 0.0f;
-            params->p[info.m_iGeometryRow - 1][1] = 100.0f;
+        if (info.geometryRow > 0) {
+            params->p[info.geometryRow - 1][0] = 0.0f;
+            params->p[info.geometryRow - 1][1] = 100.0f;
         }
     }
     params->lummin = 0.0f;
@@ -592,7 +604,7 @@ std::unique_ptr<MP_Params> sweepRecord(const MP_KernelInfo &info, float value, b
     params->gpu_loopstep_mulitplier = 14.0f;
     params->cpu_loopstep_mulitplier = 14.0f;
     params->unit_kernel_multiplier = 0.5f;
-    const int size = MP_UI_getKernelSize(info.m_pName, params.get());
+    const int size = MP_UI_getKernelSize(info.name, params.get());
     const int half = std::min(500, std::max(1, (int)((float)size * params->unit_kernel_multiplier)));
     for (int16_t &width : params->lx)
         width = (int16_t)half;
@@ -605,7 +617,7 @@ std::vector<const MP_KernelInfo *> registeredKernels()
     size_t count = 0;
     const MP_KernelInfo *table = MP_kernelInfoTable(&count);
     for (size_t i = 0; i < count; ++i)
-        if (table[i].m_pEntry)
+        if (table[i].entry)
             kernels.push_back(&table[i]);
     return kernels;
 }
@@ -621,11 +633,11 @@ TEST_F(Dispatcher, EveryRegisteredKernelSurvivesTinyPicturesAndHostileRows)
     for (const MP_KernelInfo *info : registeredKernels()) {
         for (float value : values) {
             for (const auto &size : sizes) {
-                SCOPED_TRACE(::testing::Message() << info->m_pName << " value " << value << " size "
+                SCOPED_TRACE(::testing::Message() << info->name << " value " << value << " size "
                                                   << size[0] << "x" << size[1]);
                 testsupport::Picture picture = testsupport::makeNoisePicture(size[0], size[1], 5);
                 auto params = sweepRecord(*info, value, false);
-                const int32_t result = MP_UI_executeKernel(info->m_pName, size[0], size[1], picture.data(),
+                const int32_t result = MP_UI_executeKernel(info->name, size[0], size[1], picture.data(),
                                                            picture.data(), 6, 6, params.get(), -1, 0, 1);
                 EXPECT_TRUE(result == 0 || result == -1) << result;
             }
@@ -641,11 +653,11 @@ TEST_F(Dispatcher, EveryRegisteredKernelGivesTheSameBytesForAnyThreadCount)
     for (const MP_KernelInfo *info : registeredKernels()) {
         testsupport::Picture reference;
         for (int threads : {1, 2, 3, 8}) {
-            SCOPED_TRACE(::testing::Message() << info->m_pName << " threads " << threads);
+            SCOPED_TRACE(::testing::Message() << info->name << " threads " << threads);
             MP_UI_SetIdealThreadCount(threads);
             testsupport::Picture picture = input;
             auto params = sweepRecord(*info, 0.5f, true);
-            const int32_t result = MP_UI_executeKernel(info->m_pName, 37, 23, picture.data(), picture.data(),
+            const int32_t result = MP_UI_executeKernel(info->name, 37, 23, picture.data(), picture.data(),
                                                        6, 6, params.get(), -1, 0, 1);
             EXPECT_TRUE(result == 0 || result == -1) << result;
             if (threads == 1) {

@@ -306,6 +306,39 @@ TEST_F(KernelFrame, NoProgressWithoutCategory)
     EXPECT_TRUE(s_Messages.empty());
 }
 
+TEST_F(KernelFrame, AFrameReportsIntoTheRangeItWasGiven)
+{
+    MP_UI_SetIdealThreadCount(1);
+    const testsupport::Picture input = testsupport::makeNoisePicture(4, 130, 3);
+    testsupport::Picture picture = input;
+    s_Args.m_pSource = input.data();
+    s_Args.m_pDest = picture.data();
+    s_Args.m_iWidth = 4;
+    MP_Params params{};
+    // The dispatcher's values play no part once the frame has its own range.
+    _category = 7;
+    _progressstart = 0.0f;
+    _progressdelta = 1.0f;
+    const CKernelFrame frame(4, 130, &params, &s_Args, MP_ProgressRange{5, 0.25f, 0.5f});
+    EXPECT_EQ(frame.runMainPass(MP_Task_frameTestPoint), 2);
+    ASSERT_EQ(s_Messages.size(), 2u);
+    EXPECT_EQ(s_Messages[0].m_iCategory, 5);
+    EXPECT_EQ(s_Messages[0].m_fProgress, 65.0f / 130.0f * 0.5f + 0.25f);
+    EXPECT_EQ(s_Messages[1].m_fProgress, 0.75f);
+
+    // A range without a category reports nothing.
+    s_Messages.clear();
+    const CKernelFrame silent(4, 130, &params, &s_Args, MP_ProgressRange{});
+    silent.runMainPass(MP_Task_frameTestPoint);
+    EXPECT_TRUE(s_Messages.empty());
+    // By default a frame takes the range the dispatcher stored when it is built.
+    const CKernelFrame dispatched(4, 130, &params, &s_Args);
+    _category = -1;
+    dispatched.runMainPass(MP_Task_frameTestPoint);
+    ASSERT_EQ(s_Messages.size(), 2u);
+    EXPECT_EQ(s_Messages[0].m_iCategory, 7);
+}
+
 TEST_F(KernelFrame, DispatcherHandsItsProgressValuesToTheFrame)
 {
     MP_UI_SetIdealThreadCount(1);

@@ -479,7 +479,7 @@ TEST_F(EngineSettings, FractalPictureFromItsKernel)
 {
     const MP_KernelInfo *info = MP_findKernelInfo("MP_calcPixelMandelbrot");
     ASSERT_NE(info, nullptr);
-    ASSERT_NE(info->m_pEntry, nullptr);
+    ASSERT_NE(info->entry, nullptr);
     size_t lit = 0;
     for (uint16_t v : MP_pic_mandelbrot)
         lit += v != 0;

@@ -217,9 +217,9 @@ const DispatcherNames &dispatcherNames()
         const MP_KernelInfo *table = MP_kernelInfoTable(&count);
         for (size_t i = 0; i < count; ++i) {
             if (i < MP_dispatchableKernelCount())
-                result.m_runnable.insert(table[i].m_pName);
-            else if (table[i].m_uFlags & MP_KERNEL_NO_CPU_ENTRY)
-                result.m_withoutEntry.insert(table[i].m_pName);
+                result.m_runnable.insert(table[i].name);
+            else if (table[i].flags & MP_KERNEL_NO_CPU_ENTRY)
+                result.m_withoutEntry.insert(table[i].name);
         }
         return result;
     }();
@@ -430,16 +430,17 @@ TEST(PPCatalogue, ControlsMapToTheKernelRows)
             EXPECT_EQ(op.count("geometry"), 1);
         }
 
-        // The dispatcher's property tables name the rows its kernel masks with
-        // and takes its curve from; the catalogue must put those controls there.
+        // The registry rows name the rows its kernel masks with and takes its
+        // curve from; the catalogue must put those controls there.
         const MP_KernelInfo *info = MP_findKernelInfo(kernel.c_str());
         ASSERT_NE(info, nullptr);
-        if (info->m_uFlags & MP_KERNEL_NO_CPU_ENTRY)
+        if (info->flags & MP_KERNEL_NO_CPU_ENTRY)
             continue;
-        EXPECT_EQ(op.firstRow("geometry"), static_cast<int>(info->m_iGeometryRow)) << "geometry row";
-        if (info->m_iSplineRow >= 0) {
-            ASSERT_LT(static_cast<size_t>(info->m_iSplineRow), op.m_rows.size());
-            EXPECT_EQ(op.m_rows[info->m_iSplineRow].tagName(), "spline") << "spline row";
+        EXPECT_EQ(op.firstRow("geometry"), static_cast<int>(info->geometryRow)) << "geometry row";
+        EXPECT_EQ(op.firstRow("combo"), static_cast<int>(info->layerRow)) << "layer row";
+        if (info->splineRow >= 0) {
+            ASSERT_LT(static_cast<size_t>(info->splineRow), op.m_rows.size());
+            EXPECT_EQ(op.m_rows[info->splineRow].tagName(), "spline") << "spline row";
         }
         if (op.count("combo") == 1) {
             EXPECT_EQ(op.firstRow("combo") + 1, op.firstRow("geometry")) << "layer row";

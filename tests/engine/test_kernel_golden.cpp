@@ -1,0 +1,279 @@
+// Golden hashes of every registered kernel's output: each kernel with a CPU
+// entry runs by name through the execution manager on a fixed 37 x 23 picture
+// with its catalogue defaults, with every value moved off its default, and
+// moved with a blended layer; thread counts 1 and 8, panorama off and on. A
+// change of any output bit changes the hash. A new kernel gets its row here
+// (the failure message prints it) once its worked values are tested.
+
+#include "engine/MP_calc.h"
+#include "engine/MP_calccl.h"
+#include "engine/imaging/stats.h"
+#include "engine/openclmanager.h"
+#include "tests/engine/catalogue_defaults.h"
+#include "tests/engine/test_engine_support.h"
+#include "tests/support/testsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cinttypes>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 37;
+constexpr int kHeight = 23;
+
+struct GoldenRow
+{
+    const char *m_pKernel;
+    const char *m_pDefaults; // the catalogue defaults
+    const char *m_pMoved;    // every value moved off its default, layer normal at 100 %
+    const char *m_pBlended;  // moved, layer mode 5 at 60 %
+};
+
+// clang-format off
+const GoldenRow kGolden[] = {
+    {"MP_calcPixelTMmeandiff", "8010028fad5868f7", "37f3cd2f58e5c3dc", "046fb26dbfeba755"},
+    {"MP_calcPixelTMmeanlog", "38d0c99201541f38", "b828ea1a5ab88238", "ce1873dbaea7dbbb"},
+    {"MP_calcPixelTMmeanlin", "8244162a4ecc2be0", "bb4a313c695bfceb", "6c074aef24bef9b2"},
+    {"MP_calcPixelTMmeanexp", "9c7a886de37f3089", "79453177a14db512", "809e165231139cf5"},
+    {"MP_calcPixelTMfattal", "4ccb9986e31ae5d7", "3b6dace599b5efc6", "ab3a30c432bd3bf9"},
+    {"MP_calcPixelTMgradlum", "2dfca364fae74ce6", "2e570b8bdc800ee9", "2af7d5e6a289878c"},
+    {"MP_calcPixelTMconstgradlum", "a6a6be95f81d5bc7", "03f125ec074cf75e", "261235ad2dc31856"},
+    {"MP_calcPixelTMsigmoid", "344d55adbad8ec76", "6832fe0f8a63da0f", "a52c7a66e40f0e2f"},
+    {"MP_calcPixelTMlummeangrad", "7fd75644b7306cd4", "11a4b1b2aef9b713", "46fcf86e36e43330"},
+    {"MP_calcPixelTMintense", "696fe5a5a8a4e5a4", "a10937af92b64755", "020383eb0303637a"},
+    {"MP_calcPixelColorIntensity", "e9fb6bc320651955", "b6d8107e22f63ffd", "5a69aaa306064525"},
+    {"MP_calcPixelColorMix", "9a85eee76fd2b2a5", "af75d47231c63ba9", "e71955e838b95315"},
+    {"MP_calcPixelColorTemperature", "728d054f658a0929", "e1ecedd069fd3531", "7b47245f075599a9"},
+    {"MP_calcPixelDaytime", "d577a010a741bcad", "57e908242c1685a5", "39f7da148b88026d"},
+    {"MP_calcPixelWeighedBW", "c520262d571a1139", "c520262d571a1139", "6d5cf59a703aee95"},
+    {"MP_calcPixelColorTint", "ff63718f0af49be5", "f88c8774ee7899d9", "3006b8bfc4d30349"},
+    {"MP_calcPixelbwpoint", "f1fe138da8ce3c6d", "f1fe138da8ce3c6d", "f1fe138da8ce3c6d"},
+    {"MP_calcPixelmanualbwpoint", "728d054f658a0929", "fb565b1cb84dc9c1", "1666c66a718312c9"},
+    {"MP_calcPixelautomaticbwpoint", "f1fe138da8ce3c6d", "f1fe138da8ce3c6d", "26fd64625b9e46d1"},
+    {"MP_calcPixelManualRGBpoint", "9e40ee560fb57e65", "fb565b1cb84dc9c1", "1666c66a718312c9"},
+    {"MP_calcPixelColorLightShadow", "728d054f658a0929", "8926af4e1156a579", "8286890613390525"},
+    {"MP_calcPixelVeilingGlare", "e1df00746de32c6b", "4d348b466d807778", "a8bb664f147b9e0a"},
+    {"MP_calcPixelLocalContrast", "a22f103fe200132d", "753a2a499df536cc", "665cb65e6d0e8832"},
+    {"MP_calcPixelLocalContour", "032a1d2495e9f21d", "fd2ad904b96931dd", "5fab8e2c2aabadc1"},
+    {"MP_calcPixelHSL", "728d054f658a0929", "90defb9d1c2d2325", "b45490cdc85a0075"},
+    {"MP_calcPixelHueShift", "728d054f658a0929", "058538f1219c7f9d", "a605ac56ac5f171d"},
+    {"MP_calcPixelHueExpose", "728d054f658a0929", "d18c36ec0871676d", "c2d6df72febb2e41"},
+    {"MP_calcPixelTiltColor", "e4ac5dd9cd431ef5", "f7cb953e034a3f2d", "bdacddd222c914f1"},
+    {"MP_calcPixelHistogramEqualize", "06ee426d57669db9", "f1e0406510e58971", "1fdcee8aa24c2e85"},
+    {"MP_calcPixelWhitebalance", "728d054f658a0929", "69b9e76bc9ea66ed", "f476e66043cfbb75"},
+    {"MP_calcPixelGradationLagrange", "728d054f658a0929", "582ad1d141d0a61d", "5a7bdddc0bcb7a55"},
+    {"MP_calcPixelNegative", "fcdf10d6790ff74d", "fcdf10d6790ff74d", "fbaa35d36c99d185"},
+    {"MP_calcPixelGammaColor", "9e40ee560fb57e65", "153622097dccd469", "996c331d609532e1"},
+    {"MP_calcPixelSepia", "9960eafcbe1c8255", "61114baa847d05f5", "d5c1f599514cb83d"},
+    {"MP_calcPixelColorBalance", "728d054f658a0929", "153622097dccd469", "996c331d609532e1"},
+    {"MP_calcPixelColorPalette", "728d054f658a0929", "2cea6ae4b7239695", "3fdf7c5cd1f44365"},
+    {"MP_calcPixelMandelbrot", "7998fb3401c25d05", "f47f92798f65fa35", "13978ab750a4c2e5"},
+    {"MP_calcPixelpercentbwpoint", "28f3122000594911", "ad1161de5180db5d", "4ae4f9e0e1168aa9"},
+    {"MP_calcPixelRedEyes", "9eae64b07a100171", "7de3b43cfe3e37b1", "3a3cd322bc84d0d9"},
+    {"MP_calcPixelHDRaverage", "7887e6bf6e8071a9", "dab9120b172ac011", "dab9120b172ac011"},
+};
+// clang-format on
+
+// Kernels without a catalogue operator run with a sibling's defaults.
+const std::map<std::string, std::string> kBorrowedDefaults = {
+    {"MP_calcPixelTMintense", "MP_calcPixelTMfattal"},
+};
+
+enum class Variant
+{
+    Defaults,
+    Moved,
+    Blended,
+};
+
+// Noise over the whole range, every pixel's three channels different, and the
+// ends of the range in the first pixels.
+testsupport::Picture goldenPicture()
+{
+    testsupport::Picture picture = testsupport::makeNoisePicture(kWidth, kHeight, 1517);
+    const uint16_t ends[][3] = {{0, 65535, 32768}, {65535, 0, 1}, {1, 2, 65534}};
+    for (int i = 0; i < 3; ++i)
+        std::memcpy(picture.at(i, 0), ends[i], sizeof ends[i]);
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            uint16_t *px = picture.at(x, y);
+            if (px[1] == px[0])
+                px[1] ^= 1;
+            while (px[2] == px[0] || px[2] == px[1])
+                px[2] = (uint16_t)(px[2] + 7);
+        }
+    }
+    return picture;
+}
+
+// A value moved off its default, inside 0..1; the ends and the middle of the
+// range land on three different values.
+float moved(float v, int column)
+{
+    const float w = 0.73f * v + 0.29f + 0.11f * (float)column;
+    return w - std::floor(w);
+}
+
+// The record as the chain fills it, with the variant's rows.
+std::unique_ptr<MP_Params> goldenRecord(const char *kernel, Variant variant)
+{
+    auto params = enginetest::runRecord(0.299f, 0.587f, 0.114f, 2.0f);
+    params->lummin = 0.1f;
+    params->lummax = 0.9f;
+    const auto borrowed = kBorrowedDefaults.find(kernel);
+    const char *catalogueName = borrowed != kBorrowedDefaults.end() ? borrowed->second.c_str() : kernel;
+    enginetest::fillCatalogueDefaults(catalogueName, params.get());
+    const enginetest::CatalogueDefaults *defaults = enginetest::catalogueDefaults(catalogueName);
+    if (!defaults || variant == Variant::Defaults)
+        return params;
+    for (int row = 0; row < MP_MAX_PARAMETER; ++row) {
+        float *p = params->p[row];
+        switch (defaults->m_Kinds[row]) {
+        case enginetest::CatalogueRow::Slider:
+            p[0] = moved(p[0], 0);
+            break;
+        case enginetest::CatalogueRow::Position:
+        case enginetest::CatalogueRow::Line:
+            for (int c = 0; c < 4; ++c)
+                p[c] = moved(p[c], c);
+            break;
+        case enginetest::CatalogueRow::Curve: // the y of each point; x keeps rising
+            for (int c = 1; c < 12; c += 2)
+                p[c] = moved(p[c], c);
+            break;
+        case enginetest::CatalogueRow::Colour:
+            for (int c = 2; c < 5; ++c)
+                p[c] = moved(p[c], c);
+            break;
+        case enginetest::CatalogueRow::Layer:
+            if (variant == Variant::Blended) {
+                p[0] = 5.0f;
+                p[1] = 60.0f;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return params;
+}
+
+// 64-bit FNV-1a.
+struct Hash
+{
+    uint64_t m_uValue = 14695981039346656037ull;
+    void add(const void *data, size_t bytes)
+    {
+        const auto *b = static_cast<const unsigned char *>(data);
+        for (size_t i = 0; i < bytes; ++i) {
+            m_uValue ^= b[i];
+            m_uValue *= 1099511628211ull;
+        }
+    }
+    std::string text() const
+    {
+        char buffer[17];
+        std::snprintf(buffer, sizeof buffer, "%016" PRIx64, m_uValue);
+        return buffer;
+    }
+};
+
+class KernelGolden : public enginetest::ThreadsRestoredTest
+{
+protected:
+    void SetUp() override
+    {
+        ThreadsRestoredTest::SetUp();
+        MP_UI_Init("", 1);
+        MP_UI_SetCalculationQuality(0.5f);
+        MP_UI_SetKernelSampleRate(0.8f);
+        MP_UI_SetShowExexcuteKernelOutput(0);
+    }
+    void TearDown() override
+    {
+        MP_UI_SetPanoramaMode(0);
+        MP_UI_SetShowExexcuteKernelOutput(1);
+        ThreadsRestoredTest::TearDown();
+    }
+
+    // The hash of one variant's results and outputs, panorama off and on.
+    static std::string runVariant(const char *kernel, Variant variant, int threads)
+    {
+        const bool weightMap = enginetest::catalogueDefaults(kernel)
+                               && enginetest::catalogueDefaults(kernel)->m_bWeightMap;
+        MP_UI_SetIdealThreadCount(threads);
+        Hash hash;
+        for (int panorama : {0, 1}) {
+            MP_UI_SetPanoramaMode(panorama);
+            testsupport::Picture picture = goldenPicture();
+            // A weight kernel writes a map of its own; unwritten cells keep the fill.
+            std::vector<uint16_t> map(weightMap ? (size_t)kWidth * kHeight : 0, 0xA5A5);
+            uint16_t *dest = weightMap ? map.data() : picture.data();
+            auto params = goldenRecord(kernel, variant);
+            const int32_t result = OpenCLManager::getInstance()->executeKernel(
+                kernel, kWidth, kHeight, picture.data(), dest, 6, weightMap ? 2 : 6, params.get(), -1,
+                0.0f, 1.0f, false, false);
+            hash.add(&result, sizeof result);
+            hash.add(picture.data(), picture.pixels.size() * sizeof(uint16_t));
+            hash.add(map.data(), map.size() * sizeof(uint16_t));
+        }
+        return hash.text();
+    }
+};
+
+std::vector<const MP_KernelInfo *> kernelsWithEntry()
+{
+    std::vector<const MP_KernelInfo *> kernels;
+    size_t count = 0;
+    const MP_KernelInfo *table = MP_kernelInfoTable(&count);
+    for (size_t i = 0; i < count; ++i)
+        if (table[i].entry)
+            kernels.push_back(&table[i]);
+    return kernels;
+}
+
+} // namespace
+
+TEST_F(KernelGolden, EveryRegisteredKernelKeepsItsOutput)
+{
+    std::map<std::string, const GoldenRow *> golden;
+    for (const GoldenRow &row : kGolden)
+        golden[row.m_pKernel] = &row;
+    std::string newRows;
+    std::set<std::string> registered;
+    for (const MP_KernelInfo *info : kernelsWithEntry()) {
+        const char *kernel = info->name;
+        registered.insert(kernel);
+        const auto found = golden.find(kernel);
+        std::string hashes[3];
+        for (int threads : {1, 8}) {
+            for (Variant variant : {Variant::Defaults, Variant::Moved, Variant::Blended}) {
+                const std::string hash = runVariant(kernel, variant, threads);
+                std::string &first = hashes[(int)variant];
+                if (threads == 1)
+                    first = hash;
+                else
+                    EXPECT_EQ(hash, first) << kernel << " variant " << (int)variant << ": 8 threads differ from 1";
+            }
+        }
+        const bool same = found != golden.end() && hashes[0] == found->second->m_pDefaults
+                          && hashes[1] == found->second->m_pMoved && hashes[2] == found->second->m_pBlended;
+        EXPECT_TRUE(same) << kernel << (found == golden.end() ? " has no golden row" : " changed its output");
+        if (!same)
+            newRows += "    {\"" + std::string(kernel) + "\", \"" + hashes[0] + "\", \"" + hashes[1] + "\", \""
+                       + hashes[2] + "\"},\n";
+    }
+    for (const GoldenRow &row : kGolden)
+        EXPECT_TRUE(registered.count(row.m_pKernel)) << row.m_pKernel << " is no registered kernel";
+    if (!newRows.empty())
+        ADD_FAILURE() << "rows as the kernels run now:\n" << newRows;
+}
