@@ -25,8 +25,9 @@ namespace {
 // Room for the decoder's own code, libraries, thread stacks and the readers'
 // working buffers, beside the copies of the picture a reader makes.
 constexpr uint64_t kWorkingRoom = uint64_t(1) << 30;
-// A reader holds the bitmap and a converted or turned copy at most, with
-// line buffers of its own: four times the declared picture is ample.
+// A reader holds the bitmap, a converted or turned copy and buffers of its
+// own (LibRaw's development about three and a half times the developed
+// picture): four times the declared picture suffices.
 constexpr uint64_t kPictureCopies = 4;
 // A hostile file must not flood the answer with messages.
 constexpr size_t kMaxMessages = 64;
@@ -61,16 +62,16 @@ uint64_t addressSpaceInUse()
 }
 #endif
 
-// Lowers the address-space cap to what is in use plus extraBytes. A cap
-// can only be lowered, so a later, tighter call wins.
-void limitAddressSpace(uint64_t extraBytes)
+// Lowers the address-space cap to what is in use, the working room and
+// pictureBytes. A cap can only be lowered, so a later, tighter call wins.
+void limitAddressSpace(uint64_t pictureBytes)
 {
 #if defined(DEC_ADDRESS_SANITIZER)
     // The sanitizer reserves terabytes for its shadow memory; its allocator
     // limits, which the program sets for this process, stand in for the cap.
-    (void)extraBytes;
+    (void)pictureBytes;
 #else
-    const rlim_t limit = addressSpaceInUse() + extraBytes;
+    const rlim_t limit = addressSpaceInUse() + kWorkingRoom + pictureBytes;
     rlimit current{};
     if (getrlimit(RLIMIT_AS, &current) == 0 && current.rlim_max != RLIM_INFINITY && current.rlim_max < limit)
         return;
@@ -135,7 +136,7 @@ bool acceptDeclaredSize(const SDecodeRequest &request, FREE_IMAGE_FORMAT format,
         // pages, while the decode runs.
         DEC_WriteDeclaration(DEC_HANDOVER_FD, header);
         s_Reservation = std::thread(DEC_ReservePixels, DEC_HANDOVER_FD, bytes);
-        limitAddressSpace(std::min(request.m_uMemoryBytes, kWorkingRoom + kPictureCopies * bytes));
+        limitAddressSpace(std::min(request.m_uMemoryBytes, kPictureCopies * bytes));
     }
     FreeImage_Unload(header);
     return accepted;

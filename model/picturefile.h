@@ -70,7 +70,8 @@ public:
 
     // The largest picture of the engine (the largest RGB16 buffer the
     // program addresses), address space for twice the engine's largest
-    // computed picture, 60 s wall time and 60 s of CPU time per core.
+    // computed picture (beside the decoder's own working room), 60 s wall
+    // time and 60 s of CPU time per core (LibRaw develops on every core).
     static SLimits DefaultLimits();
     static SLimits Limits();
     // Tests shorten the limits and point at another decoder; a null override
