@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -114,10 +115,11 @@ int spawnDecoder(const QString &decoder, const SDecodeRequest &request, int hand
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    // The answer's file first: it may itself be a low descriptor.
+    posix_spawn_file_actions_adddup2(&actions, handoverFd, DEC_HANDOVER_FD);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, handoverFd, DEC_HANDOVER_FD);
     posix_spawn_file_actions_addclosefrom_np(&actions, DEC_HANDOVER_FD + 1);
 
     posix_spawnattr_t attributes;
@@ -135,7 +137,8 @@ int spawnDecoder(const QString &decoder, const SDecodeRequest &request, int hand
     return error;
 }
 
-// True when the child has ended; status receives how.
+// True when the child has ended; status receives how. A child someone else
+// reaped counts as ended well: its answer, written last, tells the rest.
 bool reaped(pid_t pid, int &status)
 {
     for (;;) {
@@ -144,6 +147,10 @@ bool reaped(pid_t pid, int &status)
             return true;
         if (r < 0 && errno == EINTR)
             continue;
+        if (r < 0 && errno == ECHILD) {
+            status = 0;
+            return true;
+        }
         return false;
     }
 }
@@ -246,15 +253,7 @@ SDecoderRun::EEnd endFromStatus(int status, QString &cause)
 // the answer from a mapping of it.
 bool readAnswer(int fd, uint64_t maxPixels, FIBITMAP *prepared, SDecoderRun &run)
 {
-    struct SUnload
-    {
-        FIBITMAP *bitmap;
-        ~SUnload()
-        {
-            if (bitmap)
-                FreeImage_Unload(bitmap);
-        }
-    } unload{prepared};
+    std::unique_ptr<FIBITMAP, void (*)(FIBITMAP *)> owned(prepared, FreeImage_Unload);
     struct stat info{};
     if (fcntl(fd, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL) != 0 || fstat(fd, &info) != 0
         || info.st_size <= 0)
@@ -264,7 +263,7 @@ bool readAnswer(int fd, uint64_t maxPixels, FIBITMAP *prepared, SDecoderRun &run
     if (map == MAP_FAILED)
         return false;
     const bool ok = DEC_ReadAnswer(static_cast<const uint8_t *>(map), size, maxPixels, run.m_Answer, &run.m_pBitmap,
-                                   std::exchange(unload.bitmap, nullptr));
+                                   owned.release());
     munmap(map, size);
     return ok;
 }
