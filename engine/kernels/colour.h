@@ -55,6 +55,20 @@ int32_t MP_finishPointKernel(Args &args, MP_Params *params, std::initializer_lis
     return 0;
 }
 
+// The same for an operator whose workers read other source pixels: they
+// write the scratch picture given to MP_beginPointKernel as the destination,
+// which then replaces dest (RGB16, at most outBPP bytes per pixel).
+template <typename Args>
+int32_t MP_finishScratchKernel(Args &args, MP_Params *params, uint16_t *dest, int32_t outBPP,
+                               std::initializer_list<TaskFunc> tablePasses, TaskFunc full,
+                               TaskFunc reduced, MP_ProgressEvery every)
+{
+    MP_finishPointKernel(args, params, tablePasses, full, reduced, every);
+    const int bytes = outBPP < 0 ? 0 : (outBPP > 6 ? 6 : outBPP);
+    MP_copyScratchToDest(dest, args.m_Base.m_pDest, args.m_Base.m_iWidth, args.m_Base.m_iHeight, bytes);
+    return 0;
+}
+
 // The row of p that holds the kernel's curve, for its table passes. Args
 // starts with its MP_PointKernelArgs m_Base, set up for a kernel with a curve.
 template <typename Args>
