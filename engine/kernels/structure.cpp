@@ -17,6 +17,7 @@
 #include "engine/imaging/blur.h"
 #include "engine/imaging/samplers.h"
 #include "engine/kernels/colour.h"
+#include "platform/sysinfo.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,9 +46,13 @@ MP_TextureView MP_textureView(int slot)
 CTurnedTexture::CTurnedTexture(const MP_TextureView &texture)
     : m_Texture(texture)
 {
-    const int64_t values = MP_pictureBytes(texture.m_iWidth, texture.m_iHeight, 6) / 2;
-    if (!texture.empty() && values > 0)
-        m_pPixels.reset(new (std::nothrow) uint16_t[(size_t)values]);
+    // More than the installed memory can never be had (the system would grant
+    // it and fail on first touch).
+    const int64_t bytes = MP_pictureBytes(texture.m_iWidth, texture.m_iHeight, 6);
+    const uint64_t physical = PL_PhysicalMemoryBytes();
+    if (texture.empty() || bytes <= 0 || (physical != 0 && (uint64_t)bytes > physical))
+        return;
+    m_pPixels.reset(new (std::nothrow) uint16_t[(size_t)bytes / 2]);
 }
 
 bool CTurnedTexture::turn(int seamless, float angle, float twist, float zoom)

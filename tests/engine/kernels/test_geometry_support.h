@@ -203,6 +203,32 @@ inline void fillKernelTexture(const GeometryKernel &kernel)
         fillReliefTexture(kernel.m_iSlot, kernel.m_iTextureWidth, kernel.m_iTextureHeight);
 }
 
+// Every slot any texture operator can choose holds its test texture (the
+// double exposure's first slot, which it overwrites, included).
+inline void fillEveryTextureSlot()
+{
+    struct Range
+    {
+        const char *m_pKernel;
+        int m_iFirst;
+        int m_iLast;
+    };
+    const Range ranges[] = {{"MP_calcPixelGlasStruct", 2, 2},           {"MP_calcPixelStructureCloth", 4, 10},
+                            {"MP_calcPixelStructureCrack", 11, 17},     {"MP_calcPixelStructurePaper", 18, 24},
+                            {"MP_calcPixelStructureMetal", 25, 31},     {"MP_calcPixelStructurePuzzle", 33, 39},
+                            {"MP_calcPixelStructureStone", 200, 227},   {"MP_calcPixelStructureProjection", 340, 345},
+                            {"MP_calcPixelStructureVignette", 240, 260}, {"MP_calcPixelStructureTone", 140, 171},
+                            {"MP_calcPixelStructureLight", 110, 133},   {"MP_calcPixelStructureDouble", 280, 291},
+                            {"MP_calcPixelStructureDust", 61, 67}};
+    for (const Range &r : ranges) {
+        GeometryKernel kernel = geometryKernel(r.m_pKernel);
+        for (int slot = r.m_iFirst; slot <= r.m_iLast; ++slot) {
+            kernel.m_iSlot = slot;
+            fillKernelTexture(kernel);
+        }
+    }
+}
+
 // Runs the kernel in place on a copy of the picture through the execution
 // manager (fresh copy of the record); the result code goes to *result.
 inline Picture runKernel(const char *name, const Picture &source, const MP_Params &params, int threads = 1,

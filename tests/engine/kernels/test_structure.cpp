@@ -55,6 +55,29 @@ TEST_F(TextureOverlays, EmptyOrSmallSlotsLeaveThePicture)
     EXPECT_EQ(MP_UI_GetRandomSeed(), 77) << "a refused run does not touch the generator";
 }
 
+TEST_F(TextureOverlays, TurnedCopyThatCannotBeHadLeavesThePicture)
+{
+    // A slot that claims to be far larger than the memory: the turned copy of
+    // "Struktur (Stein)" and "Struktur (Tonung)" cannot be had.
+    const Picture source = makeNoisePicture(37, 23, 12);
+    const std::pair<const char *, int> cases[] = {{"MP_calcPixelStructureStone", 200}, {"MP_calcPixelStructureTone", 140}};
+    for (const auto &[name, slot] : cases) {
+        fillFlatTexture(slot, 4, 4, 0.5f, 0.5f, 0.5f);
+        MP_textureSizeX[slot] = 1 << 20;
+        MP_textureSizeY[slot] = 1 << 20;
+        auto record = defaultRecord(name);
+        colourtest::addMask(*record, geometryKernel(name).geometryRow(), 0.5f, 0.5f, 0.3f);
+        const auto before = copyRecord(*record);
+        Picture out = source;
+        EXPECT_EQ(MP_UI_executeKernel(name, 37, 23, out.data(), out.data(), 6, 6, record.get(), -1, 0.0f, 1.0f), -1)
+            << name;
+        EXPECT_EQ(comparePictures(out, source), "") << name;
+        EXPECT_EQ(std::memcmp(record.get(), before.get(), sizeof(MP_Params)), 0) << name << ": record changed";
+        MP_textureSizeX[slot] = 4;
+        MP_textureSizeY[slot] = 4;
+    }
+}
+
 TEST_F(TextureOverlays, TypePicksASlotWithinTheRange)
 {
     const Picture source = makeNoisePicture(37, 23, 3);
