@@ -235,11 +235,8 @@ int MP_UI_RotateBuffer(int width, int height, uint16_t *source, uint16_t *destin
     a.m_iHeight = height;
     a.m_pSource = source;
     a.m_pTemp = temp;
-    a.m_Map.m_fAngle = MP_rotationAngle(angle);
-    a.m_Map.m_fTwist = MP_rotationTwist(twist);
-    a.m_Map.m_fScale = MP_rotationScale(zoom);
-    a.m_Map.m_fCentreX = static_cast<float>(width) * centreX;
-    a.m_Map.m_fCentreY = static_cast<float>(height) * centreY;
+    a.m_Map = MP_makeRotationMap(static_cast<float>(width) * centreX, static_cast<float>(height) * centreY,
+                                 angle, MP_rotationTwist(twist), zoom);
     frame.runMainPass(seamless != 0 ? MP_Task_RotateBufferSeemless : MP_Task_RotateBuffer,
                       MP_ProgressEvery::Never);
 

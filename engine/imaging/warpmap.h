@@ -76,6 +76,13 @@ inline float MP_rotationScale(float zoom)
     return (1.0f / (1.0f + zoom)) * 0.9995f;
 }
 
+// The turn about (centreX, centreY) in pixels by the turn argument a, a twist
+// in radians per pixel and the zoom argument.
+inline MP_RotationMap MP_makeRotationMap(float centreX, float centreY, float a, float twist, float zoom)
+{
+    return {centreX, centreY, MP_rotationAngle(a), twist, MP_rotationScale(zoom)};
+}
+
 inline MP_WarpPoint MP_rotationSource(const MP_RotationMap &map, int x, int y)
 {
     const float dx = static_cast<float>(x) - map.m_fCentreX;

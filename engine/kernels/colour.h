@@ -33,6 +33,12 @@ struct MP_PointKernelArgs
 // Entry steps
 // ---------------------------------------------------------------------------
 
+// A kernel called without a picture or a record (the entry then returns -2).
+inline bool MP_missingKernelArguments(const uint16_t *source, const uint16_t *dest, const MP_Params *params)
+{
+    return !source || !dest || !params;
+}
+
 // First step of a point entry: prepares the masks of the kernel's geometry
 // row and fills the common slots, the layer from the kernel's layer row (both
 // rows from the kernel's registry row). False when the mask tables could not

@@ -75,11 +75,6 @@ namespace {
 
 constexpr int RGB16_BYTES = 6;
 
-bool missingArguments(const uint16_t *source, const uint16_t *dest, const MP_Params *params)
-{
-    return !source || !dest || !params;
-}
-
 inline float lengthOf(float x, float y, float z)
 {
     return std::sqrt(x * x + y * y + z * z);
@@ -119,7 +114,7 @@ int32_t runTextureKernel(const TextureRun &run, const MP_TextureView &texture, P
                          Fill &&fill, std::initializer_list<TaskFunc> tablePasses, TaskFunc full,
                          TaskFunc reduced)
 {
-    if (missingArguments(run.m_pSource, run.m_pDest, run.m_pParams))
+    if (MP_missingKernelArguments(run.m_pSource, run.m_pDest, run.m_pParams))
         return -2;
     uint16_t *scratch = MP_getScratchPicture(run.m_iWidth, run.m_iHeight, RGB16_BYTES);
     if (texture.empty() || !scratch || !prepare())

@@ -48,11 +48,6 @@ constexpr int LIGHT_SLOT_COUNT = 23;
 constexpr int DOUBLE_SLOT_BASE = 280;
 constexpr int DOUBLE_SLOT_COUNT = 11;
 
-bool missingArguments(const uint16_t *source, const uint16_t *dest, const MP_Params *params)
-{
-    return !source || !dest || !params;
-}
-
 struct ColourTextureArgs
 {
     MP_PointKernelArgs m_Base;
@@ -257,7 +252,7 @@ int32_t runColourTexture(const MP_KernelInfo &row, int32_t width, int32_t height
 int32_t MP_calcPixelStructureTone(int32_t width, int32_t height, uint16_t *source, uint16_t *dest, int32_t,
                                   int32_t outBPP, MP_Params *params)
 {
-    if (missingArguments(source, dest, params))
+    if (MP_missingKernelArguments(source, dest, params))
         return -2;
     const MP_TextureView texture = MP_textureView(MP_textureSlotOf(params, TONE_SLOT_BASE, TONE_SLOT_COUNT));
     const float turn = MP_getSliderValue(params, 2);
@@ -283,7 +278,7 @@ int32_t MP_calcPixelStructureTone(int32_t width, int32_t height, uint16_t *sourc
 int32_t MP_calcPixelStructureLight(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
                                    int32_t inBPP, int32_t outBPP, MP_Params *params)
 {
-    if (missingArguments(source, dest, params))
+    if (MP_missingKernelArguments(source, dest, params))
         return -2;
     const MP_KernelInfo &row = MP_kernelRowOf<MP_calcPixelStructureLight>();
     const MP_TextureView texture = MP_textureView(MP_textureSlotOf(params, LIGHT_SLOT_BASE, LIGHT_SLOT_COUNT));
@@ -315,7 +310,7 @@ int32_t MP_calcPixelStructureLight(int32_t width, int32_t height, uint16_t *sour
 int32_t MP_calcPixelStructureDouble(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
                                     int32_t, int32_t outBPP, MP_Params *params)
 {
-    if (missingArguments(source, dest, params))
+    if (MP_missingKernelArguments(source, dest, params))
         return -2;
     const int slot = MP_textureSlotOf(params, DOUBLE_SLOT_BASE, DOUBLE_SLOT_COUNT);
     const MP_TextureView texture = MP_textureView(slot);

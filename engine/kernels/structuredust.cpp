@@ -194,7 +194,7 @@ void MP_TaskLayer_calcPixelDust(TaskFuncParams task)
 int32_t MP_calcPixelStructureDust(int32_t width, int32_t height, uint16_t *source, uint16_t *dest, int32_t,
                                   int32_t outBPP, MP_Params *params)
 {
-    if (!source || !dest || !params)
+    if (MP_missingKernelArguments(source, dest, params))
         return -2;
     const MP_TextureView sheet = MP_textureView(MP_textureSlotOf(params, DUST_SLOT_BASE, DUST_SLOT_COUNT));
     uint16_t *scratch = MP_getScratchPicture(width, height, RGB16_BYTES);

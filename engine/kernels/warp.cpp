@@ -37,11 +37,6 @@ constexpr int FRAME_CENTRE_ROW = 1;
 // The factor that keeps every rotation and the frame resampling slightly.
 constexpr float RESAMPLE_FACTOR = 0.9995f;
 
-bool missingArguments(const uint16_t *source, const uint16_t *dest, const MP_Params *params)
-{
-    return !source || !dest || !params;
-}
-
 // A position row's x and y, the fractions of the picture it holds.
 struct Fraction
 {
@@ -108,7 +103,7 @@ int32_t runWarp(const MP_KernelInfo &row, int32_t width, int32_t height, uint16_
                 uint16_t *dest, int32_t outBPP, MP_Params *params, Fill &&fill,
                 std::initializer_list<TaskFunc> tablePasses, TaskFunc full, TaskFunc reduced)
 {
-    if (missingArguments(source, dest, params))
+    if (MP_missingKernelArguments(source, dest, params))
         return -2;
     uint16_t *scratch = MP_getScratchPicture(width, height, RGB16_BYTES);
     if (!scratch)
@@ -143,6 +138,14 @@ constexpr TaskFunc MP_Task_calcPixelRotate = MP_Task_warpFull<RotateArgs, rotate
 constexpr TaskFunc MP_Task_calcPixelRotateReduced = MP_Task_warpReduced<RotateArgs, rotateSource>;
 constexpr TaskFunc MP_Task_calcPixelHorizon = MP_Task_calcPixelRotate;
 constexpr TaskFunc MP_Task_calcPixelHorizonReduced = MP_Task_calcPixelRotateReduced;
+
+// The turn about the centre of a position row.
+MP_RotationMap rotationAbout(const MP_Params *params, int centreRow, int width, int height, float turn,
+                             float twist, float zoom)
+{
+    const MP_WarpPoint c = centreOf(params, centreRow, width, height);
+    return MP_makeRotationMap(c.m_fX, c.m_fY, turn, twist, zoom);
+}
 
 // The turn of the horizon slider: (p - 0.5) x 20 degrees at most.
 float horizonTurnArgument(float p)
@@ -517,18 +520,16 @@ int32_t runMirror(TaskFunc worker, int32_t width, int32_t height, uint16_t *sour
 int32_t MP_calcPixelRotate(int32_t width, int32_t height, uint16_t *source, uint16_t *dest, int32_t,
                            int32_t outBPP, MP_Params *params)
 {
+    // The twist is divided by the preview scale, so that a preview shows the
+    // full picture's spiral (a scale of 0 gives no defined turn: index 0).
     return runWarp<RotateArgs>(
         MP_kernelRowOf<MP_calcPixelRotate>(), width, height, source, dest, outBPP, params,
         [&](RotateArgs &a) {
-            const MP_WarpPoint c = centreOf(params, ROTATE_CENTRE_ROW, width, height);
-            a.m_Map.m_fCentreX = c.m_fX;
-            a.m_Map.m_fCentreY = c.m_fY;
-            a.m_Map.m_fAngle = MP_rotationAngle(1.0f - MP_getSliderValue(params, ROTATE_ANGLE_ROW));
-            // Divided by the preview scale, so that a preview shows the full
-            // picture's spiral; a scale of 0 gives no defined turn (index 0).
-            a.m_Map.m_fTwist
-                = MP_rotationTwist(MP_getSliderValue(params, ROTATE_TWIST_ROW)) / params->previewscalingfactor;
-            a.m_Map.m_fScale = MP_rotationScale(MP_getSliderValue(params, ROTATE_ZOOM_ROW));
+            a.m_Map = rotationAbout(params, ROTATE_CENTRE_ROW, width, height,
+                                    1.0f - MP_getSliderValue(params, ROTATE_ANGLE_ROW),
+                                    MP_rotationTwist(MP_getSliderValue(params, ROTATE_TWIST_ROW))
+                                        / params->previewscalingfactor,
+                                    MP_getSliderValue(params, ROTATE_ZOOM_ROW));
         },
         {MP_TaskPre1_calcPixelRotate}, MP_Task_calcPixelRotate, MP_Task_calcPixelRotateReduced);
 }
@@ -539,12 +540,9 @@ int32_t MP_calcPixelHorizon(int32_t width, int32_t height, uint16_t *source, uin
     return runWarp<RotateArgs>(
         MP_kernelRowOf<MP_calcPixelHorizon>(), width, height, source, dest, outBPP, params,
         [&](RotateArgs &a) {
-            const MP_WarpPoint c = centreOf(params, HORIZON_CENTRE_ROW, width, height);
-            a.m_Map.m_fCentreX = c.m_fX;
-            a.m_Map.m_fCentreY = c.m_fY;
-            a.m_Map.m_fAngle = MP_rotationAngle(horizonTurnArgument(MP_getSliderValue(params, HORIZON_ANGLE_ROW)));
-            a.m_Map.m_fTwist = 0.0f;
-            a.m_Map.m_fScale = MP_rotationScale(MP_getSliderValue(params, HORIZON_ZOOM_ROW));
+            a.m_Map = rotationAbout(params, HORIZON_CENTRE_ROW, width, height,
+                                    horizonTurnArgument(MP_getSliderValue(params, HORIZON_ANGLE_ROW)), 0.0f,
+                                    MP_getSliderValue(params, HORIZON_ZOOM_ROW));
         },
         {MP_TaskPre1_calcPixelHorizon}, MP_Task_calcPixelHorizon, MP_Task_calcPixelHorizonReduced);
 }
