@@ -73,8 +73,6 @@ MP_TextureView CTurnedTexture::view() const
 
 namespace {
 
-constexpr int RGB16_BYTES = 6;
-
 inline float lengthOf(float x, float y, float z)
 {
     return std::sqrt(x * x + y * y + z * z);
@@ -93,11 +91,10 @@ inline void setColour(float *e, MP_float3 c)
     e[2] = c.z;
 }
 
-// The entry steps of every texture operator: the texture, the scratch picture
-// (with the operator's own preparation of the texture in between, which may
-// fail), the masks, the operator's values, its passes and the copy. -1 with
-// the picture and the record untouched when the texture, the scratch picture,
-// the prepared texture or the mask tables cannot be had.
+// The entry of every texture operator: the scratch picture, the texture (and
+// the operator's own preparation of it, which may fail), the masks, the
+// operator's values, its passes and the copy. -1 with the picture and the
+// record untouched when any of them cannot be had.
 struct TextureRun
 {
     const MP_KernelInfo &m_Row;
@@ -114,18 +111,10 @@ int32_t runTextureKernel(const TextureRun &run, const MP_TextureView &texture, P
                          Fill &&fill, std::initializer_list<TaskFunc> tablePasses, TaskFunc full,
                          TaskFunc reduced)
 {
-    if (MP_missingKernelArguments(run.m_pSource, run.m_pDest, run.m_pParams))
-        return -2;
-    uint16_t *scratch = MP_getScratchPicture(run.m_iWidth, run.m_iHeight, RGB16_BYTES);
-    if (texture.empty() || !scratch || !prepare())
-        return -1;
-    Args a{};
-    if (!MP_beginPointKernel(&a.m_Base, run.m_Row, run.m_iWidth, run.m_iHeight, run.m_pSource, scratch,
-                             run.m_pParams))
-        return -1;
-    fill(a);
-    return MP_finishScratchKernel(a, run.m_pParams, run.m_pDest, run.m_iOutBPP, tablePasses, full, reduced,
-                                  MP_ProgressEvery::FourthBlock);
+    return MP_runScratchKernel<Args>(
+        run.m_Row, run.m_iWidth, run.m_iHeight, run.m_pSource, run.m_pDest, run.m_iOutBPP, run.m_pParams,
+        [&] { return !texture.empty() && prepare(); }, fill, tablePasses, full, reduced,
+        MP_ProgressEvery::FourthBlock);
 }
 
 constexpr auto NO_PREPARATION = [] { return true; };

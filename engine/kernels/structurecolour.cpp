@@ -38,8 +38,6 @@ void MP_recolourHSV(MP_float3 colour, float hueTurns, float saturationOffset, fl
 
 namespace {
 
-constexpr int RGB16_BYTES = 6;
-
 // Slot ranges: base and width of the "Typ" range.
 constexpr int TONE_SLOT_BASE = 140;
 constexpr int TONE_SLOT_COUNT = 31;
@@ -224,23 +222,20 @@ void setHalfWindow(ColourTextureArgs &a, const MP_Params *params, int positionRo
     a.m_fOriginY = 0.5f * (1.0f - params->p[positionRow][1]);
 }
 
-// The common steps: scratch picture, texture preparation (which may fail),
-// masks, values, the mask curve and the workers, the copy.
+// The common steps: scratch picture, texture (and its preparation, which may
+// fail), masks, values, the mask curve and the workers, the copy.
 template <typename Prepare, typename Fill>
 int32_t runColourTexture(const MP_KernelInfo &row, int32_t width, int32_t height, uint16_t *source,
                          uint16_t *dest, int32_t outBPP, MP_Params *params, const MP_TextureView &texture,
                          Prepare &&prepare, Fill &&fill, TaskFunc full, TaskFunc reduced)
 {
-    uint16_t *scratch = MP_getScratchPicture(width, height, RGB16_BYTES);
-    if (texture.empty() || !scratch || !prepare())
-        return -1;
-    ColourTextureArgs a{};
-    if (!MP_beginPointKernel(&a.m_Base, row, width, height, source, scratch, params))
-        return -1;
-    a.m_Texture = texture;
-    fill(a);
-    return MP_finishScratchKernel(a, params, dest, outBPP, {MP_TaskPre1_maskCurve}, full, reduced,
-                                  MP_ProgressEvery::FourthBlock);
+    return MP_runScratchKernel<ColourTextureArgs>(
+        row, width, height, source, dest, outBPP, params, [&] { return !texture.empty() && prepare(); },
+        [&](ColourTextureArgs &a) {
+            a.m_Texture = texture;
+            fill(a);
+        },
+        {MP_TaskPre1_maskCurve}, full, reduced, MP_ProgressEvery::FourthBlock);
 }
 
 } // namespace

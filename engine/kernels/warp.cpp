@@ -95,25 +95,15 @@ void MP_Task_warpReduced(TaskFuncParams task)
     });
 }
 
-// The entry steps of every warp: the scratch picture, the masks, the operator's
-// values (fill, once the block is set up), the table passes and the workers,
-// the copy. -1 when the scratch picture or the mask tables cannot be had.
+// The entry of every warp: scratch picture, masks, the operator's values
+// (fill), its table passes and workers, the copy.
 template <typename Args, typename Fill>
 int32_t runWarp(const MP_KernelInfo &row, int32_t width, int32_t height, uint16_t *source,
                 uint16_t *dest, int32_t outBPP, MP_Params *params, Fill &&fill,
                 std::initializer_list<TaskFunc> tablePasses, TaskFunc full, TaskFunc reduced)
 {
-    if (MP_missingKernelArguments(source, dest, params))
-        return -2;
-    uint16_t *scratch = MP_getScratchPicture(width, height, RGB16_BYTES);
-    if (!scratch)
-        return -1;
-    Args a{};
-    if (!MP_beginPointKernel(&a.m_Base, row, width, height, source, scratch, params))
-        return -1;
-    fill(a);
-    return MP_finishScratchKernel(a, params, dest, outBPP, tablePasses, full, reduced,
-                                  MP_ProgressEvery::EighthBlock);
+    return MP_runScratchKernel<Args>(row, width, height, source, dest, outBPP, params, [] { return true; }, fill,
+                                     tablePasses, full, reduced, MP_ProgressEvery::EighthBlock);
 }
 
 // ---------------------------------------------------------------------------
