@@ -15,6 +15,9 @@ struct TaskFuncParams;
 
 // 65536 / (2 pi) in single precision: radians to a sine-table index.
 constexpr float MP_ANGLE_INDEX_SCALE = 10430.378f;
+// Every turn (and the shrinking frame) reads the source at this share of the
+// distance from its centre, so even its neutral settings resample.
+constexpr float MP_RESAMPLE_FACTOR = 0.9995f;
 // A quarter turn in table entries: the cosine is the sine 16384 entries on.
 constexpr int MP_QUARTER_TURN_INDEX = 16384;
 
@@ -73,7 +76,7 @@ inline float MP_rotationTwist(float t)
 // Distance scale of a zoom argument z: (1 / (1 + z)) x 0.9995.
 inline float MP_rotationScale(float zoom)
 {
-    return (1.0f / (1.0f + zoom)) * 0.9995f;
+    return (1.0f / (1.0f + zoom)) * MP_RESAMPLE_FACTOR;
 }
 
 // The turn about (centreX, centreY) in pixels by the turn argument a, a twist

@@ -34,9 +34,6 @@ constexpr int HORIZON_CENTRE_ROW = 2;
 constexpr int FRAME_ZOOM_ROW = 0;
 constexpr int FRAME_CENTRE_ROW = 1;
 
-// The factor that keeps every rotation and the frame resampling slightly.
-constexpr float RESAMPLE_FACTOR = 0.9995f;
-
 // A position row's x and y, the fractions of the picture it holds.
 struct Fraction
 {
@@ -545,7 +542,7 @@ int32_t MP_calcPixelAddFrame(int32_t width, int32_t height, uint16_t *source, ui
         [&](FrameArgs &a) {
             a.m_Centre = centreOf(params, FRAME_CENTRE_ROW, width, height);
             const float zoom = 0.5f + 0.5f * MP_getSliderValue(params, FRAME_ZOOM_ROW);
-            a.m_fScale = (1.0f / zoom) * RESAMPLE_FACTOR;
+            a.m_fScale = (1.0f / zoom) * MP_RESAMPLE_FACTOR;
         },
         {}, MP_Task_calcPixelAddFrame, MP_Task_calcPixelAddFrameReduced);
 }
