@@ -4,6 +4,7 @@
 // "Struktur (Stein)" with a 512 x 512 texture, and the horizontal mirror.
 // Every iteration also copies the picture once (which puts the source back
 // for the kernel); the counter "x copy" is the kernel's time over that copy's.
+// An untimed run before the iterations grows the engine's scratch picture.
 
 #include "bench_support.h"
 
@@ -81,6 +82,12 @@ void BM_Geometry(benchmark::State &state, const GeometryCase *c)
         record.p[c->m_iLayerRow][1] = 100.0f;
     const std::vector<uint16_t> &source = sourcePicture();
     std::vector<uint16_t> work(source.size());
+    // One untimed run first: the work picture and the engine's scratch picture
+    // are touched once, as in a chain where every kernel finds them grown.
+    std::memcpy(work.data(), source.data(), source.size() * sizeof(uint16_t));
+    MP_Params warmUp = record;
+    OpenCLManager::getInstance()->executeKernel(c->m_pKernel, kWidth, kHeight, work.data(), work.data(), 6, 6,
+                                                &warmUp, -1, 0.0f, 1.0f, false, false);
     double copySeconds = 0.0;
     double kernelSeconds = 0.0;
     for (auto _ : state) {
