@@ -1,0 +1,20 @@
+#pragma once
+// The Exif dock: the metadata of the picture on screen.
+
+#include "gui/base/hdrdockwidget.h"
+
+class HDRExifDockwidget : public HDRDockWidget
+{
+    Q_OBJECT
+
+public:
+    HDRExifDockwidget(const QString &title, QWidget *parent, Qt::WindowFlags flags = Qt::WindowFlags());
+
+    void GetInfoText(QString &text) override;
+
+signals:
+    void closeClicked();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+};

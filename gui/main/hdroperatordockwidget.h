@@ -1,0 +1,24 @@
+#pragma once
+// The HDR weighting-operator dock ("HDR Algorithmen"): the operator of the
+// merge with its parameters, read by the series when it merges.
+
+#include "gui/base/hdrdockwidget.h"
+
+class HDROperatorDockWidget : public HDRDockWidget
+{
+    Q_OBJECT
+
+public:
+    HDROperatorDockWidget(const QString &title, QWidget *parent, Qt::WindowFlags flags = Qt::WindowFlags());
+    ~HDROperatorDockWidget() override;
+
+    // Every control back to its default value.
+    void ResetAllValues();
+    // The dynamic-range label shows the last merge's contrast.
+    void UpdateHDRContrastLabel();
+
+    void GetInfoText(QString &text) override;
+};
+
+// The HDR operator dock while it exists, else null.
+extern HDROperatorDockWidget *g_pHDROperatorDockWidget;

@@ -1,0 +1,10 @@
+#include "gui/view/hdrstencilpainter.h"
+
+CStencilPainter::CStencilPainter(QWidget *parent)
+    : QDialog(parent)
+{
+}
+
+void CStencilPainter::Clear()
+{
+}
