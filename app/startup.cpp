@@ -27,9 +27,9 @@ constexpr unsigned BROWSER_PAGE_STARTS = 2;
 std::streambuf *consolebuffer = nullptr;
 std::ofstream filestr;
 
-// A string value as QSettings writes it into an INI file, so that QSettings
-// reads it back unchanged.
-QByteArray IniValue(const QString &value)
+} // namespace
+
+QByteArray IniStringValue(const QString &value)
 {
     const QString text = value.startsWith(QLatin1Char('@')) ? QStringLiteral("@") + value : value;
     QByteArray out;
@@ -51,6 +51,8 @@ QByteArray IniValue(const QString &value)
         out = '"' + out + '"';
     return out;
 }
+
+namespace {
 
 QByteArray IniLine(const char *key, const QByteArray &value)
 {
@@ -103,9 +105,9 @@ bool WriteVersionIni()
 {
     // Written by hand: QSettings would sort the keys, and the family reads them in this order.
     QByteArray text = "[General]\n";
-    text += IniLine("Path", IniValue(PL_ApplicationFolder()));
-    text += IniLine("Display_Name", IniValue(QStringLiteral(PL_PRODUCT_DISPLAY_NAME)));
-    text += IniLine("Application", IniValue(QStringLiteral(PL_PRODUCT_IDENTIFIER)));
+    text += IniLine("Path", IniStringValue(PL_ApplicationFolder()));
+    text += IniLine("Display_Name", IniStringValue(QStringLiteral(PL_PRODUCT_DISPLAY_NAME)));
+    text += IniLine("Application", IniStringValue(QStringLiteral(PL_PRODUCT_IDENTIFIER)));
     text += IniLine("Version_Family", QByteArray::number(PL_PRODUCT_VERSION_FAMILY));
     text += IniLine("Version_Version", QByteArray::number(PL_PRODUCT_VERSION_VERSION));
     text += IniLine("Version_Major", QByteArray::number(PL_PRODUCT_VERSION_MAJOR));

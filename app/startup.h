@@ -11,6 +11,10 @@
 // "VARNELO_<family>_<version>_C935FDA1".
 QString InstanceIdentifier();
 
+// A string as QSettings writes it into an INI file, so that QSettings reads it
+// back unchanged.
+QByteArray IniStringValue(const QString &value);
+
 // <family folder>/Varnelo Orvanta.ini, with its keys in their fixed order.
 QString VersionIniPath();
 // False when the file could not be written; the start goes on either way.

@@ -115,6 +115,10 @@ HDRMainWindow::HDRMainWindow(int, const QString &startMessage)
 
 HDRMainWindow::~HDRMainWindow()
 {
+    // The children hide while the base class deletes them; their signals must
+    // not reach this part of the window any more.
+    for (QObject *child : findChildren<QObject *>())
+        disconnect(child, nullptr, this, nullptr);
     delete m_pExposureSeries;
     m_pExposureSeries = nullptr;
     // The selector lives in the tool bar only while a document shows it.
