@@ -328,24 +328,24 @@ void HDRMainWindow::CreatePixmapThreadSafe(HDRPixmapCreator *creator)
         creator->pixmap = QPixmap::fromImage(*creator->image);
         return;
     }
-    QMutexLocker serial(&m_HandOverSerialMutex);
-    QMutexLocker lock(&m_HandOverMutex);
+    const std::lock_guard<std::mutex> serial(m_HandOverSerialMutex);
+    std::unique_lock<std::mutex> lock(m_HandOverMutex);
     m_pPendingCreator = creator;
     m_bHandOverDone = false;
     emit CreatePixmapThreadSafeSignal();
     while (!m_bHandOverDone)
-        m_HandOverCondition.wait(&m_HandOverMutex, HAND_OVER_POLL_MS);
+        m_HandOverCondition.wait_for(lock, std::chrono::milliseconds(HAND_OVER_POLL_MS));
     m_pPendingCreator = nullptr;
 }
 
 void HDRMainWindow::CreatePixmapThreadSafeSlot()
 {
-    QMutexLocker lock(&m_HandOverMutex);
+    const std::lock_guard<std::mutex> lock(m_HandOverMutex);
     if (!m_pPendingCreator || m_bHandOverDone)
         return;
     m_pPendingCreator->pixmap = QPixmap::fromImage(*m_pPendingCreator->image);
     m_bHandOverDone = true;
-    m_HandOverCondition.wakeAll();
+    m_HandOverCondition.notify_all();
 }
 
 // ---- interface colour scheme -----------------------------------------------

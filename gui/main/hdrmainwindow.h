@@ -8,9 +8,10 @@
 
 #include <QList>
 #include <QMainWindow>
-#include <QMutex>
 #include <QString>
-#include <QWaitCondition>
+
+#include <condition_variable>
+#include <mutex>
 
 class CCompareDockWidget;
 class CCropWindow;
@@ -369,11 +370,12 @@ private:
 
     // Hand-over state: the pending creator and its done flag, guarded by the
     // hand-over mutex; the serial mutex keeps worker hand-overs one at a time.
+    // Standard types, so that thread checkers see every release and acquire.
     HDRPixmapCreator *m_pPendingCreator = nullptr;
-    QMutex m_HandOverMutex;
-    QWaitCondition m_HandOverCondition;
+    std::mutex m_HandOverMutex;
+    std::condition_variable m_HandOverCondition;
     bool m_bHandOverDone = false;
-    QMutex m_HandOverSerialMutex;
+    std::mutex m_HandOverSerialMutex;
 };
 
 // The main window, set first thing in its construction.

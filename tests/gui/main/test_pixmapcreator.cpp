@@ -29,14 +29,17 @@ bool SamePicture(const QPixmap &pixmap, const QImage &image)
 }
 
 // Runs work in a thread while the GUI thread keeps its event loop turning,
-// until the thread has ended.
+// until the work is done (told through an atomic, which thread checkers see).
 void RunWhileTurning(const std::function<void()> &work)
 {
-    std::unique_ptr<QThread> thread(QThread::create(work));
+    std::atomic<bool> done{false};
+    std::unique_ptr<QThread> thread(QThread::create([&]() {
+        work();
+        done = true;
+    }));
     thread->start();
-    while (!thread->isFinished()) {
+    while (!done)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
     thread->wait();
 }
 
@@ -78,10 +81,12 @@ TEST_F(MainWindowTest, AGuiThreadConversionLeavesAWaitingWorkersHandOverAlone)
     QImage guiImage = IndexedPicture(22);
     QPixmap handedOver;
     std::atomic<bool> requested{false};
+    std::atomic<bool> done{false};
     std::unique_ptr<QThread> thread(QThread::create([&]() {
         requested = true;
         HDRPixmapCreator creator(&workerImage);
         handedOver = creator.pixmap;
+        done = true;
     }));
     thread->start();
     while (!requested)
@@ -89,7 +94,7 @@ TEST_F(MainWindowTest, AGuiThreadConversionLeavesAWaitingWorkersHandOverAlone)
     QThread::msleep(20); // the worker emits and waits meanwhile
     HDRPixmapCreator own(&guiImage);
     EXPECT_TRUE(SamePicture(own.pixmap, guiImage));
-    while (!thread->isFinished())
+    while (!done)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     thread->wait();
     EXPECT_TRUE(SamePicture(handedOver, workerImage));
@@ -138,7 +143,7 @@ TEST(PixmapCreator, WithoutAMainWindowOnlyTheGuiThreadConverts)
     QImage image = IndexedPicture(5);
     HDRPixmapCreator inGui(&image);
     EXPECT_TRUE(SamePicture(inGui.pixmap, image));
-    bool workerNull = false;
+    std::atomic<bool> workerNull{false};
     std::unique_ptr<QThread> thread(QThread::create([&]() {
         HDRPixmapCreator inWorker(&image);
         workerNull = inWorker.pixmap.isNull();
