@@ -61,9 +61,7 @@ bool HDRApplication::sendMessage(const QString &)
     return false;
 }
 
-void HDRApplication::checkForMessage()
-{
-}
+void HDRApplication::checkForMessage() {}
 
 void HDRApplication::PostFileOpenEvents(const QStringList &arguments)
 {

@@ -7,9 +7,7 @@ HDRExifDockwidget::HDRExifDockwidget(const QString &title, QWidget *parent, Qt::
 {
 }
 
-void HDRExifDockwidget::GetInfoText(QString &)
-{
-}
+void HDRExifDockwidget::GetInfoText(QString &) {}
 
 void HDRExifDockwidget::closeEvent(QCloseEvent *event)
 {

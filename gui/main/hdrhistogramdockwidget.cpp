@@ -7,9 +7,7 @@ HDRHistogramDockWidget::HDRHistogramDockWidget(const QString &title, QWidget *pa
 {
 }
 
-void HDRHistogramDockWidget::GetInfoText(QString &)
-{
-}
+void HDRHistogramDockWidget::GetInfoText(QString &) {}
 
 void HDRHistogramDockWidget::closeEvent(QCloseEvent *event)
 {

@@ -55,14 +55,26 @@ const char *const PROJECT_EXTENSION = ".varneloProject";
 const char *const START_PICTURE = "startup.png";
 const char *const PRODUCT_PICTURE_PREFIX = "varnelo";
 
+// An object of the window's table with its object name.
+template <typename T> T *Named(T *object, const char *objectName)
+{
+    object->setObjectName(QLatin1String(objectName));
+    return object;
+}
+
+// A dock of the window's table: named and hidden until its view shows it.
+template <typename T> T *HiddenDock(T *dock, const char *objectName)
+{
+    Named(dock, objectName)->hide();
+    return dock;
+}
+
 } // namespace
 
 HDRMainWindow::HDRMainWindow(int, const QString &startMessage)
     : QMainWindow(nullptr)
 {
     const double startTime = MP_UI_GetActualTime();
-    g_pHDRMainWindow = this;
-    g_pMainWindowHost = this;
     m_sUserFolder = PL_UserDataFolder() + QLatin1Char('/');
 
     LoadAllQuendraIniInformation();
@@ -124,46 +136,31 @@ HDRMainWindow::~HDRMainWindow()
     // The selector lives in the tool bar only while a document shows it.
     if (m_pQuendraComboBox && !m_pQuendraComboBox->parent())
         delete m_pQuendraComboBox;
-    if (g_pMainWindowHost == this)
-        g_pMainWindowHost = nullptr;
-    // Pixmap creators made after the window has gone must not reach it.
-    if (g_pHDRMainWindow == this)
-        g_pHDRMainWindow = nullptr;
 }
 
 void HDRMainWindow::createMainDocks()
 {
-    m_pExposureSeriesDock = new HDRExposureDockWidget(tr("Belichtungsreihe"), this);
-    m_pExposureSeriesDock->setObjectName(QStringLiteral("m_pExposureSeriesDock"));
-    m_pExposureSeriesDock->hide();
+    m_pExposureSeriesDock =
+        HiddenDock(new HDRExposureDockWidget(tr("Belichtungsreihe"), this), "m_pExposureSeriesDock");
     connect(m_pExposureSeriesDock, &QDockWidget::visibilityChanged, this, &HDRMainWindow::dockVisibilityChanged);
 
-    m_pHDROperatorDock = new HDROperatorDockWidget(tr("HDR Algorithmen"), this);
-    m_pHDROperatorDock->setObjectName(QStringLiteral("m_pHDROperatorDock"));
-    m_pHDROperatorDock->hide();
+    m_pHDROperatorDock = HiddenDock(new HDROperatorDockWidget(tr("HDR Algorithmen"), this), "m_pHDROperatorDock");
     connect(m_pHDROperatorDock, &QDockWidget::visibilityChanged, this, &HDRMainWindow::dockVisibilityChanged);
 
-    m_pExifDock = new HDRExifDockwidget(tr("Exif-Informationen"), this);
-    m_pExifDock->setObjectName(QStringLiteral("m_pExifDock"));
-    m_pExifDock->hide();
+    m_pExifDock = HiddenDock(new HDRExifDockwidget(tr("Exif-Informationen"), this), "m_pExifDock");
     connect(m_pExifDock, &HDRExifDockwidget::closeClicked, this, &HDRMainWindow::exifDockClosed);
 
-    m_pHistogramDock = new HDRHistogramDockWidget(tr("HDR-Histogramm"), this);
-    m_pHistogramDock->setObjectName(QStringLiteral("m_pHistogramDock"));
-    m_pHistogramDock->hide();
+    m_pHistogramDock = HiddenDock(new HDRHistogramDockWidget(tr("HDR-Histogramm"), this), "m_pHistogramDock");
     connect(m_pHistogramDock, &HDRHistogramDockWidget::updateHistogram, this, &HDRMainWindow::updateHistogram);
     connect(m_pHistogramDock, &HDRHistogramDockWidget::showHistogram, this, &HDRMainWindow::showHistogram);
     connect(m_pHistogramDock, &HDRHistogramDockWidget::closeClicked, this, &HDRMainWindow::histogramDockClosed);
 
-    m_pPresetsDockWidget = new HDRPresetsDockWidget(tr("Voreinstellungen"), this);
-    m_pPresetsDockWidget->setObjectName(QStringLiteral("m_pPresetsDockWidget"));
-    m_pPresetsDockWidget->hide();
+    m_pPresetsDockWidget = HiddenDock(new HDRPresetsDockWidget(tr("Voreinstellungen"), this), "m_pPresetsDockWidget");
     connect(m_pPresetsDockWidget, &QDockWidget::visibilityChanged, this, &HDRMainWindow::dockVisibilityChanged);
     connect(m_pPresetsDockWidget, &HDRPresetsDockWidget::combineClicked, this, &HDRMainWindow::presetCombineClicked);
 
-    m_pPostProcessingDockWidget = new HDRPostProcessingDockWidget(tr("Expertenmodus"), this);
-    m_pPostProcessingDockWidget->setObjectName(QStringLiteral("m_pPostProcessingDockWidget"));
-    m_pPostProcessingDockWidget->hide();
+    m_pPostProcessingDockWidget =
+        HiddenDock(new HDRPostProcessingDockWidget(tr("Expertenmodus"), this), "m_pPostProcessingDockWidget");
     m_pPostProcessingDockWidget->SetInitialUserPath(m_sUserFolder);
     m_pPostProcessingDockWidget->CollapsiblesFromSettings();
     connect(m_pPostProcessingDockWidget, &QDockWidget::visibilityChanged, this, &HDRMainWindow::dockVisibilityChanged);
@@ -184,14 +181,11 @@ void HDRMainWindow::composeStartText()
 
 void HDRMainWindow::createInfoDocks()
 {
-    m_pInfoDockWidget = new HDRInfoDockWidget(tr("Informationen"), this);
-    m_pInfoDockWidget->setObjectName(QStringLiteral("m_pInfoDockWidget"));
-    m_pInfoDockWidget->hide();
+    m_pInfoDockWidget = HiddenDock(new HDRInfoDockWidget(tr("Informationen"), this), "m_pInfoDockWidget");
     connect(m_pInfoDockWidget, &HDRInfoDockWidget::closeClicked, this, &HDRMainWindow::infoDockClosed);
     g_pInfoDockWidget = m_pInfoDockWidget;
 
-    m_pInfoDockWidgetStart = new HDRInfoDockWidget(QString(), this);
-    m_pInfoDockWidgetStart->setObjectName(QStringLiteral("m_pInfoDockWidgetStart"));
+    m_pInfoDockWidgetStart = Named(new HDRInfoDockWidget(QString(), this), "m_pInfoDockWidgetStart");
     m_pInfoDockWidgetStart->setVisible(true);
     m_pInfoDockWidgetStart->SetIsTitleScreen(true);
     // An empty title-bar widget: the start screen shows no title bar.
@@ -202,42 +196,26 @@ void HDRMainWindow::createInfoDocks()
 void HDRMainWindow::createWindows()
 {
     m_pRAWDevelopmentWindow = new HDRRAWDevelopmentWindow(this);
-    m_pOptionsWindow = new HDROptionsWindow(this);
-    m_pOptionsWindow->setObjectName(QStringLiteral("options_window"));
-    m_pAboutWindow = new HDRAboutWindow(this);
-    m_pAboutWindow->setObjectName(QStringLiteral("about_window"));
+    m_pOptionsWindow = Named(new HDROptionsWindow(this), "options_window");
+    m_pAboutWindow = Named(new HDRAboutWindow(this), "about_window");
     m_pStyleSelectWindow = m_pStyleScheme->CreateStyleSelectWindow(this);
-    m_pPanoramaView = new HDRPanoramaView(this);
-    m_pPanoramaView->setObjectName(QStringLiteral("panorama_window"));
-    m_pGeometryPainter = new CGeometryPainter(this);
-    m_pGeometryPainter->setObjectName(QStringLiteral("geometry_painter_window"));
-    m_pStencilPainter = new CStencilPainter(this);
-    m_pStencilPainter->setObjectName(QStringLiteral("stencil_painter_window"));
-    m_pSequencePlayer = new CSequencePlayer(this);
-    m_pSequencePlayer->setObjectName(QStringLiteral("sequence_player_window"));
+    m_pPanoramaView = Named(new HDRPanoramaView(this), "panorama_window");
+    m_pGeometryPainter = Named(new CGeometryPainter(this), "geometry_painter_window");
+    m_pStencilPainter = Named(new CStencilPainter(this), "stencil_painter_window");
+    m_pSequencePlayer = Named(new CSequencePlayer(this), "sequence_player_window");
 
-    m_pCompareDock = new CCompareDockWidget(tr("Compare Window"), this);
-    m_pCompareDock->setObjectName(QStringLiteral("compare_window"));
-    m_pCompareDock->hide();
+    m_pCompareDock = HiddenDock(new CCompareDockWidget(tr("Compare Window"), this), "compare_window");
     connect(m_pCompareDock, &CCompareDockWidget::SigClosed, this, &HDRMainWindow::OnCompareWindowClosed);
 
-    m_pTimelineDock = new HDRTimelineDockWidget(tr("Timeline Window"), this);
-    m_pTimelineDock->setObjectName(QStringLiteral("timeline_window"));
-    m_pTimelineDock->hide();
+    m_pTimelineDock = HiddenDock(new HDRTimelineDockWidget(tr("Timeline Window"), this), "timeline_window");
     connect(m_pTimelineDock, &HDRTimelineDockWidget::SigClosed, this, &HDRMainWindow::OnTimelineWindowClosed);
 
-    m_pTextureSelector = new CTextureSelector(this);
-    m_pTextureSelector->setObjectName(QStringLiteral("texture_selector_window"));
-    m_pStatisticWindow = new HDRStatisticWindow(this);
-    m_pStatisticWindow->setObjectName(QStringLiteral("statistic_window"));
-    m_pBenchmarkWindow = new HDRBenchmarkWindow(this);
-    m_pBenchmarkWindow->setObjectName(QStringLiteral("benchmark_window"));
-    m_pCropWindow = new CCropWindow(this);
-    m_pCropWindow->setObjectName(QStringLiteral("crop_window"));
-    m_pBatchWindow = new HDRBatchWindow(this, m_pHDROperatorDock, m_pPresetsDockWidget);
-    m_pBatchWindow->setObjectName(QStringLiteral("batch_window"));
-    m_pPresetCombineWindow = new HDRPresetCombineWindow(this, m_pPresetsDockWidget);
-    m_pPresetCombineWindow->setObjectName(QStringLiteral("preset_combine_window"));
+    m_pTextureSelector = Named(new CTextureSelector(this), "texture_selector_window");
+    m_pStatisticWindow = Named(new HDRStatisticWindow(this), "statistic_window");
+    m_pBenchmarkWindow = Named(new HDRBenchmarkWindow(this), "benchmark_window");
+    m_pCropWindow = Named(new CCropWindow(this), "crop_window");
+    m_pBatchWindow = Named(new HDRBatchWindow(this, m_pHDROperatorDock, m_pPresetsDockWidget), "batch_window");
+    m_pPresetCombineWindow = Named(new HDRPresetCombineWindow(this, m_pPresetsDockWidget), "preset_combine_window");
 }
 
 void HDRMainWindow::createPreview()

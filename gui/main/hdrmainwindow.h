@@ -4,6 +4,7 @@
 // commands in its menus and tool bars and turns the docks' signals into
 // engine work and display.
 
+#include "gui/base/hdrglobalpointer.h"
 #include "gui/base/mainwindowhost.h"
 
 #include <QList>
@@ -47,6 +48,10 @@ class QAction;
 class QComboBox;
 class QMenu;
 class QToolBar;
+
+class HDRMainWindow;
+// The main window, set first thing in its construction.
+extern HDRMainWindow *g_pHDRMainWindow;
 
 class HDRMainWindow : public QMainWindow, public IMainWindowHost
 {
@@ -360,7 +365,8 @@ private:
     void createWindows();
     void createPreview();
     void composeStartText();
-    QAction *createAction(const char *iconName, const QString &text);
+    // A command of the window: its theme icon and text, its triggered() to slot.
+    QAction *createAction(const char *iconName, const QString &text, void (HDRMainWindow::*slot)());
     void SetImageActionsEnabled(bool enabled);
     // Counts a use in the usage statistics while they exist.
     void CountUsage(const char *key, int value = 1);
@@ -376,7 +382,8 @@ private:
     std::condition_variable m_HandOverCondition;
     bool m_bHandOverDone = false;
     std::mutex m_HandOverSerialMutex;
-};
 
-// The main window, set first thing in its construction.
-extern HDRMainWindow *g_pHDRMainWindow;
+    // Set once the members above exist, before the body of the constructor.
+    CGlobalPointer<HDRMainWindow> m_GlobalPointer{g_pHDRMainWindow, this};
+    CGlobalPointer<IMainWindowHost> m_HostPointer{g_pMainWindowHost, this};
+};

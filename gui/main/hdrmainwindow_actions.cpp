@@ -39,48 +39,42 @@ QToolBar *MakeToolBar(QMainWindow *window, const char *objectName, const QString
 
 } // namespace
 
-QAction *HDRMainWindow::createAction(const char *iconName, const QString &text)
+QAction *HDRMainWindow::createAction(const char *iconName, const QString &text, void (HDRMainWindow::*slot)())
 {
-    return new QAction(QIcon::fromTheme(QLatin1String(iconName), QIcon()), text, this);
+    auto *action = new QAction(QIcon::fromTheme(QLatin1String(iconName), QIcon()), text, this);
+    if (slot)
+        connect(action, &QAction::triggered, this, slot);
+    return action;
 }
 
 void HDRMainWindow::createActions()
 {
-    newProjectAct = createAction("newProject", tr("Startseite"));
-    connect(newProjectAct, &QAction::triggered, this, &HDRMainWindow::newProject);
-
-    openProjectAct = createAction("openProject", tr("Projekt öffnen..."));
-    connect(openProjectAct, &QAction::triggered, this, &HDRMainWindow::openProject);
+    newProjectAct = createAction("newProject", tr("Startseite"), &HDRMainWindow::newProject);
+    openProjectAct = createAction("openProject", tr("Projekt öffnen..."), &HDRMainWindow::openProject);
 
     // Follows the modified state.
-    saveProjectAct = createAction("saveProject", tr("Projekt speichern"));
+    saveProjectAct = createAction("saveProject", tr("Projekt speichern"), &HDRMainWindow::saveProject);
     saveProjectAct->setEnabled(false);
-    connect(saveProjectAct, &QAction::triggered, this, &HDRMainWindow::saveProject);
 
-    saveProjectAsAct = createAction("saveProjectAs", tr("Projekt speichern unter..."));
+    saveProjectAsAct = createAction("saveProjectAs", tr("Projekt speichern unter..."), &HDRMainWindow::saveProjectAs);
     saveProjectAsAct->setEnabled(false);
-    connect(saveProjectAsAct, &QAction::triggered, this, &HDRMainWindow::saveProjectAs);
 
-    loadImageAct = createAction("loadImage", tr("varnelo Einzelbild laden..."));
-    connect(loadImageAct, &QAction::triggered, this, &HDRMainWindow::loadImage);
-
-    batchBrowserAct = createAction("batchbrowser", tr("Bilddaten-Browser..."));
-    connect(batchBrowserAct, &QAction::triggered, this, &HDRMainWindow::exposureSeriesBrowse);
-
-    saveResultImageAct = createAction("saveResultImage", tr("Ergebnisbild speichern..."));
+    loadImageAct = createAction("loadImage", tr("varnelo Einzelbild laden..."), &HDRMainWindow::loadImage);
+    batchBrowserAct = createAction("batchbrowser", tr("Bilddaten-Browser..."), &HDRMainWindow::exposureSeriesBrowse);
+    saveResultImageAct =
+        createAction("saveResultImage", tr("Ergebnisbild speichern..."), &HDRMainWindow::saveResultImage);
     saveResultImageAct->setEnabled(false);
-    connect(saveResultImageAct, &QAction::triggered, this, &HDRMainWindow::saveResultImage);
 
-    printResultImageAct = createAction("ErgebnisbildDrucken", tr("Ergebnisbild drucken..."));
+    printResultImageAct =
+        createAction("ErgebnisbildDrucken", tr("Ergebnisbild drucken..."), &HDRMainWindow::printResultImage);
     printResultImageAct->setEnabled(false);
-    connect(printResultImageAct, &QAction::triggered, this, &HDRMainWindow::printResultImage);
 
     sendResultImageToQuendraAct = createAction(
         "sendResultImageToQuendra",
-        HDRToolTipText(tr("Überträgt das aktuelle Bild an die ausgewählte Anwendung der 'Quendra'-Produktfamilie.")));
+        HDRToolTipText(tr("Überträgt das aktuelle Bild an die ausgewählte Anwendung der 'Quendra'-Produktfamilie.")),
+        &HDRMainWindow::sendResultImageToQuendra);
     sendResultImageToQuendraAct->setEnabled(false);
     sendResultImageToQuendraAct->setVisible(true);
-    connect(sendResultImageToQuendraAct, &QAction::triggered, this, &HDRMainWindow::sendResultImageToQuendra);
 
     m_pQuendraComboBox = new QComboBox();
     for (const QString &name : m_lQuendraDisplayNames)
@@ -93,95 +87,64 @@ void HDRMainWindow::createActions()
     LoadSelectedQuendraVersionFromIni();
     connect(m_pQuendraComboBox, &QComboBox::currentIndexChanged, this, &HDRMainWindow::SelectedQuendraComboBoxChanged);
 
-    sendResultImageToAct = createAction("sendResultImageTo", tr("Ergebnisbild extern öffnen"));
+    sendResultImageToAct =
+        createAction("sendResultImageTo", tr("Ergebnisbild extern öffnen"), &HDRMainWindow::sendResultImageTo);
     sendResultImageToAct->setEnabled(false);
     sendResultImageToAct->setVisible(true);
-    connect(sendResultImageToAct, &QAction::triggered, this, &HDRMainWindow::sendResultImageTo);
 
-    setUndoAct = createAction("UndoSpeichern", tr("Undopunkt setzen"));
+    setUndoAct = createAction("UndoSpeichern", tr("Undopunkt setzen"), &HDRMainWindow::setUndo);
     setUndoAct->setEnabled(false);
-    connect(setUndoAct, &QAction::triggered, this, &HDRMainWindow::setUndo);
 
-    getUndoAct = createAction("UndoLaden", tr("Undopunkt holen"));
+    getUndoAct = createAction("UndoLaden", tr("Undopunkt holen"), &HDRMainWindow::getUndo);
     getUndoAct->setEnabled(false);
-    connect(getUndoAct, &QAction::triggered, this, &HDRMainWindow::getUndo);
 
-    timelineWindowAct = createAction("Timeline", tr("Timeline"));
+    timelineWindowAct = createAction("Timeline", tr("Timeline"), &HDRMainWindow::OnTimelineWindowAct);
     MakeCheckable(timelineWindowAct, false, false);
-    connect(timelineWindowAct, &QAction::triggered, this, &HDRMainWindow::OnTimelineWindowAct);
 
-    sequencePlayerAct = createAction("SequencePlayer", tr("Bildsequenz Player"));
+    sequencePlayerAct = createAction("SequencePlayer", tr("Bildsequenz Player"), &HDRMainWindow::sequencePlayer);
     sequencePlayerAct->setEnabled(false);
-    connect(sequencePlayerAct, &QAction::triggered, this, &HDRMainWindow::sequencePlayer);
 
-    panoramaViewerAct = createAction("panorama", tr("Panorama Viewer"));
-    connect(panoramaViewerAct, &QAction::triggered, this, &HDRMainWindow::panoramaView);
-
-    compareWindowAct = createAction("CompareWindow", tr("Compare Window"));
+    panoramaViewerAct = createAction("panorama", tr("Panorama Viewer"), &HDRMainWindow::panoramaView);
+    compareWindowAct = createAction("CompareWindow", tr("Compare Window"), &HDRMainWindow::OnCompareWindowAct);
     MakeCheckable(compareWindowAct, false, true);
-    connect(compareWindowAct, &QAction::triggered, this, &HDRMainWindow::OnCompareWindowAct);
 
-    exitAct = createAction("ProgramQuit", tr("Beenden"));
-    connect(exitAct, &QAction::triggered, this, &HDRMainWindow::exit);
-
-    postProcessingAct = createAction("postProcessing", tr("Tonemapping/Post-Processing"));
+    exitAct = createAction("ProgramQuit", tr("Beenden"), &HDRMainWindow::exit);
+    postProcessingAct =
+        createAction("postProcessing", tr("Tonemapping/Post-Processing"), &HDRMainWindow::postProcessing);
     MakeCheckable(postProcessingAct, false, false);
-    connect(postProcessingAct, &QAction::triggered, this, &HDRMainWindow::postProcessing);
 
-    rawDevelopmentAct = createAction("rawdevelopment", tr("RAW-Entwicklung varnelo..."));
-    connect(rawDevelopmentAct, &QAction::triggered, this, &HDRMainWindow::rawDevelopment);
-
-    restoreDefaultWindowStateAct = createAction("ResetWindowPositions", tr("Fenster zurücksetzen"));
-    connect(restoreDefaultWindowStateAct, &QAction::triggered, this, &HDRMainWindow::resetWindowState);
-
-    propertiesAct = createAction("properties", tr("Einstellungen..."));
-    connect(propertiesAct, &QAction::triggered, this, &HDRMainWindow::properties);
-
-    batchProcessingAct = createAction("batch", tr("Stapelverarbeitung..."));
-    connect(batchProcessingAct, &QAction::triggered, this, &HDRMainWindow::batchProcessing);
-
-    homepageAct = createAction("Web", tr("Varnelo Homepage"));
-    connect(homepageAct, &QAction::triggered, this, &HDRMainWindow::homepage);
-
-    updatePageAct = createAction("Web", tr("Varnelo updatePage"));
-    connect(updatePageAct, &QAction::triggered, this, &HDRMainWindow::updatePage);
-
-    helpAct = createAction("Help", tr("Hilfe"));
-    connect(helpAct, &QAction::triggered, this, &HDRMainWindow::help);
-
-    statisticAct = createAction("Statistic", tr("Statistik"));
-    connect(statisticAct, &QAction::triggered, this, &HDRMainWindow::statistic);
-
-    benchmarkAct = createAction("Benchmark", tr("Benchmark"));
-    connect(benchmarkAct, &QAction::triggered, this, &HDRMainWindow::benchmark);
-
-    aboutAct = createAction("About", tr("Über Varnelo..."));
-    connect(aboutAct, &QAction::triggered, this, &HDRMainWindow::about);
-
-    showInfoAct = createAction("help", tr("Informationsfenster"));
+    rawDevelopmentAct =
+        createAction("rawdevelopment", tr("RAW-Entwicklung varnelo..."), &HDRMainWindow::rawDevelopment);
+    restoreDefaultWindowStateAct =
+        createAction("ResetWindowPositions", tr("Fenster zurücksetzen"), &HDRMainWindow::resetWindowState);
+    propertiesAct = createAction("properties", tr("Einstellungen..."), &HDRMainWindow::properties);
+    batchProcessingAct = createAction("batch", tr("Stapelverarbeitung..."), &HDRMainWindow::batchProcessing);
+    homepageAct = createAction("Web", tr("Varnelo Homepage"), &HDRMainWindow::homepage);
+    updatePageAct = createAction("Web", tr("Varnelo updatePage"), &HDRMainWindow::updatePage);
+    helpAct = createAction("Help", tr("Hilfe"), &HDRMainWindow::help);
+    statisticAct = createAction("Statistic", tr("Statistik"), &HDRMainWindow::statistic);
+    benchmarkAct = createAction("Benchmark", tr("Benchmark"), &HDRMainWindow::benchmark);
+    aboutAct = createAction("About", tr("Über Varnelo..."), &HDRMainWindow::about);
+    showInfoAct = createAction("help", tr("Informationsfenster"), &HDRMainWindow::showInfoClicked);
     MakeCheckable(showInfoAct, false, false);
-    connect(showInfoAct, &QAction::triggered, this, &HDRMainWindow::showInfoClicked);
 
-    showExifAct = createAction("showExifInfo", tr("Exif"));
+    showExifAct = createAction("showExifInfo", tr("Exif"), &HDRMainWindow::showExifClicked);
     MakeCheckable(showExifAct, false, false);
-    connect(showExifAct, &QAction::triggered, this, &HDRMainWindow::showExifClicked);
 
-    showHistogramAct = createAction("histogramm", tr("Histogramm"));
+    showHistogramAct = createAction("histogramm", tr("Histogramm"), &HDRMainWindow::showHistogramClicked);
     MakeCheckable(showHistogramAct, false, false);
-    connect(showHistogramAct, &QAction::triggered, this, &HDRMainWindow::showHistogramClicked);
 
-    showFullscreenAct = createAction("HideInterface", tr("Interface ein/ausblenden"));
+    showFullscreenAct =
+        createAction("HideInterface", tr("Interface ein/ausblenden"), &HDRMainWindow::showFullscreenClicked);
     MakeCheckable(showFullscreenAct, false, false);
-    connect(showFullscreenAct, &QAction::triggered, this, &HDRMainWindow::showFullscreenClicked);
 
-    showHistogramMenuAct = createAction("histogramm", tr("Histogramm"));
+    showHistogramMenuAct = createAction("histogramm", tr("Histogramm"), &HDRMainWindow::showHistogramClicked);
     MakeCheckable(showHistogramMenuAct, false, false);
-    connect(showHistogramMenuAct, &QAction::triggered, this, &HDRMainWindow::showHistogramClicked);
 
     m_pStyleScheme->createActions(this);
 
     // No text until its first toggle names the frame colour.
-    frameColorAct = createAction("FrameColor", QString());
+    frameColorAct = createAction("FrameColor", QString(), nullptr);
     MakeCheckable(frameColorAct, true, false);
     connect(frameColorAct, &QAction::toggled, this, &HDRMainWindow::frameColorClicked);
 }

@@ -42,9 +42,9 @@ void HDRMainWindow::restoreDefaultWindowState()
     addToolBar(Qt::TopToolBarArea, toolBar);
     addToolBar(Qt::TopToolBarArea, toolBarImage);
 
-    for (QDockWidget *dock : {static_cast<QDockWidget *>(m_pHDROperatorDock),
-                              static_cast<QDockWidget *>(m_pExposureSeriesDock),
-                              static_cast<QDockWidget *>(m_pPresetsDockWidget)}) {
+    for (QDockWidget *dock :
+         {static_cast<QDockWidget *>(m_pHDROperatorDock), static_cast<QDockWidget *>(m_pExposureSeriesDock),
+          static_cast<QDockWidget *>(m_pPresetsDockWidget)}) {
         addDockWidget(Qt::LeftDockWidgetArea, dock);
         dock->setFloating(false);
     }

@@ -55,8 +55,8 @@ void HDRMainWindow::updateWindowTitle()
 {
     QString project;
     if (!m_sProjectPath.isEmpty())
-        project = QStringLiteral(" - ") + (saveProjectAct->isEnabled() ? QStringLiteral("*") : QString()) +
-                  m_sProjectPath;
+        project =
+            QStringLiteral(" - ") + (saveProjectAct->isEnabled() ? QStringLiteral("*") : QString()) + m_sProjectPath;
     // One pass: a "%" inside a piece stays as it is.
     setWindowTitle(QStringLiteral("%1 %2 %3%4%5%6%7")
                        .arg(QCoreApplication::translate("Program", "VERSION_NAME VARNELO"),

@@ -3,6 +3,11 @@
 // merge with its parameters, read by the series when it merges.
 
 #include "gui/base/hdrdockwidget.h"
+#include "gui/base/hdrglobalpointer.h"
+
+class HDROperatorDockWidget;
+// The HDR operator dock while it exists, else null.
+extern HDROperatorDockWidget *g_pHDROperatorDockWidget;
 
 class HDROperatorDockWidget : public HDRDockWidget
 {
@@ -10,7 +15,6 @@ class HDROperatorDockWidget : public HDRDockWidget
 
 public:
     HDROperatorDockWidget(const QString &title, QWidget *parent, Qt::WindowFlags flags = Qt::WindowFlags());
-    ~HDROperatorDockWidget() override;
 
     // Every control back to its default value.
     void ResetAllValues();
@@ -18,7 +22,7 @@ public:
     void UpdateHDRContrastLabel();
 
     void GetInfoText(QString &text) override;
-};
 
-// The HDR operator dock while it exists, else null.
-extern HDROperatorDockWidget *g_pHDROperatorDockWidget;
+private:
+    CGlobalPointer<HDROperatorDockWidget> m_GlobalPointer{g_pHDROperatorDockWidget, this};
+};

@@ -5,11 +5,4 @@ HDROptionsWindow *g_pOptionsWindow = nullptr;
 HDROptionsWindow::HDROptionsWindow(QWidget *parent)
     : HDRInfoDialog(parent)
 {
-    g_pOptionsWindow = this;
-}
-
-HDROptionsWindow::~HDROptionsWindow()
-{
-    if (g_pOptionsWindow == this)
-        g_pOptionsWindow = nullptr;
 }

@@ -2,6 +2,11 @@
 // The options window ("Einstellungen"): the program options of "options.ini".
 
 #include "gui/base/hdrdialogs.h"
+#include "gui/base/hdrglobalpointer.h"
+
+class HDROptionsWindow;
+// The options window while it exists, else null.
+extern HDROptionsWindow *g_pOptionsWindow;
 
 class HDROptionsWindow : public HDRInfoDialog
 {
@@ -9,11 +14,10 @@ class HDROptionsWindow : public HDRInfoDialog
 
 public:
     explicit HDROptionsWindow(QWidget *parent);
-    ~HDROptionsWindow() override;
 
     // Cleared when the window is shown, set by its apply.
     bool m_bApplied = false;
-};
 
-// The options window while it exists, else null.
-extern HDROptionsWindow *g_pOptionsWindow;
+private:
+    CGlobalPointer<HDROptionsWindow> m_GlobalPointer{g_pOptionsWindow, this};
+};

@@ -2,35 +2,17 @@
 
 HDRPostProcessingDockWidget *g_pHDRPostProcessingDockWidget = nullptr;
 
-HDRPostProcessingDockWidget::HDRPostProcessingDockWidget(const QString &title, QWidget *parent,
-                                                         Qt::WindowFlags flags)
+HDRPostProcessingDockWidget::HDRPostProcessingDockWidget(const QString &title, QWidget *parent, Qt::WindowFlags flags)
     : HDRDockWidget(title, parent, flags)
 {
-    g_pHDRPostProcessingDockWidget = this;
 }
 
-HDRPostProcessingDockWidget::~HDRPostProcessingDockWidget()
-{
-    if (g_pHDRPostProcessingDockWidget == this)
-        g_pHDRPostProcessingDockWidget = nullptr;
-}
+void HDRPostProcessingDockWidget::CollapsiblesFromSettings() {}
 
-void HDRPostProcessingDockWidget::CollapsiblesFromSettings()
-{
-}
+void HDRPostProcessingDockWidget::CollapsiblesToSettings() {}
 
-void HDRPostProcessingDockWidget::CollapsiblesToSettings()
-{
-}
+void HDRPostProcessingDockWidget::SetCurrentPostProcessing(CPostProcessing *) {}
 
-void HDRPostProcessingDockWidget::SetCurrentPostProcessing(CPostProcessing *)
-{
-}
+void HDRPostProcessingDockWidget::SetDynamicStyleSheets() {}
 
-void HDRPostProcessingDockWidget::SetDynamicStyleSheets()
-{
-}
-
-void HDRPostProcessingDockWidget::GetInfoText(QString &)
-{
-}
+void HDRPostProcessingDockWidget::GetInfoText(QString &) {}

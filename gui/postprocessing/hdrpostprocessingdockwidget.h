@@ -3,8 +3,13 @@
 // of the catalogue and the operator stack of the current chain.
 
 #include "gui/base/hdrdockwidget.h"
+#include "gui/base/hdrglobalpointer.h"
 
 class CPostProcessing;
+
+class HDRPostProcessingDockWidget;
+// The post-processing dock while it exists, else null.
+extern HDRPostProcessingDockWidget *g_pHDRPostProcessingDockWidget;
 
 class HDRPostProcessingDockWidget : public HDRDockWidget
 {
@@ -12,7 +17,6 @@ class HDRPostProcessingDockWidget : public HDRDockWidget
 
 public:
     HDRPostProcessingDockWidget(const QString &title, QWidget *parent, Qt::WindowFlags flags = Qt::WindowFlags());
-    ~HDRPostProcessingDockWidget() override;
 
     // The user data folder, where the dock keeps "collapsibles.ini".
     void SetInitialUserPath(const QString &folder) { m_sUserPath = folder; }
@@ -30,7 +34,5 @@ signals:
 
 private:
     QString m_sUserPath;
+    CGlobalPointer<HDRPostProcessingDockWidget> m_GlobalPointer{g_pHDRPostProcessingDockWidget, this};
 };
-
-// The post-processing dock while it exists, else null.
-extern HDRPostProcessingDockWidget *g_pHDRPostProcessingDockWidget;

@@ -7,31 +7,18 @@ HDRPresetsDockWidget::HDRPresetsDockWidget(const QString &title, QWidget *parent
     : HDRDockWidget(title, parent, flags)
 {
     m_PreviewTimer.setInterval(PREVIEW_TIMER_MS);
-    g_pHDRPresetsDockWidget = this;
 }
 
-HDRPresetsDockWidget::~HDRPresetsDockWidget()
-{
-    if (g_pHDRPresetsDockWidget == this)
-        g_pHDRPresetsDockWidget = nullptr;
-}
+void HDRPresetsDockWidget::CreateAllPreviews(bool) {}
 
-void HDRPresetsDockWidget::CreateAllPreviews(bool)
-{
-}
-
-void HDRPresetsDockWidget::resetLabelHighlights()
-{
-}
+void HDRPresetsDockWidget::resetLabelHighlights() {}
 
 HDRPresetGroupBox *HDRPresetsDockWidget::GetSelectedPresetGroupBox() const
 {
     return nullptr;
 }
 
-void HDRPresetsDockWidget::GetInfoText(QString &)
-{
-}
+void HDRPresetsDockWidget::GetInfoText(QString &) {}
 
 HDRPresetTimerStopHelper::HDRPresetTimerStopHelper()
 {

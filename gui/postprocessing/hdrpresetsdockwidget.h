@@ -3,11 +3,16 @@
 // thumbnail, rendered one per tick of the preview timer.
 
 #include "gui/base/hdrdockwidget.h"
+#include "gui/base/hdrglobalpointer.h"
 
 #include <QTimer>
 
 class CPostProcessing;
 class HDRPresetGroupBox;
+
+class HDRPresetsDockWidget;
+// The presets dock while it exists, else null.
+extern HDRPresetsDockWidget *g_pHDRPresetsDockWidget;
 
 class HDRPresetsDockWidget : public HDRDockWidget
 {
@@ -17,7 +22,6 @@ public:
     static constexpr int PREVIEW_TIMER_MS = 20;
 
     HDRPresetsDockWidget(const QString &title, QWidget *parent, Qt::WindowFlags flags = Qt::WindowFlags());
-    ~HDRPresetsDockWidget() override;
 
     // Restarts the tile previews and renders the current preset into the main view.
     void CreateAllPreviews(bool mainView);
@@ -33,10 +37,10 @@ signals:
     void combineClicked();
     void updatePostProcessing(CPostProcessing *chain, HDRPresetGroupBox *tile);
     void updatePostProcessing(CPostProcessing *chain, HDRPresetGroupBox *tile, bool forced);
-};
 
-// The presets dock while it exists, else null.
-extern HDRPresetsDockWidget *g_pHDRPresetsDockWidget;
+private:
+    CGlobalPointer<HDRPresetsDockWidget> m_GlobalPointer{g_pHDRPresetsDockWidget, this};
+};
 
 // Pauses the presets dock's preview timer for its lifetime. Pauses nest
 // through one process-wide count: the first stops the timer, the last to end

@@ -12,13 +12,9 @@ bool CCompareDockWidget::Refresh()
     return false;
 }
 
-void CCompareDockWidget::Reset()
-{
-}
+void CCompareDockWidget::Reset() {}
 
-void CCompareDockWidget::SetDefaultSizing(bool)
-{
-}
+void CCompareDockWidget::SetDefaultSizing(bool) {}
 
 void CCompareDockWidget::closeEvent(QCloseEvent *event)
 {

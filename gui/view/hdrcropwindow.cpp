@@ -5,6 +5,4 @@ CCropWindow::CCropWindow(QWidget *parent)
 {
 }
 
-void CCropWindow::Reset()
-{
-}
+void CCropWindow::Reset() {}

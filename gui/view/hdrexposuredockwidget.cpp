@@ -5,22 +5,12 @@ HDRExposureDockWidget::HDRExposureDockWidget(const QString &title, QWidget *pare
 {
 }
 
-void HDRExposureDockWidget::UpdateDisplay(CExposureSeries *, bool)
-{
-}
+void HDRExposureDockWidget::UpdateDisplay(CExposureSeries *, bool) {}
 
-void HDRExposureDockWidget::resetLabelHighlights()
-{
-}
+void HDRExposureDockWidget::resetLabelHighlights() {}
 
-void HDRExposureDockWidget::ClearAllSelectedStates(CExposureSeries *)
-{
-}
+void HDRExposureDockWidget::ClearAllSelectedStates(CExposureSeries *) {}
 
-void HDRExposureDockWidget::ClearAllWeightColors()
-{
-}
+void HDRExposureDockWidget::ClearAllWeightColors() {}
 
-void HDRExposureDockWidget::GetInfoText(QString &)
-{
-}
+void HDRExposureDockWidget::GetInfoText(QString &) {}

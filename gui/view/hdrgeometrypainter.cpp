@@ -5,6 +5,4 @@ CGeometryPainter::CGeometryPainter(QWidget *parent)
 {
 }
 
-void CGeometryPainter::Refresh()
-{
-}
+void CGeometryPainter::Refresh() {}

@@ -3,15 +3,9 @@
 HDRImagePreview *g_pHDRImagePreview = nullptr;
 
 HDRImagePreview::HDRImagePreview(QWidget *parent, QToolBar *imageToolBar, QToolBar *)
-    : QWidget(parent), m_pImageToolBar(imageToolBar)
+    : QWidget(parent)
+    , m_pImageToolBar(imageToolBar)
 {
-    g_pHDRImagePreview = this;
-}
-
-HDRImagePreview::~HDRImagePreview()
-{
-    if (g_pHDRImagePreview == this)
-        g_pHDRImagePreview = nullptr;
 }
 
 void HDRImagePreview::SetPixmap(const QPixmap &pixmap)

@@ -2,11 +2,17 @@
 // The central picture view. The main window makes it its central widget and
 // hands it the image tool bar, on which it places its own buttons.
 
+#include "gui/base/hdrglobalpointer.h"
+
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
 
 class QToolBar;
+
+class HDRImagePreview;
+// The central preview while it exists, else null.
+extern HDRImagePreview *g_pHDRImagePreview;
 
 class HDRImagePreview : public QWidget
 {
@@ -15,7 +21,6 @@ class HDRImagePreview : public QWidget
 public:
     // The second tool bar is not used; the main window passes none.
     HDRImagePreview(QWidget *parent, QToolBar *imageToolBar, QToolBar *second);
-    ~HDRImagePreview() override;
 
     // Shows a picture; Clear() shows nothing.
     void SetPixmap(const QPixmap &pixmap);
@@ -54,7 +59,5 @@ private:
     QString m_sRadiusText;
     bool m_bRefreshButtonEnabled = false;
     bool m_bFrameColorAmbient = false;
+    CGlobalPointer<HDRImagePreview> m_GlobalPointer{g_pHDRImagePreview, this};
 };
-
-// The central preview while it exists, else null.
-extern HDRImagePreview *g_pHDRImagePreview;

@@ -5,6 +5,4 @@ CStencilPainter::CStencilPainter(QWidget *parent)
 {
 }
 
-void CStencilPainter::Clear()
-{
-}
+void CStencilPainter::Clear() {}

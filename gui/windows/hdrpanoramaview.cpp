@@ -5,6 +5,4 @@ HDRPanoramaView::HDRPanoramaView(QWidget *parent)
 {
 }
 
-void HDRPanoramaView::resetClicked()
-{
-}
+void HDRPanoramaView::resetClicked() {}

@@ -3,6 +3,11 @@
 // developed, aligned and corrected when they are loaded.
 
 #include "gui/base/hdrdialogs.h"
+#include "gui/base/hdrglobalpointer.h"
+
+class HDRRAWDevelopmentWindow;
+// The loading-parameters window while it exists, else null.
+extern HDRRAWDevelopmentWindow *g_pRAWDevelopment;
 
 class HDRRAWDevelopmentWindow : public HDRInfoDialog
 {
@@ -10,8 +15,7 @@ class HDRRAWDevelopmentWindow : public HDRInfoDialog
 
 public:
     explicit HDRRAWDevelopmentWindow(QWidget *parent);
-    ~HDRRAWDevelopmentWindow() override;
-};
 
-// The loading-parameters window while it exists, else null.
-extern HDRRAWDevelopmentWindow *g_pRAWDevelopment;
+private:
+    CGlobalPointer<HDRRAWDevelopmentWindow> m_GlobalPointer{g_pRAWDevelopment, this};
+};

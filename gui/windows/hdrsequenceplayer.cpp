@@ -10,6 +10,4 @@ void CSequencePlayer::Show()
     exec();
 }
 
-void CSequencePlayer::Clear()
-{
-}
+void CSequencePlayer::Clear() {}

@@ -7,6 +7,4 @@ HDRStatistic::HDRStatistic(const QString &folder)
 
 HDRStatistic::~HDRStatistic() = default;
 
-void HDRStatistic::HandleValue(const QString &, int)
-{
-}
+void HDRStatistic::HandleValue(const QString &, int) {}

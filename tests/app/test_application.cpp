@@ -88,15 +88,16 @@ TEST(Application, TheAnimationLetsOnlyPaintingAndKeysThrough)
     const QPointF centre = QPointF(button.rect().center());
     QMouseEvent press(QEvent::MouseButtonPress, centre, button.mapToGlobal(centre), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, centre, button.mapToGlobal(centre), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, centre, button.mapToGlobal(centre), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
     QCoreApplication::sendEvent(&button, &press);
     QCoreApplication::sendEvent(&button, &release);
     EXPECT_EQ(clicks.count(), 0);
 
     // A queued call is lost, not delayed.
     bool called = false;
-    QMetaObject::invokeMethod(&edit, [&called]() { called = true; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &edit, [&called]() { called = true; }, Qt::QueuedConnection);
     QCoreApplication::processEvents();
 
     // Escape ends the animation and goes no further.

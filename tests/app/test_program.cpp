@@ -88,11 +88,8 @@ TEST(Program, StartsAndLogsItsStartUp)
     process.waitForFinished();
     ASSERT_TRUE(running) << "the program ended early:\n" << process.readAllStandardError().toStdString();
 
-    EXPECT_TRUE(InOrder(text, {"Programm-ID: VARNELO_1_2_C935FDA1\n",
-                               "Programm-Version: 1.14.2132\n",
-                               "Selected Locale: ",
-                               " (64-Bit)\n",
-                               "Setting IdealThreadCount: ",
+    EXPECT_TRUE(InOrder(text, {"Programm-ID: VARNELO_1_2_C935FDA1\n", "Programm-Version: 1.14.2132\n",
+                               "Selected Locale: ", " (64-Bit)\n", "Setting IdealThreadCount: ",
                                "_____________________________________________________________\n"
                                "Checking availability of calculation methods\n",
                                "CPU -> possible maximum picture size: 89.4785 Megapixel\n"
@@ -102,8 +99,7 @@ TEST(Program, StartsAndLogsItsStartUp)
                                "call MP_UI_SetCalcForceMode(MP_CALCMODE_CPU)\n"
                                "_____________________________________________________________\n"
                                "OpenCL initialisation finished\n",
-                               "Argc: 3 Argv: /pictures/second.tif\n",
-                               " ms - MainWindow Init\n",
+                               "Argc: 3 Argv: /pictures/second.tif\n", " ms - MainWindow Init\n",
                                "_____________________________________________________________\nStarting...\n"}));
     EXPECT_FALSE(text.contains(QStringLiteral("first.jpg")));
     // The start time goes to the console only.

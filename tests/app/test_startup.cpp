@@ -79,8 +79,14 @@ TEST(Startup, VersionIniKeepsItsKeysInOrder)
     ASSERT_TRUE(WriteVersionIni());
     EXPECT_EQ(VersionIniPath(), home.path() + QStringLiteral("/Quendra Series/Varnelo Orvanta.ini"));
     const QString text = ReadText(VersionIniPath());
-    const QStringList keys = {"Path=", "Display_Name=", "Application=", "Version_Family=1\n", "Version_Version=2\n",
-                              "Version_Major=1\n", "Version_Minor=14\n", "Version_Build=2132\n"};
+    const QStringList keys = {"Path=",
+                              "Display_Name=",
+                              "Application=",
+                              "Version_Family=1\n",
+                              "Version_Version=2\n",
+                              "Version_Major=1\n",
+                              "Version_Minor=14\n",
+                              "Version_Build=2132\n"};
     int at = 0;
     for (const QString &key : keys) {
         const int found = text.indexOf(key, at);
@@ -99,8 +105,8 @@ TEST(Startup, VersionIniKeepsItsKeysInOrder)
     // Values the INI format must quote or escape come back unchanged.
     QTemporaryDir dir;
     const QString path = dir.path() + "/values.ini";
-    const QStringList values = {"/a,b/c", "x;y", "@at", " lead", "trail ", "quo\"te", "back\\slash",
-                                "Ümlaut ß", "eq=ual", "tab\tline", "", "plain/path with spaces"};
+    const QStringList values = {"/a,b/c",      "x;y",      "@at",    " lead",     "trail ", "quo\"te",
+                                "back\\slash", "Ümlaut ß", "eq=ual", "tab\tline", "",       "plain/path with spaces"};
     QByteArray written = "[General]\n";
     for (int i = 0; i < values.size(); ++i)
         written += "k" + QByteArray::number(i) + '=' + IniStringValue(values.at(i)) + '\n';

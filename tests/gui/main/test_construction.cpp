@@ -51,7 +51,8 @@ TEST_F(MainWindowTest, BuildsEveryObjectOnceWithItsTitleAndObjectName)
         {W().m_pExifDock, "HDRExifDockwidget", "m_pExifDock", "Exif-Informationen"},
         {W().m_pHistogramDock, "HDRHistogramDockWidget", "m_pHistogramDock", "HDR-Histogramm"},
         {W().m_pPresetsDockWidget, "HDRPresetsDockWidget", "m_pPresetsDockWidget", "Voreinstellungen"},
-        {W().m_pPostProcessingDockWidget, "HDRPostProcessingDockWidget", "m_pPostProcessingDockWidget", "Expertenmodus"},
+        {W().m_pPostProcessingDockWidget, "HDRPostProcessingDockWidget", "m_pPostProcessingDockWidget",
+         "Expertenmodus"},
         {W().m_pInfoDockWidget, "HDRInfoDockWidget", "m_pInfoDockWidget", "Informationen"},
         {W().m_pInfoDockWidgetStart, "HDRInfoDockWidget", "m_pInfoDockWidgetStart", ""},
         {W().m_pRAWDevelopmentWindow, "HDRRAWDevelopmentWindow", "", nullptr},
@@ -78,7 +79,8 @@ TEST_F(MainWindowTest, BuildsEveryObjectOnceWithItsTitleAndObjectName)
         EXPECT_EQ(row.object->objectName(), QLatin1String(row.objectName)) << row.className;
         EXPECT_EQ(row.object->parent(), &W()) << row.className;
         if (row.title) {
-            EXPECT_EQ(qobject_cast<QWidget *>(row.object)->windowTitle(), QString::fromUtf8(row.title)) << row.className;
+            EXPECT_EQ(qobject_cast<QWidget *>(row.object)->windowTitle(), QString::fromUtf8(row.title))
+                << row.className;
         }
         // Built once: no second object of the class (two information docks).
         int count = 0;
@@ -106,11 +108,10 @@ TEST_F(MainWindowTest, BuildsEveryObjectOnceWithItsTitleAndObjectName)
 TEST_F(MainWindowTest, OpensOnTheStartScreen)
 {
     W().show();
-    for (QWidget *hidden :
-         std::initializer_list<QWidget *>{W().m_pExposureSeriesDock, W().m_pHDROperatorDock, W().m_pPresetsDockWidget,
-                                          W().m_pPostProcessingDockWidget, W().m_pExifDock, W().m_pHistogramDock,
-                                          W().m_pImagePreview, W().toolBarImage, W().m_pCompareDock,
-                                          W().m_pTimelineDock, W().m_pInfoDockWidget})
+    for (QWidget *hidden : std::initializer_list<QWidget *>{
+             W().m_pExposureSeriesDock, W().m_pHDROperatorDock, W().m_pPresetsDockWidget,
+             W().m_pPostProcessingDockWidget, W().m_pExifDock, W().m_pHistogramDock, W().m_pImagePreview,
+             W().toolBarImage, W().m_pCompareDock, W().m_pTimelineDock, W().m_pInfoDockWidget})
         EXPECT_FALSE(hidden->isVisible()) << hidden->objectName().toStdString();
     EXPECT_TRUE(W().m_pInfoDockWidgetStart->isVisible());
     EXPECT_TRUE(W().toolBar->isVisible());
@@ -153,7 +154,8 @@ TEST_F(MainWindowTest, ActionsStartWithTheirIconTextAndState)
         {W().saveResultImageAct, "saveResultImage", "Ergebnisbild speichern...", false, false, false},
         {W().printResultImageAct, "ErgebnisbildDrucken", "Ergebnisbild drucken...", false, false, false},
         {W().sendResultImageToQuendraAct, "sendResultImageToQuendra",
-         "<H3><p>Überträgt das aktuelle Bild an die ausgewählte Anwendung der 'Quendra'-Produktfamilie.</p></H3><p></p>",
+         "<H3><p>Überträgt das aktuelle Bild an die ausgewählte Anwendung der "
+         "'Quendra'-Produktfamilie.</p></H3><p></p>",
          false, false, false},
         {W().sendResultImageToAct, "sendResultImageTo", "Ergebnisbild extern öffnen", false, false, false},
         {W().setUndoAct, "UndoSpeichern", "Undopunkt setzen", false, false, false},
@@ -245,11 +247,11 @@ TEST_F(MainWindowTest, OffersTheCommandsInFiveMenus)
     QList<QAction *> offered;
     for (const QMenu *menu : W().findChildren<QMenu *>())
         offered += menu->actions();
-    for (QAction *hidden : {W().m_pStyleScheme->StyleSheetAct(4), W().m_pStyleScheme->StyleSheetAct(5),
-                            W().m_pStyleScheme->StyleSheetAct(6), W().m_pStyleScheme->StyleSheetFreeAct(),
-                            W().printResultImageAct, W().timelineWindowAct, W().sequencePlayerAct,
-                            W().panoramaViewerAct, W().statisticAct, W().benchmarkAct, W().showFullscreenAct,
-                            W().showHistogramAct, W().sendResultImageToQuendraAct})
+    for (QAction *hidden :
+         {W().m_pStyleScheme->StyleSheetAct(4), W().m_pStyleScheme->StyleSheetAct(5),
+          W().m_pStyleScheme->StyleSheetAct(6), W().m_pStyleScheme->StyleSheetFreeAct(), W().printResultImageAct,
+          W().timelineWindowAct, W().sequencePlayerAct, W().panoramaViewerAct, W().statisticAct, W().benchmarkAct,
+          W().showFullscreenAct, W().showHistogramAct, W().sendResultImageToQuendraAct})
         EXPECT_FALSE(offered.contains(hidden)) << hidden->text().toStdString();
 }
 

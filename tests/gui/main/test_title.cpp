@@ -115,5 +115,6 @@ TEST_F(MainWindowTest, HelpAndWebPagesOpenThroughTheDesktop)
     W().updatePageAct->trigger();
     ASSERT_EQ(catcher.m_Urls.size(), 4);
     EXPECT_EQ(catcher.m_Urls.at(2), QUrl(QStringLiteral("https://varnelo.example.org/?lang=en")));
-    EXPECT_EQ(catcher.m_Urls.at(3), QUrl(QStringLiteral("https://varnelo.example.org/update/?version=1.14.2132&lang=en")));
+    EXPECT_EQ(catcher.m_Urls.at(3),
+              QUrl(QStringLiteral("https://varnelo.example.org/update/?version=1.14.2132&lang=en")));
 }

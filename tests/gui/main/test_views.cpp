@@ -218,8 +218,8 @@ TEST_F(MainWindowTest, AuxiliaryWindowsRunModally)
     // The options window closed without applying recalculates nothing.
     WhenModal([&](QWidget *modal) { EXPECT_EQ(modal, W().m_pOptionsWindow); });
     W().propertiesAct->trigger();
-    for (QAction *action : {W().aboutAct, W().benchmarkAct, W().statisticAct, W().panoramaViewerAct,
-                            W().rawDevelopmentAct}) {
+    for (QAction *action :
+         {W().aboutAct, W().benchmarkAct, W().statisticAct, W().panoramaViewerAct, W().rawDevelopmentAct}) {
         QWidget *opened = nullptr;
         WhenModal([&](QWidget *modal) { opened = modal; });
         action->trigger();
