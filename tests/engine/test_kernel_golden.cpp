@@ -80,6 +80,7 @@ const GoldenRow kGolden[] = {
     {"MP_calcPixelpercentbwpoint", "28f3122000594911", "ad1161de5180db5d", "4ae4f9e0e1168aa9"},
     {"MP_calcPixelRedEyes", "9eae64b07a100171", "7de3b43cfe3e37b1", "3a3cd322bc84d0d9"},
     {"MP_calcPixelHDRaverage", "7887e6bf6e8071a9", "dab9120b172ac011", "dab9120b172ac011"},
+    {"MP_calcPixelHDRlinBlurHorVer", "728d054f658a0929", "728d054f658a0929", "728d054f658a0929"},
 };
 // clang-format on
 
