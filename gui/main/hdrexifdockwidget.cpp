@@ -7,6 +7,8 @@ HDRExifDockwidget::HDRExifDockwidget(const QString &title, QWidget *parent, Qt::
 {
 }
 
+void HDRExifDockwidget::UpdateExif(CExposure *) {}
+
 void HDRExifDockwidget::GetInfoText(QString &) {}
 
 void HDRExifDockwidget::closeEvent(QCloseEvent *event)

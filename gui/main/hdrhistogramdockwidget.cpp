@@ -7,6 +7,11 @@ HDRHistogramDockWidget::HDRHistogramDockWidget(const QString &title, QWidget *pa
 {
 }
 
+QSize HDRHistogramDockWidget::LabelSize() const
+{
+    return QSize();
+}
+
 void HDRHistogramDockWidget::GetInfoText(QString &) {}
 
 void HDRHistogramDockWidget::closeEvent(QCloseEvent *event)

@@ -11,6 +11,9 @@ class HDRHistogramDockWidget : public HDRDockWidget
 public:
     HDRHistogramDockWidget(const QString &title, QWidget *parent, Qt::WindowFlags flags = Qt::WindowFlags());
 
+    // The size of the dock's histogram picture; empty until the dock has its label.
+    QSize LabelSize() const;
+
     void GetInfoText(QString &text) override;
 
 signals:

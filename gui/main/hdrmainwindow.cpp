@@ -39,6 +39,7 @@
 #include "platform/paths.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -75,6 +76,7 @@ HDRMainWindow::HDRMainWindow(int, const QString &startMessage)
     : QMainWindow(nullptr)
 {
     const double startTime = MP_UI_GetActualTime();
+    IDocumentHooks::SetCurrent(this);
     m_sUserFolder = PL_UserDataFolder() + QLatin1Char('/');
 
     LoadAllQuendraIniInformation();
@@ -136,6 +138,8 @@ HDRMainWindow::~HDRMainWindow()
     // The selector lives in the tool bar only while a document shows it.
     if (m_pQuendraComboBox && !m_pQuendraComboBox->parent())
         delete m_pQuendraComboBox;
+    if (&IDocumentHooks::Current() == this)
+        IDocumentHooks::SetCurrent(nullptr);
 }
 
 void HDRMainWindow::createMainDocks()
@@ -293,6 +297,27 @@ void HDRMainWindow::SetRadiusText(const QString &text)
 {
     if (m_pImagePreview)
         m_pImagePreview->SetRadiusText(text);
+}
+
+// ---- what the model needs of the document ------------------------------------
+
+QPixmap HDRMainWindow::CreatePixmap(const QImage &image)
+{
+    // A shallow copy: the creator takes a pointer and leaves the pixels alone.
+    QImage picture = image;
+    HDRPixmapCreator creator(&picture);
+    return creator.pixmap;
+}
+
+bool HDRMainWindow::IsGammaViewChecked() const
+{
+    const QCheckBox *box = m_pOptionsWindow ? m_pOptionsWindow->m_pGammaViewCheckBox : nullptr;
+    return box && box->isChecked();
+}
+
+int HDRMainWindow::GetSaveMode() const
+{
+    return SaveMode;
 }
 
 // ---- pixmap hand-over ------------------------------------------------------

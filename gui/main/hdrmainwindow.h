@@ -6,6 +6,7 @@
 
 #include "gui/base/hdrglobalpointer.h"
 #include "gui/base/mainwindowhost.h"
+#include "model/documenthooks.h"
 
 #include <QList>
 #include <QMainWindow>
@@ -18,6 +19,7 @@ class CCompareDockWidget;
 class CCropWindow;
 class CExposure;
 class CExposureSeries;
+class IExposure;
 class CGeometryPainter;
 class CPostProcessing;
 class CSequencePlayer;
@@ -53,7 +55,7 @@ class HDRMainWindow;
 // The main window, set first thing in its construction.
 extern HDRMainWindow *g_pHDRMainWindow;
 
-class HDRMainWindow : public QMainWindow, public IMainWindowHost
+class HDRMainWindow : public QMainWindow, public IMainWindowHost, public IDocumentHooks
 {
     Q_OBJECT
 
@@ -86,6 +88,12 @@ public:
     void SetShowInfoActChecked(bool checked) override;
     void SetRadiusText(const QString &text) override;
 
+    // What the model needs of the open document: pixmaps through the
+    // hand-over, the options' gamma view, the data files' save mode.
+    QPixmap CreatePixmap(const QImage &image) override;
+    bool IsGammaViewChecked() const override;
+    int GetSaveMode() const override;
+
     // Pixmap hand-over: converts in the calling thread when that is the GUI
     // thread, otherwise has the GUI thread convert and waits. Hand-overs from
     // workers run one at a time.
@@ -100,6 +108,9 @@ public:
 
     // Display of results.
     void updateExposureDisplay(bool showSelected, bool render, bool refreshOnly);
+    // Draws the histogram of a picture into the histogram dock and onto the
+    // histogram action.
+    void updateHistogramDisplay(IExposure *picture, bool fromOutput, int width, int height, bool last);
     void UpdateCompareWindow();
     void ClearAllSelectedExposureDockStates();
     // RGB16 buffers at the working size, neither owned nor freed by the
@@ -368,6 +379,10 @@ private:
     // A command of the window: its theme icon and text, its triggered() to slot.
     QAction *createAction(const char *iconName, const QString &text, void (HDRMainWindow::*slot)());
     void SetImageActionsEnabled(bool enabled);
+    // The exposure-stage picture in the histogram dock's size.
+    void DrawExposureHistogram(IExposure *picture);
+    // Shows a picture of the exposure dock and makes it the selected one.
+    void SelectExposure(CExposure *exposure, bool colour);
     // Counts a use in the usage statistics while they exist.
     void CountUsage(const char *key, int value = 1);
     // The share of the options, refresh and preview-button commands: the

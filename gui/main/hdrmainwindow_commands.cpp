@@ -129,6 +129,7 @@ void HDRMainWindow::LoadSelectedQuendraVersionFromIni() {}
 void HDRMainWindow::SelectedQuendraComboBoxChanged(int) {}
 
 // Histogram.
+void HDRMainWindow::updateHistogramDisplay(IExposure *, bool, int, int, bool) {}
 void HDRMainWindow::showHistogramClicked() {}
 void HDRMainWindow::updateHistogram() {}
 void HDRMainWindow::showHistogram() {}

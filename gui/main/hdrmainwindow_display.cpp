@@ -4,6 +4,8 @@
 #include "gui/main/hdrmainwindow.h"
 
 #include "engine/MP_calc.h"
+#include "gui/main/hdrexifdockwidget.h"
+#include "gui/main/hdrhistogramdockwidget.h"
 #include "gui/main/hdroperatordockwidget.h"
 #include "gui/postprocessing/hdrpostprocessingdockwidget.h"
 #include "gui/postprocessing/hdrpresetsdockwidget.h"
@@ -38,9 +40,9 @@ unsigned short *WorkingBuffer(const IExposure &picture, int *width, int *height)
 
 } // namespace
 
-void HDRMainWindow::updateExposureDisplay(bool, bool, bool refreshOnly)
+void HDRMainWindow::updateExposureDisplay(bool showSelected, bool render, bool refreshOnly)
 {
-    if (!m_pExposureSeries) {
+    if (!m_pExposureSeries || m_pExposureSeries->m_vecExposures.isEmpty()) {
         m_pImagePreview->Clear();
         m_pExposureSeriesDock->UpdateDisplay(nullptr, refreshOnly);
         m_pExposureSeriesDock->resetLabelHighlights();
@@ -48,44 +50,69 @@ void HDRMainWindow::updateExposureDisplay(bool, bool, bool refreshOnly)
         showHistogramAct->setIcon(QIcon::fromTheme(QStringLiteral("histogramm"), QIcon()));
         return;
     }
-    // The renders of the merged result and of the selected picture come with
-    // the series' pictures.
+    if (showSelected && m_pSelectedExposure) {
+        if (render && m_bColor) {
+            m_pImagePreview->SetPixmap(m_pSelectedExposure->CreatePixmap(-1, -1));
+        } else if (render) {
+            m_pImagePreview->SetPixmap(m_pSelectedExposure->CreatePixmapFromWeightmap(-1, -1));
+            DrawExposureHistogram(m_pSelectedExposure);
+        }
+    } else {
+        if (render) {
+            m_pImagePreview->SetPixmap(m_pExposureSeries->CreatePixmap(-1, -1));
+            DrawExposureHistogram(m_pExposureSeries);
+        }
+        m_pSelectedExposure = nullptr;
+        m_pExposureSeriesDock->resetLabelHighlights();
+    }
     m_pExposureSeriesDock->UpdateDisplay(m_pExposureSeries, refreshOnly);
     SetImageActionsEnabled(true);
 }
 
+void HDRMainWindow::DrawExposureHistogram(IExposure *picture)
+{
+    const QSize label = m_pHistogramDock->LabelSize();
+    updateHistogramDisplay(picture, false, label.width(), label.height(), true);
+}
+
 void HDRMainWindow::showResultImage()
 {
-    if (m_pExposureSeries)
+    if (m_pExposureSeries) {
+        m_pImagePreview->SetPixmap(m_pExposureSeries->CreatePixmap(-1, -1));
+        m_pExifDock->UpdateExif(m_pExposureSeries->m_pMaster);
+        DrawExposureHistogram(m_pExposureSeries);
         m_pSelectedExposure = nullptr;
+    }
     m_pExposureSeriesDock->resetLabelHighlights();
     if (m_pPresetsDockWidget->isVisible())
         m_pPresetsDockWidget->resetLabelHighlights();
 }
 
+void HDRMainWindow::SelectExposure(CExposure *exposure, bool colour)
+{
+    // A second click on the shown picture goes back to the merged result.
+    if (m_bColor == colour && exposure == m_pSelectedExposure) {
+        showResultImage();
+        return;
+    }
+    m_pImagePreview->SetPixmap(colour ? exposure->CreatePixmap(-1, -1) : exposure->CreatePixmapFromWeightmap(-1, -1));
+    DrawExposureHistogram(exposure);
+    m_pSelectedExposure = exposure;
+    m_bColor = colour;
+    m_pExifDock->UpdateExif(exposure);
+}
+
 void HDRMainWindow::displayExposureColour(CExposure *exposure)
 {
-    if (exposure) {
-        if (m_bColor && exposure == m_pSelectedExposure) {
-            showResultImage();
-        } else {
-            m_pSelectedExposure = exposure;
-            m_bColor = true;
-        }
-    }
+    if (exposure)
+        SelectExposure(exposure, true);
     updateDockWidgets(DW_HDR);
 }
 
 void HDRMainWindow::displayExposureWeightmap(CExposure *exposure)
 {
-    if (exposure) {
-        if (!m_bColor && exposure == m_pSelectedExposure) {
-            showResultImage();
-        } else {
-            m_pSelectedExposure = exposure;
-            m_bColor = false;
-        }
-    }
+    if (exposure)
+        SelectExposure(exposure, false);
     updateDockWidgets(DW_HDR);
 }
 
@@ -119,8 +146,12 @@ unsigned short *HDRMainWindow::GetActualHDRBuffer(int *width, int *height)
 
 unsigned short *HDRMainWindow::GetActualMasterBuffer(int *width, int *height)
 {
-    // The master picture comes with the series' picture list.
-    return NoBuffer(width, height);
+    if (!m_pExposureSeries || !m_pExposureSeries->m_pMaster || !m_pExposureSeries->m_pMaster->CurrentBuffer())
+        return NoBuffer(width, height);
+    // The master has the merged result's size.
+    *width = m_pExposureSeries->CurrentWidth();
+    *height = m_pExposureSeries->CurrentHeight();
+    return m_pExposureSeries->m_pMaster->CurrentBuffer();
 }
 
 unsigned short *HDRMainWindow::GetActualPPBuffer(int *width, int *height)

@@ -22,6 +22,7 @@
 #include "gui/windows/hdrrawdevelopmentwindow.h"
 #include "gui/windows/hdrsequenceplayer.h"
 #include "gui/windows/hdrstatisticwindow.h"
+#include "model/project.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -80,13 +81,16 @@ void HDRMainWindow::updateDockWidgets(EDockWidget view)
 
 void HDRMainWindow::highlightPresetsDockWidget()
 {
-    // Reading a project switches no view; the project participant registry
-    // that tells this comes with the series.
+    // Reading a project switches no view.
+    if (IProject::s_bLoading)
+        return;
     updateDockWidgets(DW_PP_PRESETS);
 }
 
 void HDRMainWindow::highlightPostProcessingDockWidget()
 {
+    if (IProject::s_bLoading)
+        return;
     updateDockWidgets(DW_PP_EXPERT);
 }
 

@@ -4,6 +4,8 @@
 #include "gui/base/hdrdialogs.h"
 #include "gui/base/hdrglobalpointer.h"
 
+class QCheckBox;
+
 class HDROptionsWindow;
 // The options window while it exists, else null.
 extern HDROptionsWindow *g_pOptionsWindow;
@@ -17,6 +19,9 @@ public:
 
     // Cleared when the window is shown, set by its apply.
     bool m_bApplied = false;
+    // "HDR-Gamma in der Bildanzeige", read by the picture renderers; null
+    // until the window has its calculation page.
+    QCheckBox *m_pGammaViewCheckBox = nullptr;
 
 private:
     CGlobalPointer<HDROptionsWindow> m_GlobalPointer{g_pOptionsWindow, this};

@@ -7,6 +7,10 @@
 #include "model/exposureseries.h"
 
 #include <QIcon>
+#include <QThread>
+
+#include <atomic>
+#include <memory>
 
 namespace {
 
@@ -111,4 +115,128 @@ TEST_F(MainWindowTest, TheMergedResultIsHandedOutAtTheWorkingSize)
     EXPECT_EQ(W().GetActualResultBuffer(&width, &height), W().m_pExposureSeries->m_pusBuffer);
     EXPECT_EQ(width, 40);
     EXPECT_EQ(height, 30);
+}
+
+namespace {
+
+void Fill(uint16_t *buffer, int w, int h, uint16_t r, uint16_t g, uint16_t b)
+{
+    for (size_t i = 0; i < static_cast<size_t>(w) * h; ++i) {
+        buffer[i * 3] = r;
+        buffer[i * 3 + 1] = g;
+        buffer[i * 3 + 2] = b;
+    }
+}
+
+// One red picture with grey weights in a series whose merged result is blue.
+CExposureSeries *SeriesWithOnePicture(CExposure *&picture)
+{
+    picture = new CExposure();
+    picture->m_iWidth = 8;
+    picture->m_iHeight = 6;
+    picture->m_iPreviewWidth = 4;
+    picture->m_iPreviewHeight = 3;
+    EXPECT_TRUE(picture->CreateBuffer());
+    Fill(picture->m_pusBuffer, 8, 6, 60000, 0, 0);
+    Fill(picture->m_pusPreviewBuffer, 4, 3, 60000, 0, 0);
+    std::fill_n(picture->m_pusPreviewWeightMap, 12, uint16_t(30000));
+    std::fill_n(picture->m_pusWeightMap, 48, uint16_t(30000));
+    auto *series = new CExposureSeries();
+    series->AddExposure(picture);
+    series->m_pMaster = picture;
+    EXPECT_TRUE(series->CreateBuffer());
+    Fill(series->m_pusBuffer, 8, 6, 0, 0, 60000);
+    Fill(series->m_pusPreviewBuffer, 4, 3, 0, 0, 60000);
+    return series;
+}
+
+QRgb Shown(HDRMainWindow &w)
+{
+    return w.m_pImagePreview->Pixmap().toImage().pixel(1, 1);
+}
+
+} // namespace
+
+TEST_F(MainWindowTest, ThePreviewShowsTheMergedResultOrTheSelectedPicture)
+{
+    W().show();
+    COptions::getInstance()->m_bPreviewMode = true;
+    CExposure *picture = nullptr;
+    W().m_pExposureSeries = SeriesWithOnePicture(picture);
+    const QRgb merged = W().m_pExposureSeries->CreatePixmap(-1, -1).toImage().pixel(1, 1);
+    const QRgb colour = picture->CreatePixmap(-1, -1).toImage().pixel(1, 1);
+    const QRgb weights = picture->CreatePixmapFromWeightmap(-1, -1).toImage().pixel(1, 1);
+    ASSERT_NE(merged, colour);
+    ASSERT_NE(colour, weights);
+
+    W().updateExposureDisplay(true, true, false);
+    EXPECT_EQ(Shown(W()), merged);
+    EXPECT_TRUE(W().saveResultImageAct->isEnabled());
+    EXPECT_TRUE(W().showHistogramMenuAct->isEnabled());
+
+    // The same weight-map label twice: the weight map, then the merged result.
+    W().displayExposureWeightmap(picture);
+    EXPECT_EQ(Shown(W()), weights);
+    EXPECT_EQ(W().m_pSelectedExposure, picture);
+    EXPECT_FALSE(W().m_bColor);
+    EXPECT_TRUE(W().IsHDRView());
+    W().displayExposureWeightmap(picture);
+    EXPECT_EQ(Shown(W()), merged);
+    EXPECT_EQ(W().m_pSelectedExposure, nullptr);
+
+    // The weight map, then the colour picture of the same picture.
+    W().displayExposureWeightmap(picture);
+    W().displayExposureColour(picture);
+    EXPECT_EQ(Shown(W()), colour);
+    EXPECT_TRUE(W().m_bColor);
+
+    // A recalculation shows the same kind of picture again; without the
+    // selection the merged result, and the selection is forgotten.
+    W().m_pImagePreview->Clear();
+    W().updateExposureDisplay(true, true, false);
+    EXPECT_EQ(Shown(W()), colour);
+    W().updateExposureDisplay(false, true, false);
+    EXPECT_EQ(Shown(W()), merged);
+    EXPECT_EQ(W().m_pSelectedExposure, nullptr);
+
+    // The master is handed out at the series' working size.
+    int width = 0;
+    int height = 0;
+    EXPECT_EQ(W().GetActualMasterBuffer(&width, &height), picture->m_pusPreviewBuffer);
+    EXPECT_EQ(width, 4);
+    EXPECT_EQ(height, 3);
+
+    // A series without pictures shows nothing.
+    W().m_pExposureSeries->Remove(picture, true, true);
+    W().updateExposureDisplay(true, true, false);
+    EXPECT_TRUE(W().m_pImagePreview->Pixmap().isNull());
+    EXPECT_FALSE(W().saveResultImageAct->isEnabled());
+    EXPECT_EQ(W().GetActualMasterBuffer(&width, &height), nullptr);
+}
+
+TEST_F(MainWindowTest, TheModelReachesTheDocumentThroughItsHooks)
+{
+    EXPECT_EQ(&IDocumentHooks::Current(), static_cast<IDocumentHooks *>(&W()));
+    EXPECT_EQ(IDocumentHooks::Current().GetSaveMode(), 8);
+    W().SaveMode = 3;
+    EXPECT_EQ(IDocumentHooks::Current().GetSaveMode(), 3);
+    EXPECT_FALSE(IDocumentHooks::Current().IsGammaViewChecked());
+
+    // A render in a worker gets its pixmap from the GUI thread.
+    QImage image(5, 4, QImage::Format_ARGB32);
+    image.fill(qRgb(10, 200, 30));
+    QPixmap fromWorker;
+    std::atomic<bool> done{false};
+    std::unique_ptr<QThread> worker(QThread::create([&]() {
+        fromWorker = IDocumentHooks::Current().CreatePixmap(image);
+        done = true;
+    }));
+    worker->start();
+    while (!done)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    worker->wait();
+    EXPECT_EQ(fromWorker.toImage().pixel(2, 2), qRgb(10, 200, 30));
+
+    m_pWindow.reset();
+    EXPECT_EQ(IDocumentHooks::Current().GetSaveMode(), CDefaultDocumentHooks::START_SAVE_MODE);
 }
