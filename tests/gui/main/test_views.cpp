@@ -14,6 +14,7 @@
 #include "gui/view/hdrcomparedockwidget.h"
 #include "gui/view/hdrexposuredockwidget.h"
 #include "gui/view/hdrimagepreview.h"
+#include "model/project.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -86,6 +87,13 @@ TEST_F(MainWindowTest, EachViewShowsItsDocks)
 
     // Hiding a main dock by hand leaves the others as they are.
     W().m_pHDROperatorDock->hide();
+    EXPECT_EQ(Describe(StateOf(W())), "1000000");
+
+    // While a project is read, highlight requests change nothing.
+    IProject::s_bLoading = true;
+    W().highlightPostProcessingDockWidget();
+    W().highlightPresetsDockWidget();
+    IProject::s_bLoading = false;
     EXPECT_EQ(Describe(StateOf(W())), "1000000");
 
     // The highlight slots choose the post-processing views.
