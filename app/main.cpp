@@ -1,57 +1,89 @@
-// Program start-up.
-#include <QApplication>
-#include <QThread>
-
+// Program start-up and shutdown, in their fixed order.
+#include "app/hdrapplication.h"
+#include "app/startup.h"
 #include "engine/MP_calc.h"
-#include "gui/base/hdricontheme.h"
 #include "engine/openclmanager.h"
+#include "gui/base/globalstate.h"
+#include "gui/base/hdricontheme.h"
+#include "gui/main/hdrmainwindow.h"
+#include "model/options.h"
 #include "platform/log.h"
 #include "platform/paths.h"
 
-#include <string>
+#include <QDir>
+#include <QPixmap>
+#include <QSplashScreen>
+#include <QTimer>
+
+#include <memory>
 
 namespace {
 
-const char *const kRuleLine = "_____________________________________________________________";
+// The splash closes and the window shows this long into the event loop.
+constexpr int SPLASH_MS = 2500;
+const char *const RULE_LINE = "_____________________________________________________________";
 
-void startEngine()
+void ShowSplash(QSplashScreen &splash)
 {
-    const QByteArray textures = (PL_ContentsFolder() + QStringLiteral("/textures/")).toLocal8Bit();
-    MP_UI_Init(textures.constData(), QThread::idealThreadCount());
-    PL_Log("Setting IdealThreadCount: %d", MP_UI_GetIdealThreadCount());
-}
-
-// Every kernel runs on the CPU: the device path stays dormant.
-void selectCalculationMethods()
-{
-    PL_Log("%s", kRuleLine);
-    PL_Log("Checking availability of calculation methods");
-    MP_UI_SetCalcMode(MP_CALCMODE_CPU);
-    MP_UI_SetMaxMemAllocSize(MP_CALCMODE_CPU, 1073741824.0);
-    PL_Log("CPU -> possible maximum picture size: %g Megapixel", MP_UI_GetMegapixelMaxMemAllocSize(MP_CALCMODE_CPU));
-    PL_Log("OpenCLCheck.exe = %d", 0);
-    PL_Log("siErrorFlag: %d", -1);
-    PL_Log("OpenCL init failed");
-    MP_UI_SetMaxMemAllocSize(MP_CALCMODE_OPENCL_CPU, 0.0);
-    MP_UI_SetMaxMemAllocSize(MP_CALCMODE_OPENCL_GPU, 0.0);
-    PL_Log("call MP_UI_SetCalcForceMode(MP_CALCMODE_CPU)");
-    MP_UI_SetCalcForceMode(MP_CALCMODE_CPU);
-    PL_Log("%s", kRuleLine);
-    PL_Log("OpenCL initialisation finished");
+    splash.setPixmap(QPixmap(PL_ContentsFolder() + QStringLiteral("/images/") + QStringLiteral("varnelo") +
+                             QStringLiteral("startup.png")));
+    splash.show();
+    splash.showMessage(QCoreApplication::translate("SplashScreen", "Initialisiere System") + QStringLiteral("  "),
+                       Qt::AlignBottom | Qt::AlignRight, QColor(0, 13, 59, 255));
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    const double startTime = MP_UI_GetActualTime();
+    const QString instanceIdentifier = InstanceIdentifier();
+    HDRApplication app(argc, argv, instanceIdentifier);
+    // Paths given on the command line arrive as the desktop's file-open events would.
+    app.PostFileOpenEvents(QCoreApplication::arguments().mid(1));
+    WriteVersionIni();
+
+    if (HandleInstallerSwitch(QCoreApplication::arguments()))
+        return 0;
+
+    StartLogging();
+    LogProgramIdentity(instanceIdentifier);
+    QDir::setCurrent(PL_ApplicationFolder());
+    OpenBrowserPageOnFirstStarts();
+
+    COptions::getInstance()->init();
+    app.installTranslator(&COptions::getInstance()->m_Translator);
+
     // Before any window asks for an icon.
     HDRIconTheme::Install();
-    startEngine();
-    selectCalculationMethods();
-    // The main window and the event loop come here.
-    const int exitCode = 0;
+    QSplashScreen splash;
+    ShowSplash(splash);
+    // A file-open event of the launch is delivered here.
+    app.processEvents();
+
+    LogSystemVersion();
+    StartEngine();
+    SelectCalculationMethods();
+    FreeImage_SetOutputMessage(FreeImageErrorHandler);
+
+    const QString startMessage = app.PendingMessage();
+    PL_Log("Argc: %d Argv: %s", argc, qPrintable(startMessage));
+    auto window = std::make_unique<HDRMainWindow>(-1, startMessage);
+
+    QTimer::singleShot(SPLASH_MS, &splash, &QSplashScreen::close);
+    QTimer::singleShot(SPLASH_MS, window.get(), &HDRMainWindow::show);
+    PL_Log("%s", RULE_LINE);
+    PL_Log("Starting...");
+    StopLogging();
+    PL_Log("Startup-Time: %d ms", static_cast<int>(MP_UI_CalcTimeDifference(startTime)));
+
+    const int exitCode = app.exec();
+
     MP_UI_Release();
+    COptions::destroy();
     OpenCLManager::destroy();
+    CGlobalState::DeleteInstance();
+    // The window deletes the series; it needs no engine for that.
+    window.reset();
     return exitCode;
 }

@@ -7,6 +7,10 @@
         <source>VERSION_NAME VARNELO</source>
         <translation>Varnelo Orvanta</translation>
     </message>
+    <message>
+        <source>VARNELO VERSION_NORMAL</source>
+        <translation>1.14</translation>
+    </message>
 </context>
 <context>
     <name>HDRMainWindow</name>
@@ -46,6 +50,46 @@
         <source>StyleSheet free</source>
         <translation>Freier Stil</translation>
     </message>
+    <message>
+        <source>Varnelo Start</source>
+        <translation>&lt;html&gt;&lt;body&gt;
+&lt;table width=&quot;100%&quot; cellspacing=&quot;0&quot; cellpadding=&quot;10&quot;&gt;&lt;tr&gt;
+&lt;td valign=&quot;top&quot; width=&quot;490&quot;&gt;&lt;img src=&quot;images\startup.png&quot; width=&quot;480&quot; height=&quot;270&quot;&gt;&lt;/td&gt;
+&lt;td valign=&quot;top&quot;&gt;
+&lt;h2&gt;Willkommen bei Varnelo Orvanta&lt;/h2&gt;
+&lt;p&gt;Varnelo Orvanta macht aus einem Foto ein ausdrucksstarkes Bild: Tonemapping, Schärfe, Farbe, Geometrie und künstlerische Effekte, kombiniert in Voreinstellungen oder Schritt für Schritt im Expertenmodus.&lt;/p&gt;
+&lt;p&gt;&lt;b&gt;So beginnen Sie:&lt;/b&gt;&lt;/p&gt;
+&lt;ul&gt;
+&lt;li&gt;&lt;b&gt;varnelo Einzelbild laden...&lt;/b&gt; öffnet ein Bild (JPEG, TIFF, PNG, RAW und viele mehr).&lt;/li&gt;
+&lt;li&gt;&lt;b&gt;Bilddaten-Browser...&lt;/b&gt; zeigt die Bilder eines Ordners zur Auswahl.&lt;/li&gt;
+&lt;li&gt;&lt;b&gt;Projekt öffnen...&lt;/b&gt; setzt eine gespeicherte Bearbeitung fort.&lt;/li&gt;
+&lt;li&gt;&lt;b&gt;Stapelverarbeitung...&lt;/b&gt; bearbeitet einen ganzen Ordner.&lt;/li&gt;
+&lt;/ul&gt;
+&lt;p&gt;Sie können Bilder und Projekte auch auf dieses Fenster ziehen.&lt;/p&gt;
+&lt;p&gt;Neuigkeiten und Hilfe: &lt;a href=&quot;CODE_HOMEPAGEURL&quot;&gt;CODE_HOMEPAGEURL&lt;/a&gt;&lt;/p&gt;
+&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;
+&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>HomepageURL VARNELO NORMAL</source>
+        <translation>https://varnelo.example.org/</translation>
+    </message>
+    <message>
+        <source>UpdatepageURL VARNELO NORMAL</source>
+        <translation>https://varnelo.example.org/update/</translation>
+    </message>
+    <message>
+        <source>Homepage URL</source>
+        <translation>CODE_HOMEPAGEURL?lang=de</translation>
+    </message>
+    <message>
+        <source>UpdatePage URL</source>
+        <translation>CODE_UPDATEPAGEURL?version=1.14.2132&amp;lang=de</translation>
+    </message>
+    <message>
+        <source>Varnelo updatePage</source>
+        <translation>Varnelo Aktualisierungen</translation>
+    </message>
 </context>
 <context>
     <name>HDRStyleSelectWindow</name>
@@ -72,6 +116,13 @@
     <message>
         <source>tooltip Verwerfen</source>
         <translation>Schließt das Fenster und behält den aktuellen Stil.</translation>
+    </message>
+</context>
+<context>
+    <name>SplashScreen</name>
+    <message>
+        <source>Initialisiere System</source>
+        <translation>Initialisiere System</translation>
     </message>
 </context>
 </TS>

@@ -7,6 +7,10 @@
         <source>VERSION_NAME VARNELO</source>
         <translation>Varnelo Orvanta</translation>
     </message>
+    <message>
+        <source>VARNELO VERSION_NORMAL</source>
+        <translation>1.14</translation>
+    </message>
 </context>
 <context>
     <name>HDRProgressThread</name>
@@ -81,6 +85,254 @@
     <message>
         <source>StyleSheet free</source>
         <translation>Free style</translation>
+    </message>
+    <message>
+        <source>Varnelo Start</source>
+        <translation>&lt;html&gt;&lt;body&gt;
+&lt;table width=&quot;100%&quot; cellspacing=&quot;0&quot; cellpadding=&quot;10&quot;&gt;&lt;tr&gt;
+&lt;td valign=&quot;top&quot; width=&quot;490&quot;&gt;&lt;img src=&quot;images\startup.png&quot; width=&quot;480&quot; height=&quot;270&quot;&gt;&lt;/td&gt;
+&lt;td valign=&quot;top&quot;&gt;
+&lt;h2&gt;Welcome to Varnelo Orvanta&lt;/h2&gt;
+&lt;p&gt;Varnelo Orvanta turns a photograph into an expressive picture: tone mapping, sharpness, colour, geometry and artistic effects, combined in presets or step by step in the expert mode.&lt;/p&gt;
+&lt;p&gt;&lt;b&gt;How to begin:&lt;/b&gt;&lt;/p&gt;
+&lt;ul&gt;
+&lt;li&gt;&lt;b&gt;Load a single picture...&lt;/b&gt; opens a picture (JPEG, TIFF, PNG, RAW and many more).&lt;/li&gt;
+&lt;li&gt;&lt;b&gt;Picture browser...&lt;/b&gt; shows the pictures of a folder to choose from.&lt;/li&gt;
+&lt;li&gt;&lt;b&gt;Open project...&lt;/b&gt; continues a saved edit.&lt;/li&gt;
+&lt;li&gt;&lt;b&gt;Batch processing...&lt;/b&gt; works through a whole folder.&lt;/li&gt;
+&lt;/ul&gt;
+&lt;p&gt;You can also drop pictures and projects on this window.&lt;/p&gt;
+&lt;p&gt;News and help: &lt;a href=&quot;CODE_HOMEPAGEURL&quot;&gt;CODE_HOMEPAGEURL&lt;/a&gt;&lt;/p&gt;
+&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;
+&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>HomepageURL VARNELO NORMAL</source>
+        <translation>https://varnelo.example.org/</translation>
+    </message>
+    <message>
+        <source>UpdatepageURL VARNELO NORMAL</source>
+        <translation>https://varnelo.example.org/update/</translation>
+    </message>
+    <message>
+        <source>Homepage URL</source>
+        <translation>CODE_HOMEPAGEURL?lang=en</translation>
+    </message>
+    <message>
+        <source>UpdatePage URL</source>
+        <translation>CODE_UPDATEPAGEURL?version=1.14.2132&amp;lang=en</translation>
+    </message>
+    <message>
+        <source>Belichtungsreihe</source>
+        <translation>Exposure series</translation>
+    </message>
+    <message>
+        <source>HDR Algorithmen</source>
+        <translation>HDR algorithms</translation>
+    </message>
+    <message>
+        <source>Exif-Informationen</source>
+        <translation>Exif information</translation>
+    </message>
+    <message>
+        <source>HDR-Histogramm</source>
+        <translation>HDR histogram</translation>
+    </message>
+    <message>
+        <source>Voreinstellungen</source>
+        <translation>Presets</translation>
+    </message>
+    <message>
+        <source>Expertenmodus</source>
+        <translation>Expert mode</translation>
+    </message>
+    <message>
+        <source>Informationen</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Compare Window</source>
+        <translation>Compare window</translation>
+    </message>
+    <message>
+        <source>Timeline Window</source>
+        <translation>Timeline window</translation>
+    </message>
+    <message>
+        <source>Varnelo Projektdatei</source>
+        <translation>Varnelo project file</translation>
+    </message>
+    <message>
+        <source>Rahmenfarbe: Ambient</source>
+        <translation>Frame colour: ambient</translation>
+    </message>
+    <message>
+        <source>Rahmenfarbe: Graukarte</source>
+        <translation>Frame colour: grey card</translation>
+    </message>
+    <message>
+        <source>Berechne Post Processing</source>
+        <translation>Calculating post-processing</translation>
+    </message>
+    <message>
+        <source>Startseite</source>
+        <translation>Start page</translation>
+    </message>
+    <message>
+        <source>Projekt öffnen...</source>
+        <translation>Open project...</translation>
+    </message>
+    <message>
+        <source>Projekt speichern</source>
+        <translation>Save project</translation>
+    </message>
+    <message>
+        <source>Projekt speichern unter...</source>
+        <translation>Save project as...</translation>
+    </message>
+    <message>
+        <source>varnelo Einzelbild laden...</source>
+        <translation>Load a single picture...</translation>
+    </message>
+    <message>
+        <source>Bilddaten-Browser...</source>
+        <translation>Picture browser...</translation>
+    </message>
+    <message>
+        <source>Ergebnisbild speichern...</source>
+        <translation>Save result picture...</translation>
+    </message>
+    <message>
+        <source>Ergebnisbild drucken...</source>
+        <translation>Print result picture...</translation>
+    </message>
+    <message>
+        <source>Überträgt das aktuelle Bild an die ausgewählte Anwendung der &apos;Quendra&apos;-Produktfamilie.</source>
+        <translation>Sends the current picture to the chosen application of the &apos;Quendra&apos; product family.</translation>
+    </message>
+    <message>
+        <source>Wählen Sie eine Anwendung der &apos;Quendra&apos;-Produktfamilie für die Übertragung.</source>
+        <translation>Choose the application of the &apos;Quendra&apos; product family that receives the picture.</translation>
+    </message>
+    <message>
+        <source>Ergebnisbild extern öffnen</source>
+        <translation>Open result picture externally</translation>
+    </message>
+    <message>
+        <source>Undopunkt setzen</source>
+        <translation>Set undo point</translation>
+    </message>
+    <message>
+        <source>Undopunkt holen</source>
+        <translation>Restore undo point</translation>
+    </message>
+    <message>
+        <source>Timeline</source>
+        <translation>Timeline</translation>
+    </message>
+    <message>
+        <source>Bildsequenz Player</source>
+        <translation>Picture sequence player</translation>
+    </message>
+    <message>
+        <source>Panorama Viewer</source>
+        <translation>Panorama viewer</translation>
+    </message>
+    <message>
+        <source>Beenden</source>
+        <translation>Quit</translation>
+    </message>
+    <message>
+        <source>Tonemapping/Post-Processing</source>
+        <translation>Tone mapping/Post-processing</translation>
+    </message>
+    <message>
+        <source>RAW-Entwicklung varnelo...</source>
+        <translation>RAW development...</translation>
+    </message>
+    <message>
+        <source>Fenster zurücksetzen</source>
+        <translation>Reset windows</translation>
+    </message>
+    <message>
+        <source>Einstellungen...</source>
+        <translation>Settings...</translation>
+    </message>
+    <message>
+        <source>Stapelverarbeitung...</source>
+        <translation>Batch processing...</translation>
+    </message>
+    <message>
+        <source>Varnelo Homepage</source>
+        <translation>Varnelo homepage</translation>
+    </message>
+    <message>
+        <source>Varnelo updatePage</source>
+        <translation>Varnelo updates</translation>
+    </message>
+    <message>
+        <source>Hilfe</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>Statistik</source>
+        <translation>Statistics</translation>
+    </message>
+    <message>
+        <source>Benchmark</source>
+        <translation>Benchmark</translation>
+    </message>
+    <message>
+        <source>Über Varnelo...</source>
+        <translation>About Varnelo...</translation>
+    </message>
+    <message>
+        <source>Informationsfenster</source>
+        <translation>Information window</translation>
+    </message>
+    <message>
+        <source>Exif</source>
+        <translation>Exif</translation>
+    </message>
+    <message>
+        <source>Histogramm</source>
+        <translation>Histogram</translation>
+    </message>
+    <message>
+        <source>Interface ein/ausblenden</source>
+        <translation>Show/hide interface</translation>
+    </message>
+    <message>
+        <source>Datei</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Projekte...</source>
+        <translation>Projects...</translation>
+    </message>
+    <message>
+        <source>Bearbeiten</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>Ansicht</source>
+        <translation>View</translation>
+    </message>
+    <message>
+        <source>Extras</source>
+        <translation>Extras</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Werkzeugleiste</source>
+        <translation>Tool bar</translation>
+    </message>
+    <message>
+        <source>Bildfunktionen</source>
+        <translation>Picture functions</translation>
     </message>
 </context>
 <context>
@@ -208,6 +460,17 @@
     <message>
         <source>Ladevorgang</source>
         <translation>Loading</translation>
+    </message>
+    <message>
+        <source>Tonemapping</source>
+        <translation>Tone mapping</translation>
+    </message>
+</context>
+<context>
+    <name>SplashScreen</name>
+    <message>
+        <source>Initialisiere System</source>
+        <translation>Starting the system</translation>
     </message>
 </context>
 </TS>

@@ -38,9 +38,27 @@ TEST(Translations, ShippedFilesCarryTheProbeAndTheEnglishTexts)
         {"HDRMainWindow", "StyleSheet free", "Free style"},
         {"IExposure", "Es steht nicht genügend Arbeitsspeicher zur Verfügung.", "There is not enough memory available."},
         {"CLoadThread", "Datei ist kein Bild", "The file is not a picture"},
+        {"Program", "VARNELO VERSION_NORMAL", "1.14"},
+        {"SplashScreen", "Initialisiere System", "Starting the system"},
+        {"HDRMainWindow", "Startseite", "Start page"},
+        {"HDRMainWindow", "Datei", "File"},
+        {"HDRMainWindow", "Über Varnelo...", "About Varnelo..."},
+        {"HDRMainWindow", "HomepageURL VARNELO NORMAL", "https://varnelo.example.org/"},
+        {"HDRMainWindow", "Homepage URL", "CODE_HOMEPAGEURL?lang=en"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(translator.translate(c.context, c.german), QString::fromUtf8(c.english)) << c.german;
+    // The start page is HTML in both languages, with the start picture and
+    // the homepage placeholder the main window fills in.
+    for (const char *locale : {"hdrquendra_de_DE", "hdrquendra_en_GB"}) {
+        QTranslator language;
+        ASSERT_TRUE(language.load(QString::fromLatin1(locale), PL_ContentsFolder() + "/translations/"));
+        const QString start = language.translate("HDRMainWindow", "Varnelo Start");
+        EXPECT_TRUE(start.startsWith(QStringLiteral("<html>"))) << locale;
+        EXPECT_TRUE(start.contains(QStringLiteral("<img src=\"images\\startup.png\""))) << locale;
+        EXPECT_TRUE(start.contains(QStringLiteral("CODE_HOMEPAGEURL"))) << locale;
+        EXPECT_EQ(language.translate("Program", "VARNELO VERSION_NORMAL"), QStringLiteral("1.14")) << locale;
+    }
     // Tooltip keys are translated in both languages.
     for (const char *key : {"Tooltip ColorSelectLabel", "Tooltip ColorLabel", "Tooltip helles Design",
                             "Tooltip rundes Design", "tooltip Übernehmen", "tooltip Verwerfen"}) {

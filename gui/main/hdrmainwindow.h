@@ -1,0 +1,404 @@
+#pragma once
+// The program's single main window and the mediator of the interface: it
+// builds every dock and window once, owns the current series, offers the
+// commands in its menus and tool bars and turns the docks' signals into
+// engine work and display.
+
+#include "gui/base/hdrglobalpointer.h"
+#include "gui/base/mainwindowhost.h"
+#include "model/documenthooks.h"
+
+#include <QList>
+#include <QMainWindow>
+#include <QString>
+
+#include <condition_variable>
+#include <mutex>
+
+class CCompareDockWidget;
+class CCropWindow;
+class CExposure;
+class CExposureSeries;
+class IExposure;
+class CGeometryPainter;
+class CPostProcessing;
+class CSequencePlayer;
+class CStencilPainter;
+class CStyleScheme;
+class CTextureSelector;
+class HDRAboutWindow;
+class HDRBatchWindow;
+class HDRBenchmarkWindow;
+class HDRExifDockwidget;
+class HDRExposureDockWidget;
+class HDRHistogramDockWidget;
+class HDRImagePreview;
+class HDRInfoDockWidget;
+class HDROperatorDockWidget;
+class HDROptionsWindow;
+class HDRPanoramaView;
+class HDRPixmapCreator;
+class HDRPostProcessingDockWidget;
+class HDRPresetCombineWindow;
+class HDRPresetsDockWidget;
+class HDRRAWDevelopmentWindow;
+class HDRStatistic;
+class HDRStatisticWindow;
+class HDRStyleSelectWindow;
+class HDRTimelineDockWidget;
+class QAction;
+class QComboBox;
+class QMenu;
+class QToolBar;
+
+class HDRMainWindow;
+// The main window, set first thing in its construction.
+extern HDRMainWindow *g_pHDRMainWindow;
+
+class HDRMainWindow : public QMainWindow, public IMainWindowHost, public IDocumentHooks
+{
+    Q_OBJECT
+
+public:
+    // The views. The exposure dock's visibility tells the HDR view apart.
+    enum EDockWidget
+    {
+        DW_START = 0,         // start screen
+        DW_HDR = 1,           // HDR view
+        DW_HDR_OPERATORS = 2, // HDR view, operator dock in front
+        DW_PP_PRESETS = 3,    // post-processing view, presets in front
+        DW_PP_EXPERT = 4      // post-processing view, post-processing dock in front
+    };
+
+    // Flags of the buffer-compression transform of project data files.
+    static constexpr int SAVE_MODE_DEFAULT = 8;
+    // Milliseconds a worker waits for the GUI thread between looks at the done flag.
+    static constexpr int HAND_OVER_POLL_MS = 5;
+    // Progress windows of pictures within the preview budget show after this delay.
+    static constexpr int PROGRESS_DELAY_MS = 500;
+
+    // The integer has no meaning (main passes -1); the start message is
+    // interpreted near the end of construction.
+    HDRMainWindow(int, const QString &startMessage);
+    ~HDRMainWindow() override;
+
+    // What the base widgets need of the main window.
+    QRect MainWindowGeometry() const override;
+    QAction *ShowInfoAction() const override;
+    void SetShowInfoActChecked(bool checked) override;
+    void SetRadiusText(const QString &text) override;
+
+    // What the model needs of the open document: pixmaps through the
+    // hand-over, the options' gamma view, the data files' save mode.
+    QPixmap CreatePixmap(const QImage &image) override;
+    bool IsGammaViewChecked() const override;
+    int GetSaveMode() const override;
+
+    // Pixmap hand-over: converts in the calling thread when that is the GUI
+    // thread, otherwise has the GUI thread convert and waits. Hand-overs from
+    // workers run one at a time.
+    void CreatePixmapThreadSafe(HDRPixmapCreator *creator);
+
+    // Views.
+    void updateDockWidgets(EDockWidget view);
+    void hideAllSubWindows();
+
+    // Main tool bar: the document set (true) or the start-screen set.
+    void setupToolBar(bool document);
+
+    // Display of results.
+    void updateExposureDisplay(bool showSelected, bool render, bool refreshOnly);
+    // Draws the histogram of a picture into the histogram dock and onto the
+    // histogram action.
+    void updateHistogramDisplay(IExposure *picture, bool fromOutput, int width, int height, bool last);
+    void UpdateCompareWindow();
+    void ClearAllSelectedExposureDockStates();
+    // RGB16 buffers at the working size, neither owned nor freed by the
+    // caller; null and 0 x 0 when the picture does not exist.
+    unsigned short *GetActualHDRBuffer(int *width, int *height);
+    unsigned short *GetActualMasterBuffer(int *width, int *height);
+    unsigned short *GetActualPPBuffer(int *width, int *height);
+    unsigned short *GetActualResultBuffer(int *width, int *height);
+    // Delay of a progress window in milliseconds.
+    int getProgressThreadDelay();
+
+    // Window title, link file.
+    void LoadAllLinkIniInformation();
+    void updateWindowTitle();
+
+    // Family applications (result export).
+    void LoadAllQuendraIniInformation();
+    void LoadSelectedQuendraVersionFromIni();
+
+    // Window state.
+    void restoreDefaultWindowState();
+    void persistentWindowState(bool save);
+
+    // Undo points and textures.
+    void clearUndo();
+    void LoadAllTextures();
+    void createShortcuts();
+
+    // Whether the exposure dock is visible, that is whether the HDR view is current.
+    bool IsHDRView() const;
+
+    // Actions, in the order of creation.
+    QAction *newProjectAct = nullptr;
+    QAction *openProjectAct = nullptr;
+    QAction *saveProjectAct = nullptr;
+    QAction *saveProjectAsAct = nullptr;
+    QAction *loadImageAct = nullptr;
+    QAction *batchBrowserAct = nullptr;
+    QAction *saveResultImageAct = nullptr;
+    QAction *printResultImageAct = nullptr;
+    QAction *sendResultImageToQuendraAct = nullptr;
+    QAction *sendResultImageToAct = nullptr;
+    QAction *setUndoAct = nullptr;
+    QAction *getUndoAct = nullptr;
+    QAction *timelineWindowAct = nullptr;
+    QAction *sequencePlayerAct = nullptr;
+    QAction *panoramaViewerAct = nullptr;
+    QAction *compareWindowAct = nullptr;
+    QAction *exitAct = nullptr;
+    QAction *postProcessingAct = nullptr;
+    QAction *rawDevelopmentAct = nullptr;
+    QAction *restoreDefaultWindowStateAct = nullptr;
+    QAction *propertiesAct = nullptr;
+    QAction *batchProcessingAct = nullptr;
+    QAction *homepageAct = nullptr;
+    QAction *updatePageAct = nullptr;
+    QAction *helpAct = nullptr;
+    QAction *statisticAct = nullptr;
+    QAction *benchmarkAct = nullptr;
+    QAction *aboutAct = nullptr;
+    QAction *showInfoAct = nullptr;
+    QAction *showExifAct = nullptr;
+    QAction *showHistogramAct = nullptr;
+    QAction *showFullscreenAct = nullptr;
+    QAction *showHistogramMenuAct = nullptr;
+    QAction *frameColorAct = nullptr;
+    // The family application selector (made without parent).
+    QComboBox *m_pQuendraComboBox = nullptr;
+    QMenu *fileMenu = nullptr;
+    QMenu *projectMenu = nullptr;
+    QMenu *editMenu = nullptr;
+    QMenu *viewMenu = nullptr;
+    QMenu *extrasMenu = nullptr;
+    QMenu *infoMenu = nullptr;
+    QToolBar *toolBar = nullptr;
+    QToolBar *toolBarImage = nullptr;
+
+    QString m_sImageFilter;
+    QString m_sProjectFilter;
+    QString m_sStartText;
+    // From "link_varnelo.ini" and the translations, fixed for the run.
+    QString m_sCaptionText;
+    QString m_sBrowserPage;
+    QString m_sHomepageURL;
+    QString m_sUpdatepageURL;
+
+    // Owned by the window; null on the start screen.
+    CExposureSeries *m_pExposureSeries = nullptr;
+    // The chain shown in the post-processing view; a presets tile owns it.
+    CPostProcessing *m_pCurrentPostProcessing = nullptr;
+
+    HDRExposureDockWidget *m_pExposureSeriesDock = nullptr;
+    HDROperatorDockWidget *m_pHDROperatorDock = nullptr;
+    HDRExifDockwidget *m_pExifDock = nullptr;
+    HDRHistogramDockWidget *m_pHistogramDock = nullptr;
+    HDRPresetsDockWidget *m_pPresetsDockWidget = nullptr;
+    HDRPostProcessingDockWidget *m_pPostProcessingDockWidget = nullptr;
+    HDRInfoDockWidget *m_pInfoDockWidget = nullptr;
+    HDRInfoDockWidget *m_pInfoDockWidgetStart = nullptr;
+
+    HDRRAWDevelopmentWindow *m_pRAWDevelopmentWindow = nullptr;
+    HDROptionsWindow *m_pOptionsWindow = nullptr;
+    HDRBatchWindow *m_pBatchWindow = nullptr;
+    HDRPresetCombineWindow *m_pPresetCombineWindow = nullptr;
+    HDRAboutWindow *m_pAboutWindow = nullptr;
+    HDRStyleSelectWindow *m_pStyleSelectWindow = nullptr;
+    HDRPanoramaView *m_pPanoramaView = nullptr;
+    HDRStatisticWindow *m_pStatisticWindow = nullptr;
+    HDRBenchmarkWindow *m_pBenchmarkWindow = nullptr;
+    CCropWindow *m_pCropWindow = nullptr;
+    CCompareDockWidget *m_pCompareDock = nullptr;
+    CGeometryPainter *m_pGeometryPainter = nullptr;
+    CStencilPainter *m_pStencilPainter = nullptr;
+    CSequencePlayer *m_pSequencePlayer = nullptr;
+    CTextureSelector *m_pTextureSelector = nullptr;
+    HDRTimelineDockWidget *m_pTimelineDock = nullptr;
+
+    // Usage statistics; never deleted. Counts are skipped while it is null.
+    HDRStatistic *m_pStatistic = nullptr;
+
+    // Installed family applications: display names and bundle identifiers.
+    QList<QString> m_lQuendraDisplayNames;
+    QList<QString> m_lQuendraApplications;
+
+    // Null while the merged result is shown; the colour flag tells the
+    // selected picture's colour version (true) from its weight map.
+    CExposure *m_pSelectedExposure = nullptr;
+    bool m_bColor = false;
+
+    HDRImagePreview *m_pImagePreview = nullptr;
+    QString m_sProjectPath;
+    // The interface colour scheme and its menu.
+    CStyleScheme *m_pStyleScheme = nullptr;
+    int m_iUndoLevel = -1;
+    int m_iHighestUndoLevel = -1;
+    int m_iChangeCounter = 0;
+    int SaveMode = SAVE_MODE_DEFAULT;
+    QString m_sUserFolder;
+
+public slots:
+    // IMainWindowHost: the check mark only; the info dock stays as it is.
+    void showInfoClickedExternal(bool bShow) override;
+
+    void exit();
+    void pushToFront();
+
+    // Views and docks.
+    void highlightPresetsDockWidget();
+    void highlightPostProcessingDockWidget();
+    void dockVisibilityChanged(bool visible);
+    void histogramDockClosed();
+    void exifDockClosed();
+    void infoDockClosed();
+    void OnTimelineWindowClosed();
+    void OnCompareWindowClosed();
+    void showInfoClicked();
+    void OnCompareWindowAct();
+    void showExifClicked();
+    void frameColorClicked(bool bAmbient);
+
+    // Auxiliary windows.
+    void statistic();
+    void rawDevelopment();
+    void benchmark();
+    void panoramaView();
+    void sequencePlayer();
+    void about();
+    void presetCombineClicked();
+    void properties();
+
+    // Preview buttons.
+    void showLimitsClicked();
+    void geometryClicked();
+
+    // Display of results.
+    void showResultImage();
+    void displayExposureColour(CExposure *exposure);
+    void displayExposureWeightmap(CExposure *exposure);
+    void weightSliderUpdated();
+
+    // Help and web pages.
+    void help();
+    void homepage();
+    void updatePage();
+
+    // Family application selector.
+    void SelectedQuendraComboBoxChanged(int index);
+
+    // The conversion of a hand-over; GUI thread only.
+    void CreatePixmapThreadSafeSlot();
+
+    // Commands of the project, loading, undo, export, histogram and
+    // window-state work.
+    void newProject();
+    void openProject();
+    void saveProject();
+    void saveProjectAs();
+    void loadImage();
+    void exposureSeriesBrowse();
+    void batchProcessing();
+    void saveResultImage();
+    void printResultImage();
+    void sendResultImageToQuendra();
+    void sendResultImageTo();
+    void setUndo();
+    void getUndo();
+    void postProcessing();
+    void resetWindowState();
+    void showHistogramClicked();
+    void updateHistogram();
+    void showHistogram();
+    void updateCurrentPostProcessing();
+    void showHeatmapClicked();
+    void InterpretReceivedMessage(QString message);
+
+    // Slots without effect.
+    void OnTimelineWindowAct();
+    void showFullscreenClicked();
+    void alignScrollClicked();
+    void alignRotateClicked();
+    void alignZoomClicked();
+    void alignDetailClicked();
+    void alignMikroClicked();
+    void weightDrawQuit();
+    void SetPaintPanoramaActionByMode();
+    void getDownloadedWelcomeText();
+    void setDefaultWelcomeTextWithBackground();
+    void showWelcomeWindow();
+    void brushSliderUpdated();
+    void paintColorSelect();
+    void paintBrush();
+    void paintStamp();
+    void paintSoften();
+    void paintFlat();
+    void paintErase();
+    void paintSizeSelect();
+    void paintSizePlusMinus();
+    void paintPanoramaClicked();
+    void paintDeGhostFull();
+    void paintEraseFull();
+    void createActionsPaint();
+    void createToolBarPaint();
+    void endPaintMode();
+
+signals:
+    void CreatePixmapThreadSafeSignal();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private slots:
+    // The interface colour scheme changed: the widgets that keep their own
+    // colours take the new scheme.
+    void refreshInterfaceStyle();
+
+private:
+    void createActions();
+    void createMenus();
+    void createToolBar();
+    void createMainDocks();
+    void createInfoDocks();
+    void createWindows();
+    void createPreview();
+    void composeStartText();
+    // A command of the window: its theme icon and text, its triggered() to slot.
+    QAction *createAction(const char *iconName, const QString &text, void (HDRMainWindow::*slot)());
+    void SetImageActionsEnabled(bool enabled);
+    // The exposure-stage picture in the histogram dock's size.
+    void DrawExposureHistogram(IExposure *picture);
+    // Shows a picture of the exposure dock and makes it the selected one.
+    void SelectExposure(CExposure *exposure, bool colour);
+    // Counts a use in the usage statistics while they exist.
+    void CountUsage(const char *key, int value = 1);
+    // The share of the options, refresh and preview-button commands: the
+    // current preset and all tile previews recalculated under the open progress.
+    void RefreshPostProcessing();
+
+    // Hand-over state: the pending creator and its done flag, guarded by the
+    // hand-over mutex; the serial mutex keeps worker hand-overs one at a time.
+    // Standard types, so that thread checkers see every release and acquire.
+    HDRPixmapCreator *m_pPendingCreator = nullptr;
+    std::mutex m_HandOverMutex;
+    std::condition_variable m_HandOverCondition;
+    bool m_bHandOverDone = false;
+    std::mutex m_HandOverSerialMutex;
+
+    // Set once the members above exist, before the body of the constructor.
+    CGlobalPointer<HDRMainWindow> m_GlobalPointer{g_pHDRMainWindow, this};
+    CGlobalPointer<IMainWindowHost> m_HostPointer{g_pMainWindowHost, this};
+};

@@ -1,0 +1,8 @@
+#include "gui/main/hdroptionswindow.h"
+
+HDROptionsWindow *g_pOptionsWindow = nullptr;
+
+HDROptionsWindow::HDROptionsWindow(QWidget *parent)
+    : HDRInfoDialog(parent)
+{
+}

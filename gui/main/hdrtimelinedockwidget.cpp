@@ -1,0 +1,14 @@
+#include "gui/main/hdrtimelinedockwidget.h"
+
+#include <QCloseEvent>
+
+HDRTimelineDockWidget::HDRTimelineDockWidget(const QString &title, QWidget *parent, Qt::WindowFlags flags)
+    : QDockWidget(title, parent, flags)
+{
+}
+
+void HDRTimelineDockWidget::closeEvent(QCloseEvent *event)
+{
+    emit SigClosed();
+    QDockWidget::closeEvent(event);
+}

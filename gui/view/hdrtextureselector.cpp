@@ -1,0 +1,6 @@
+#include "gui/view/hdrtextureselector.h"
+
+CTextureSelector::CTextureSelector(QWidget *parent)
+    : QDialog(parent)
+{
+}

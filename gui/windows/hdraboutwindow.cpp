@@ -1,0 +1,6 @@
+#include "gui/windows/hdraboutwindow.h"
+
+HDRAboutWindow::HDRAboutWindow(QWidget *parent)
+    : HDRInfoDialog(parent)
+{
+}

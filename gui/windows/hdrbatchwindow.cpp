@@ -1,0 +1,8 @@
+#include "gui/windows/hdrbatchwindow.h"
+
+HDRBatchWindow::HDRBatchWindow(QWidget *parent, HDROperatorDockWidget *operators, HDRPresetsDockWidget *presets)
+    : HDRInfoDialog(parent)
+    , m_pOperatorDock(operators)
+    , m_pPresetsDock(presets)
+{
+}

@@ -1,0 +1,6 @@
+#include "gui/windows/hdrbenchmarkwindow.h"
+
+HDRBenchmarkWindow::HDRBenchmarkWindow(QWidget *parent)
+    : HDRInfoDialog(parent)
+{
+}

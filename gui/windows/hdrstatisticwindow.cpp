@@ -1,0 +1,6 @@
+#include "gui/windows/hdrstatisticwindow.h"
+
+HDRStatisticWindow::HDRStatisticWindow(QWidget *parent)
+    : HDRInfoDialog(parent)
+{
+}

@@ -1,0 +1,139 @@
+// The program itself, started offscreen with a private HOME: what its start
+// leaves in the family folder and the start-up log, and the installer switch.
+#include "platform/paths.h"
+#include "tests/support/testsupport.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace {
+
+// Generous: a sanitizer build under load starts slowly.
+constexpr int START_LIMIT_MS = 180000;
+
+QString Program()
+{
+    return PL_ContentsFolder() + QStringLiteral("/bin/varnelo");
+}
+
+QString ReadText(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+QProcessEnvironment Environment(const QString &home)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    return env;
+}
+
+// Runs the program to its end and returns its exit code.
+int RunToEnd(const QString &home, const QStringList &arguments)
+{
+    QProcess process;
+    process.setProcessEnvironment(Environment(home));
+    process.start(Program(), arguments);
+    if (!process.waitForFinished(START_LIMIT_MS))
+        return -1000;
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1001;
+}
+
+// Whether every line appears, in this order.
+::testing::AssertionResult InOrder(const QString &text, const QStringList &lines)
+{
+    int at = 0;
+    for (const QString &line : lines) {
+        const int found = text.indexOf(line, at);
+        if (found < 0)
+            return ::testing::AssertionFailure() << "\"" << line.toStdString() << "\" missing or out of order in\n"
+                                                 << text.toStdString();
+        at = found + line.size();
+    }
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace
+
+TEST(Program, StartsAndLogsItsStartUp)
+{
+    ASSERT_TRUE(QFile::exists(Program())) << Program().toStdString();
+    testsupport::TempHome home;
+    const QString userFolder = home.path() + QStringLiteral("/Varnelo Orvanta");
+    ASSERT_TRUE(QDir().mkpath(userFolder));
+    const QString log = userFolder + QStringLiteral("/startup.log");
+
+    QProcess process;
+    process.setProcessEnvironment(Environment(home.path()));
+    // Two paths: the second file-open event is the start message.
+    process.start(Program(), {QStringLiteral("/pictures/first.jpg"), QStringLiteral("/pictures/second.tif")});
+    ASSERT_TRUE(process.waitForStarted());
+    QElapsedTimer clock;
+    clock.start();
+    while (!ReadText(log).contains(QStringLiteral("Starting...")) && clock.elapsed() < START_LIMIT_MS &&
+           process.state() == QProcess::Running)
+        QThread::msleep(50);
+    const QString text = ReadText(log);
+    const bool running = process.state() == QProcess::Running;
+    ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+    process.waitForFinished();
+    ASSERT_TRUE(running) << "the program ended early:\n" << process.readAllStandardError().toStdString();
+
+    EXPECT_TRUE(InOrder(text, {"Programm-ID: VARNELO_1_2_C935FDA1\n", "Programm-Version: 1.14.2132\n",
+                               "Selected Locale: ", " (64-Bit)\n", "Setting IdealThreadCount: ",
+                               "_____________________________________________________________\n"
+                               "Checking availability of calculation methods\n",
+                               "CPU -> possible maximum picture size: 89.4785 Megapixel\n"
+                               "OpenCLCheck.exe = 0\n"
+                               "siErrorFlag: -1\n"
+                               "OpenCL init failed\n"
+                               "call MP_UI_SetCalcForceMode(MP_CALCMODE_CPU)\n"
+                               "_____________________________________________________________\n"
+                               "OpenCL initialisation finished\n",
+                               "Argc: 3 Argv: /pictures/second.tif\n", " ms - MainWindow Init\n",
+                               "_____________________________________________________________\nStarting...\n"}));
+    EXPECT_FALSE(text.contains(QStringLiteral("first.jpg")));
+    // The start time goes to the console only.
+    EXPECT_FALSE(text.contains(QStringLiteral("Startup-Time:")));
+    EXPECT_TRUE(process.readAllStandardOutput().contains("Startup-Time: "));
+
+    const QString family = ReadText(home.path() + QStringLiteral("/Quendra Series/Varnelo Orvanta.ini"));
+    EXPECT_TRUE(InOrder(family, {"Path=" + PL_ContentsFolder() + "/bin\n", "Display_Name=Varnelo Orvanta\n",
+                                 "Application=", "Version_Family=1\n", "Version_Version=2\n", "Version_Major=1\n",
+                                 "Version_Minor=14\n", "Version_Build=2132\n"}));
+}
+
+TEST(Program, InstallerSwitchExitsWithoutWindowOrLog)
+{
+    struct
+    {
+        QStringList arguments;
+        const char *locale;
+    } const cases[] = {
+        {{"-InitializeAndExit", "-Lang_EN"}, "en_GB"},
+        {{"-InitializeAndExit"}, nullptr},
+        {{"-InitializeAndExit", "-Lang_XX"}, nullptr},
+    };
+    for (const auto &c : cases) {
+        testsupport::TempHome home;
+        const QString userFolder = home.path() + QStringLiteral("/Varnelo Orvanta");
+        EXPECT_EQ(RunToEnd(home.path(), c.arguments), 0) << c.arguments.join(' ').toStdString();
+        EXPECT_TRUE(QFile::exists(home.path() + QStringLiteral("/Quendra Series/Varnelo Orvanta.ini")));
+        EXPECT_FALSE(QFile::exists(userFolder + QStringLiteral("/startup.log")));
+        const QString language = userFolder + QStringLiteral("/language.ini");
+        EXPECT_EQ(QFile::exists(language), c.locale != nullptr) << c.arguments.join(' ').toStdString();
+        if (c.locale) {
+            EXPECT_EQ(QSettings(language, QSettings::IniFormat).value(QStringLiteral("locale")).toString(),
+                      QLatin1String(c.locale));
+        }
+    }
+}

@@ -1,0 +1,210 @@
+// The start-up steps one by one: the family version file, the installer
+// switch, the log, the browser page of the first starts and the FreeImage
+// message handler.
+#include "app/startup.h"
+
+#include "platform/log.h"
+#include "platform/paths.h"
+#include "tests/support/testsupport.h"
+#include "tests/support/urlcatcher.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+QString ReadText(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+QString LanguageIni()
+{
+    return PL_UserDataFolder() + QStringLiteral("/language.ini");
+}
+
+QString LocaleStored()
+{
+    return QSettings(LanguageIni(), QSettings::IniFormat).value(QStringLiteral("locale")).toString();
+}
+
+// A Contents folder whose link file names a browser page, while it lives.
+class CBrowserPage
+{
+public:
+    explicit CBrowserPage(const QString &page)
+    {
+        QDir().mkpath(m_Dir.path() + "/settings");
+        QSettings link(m_Dir.path() + "/settings/link_varnelo.ini", QSettings::IniFormat);
+        link.setValue(QStringLiteral("openbrowserpage"), page);
+        link.sync();
+        PL_SetContentsFolder(m_Dir.path());
+    }
+    ~CBrowserPage() { PL_SetContentsFolder(QString()); }
+
+private:
+    QTemporaryDir m_Dir;
+};
+
+// What the process writes to its standard output file while f runs.
+std::string CapturedStdout(const std::function<void()> &f)
+{
+    QTemporaryDir dir;
+    const QByteArray path = (dir.path() + "/out.txt").toLocal8Bit();
+    std::fflush(stdout);
+    const int saved = dup(fileno(stdout));
+    FILE *file = std::fopen(path.constData(), "w");
+    dup2(fileno(file), fileno(stdout));
+    f();
+    std::fflush(stdout);
+    dup2(saved, fileno(stdout));
+    close(saved);
+    std::fclose(file);
+    return ReadText(QString::fromLocal8Bit(path)).toStdString();
+}
+
+} // namespace
+
+TEST(Startup, VersionIniKeepsItsKeysInOrder)
+{
+    testsupport::TempHome home;
+    EXPECT_EQ(InstanceIdentifier(), QStringLiteral("VARNELO_1_2_C935FDA1"));
+    ASSERT_TRUE(WriteVersionIni());
+    EXPECT_EQ(VersionIniPath(), home.path() + QStringLiteral("/Quendra Series/Varnelo Orvanta.ini"));
+    const QString text = ReadText(VersionIniPath());
+    const QStringList keys = {"Path=",
+                              "Display_Name=",
+                              "Application=",
+                              "Version_Family=1\n",
+                              "Version_Version=2\n",
+                              "Version_Major=1\n",
+                              "Version_Minor=14\n",
+                              "Version_Build=2132\n"};
+    int at = 0;
+    for (const QString &key : keys) {
+        const int found = text.indexOf(key, at);
+        EXPECT_GE(found, at) << key.toStdString() << " in\n" << text.toStdString();
+        at = found < 0 ? at : found;
+    }
+    const QSettings ini(VersionIniPath(), QSettings::IniFormat);
+    EXPECT_EQ(ini.value("Path").toString(), PL_ApplicationFolder());
+    EXPECT_EQ(ini.value("Display_Name").toString(), QStringLiteral("Varnelo Orvanta"));
+    EXPECT_EQ(ini.value("Application").toString(), QStringLiteral("com.quendra.varnelo-orvanta"));
+    EXPECT_EQ(ini.value("Version_Build").toInt(), 2132);
+    // Every start writes it anew.
+    ASSERT_TRUE(WriteVersionIni());
+    EXPECT_EQ(ReadText(VersionIniPath()), text);
+
+    // Values the INI format must quote or escape come back unchanged.
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/values.ini";
+    const QStringList values = {"/a,b/c",      "x;y",      "@at",    " lead",     "trail ", "quo\"te",
+                                "back\\slash", "Ümlaut ß", "eq=ual", "tab\tline", "",       "plain/path with spaces"};
+    QByteArray written = "[General]\n";
+    for (int i = 0; i < values.size(); ++i)
+        written += "k" + QByteArray::number(i) + '=' + IniStringValue(values.at(i)) + '\n';
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(written);
+    out.close();
+    const QSettings read(path, QSettings::IniFormat);
+    for (int i = 0; i < values.size(); ++i)
+        EXPECT_EQ(read.value(QStringLiteral("k%1").arg(i)).toString(), values.at(i)) << values.at(i).toStdString();
+}
+
+TEST(Startup, AnUnwritableFamilyFolderLosesOnlyThatFile)
+{
+    testsupport::TempHome home;
+    QFile blocker(home.path() + QStringLiteral("/Quendra Series"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    EXPECT_FALSE(WriteVersionIni());
+}
+
+TEST(Startup, InstallerSwitchStoresAKnownLanguageOnly)
+{
+    struct
+    {
+        QStringList arguments;
+        bool exits;
+        const char *locale; // null: no language.ini
+    } const cases[] = {
+        {{"varnelo", "-InitializeAndExit", "-Lang_EN"}, true, "en_GB"},
+        {{"varnelo", "-InitializeAndExit", "-Lang_DE"}, true, "de_DE"},
+        {{"varnelo", "-InitializeAndExit", "-Lang_FR"}, true, "fr_FR"},
+        {{"varnelo", "-InitializeAndExit"}, true, nullptr},
+        {{"varnelo", "-InitializeAndExit", "-Lang_IT"}, true, nullptr},
+        {{"varnelo", "-InitializeAndExit", "-lang_en"}, true, nullptr},
+        {{"varnelo", "-Lang_EN", "-InitializeAndExit"}, false, nullptr},
+        {{"varnelo", "/pictures/a.jpg"}, false, nullptr},
+        {{"varnelo"}, false, nullptr},
+    };
+    for (const auto &c : cases) {
+        testsupport::TempHome home;
+        EXPECT_EQ(HandleInstallerSwitch(c.arguments), c.exits) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(QFile::exists(LanguageIni()), c.locale != nullptr) << c.arguments.join(' ').toStdString();
+        if (c.locale) {
+            EXPECT_EQ(LocaleStored(), QLatin1String(c.locale));
+        }
+    }
+}
+
+TEST(Startup, LogReceivesStandardOutputWhileOn)
+{
+    testsupport::TempHome home;
+    // Without the user data folder there is no log for this start.
+    StartLogging();
+    PL_Log("lost line");
+    StopLogging();
+    EXPECT_FALSE(QFile::exists(StartupLogPath()));
+
+    QDir().mkpath(PL_UserDataFolder());
+    StartLogging();
+    PL_Log("Programm-ID: %s", "VARNELO_1_2_C935FDA1");
+    StopLogging();
+    const std::string console = CapturedStdout([]() { PL_Log("Startup-Time: 12 ms"); });
+    EXPECT_NE(console.find("Startup-Time: 12 ms"), std::string::npos);
+    EXPECT_EQ(ReadText(StartupLogPath()), QStringLiteral("Programm-ID: VARNELO_1_2_C935FDA1\n"));
+
+    // Rewritten at every start.
+    StartLogging();
+    PL_Log("second start");
+    StopLogging();
+    EXPECT_EQ(ReadText(StartupLogPath()), QStringLiteral("second start\n"));
+}
+
+TEST(Startup, BrowserPageOpensOnTheFirstTwoStartsAndTheCountGoesOn)
+{
+    testsupport::TempHome home;
+    testsupport::CUrlCatcher catcher({QStringLiteral("https")});
+    const QString oem = PL_UserDataFolder() + QStringLiteral("/oem.ini");
+    {
+        // No link file: no page, no count.
+        OpenBrowserPageOnFirstStarts();
+        CBrowserPage empty{QString()};
+        OpenBrowserPageOnFirstStarts();
+        EXPECT_FALSE(QFile::exists(oem));
+    }
+    CBrowserPage page(QStringLiteral("https://varnelo.example.org/welcome"));
+    for (unsigned start = 1; start <= 4; ++start) {
+        OpenBrowserPageOnFirstStarts();
+        EXPECT_EQ(QSettings(oem, QSettings::IniFormat).value(QStringLiteral("loaded")).toUInt(), start);
+        EXPECT_EQ(catcher.m_Urls.size(), static_cast<int>(std::min(start, 2u)));
+    }
+    EXPECT_EQ(catcher.m_Urls.value(0), QUrl(QStringLiteral("https://varnelo.example.org/welcome")));
+}
+
+TEST(Startup, FreeImageMessagesGoToTheProcessOutput)
+{
+    const std::string known = CapturedStdout([]() { FreeImageErrorHandler(FIF_JPEG, "broken marker"); });
+    EXPECT_EQ(known, "\n*** JPEG Format\nbroken marker\n ***\n");
+    const std::string unknown = CapturedStdout([]() { FreeImageErrorHandler(FIF_UNKNOWN, "no type"); });
+    EXPECT_EQ(unknown, "\n*** no type\n ***\n");
+}

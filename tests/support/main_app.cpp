@@ -1,0 +1,17 @@
+// Test entry for the start-up tests: the program's own application object,
+// offscreen, with a private HOME.
+#include "app/hdrapplication.h"
+#include "app/startup.h"
+#include "tests/support/testsupport.h"
+
+#include <gtest/gtest.h>
+
+int main(int argc, char **argv)
+{
+    testsupport::TempHome home;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    HDRApplication app(argc, argv, InstanceIdentifier());
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
