@@ -79,6 +79,16 @@ const GoldenRow kGolden[] = {
     {"MP_calcPixelMandelbrot", "7998fb3401c25d05", "f47f92798f65fa35", "13978ab750a4c2e5"},
     {"MP_calcPixelpercentbwpoint", "28f3122000594911", "ad1161de5180db5d", "4ae4f9e0e1168aa9"},
     {"MP_calcPixelRedEyes", "9eae64b07a100171", "7de3b43cfe3e37b1", "3a3cd322bc84d0d9"},
+    {"MP_calcPixelLightShadow", "728d054f658a0929", "7840974734075ce9", "47f5f4a669172d35"},
+    {"MP_calcPixelBasicTools", "728d054f658a0929", "236f9c9e95f27789", "f642b225c49a9b49"},
+    {"MP_calcPixelAddGrain", "74f4f950abb9083b", "ef1bed0347fc2291", "c8a8e27aae717afb"},
+    {"MP_calcPixelVignette", "80eee61001784069", "d81e367d935654b5", "f2e6936685b5766d"},
+    {"MP_calcPixelCenterLight", "6eaee2e2dce9973d", "efb0b4db1b33db01", "791dae25359f7425"},
+    {"MP_calcPixelBleachBypass", "bcc8c70dd5ed89b1", "995e1461fbcc7c65", "44a0d335c6b6703d"},
+    {"MP_calcPixelLightTuner", "4db13771cef770c1", "1074ead8a4f9d518", "9be36822edd09b9b"},
+    {"MP_calcPixelGreyscale", "8b5c96f42b27b0f5", "8554fff233eca78d", "a8f337ecd7b38e19"},
+    {"MP_calcPixelBlackWhite", "bda51421994e64f1", "62d8e71d78e55e10", "3912dcacaece6636"},
+    {"MP_calcPixelSoftContrast", "42d7d914dad74a39", "ac7ce3d9765cb94f", "a05cbfabb10cceb7"},
     {"MP_calcPixelHDRaverage", "7887e6bf6e8071a9", "dab9120b172ac011", "dab9120b172ac011"},
 };
 // clang-format on

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -18,113 +19,125 @@ namespace {
 
 using namespace exposuretest;
 
-class ExposureSweep : public ExposureKernelTest, public ::testing::WithParamInterface<KernelRows>
-{
-};
+// One test per check, each over every operator (a process per operator and
+// check would cost more than the checks).
+using ExposureSweep = ExposureKernelTest;
 
-std::string kernelName(const ::testing::TestParamInfo<KernelRows> &info)
+// Every thread count gives the bytes of one thread: with the Reduced and the
+// full worker, panorama mode off and on, on an odd size and a tall strip.
+void expectSameBytesForEveryThreadCount(const KernelRows &rows, const Picture &picture)
 {
-    return std::string(info.param.m_pName).substr(12); // after "MP_calcPixel"
-}
-
-TEST_P(ExposureSweep, ThreadCountsGiveIdenticalBytes)
-{
-    const KernelRows &rows = GetParam();
-    const Picture pictures[] = {makeNoisePicture(37, 23, 7), makeGradientPicture(5, 300)};
-    for (const Picture &picture : pictures) {
-        for (bool full : {false, true}) {
-            for (int panorama : {0, 1}) {
-                MP_UI_SetPanoramaMode(panorama);
-                auto record = changingRecord(rows, full);
-                const Picture one = runPicture(rows.m_pName, picture, *record, 1);
-                EXPECT_NE(comparePictures(one, picture), "") << "nothing changed";
-                for (int threads : {2, 3, 8})
-                    EXPECT_EQ(comparePictures(runPicture(rows.m_pName, picture, *record, threads), one), "")
-                        << threads << " threads, " << picture.width << " x " << picture.height
-                        << (full ? ", full worker" : "") << ", panorama " << panorama;
-            }
+    for (bool full : {false, true}) {
+        for (int panorama : {0, 1}) {
+            MP_UI_SetPanoramaMode(panorama);
+            auto record = changingRecord(rows, full);
+            const Picture one = runPicture(rows.m_pName, picture, *record, 1);
+            EXPECT_NE(comparePictures(one, picture), "") << "nothing changed";
+            for (int threads : {2, 3, 8})
+                EXPECT_EQ(comparePictures(runPicture(rows.m_pName, picture, *record, threads), one), "")
+                    << threads << " threads, " << picture.width << " x " << picture.height
+                    << (full ? ", full worker" : "") << ", panorama " << panorama;
         }
     }
 }
 
-TEST_P(ExposureSweep, MaskedOutPixelsKeepTheSource)
+TEST_F(ExposureSweep, ThreadCountsGiveIdenticalBytes)
 {
-    const KernelRows &rows = GetParam();
+    const Picture pictures[] = {makeNoisePicture(37, 23, 7), makeGradientPicture(5, 300)};
+    for (const KernelRows &rows : allExposureKernels()) {
+        SCOPED_TRACE(rows.m_pName);
+        for (const Picture &picture : pictures)
+            expectSameBytesForEveryThreadCount(rows, picture);
+    }
+}
+
+TEST_F(ExposureSweep, MaskedOutPixelsKeepTheSource)
+{
     const Picture source = makeNoisePicture(21, 17, 3);
-    auto p = changingRecord(rows, false);
-    colourtest::maskEverythingOut(*p, rows.geometryRow());
-    EXPECT_EQ(comparePictures(runPicture(rows.m_pName, source, *p), tonaltest::roundTripPicture(source)), "");
+    for (const KernelRows &rows : allExposureKernels()) {
+        auto p = changingRecord(rows, false);
+        colourtest::maskEverythingOut(*p, rows.geometryRow());
+        EXPECT_EQ(comparePictures(runPicture(rows.m_pName, source, *p), tonaltest::roundTripPicture(source)), "")
+            << rows.m_pName;
+    }
 }
 
 // At the normal layer, full opacity and no mask the Reduced worker gives the
 // full worker's picture. Where the Reduced worker computes on the stored
-// values the two may part by one step; the bleach bypass forms its curve index
-// from the stored values, one index off now and then, where its gain curve is
-// steep.
-TEST_P(ExposureSweep, ReducedWorkerMatchesTheFullWorker)
+// values the two may part by one step; the bleach bypass forms its curve
+// index from the stored values, now and then one index off where its gain
+// curve is steep.
+int reducedTolerance(const std::string &name)
 {
-    const KernelRows &rows = GetParam();
-    const std::string name = rows.m_pName;
-    int tolerance = 0;
     if (name == kGreyscale.m_pName || name == kAddGrain.m_pName || name == kLightTuner.m_pName)
-        tolerance = 1;
-    if (name == kBleachBypass.m_pName)
-        tolerance = 4;
+        return 1;
+    return name == kBleachBypass.m_pName ? 4 : 0;
+}
+
+TEST_F(ExposureSweep, ReducedWorkerMatchesTheFullWorker)
+{
     const Picture source = makeNoisePicture(37, 23, 11);
-    auto reduced = changingRecord(rows, false);
-    auto full = copyRecord(*reduced);
-    colourtest::forceFullWorker(*full, rows.geometryRow());
-    const Picture a = runPicture(rows.m_pName, source, *reduced);
-    const Picture b = runPicture(rows.m_pName, source, *full);
-    EXPECT_EQ(comparePictures(a, b, tolerance), "");
+    for (const KernelRows &rows : allExposureKernels()) {
+        auto reduced = changingRecord(rows, false);
+        auto full = copyRecord(*reduced);
+        colourtest::forceFullWorker(*full, rows.geometryRow());
+        EXPECT_EQ(comparePictures(runPicture(rows.m_pName, source, *reduced),
+                                  runPicture(rows.m_pName, source, *full), reducedTolerance(rows.m_pName)),
+                  "")
+            << rows.m_pName;
+    }
 }
 
 // Preset files can hold slider values far outside 0..1: they act as the
 // nearest end.
-TEST_P(ExposureSweep, SlidersBeyondTheirRangeActAsTheirEnds)
+TEST_F(ExposureSweep, SlidersBeyondTheirRangeActAsTheirEnds)
 {
-    const KernelRows &rows = GetParam();
     const Picture source = makeNoisePicture(37, 23, 5);
-    for (const auto &[beyond, end] : {std::pair{4.0f, 1.0f}, std::pair{4294967.0f, 1.0f}, std::pair{-3.0f, 0.0f}}) {
-        auto outside = changingRecord(rows, false);
-        auto atEnd = changingRecord(rows, false);
-        for (int row : rows.m_Sliders) {
-            outside->p[row][0] = beyond;
-            atEnd->p[row][0] = end;
+    const std::pair<float, float> cases[] = {{4.0f, 1.0f}, {4294967.0f, 1.0f}, {-3.0f, 0.0f}};
+    for (const KernelRows &rows : allExposureKernels()) {
+        for (const auto &[beyond, end] : cases) {
+            auto outside = changingRecord(rows, false);
+            auto atEnd = changingRecord(rows, false);
+            for (int row : rows.m_Sliders) {
+                outside->p[row][0] = beyond;
+                atEnd->p[row][0] = end;
+            }
+            EXPECT_EQ(comparePictures(runPicture(rows.m_pName, source, *outside, 3),
+                                      runPicture(rows.m_pName, source, *atEnd, 3)),
+                      "")
+                << rows.m_pName << " " << beyond;
         }
-        EXPECT_EQ(comparePictures(runPicture(rows.m_pName, source, *outside, 3),
-                                  runPicture(rows.m_pName, source, *atEnd, 3)),
-                  "")
-            << beyond;
     }
 }
 
-TEST_P(ExposureSweep, HostileRowsAndTinyPicturesDoNotCrash)
+// Every row of the operator, the luminance weights and the preview scale at
+// one hostile value; runs complete with result 0 (and the sanitizers see no
+// undefined conversion).
+void expectHostileRunsComplete(const KernelRows &rows, float v, const Picture &picture)
 {
-    const KernelRows &rows = GetParam();
-    const float nan = std::numeric_limits<float>::quiet_NaN();
-    const float inf = std::numeric_limits<float>::infinity();
-    const float values[] = {0.0f, 1.0f, -1.0f, 2.0f, 4294967.0f, nan, inf};
+    for (int panorama : {0, 1}) {
+        MP_UI_SetPanoramaMode(panorama);
+        auto p = makeRecord(rows);
+        for (int row = 0; row <= rows.m_iLayerRow; ++row)
+            for (int i = 0; i < 12; ++i)
+                p->p[row][i] = v;
+        p->lumr = v;
+        p->previewscalingfactor = v;
+        EXPECT_EQ(run(rows.m_pName, picture, *p, 3).m_iResult, 0) << rows.m_pName << " " << v;
+    }
+}
+
+TEST_F(ExposureSweep, HostileRowsAndTinyPicturesDoNotCrash)
+{
+    const float values[] = {0.0f, 1.0f, -1.0f, 2.0f, 4294967.0f, std::numeric_limits<float>::quiet_NaN(),
+                            std::numeric_limits<float>::infinity()};
     const Picture pictures[] = {makeNoisePicture(1, 1, 1), makeNoisePicture(2, 3, 2),
                                 makeNoisePicture(37, 23, 3)};
-    for (float v : values) {
-        for (const Picture &picture : pictures) {
-            for (int panorama : {0, 1}) {
-                MP_UI_SetPanoramaMode(panorama);
-                auto p = makeRecord(rows);
-                for (int row = 0; row <= rows.m_iLayerRow; ++row)
-                    for (int i = 0; i < 12; ++i)
-                        p->p[row][i] = v;
-                p->lumr = v;
-                p->previewscalingfactor = v;
-                const RunResult r = run(rows.m_pName, picture, *p, 3);
-                EXPECT_EQ(r.m_iResult, 0) << rows.m_pName << " " << v;
-            }
-        }
-    }
+    for (const KernelRows &rows : allExposureKernels())
+        for (float v : values)
+            for (const Picture &picture : pictures)
+                expectHostileRunsComplete(rows, v, picture);
 }
-
-INSTANTIATE_TEST_SUITE_P(Exposure, ExposureSweep, ::testing::ValuesIn(allExposureKernels()), kernelName);
 
 // ---------------------------------------------------------------------------
 // Progress
