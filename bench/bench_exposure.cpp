@@ -76,7 +76,8 @@ const bool s_bRegistered = [] {
         const std::string s = smoothing < 1.0f ? "0.1" : "1.0";
         registerExposure("SoftContrast/Glaettung:" + s, "MP_calcPixelSoftContrast",
                          twoSliderRecord(smoothing, 0.3f), 3);
-        registerExposure("AddGrain/Glaettung:" + s, "MP_calcPixelAddGrain", twoSliderRecord(0.5f, smoothing), 3);
+        registerExposure("AddGrain/Glaettung:" + s, "MP_calcPixelAddGrain", twoSliderRecord(0.5f, smoothing),
+                         3);
     }
     return true;
 }();

@@ -31,11 +31,6 @@ constexpr int SOFT_PLANE_MAX = 32767;
 constexpr float SOFT_PLANE_SCALE = 1.0f / 32767.0f;
 constexpr float LUMINANCE_EPSILON = 0.001f;
 
-bool missingArguments(const uint16_t *source, const uint16_t *dest, const MP_Params *params)
-{
-    return !source || !dest || !params;
-}
-
 // A signed plane of width x height samples the entry owns for one run (an
 // empty picture still gets one sample, so it is no failure).
 MP_HeapArray<int16_t> allocatePlane(int width, int height)
@@ -54,11 +49,6 @@ void blurPlane(int width, int height, int16_t *plane, float radius, float passes
         MP_BlurSignedShortBufferNoClip(width, height, plane, plane, 0, 2, &blur);
     else
         MP_BlurSignedShortBuffer(width, height, plane, plane, 0, 2, &blur);
-}
-
-inline float lumOf(const MP_Params *params, const float *c)
-{
-    return MP_lumOf(params, c[0], c[1], c[2]);
 }
 
 // ===========================================================================
@@ -97,7 +87,7 @@ void MP_TaskPre2_calcPixelBasicTools(TaskFuncParams task)
 void basicToolsEffect(const BasicToolsArgs &a, const MP_Params *params, int, int, const uint16_t *,
                       const float *c, float *e)
 {
-    const float mask = MP_temp2_table[MP_wrapTableIndex(lumOf(params, c) * 65535.0f)];
+    const float mask = MP_temp2_table[MP_wrapTableIndex(MP_lumOf(params, c) * 65535.0f)];
     for (int i = 0; i < 3; ++i) {
         const float x = c[i];
         const float d = ((x + a.m_fBrightness * mask - 0.5f) * a.m_fContrast + 0.5f) * mask
@@ -138,7 +128,7 @@ void MP_TaskPre1_calcPixelLightShadow(TaskFuncParams task)
 void lightShadowEffect(const LightShadowArgs &a, const MP_Params *params, int, int, const uint16_t *,
                        const float *c, float *e)
 {
-    const float lum = lumOf(params, c);
+    const float lum = MP_lumOf(params, c);
     std::copy(c, c + 3, e);
     if (lum > a.m_fWhite) {
         const float f = a.m_fWhite / lum;
@@ -211,7 +201,8 @@ void softContrastEffect(const SoftContrastArgs &a, const MP_Params *, int x, int
         e[i] = c[i] * (1.0f - mask) + mask * std::min(1.0f, f * c[i]);
 }
 
-constexpr TaskFunc MP_TaskLayer_calcPixelSoftContrast = MP_Task_pointFull<SoftContrastArgs, softContrastEffect>;
+constexpr TaskFunc MP_TaskLayer_calcPixelSoftContrast
+    = MP_Task_pointFull<SoftContrastArgs, softContrastEffect>;
 constexpr TaskFunc MP_TaskLayer_calcPixelSoftContrastReduced
     = MP_Task_pointReduced<SoftContrastArgs, softContrastEffect, MP_writeChannel>;
 
@@ -317,12 +308,11 @@ constexpr TaskFunc MP_Task_calcPixelAddGrain = MP_Task_pointFull<AddGrainArgs, a
 int32_t MP_calcPixelBasicTools(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
                                int32_t, int32_t, MP_Params *params)
 {
-    if (missingArguments(source, dest, params))
-        return -2;
     BasicToolsArgs a{};
-    if (!MP_beginPointKernel(&a.m_Base, MP_kernelRowOf<MP_calcPixelBasicTools>(), width, height, source,
-                             dest, params))
-        return -1;
+    const int32_t failed = MP_startPointKernel(&a.m_Base, MP_kernelRowOf<MP_calcPixelBasicTools>(),
+                                               width, height, source, dest, params);
+    if (failed != 0)
+        return failed;
     a.m_fBrightness = (MP_getSliderValue(params, 0) - 0.5f) * 2.0f;
     a.m_fContrast = 2.0f * MP_getSliderValue(params, 1);
     a.m_fGamma = gammaExponent(MP_getSliderValue(params, 2));
@@ -334,12 +324,11 @@ int32_t MP_calcPixelBasicTools(int32_t width, int32_t height, uint16_t *source, 
 int32_t MP_calcPixelLightShadow(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
                                 int32_t, int32_t, MP_Params *params)
 {
-    if (missingArguments(source, dest, params))
-        return -2;
     LightShadowArgs a{};
-    if (!MP_beginPointKernel(&a.m_Base, MP_kernelRowOf<MP_calcPixelLightShadow>(), width, height, source,
-                             dest, params))
-        return -1;
+    const int32_t failed = MP_startPointKernel(&a.m_Base, MP_kernelRowOf<MP_calcPixelLightShadow>(),
+                                               width, height, source, dest, params);
+    if (failed != 0)
+        return failed;
     a.m_fWhite = 0.5f * MP_getSliderValue(params, 0) + 0.5f;
     a.m_fBlack = 0.5f * MP_getSliderValue(params, 1);
     a.m_fLightExp = (1.0f - MP_getSliderValue(params, 2)) * 1.99f + 0.01f;
@@ -350,18 +339,17 @@ int32_t MP_calcPixelLightShadow(int32_t width, int32_t height, uint16_t *source,
 
 // Reads and writes only the destination: the polarising filter hands in its
 // own working picture there and the untouched picture as source.
-int32_t MP_calcPixelSoftContrast(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
+int32_t MP_calcPixelSoftContrast(int32_t width, int32_t height, uint16_t * /*source*/, uint16_t *dest,
                                  int32_t, int32_t, MP_Params *params)
 {
-    if (missingArguments(source, dest, params))
-        return -2;
     MP_HeapArray<int16_t> plane = allocatePlane(width, height);
     if (!plane)
         return -1;
     SoftContrastArgs a{};
-    if (!MP_beginPointKernel(&a.m_Base, MP_kernelRowOf<MP_calcPixelSoftContrast>(), width, height, dest,
-                             dest, params))
-        return -1;
+    const int32_t failed = MP_startPointKernel(&a.m_Base, MP_kernelRowOf<MP_calcPixelSoftContrast>(),
+                                               width, height, dest, dest, params);
+    if (failed != 0)
+        return failed;
     a.m_pPlane = plane.get();
     a.m_fStrength = 8.0f * MP_getSliderValue(params, 1) - 4.0f;
     const float longerSide = (float)std::max(a.m_Base.m_iWidth, a.m_Base.m_iHeight);
@@ -384,15 +372,14 @@ int32_t MP_calcPixelAddGrain(int32_t width, int32_t height, uint16_t *source, ui
 {
     // The grain gives its share of memory back first, on every call.
     MP_ClearBuffer();
-    if (missingArguments(source, dest, params))
-        return -2;
     MP_HeapArray<int16_t> plane = allocatePlane(width, height);
     if (!plane)
         return -1;
     AddGrainArgs a{};
-    if (!MP_beginPointKernel(&a.m_Base, MP_kernelRowOf<MP_calcPixelAddGrain>(), width, height, source, dest,
-                             params))
-        return -1;
+    const int32_t failed = MP_startPointKernel(&a.m_Base, MP_kernelRowOf<MP_calcPixelAddGrain>(),
+                                               width, height, source, dest, params);
+    if (failed != 0)
+        return failed;
     a.m_Base.m_iSplineRow = GRAIN_CURVE_ROW;
     a.m_pPlane = plane.get();
     a.m_iWeights[0] = MP_luminanceWeight16383(params->lumr);

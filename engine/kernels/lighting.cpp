@@ -28,16 +28,6 @@ constexpr int VIGNETTE_COLOUR_ROW = 4;
 
 constexpr float PI_F = 3.1415927f;
 
-bool missingArguments(const uint16_t *source, const uint16_t *dest, const MP_Params *params)
-{
-    return !source || !dest || !params;
-}
-
-inline float lumOf(const MP_Params *params, const float *c)
-{
-    return MP_lumOf(params, c[0], c[1], c[2]);
-}
-
 // ===========================================================================
 // "Lichttuner"
 // ===========================================================================
@@ -83,7 +73,7 @@ void MP_TaskPre1_calcPixelLightTuner(TaskFuncParams task)
 // weights, taken as the normal (gx, gy, 1), and its cosine with the light.
 float lightFactor(const LightTunerArgs &a, const MP_Params *params, int x, int y, const float *c)
 {
-    const float centre = lumOf(params, c);
+    const float centre = MP_lumOf(params, c);
     const float *w = a.m_fWeight + TUNER_WEIGHT_CENTRE;
     const float *absW = a.m_fAbsWeight + TUNER_WEIGHT_CENTRE;
     float gx = 0.0f, gy = 0.0f, ax = 0.0f, ay = 0.0f;
@@ -107,7 +97,8 @@ float lightFactor(const LightTunerArgs &a, const MP_Params *params, int x, int y
     if (ay > 0.0f)
         gy = gy / ay;
     const float *v = a.m_fLight;
-    const float cosine = (v[0] * gx + v[1] * gy + v[2]) / (std::sqrt(gy * gy + gx * gx + 1.0f) * a.m_fLightLength);
+    const float normal = std::sqrt(gy * gy + gx * gx + 1.0f);
+    const float cosine = (v[0] * gx + v[1] * gy + v[2]) / (normal * a.m_fLightLength);
     return MP_temp_table[MP_clampTableIndex(std::fabs(cosine) * 65535.0f)];
 }
 
@@ -211,7 +202,7 @@ void vignetteEffect(const VignetteArgs &a, const MP_Params *params, int x, int y
     const float n = MP_temp_table[j];
     const float o = std::clamp(2.0f * (n - 0.25f), 0.0f, 1.0f);
     const float p = 1.0f - o;
-    const float q = lumOf(params, c);
+    const float q = MP_lumOf(params, c);
     for (int i = 0; i < 3; ++i) {
         const float t = o * c[i] + a.m_fTint[i] * q * p;
         if (a.m_fStrength > 0.0f)
@@ -273,8 +264,6 @@ constexpr TaskFunc MP_Task_calcPixelCenterLightReduced
 int32_t MP_calcPixelLightTuner(int32_t width, int32_t height, uint16_t *source, uint16_t *dest, int32_t,
                                int32_t, MP_Params *params)
 {
-    if (missingArguments(source, dest, params))
-        return -2;
     // No loop step: every pixel of the footprint is visited, and the radius
     // is limited with its slider (at most 50 x the preview and quality scales).
     const int radius = std::max(1, MP_calcRawKernelRadius(MP_MAX_LT_KERNELSIZE, params));
@@ -282,9 +271,10 @@ int32_t MP_calcPixelLightTuner(int32_t width, int32_t height, uint16_t *source, 
     if (!plane)
         return -1;
     LightTunerArgs a{};
-    if (!MP_beginPointKernel(&a.m_Base, MP_kernelRowOf<MP_calcPixelLightTuner>(), width, height, source,
-                             dest, params))
-        return -1;
+    const int32_t failed = MP_startPointKernel(&a.m_Base, MP_kernelRowOf<MP_calcPixelLightTuner>(),
+                                               width, height, source, dest, params);
+    if (failed != 0)
+        return failed;
     a.m_pPlane = plane;
     a.m_Walk = MP_makeNeighbourhoodWalk(a.m_Base.m_iWidth, a.m_Base.m_iHeight, radius, 1, params);
     a.m_fSharpness = 2.0f * MP_getSliderValue(params, 1) + 0.001f;
@@ -302,12 +292,11 @@ int32_t MP_calcPixelLightTuner(int32_t width, int32_t height, uint16_t *source, 
 int32_t MP_calcPixelVignette(int32_t width, int32_t height, uint16_t *source, uint16_t *dest, int32_t,
                              int32_t, MP_Params *params)
 {
-    if (missingArguments(source, dest, params))
-        return -2;
     VignetteArgs a{};
-    if (!MP_beginPointKernel(&a.m_Base, MP_kernelRowOf<MP_calcPixelVignette>(), width, height, source, dest,
-                             params))
-        return -1;
+    const int32_t failed = MP_startPointKernel(&a.m_Base, MP_kernelRowOf<MP_calcPixelVignette>(),
+                                               width, height, source, dest, params);
+    if (failed != 0)
+        return failed;
     a.m_Shape = makeCentreShape(width, height, params, 2);
     a.m_fStrength = 3.9f * (MP_getSliderValue(params, 0) - 0.5f);
     const float sigma = 1.0f + 5.0f * MP_getSliderValue(params, 1);
@@ -321,15 +310,14 @@ int32_t MP_calcPixelVignette(int32_t width, int32_t height, uint16_t *source, ui
 int32_t MP_calcPixelCenterLight(int32_t width, int32_t height, uint16_t *source, uint16_t *dest, int32_t,
                                 int32_t, MP_Params *params)
 {
-    if (missingArguments(source, dest, params))
-        return -2;
     CenterLightArgs a{};
-    if (!MP_beginPointKernel(&a.m_Base, MP_kernelRowOf<MP_calcPixelCenterLight>(), width, height, source,
-                             dest, params))
-        return -1;
+    const int32_t failed = MP_startPointKernel(&a.m_Base, MP_kernelRowOf<MP_calcPixelCenterLight>(),
+                                               width, height, source, dest, params);
+    if (failed != 0)
+        return failed;
     a.m_Shape = makeCentreShape(width, height, params, 2);
     a.m_fCentre = 2.0f * MP_getSliderValue(params, 0) - 1.0f;
     a.m_fEdges = (1.0f - MP_getSliderValue(params, 1)) * 2.0f - 1.0f;
-    return MP_finishPointKernel(a, params, {}, MP_Task_calcPixelCenterLight, MP_Task_calcPixelCenterLightReduced,
-                                MP_ProgressEvery::FourthBlock);
+    return MP_finishPointKernel(a, params, {}, MP_Task_calcPixelCenterLight,
+                                MP_Task_calcPixelCenterLightReduced, MP_ProgressEvery::FourthBlock);
 }

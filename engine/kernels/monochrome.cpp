@@ -35,16 +35,6 @@ constexpr int BW_BINS = 256;
 constexpr int BW_BIN_SHIFT = 8;
 constexpr float BW_BIN_WIDTH = 0.00390625f; // 1 / 256
 
-bool missingArguments(const uint16_t *source, const uint16_t *dest, const MP_Params *params)
-{
-    return !source || !dest || !params;
-}
-
-inline float lumOf(const MP_Params *params, const float *c)
-{
-    return MP_lumOf(params, c[0], c[1], c[2]);
-}
-
 // ===========================================================================
 // "Graustufenumwandlung"
 // ===========================================================================
@@ -151,7 +141,7 @@ float neighbourhoodThreshold(const BlackWhiteArgs &a, int x, int y)
 void blackWhiteEffect(const BlackWhiteArgs &a, const MP_Params *params, int x, int y, const uint16_t *,
                       const float *c, float *e)
 {
-    const float lum = lumOf(params, c);
+    const float lum = MP_lumOf(params, c);
     const float mask = MP_temp2_table[MP_wrapTableIndex(lum * 65535.0f)];
     const float v = lum >= neighbourhoodThreshold(a, x, y) ? 1.0f : 0.0f;
     for (int i = 0; i < 3; ++i)
@@ -197,7 +187,7 @@ void bleachBypassPixel(const BleachBypassArgs &a, const MP_Params *params, int i
     float boosted[3];
     for (int i = 0; i < 3; ++i)
         boosted[i] = std::min(1.0f, c[i] * gain);
-    const float grey = lumOf(params, boosted) * d;
+    const float grey = MP_lumOf(params, boosted) * d;
     for (int i = 0; i < 3; ++i)
         e[i] = c[i] * (1.0f - mask) + (boosted[i] * (1.0f - d) + grey) * mask;
 }
@@ -205,7 +195,7 @@ void bleachBypassPixel(const BleachBypassArgs &a, const MP_Params *params, int i
 void bleachBypassEffect(const BleachBypassArgs &a, const MP_Params *params, int, int, const uint16_t *,
                         const float *c, float *e)
 {
-    bleachBypassPixel(a, params, MP_wrapTableIndex(lumOf(params, c) * 65535.0f), c, e);
+    bleachBypassPixel(a, params, MP_wrapTableIndex(MP_lumOf(params, c) * 65535.0f), c, e);
 }
 
 // The Reduced worker forms the luminance on the stored values.
@@ -229,12 +219,11 @@ constexpr TaskFunc MP_Task_calcPixelBleachBypassReduced
 int32_t MP_calcPixelGreyscale(int32_t width, int32_t height, uint16_t *source, uint16_t *dest, int32_t,
                               int32_t, MP_Params *params)
 {
-    if (missingArguments(source, dest, params))
-        return -2;
     GreyscaleArgs a{};
-    if (!MP_beginPointKernel(&a.m_Base, MP_kernelRowOf<MP_calcPixelGreyscale>(), width, height, source,
-                             dest, params))
-        return -1;
+    const int32_t failed = MP_startPointKernel(&a.m_Base, MP_kernelRowOf<MP_calcPixelGreyscale>(),
+                                               width, height, source, dest, params);
+    if (failed != 0)
+        return failed;
     for (int k = 0; k < HUE_SECTORS; ++k)
         a.m_fSectorGain[k] = 2.0f * MP_getSliderValue(params, k);
     return MP_finishPointKernel(a, params, {}, MP_Task_calcPixelGreyscale, MP_Task_calcPixelGreyscaleReduced,
@@ -244,16 +233,15 @@ int32_t MP_calcPixelGreyscale(int32_t width, int32_t height, uint16_t *source, u
 int32_t MP_calcPixelBlackWhite(int32_t width, int32_t height, uint16_t *source, uint16_t *dest, int32_t,
                                int32_t, MP_Params *params)
 {
-    if (missingArguments(source, dest, params))
-        return -2;
     const MP_KernelRadius radius = MP_calcKernelRadius(MP_MAX_LC_KERNELSIZE, params);
     uint16_t *plane = MP_getScratchPicture(width, height, 4);
     if (!plane)
         return -1;
     BlackWhiteArgs a{};
-    if (!MP_beginPointKernel(&a.m_Base, MP_kernelRowOf<MP_calcPixelBlackWhite>(), width, height, source,
-                             dest, params))
-        return -1;
+    const int32_t failed = MP_startPointKernel(&a.m_Base, MP_kernelRowOf<MP_calcPixelBlackWhite>(),
+                                               width, height, source, dest, params);
+    if (failed != 0)
+        return failed;
     a.m_Base.m_iSplineRow = MONO_CURVE_ROW;
     a.m_pPlane = plane;
     a.m_Walk = MP_makeNeighbourhoodWalk(a.m_Base.m_iWidth, a.m_Base.m_iHeight, radius.m_iRadius,
@@ -267,12 +255,11 @@ int32_t MP_calcPixelBlackWhite(int32_t width, int32_t height, uint16_t *source, 
 int32_t MP_calcPixelBleachBypass(int32_t width, int32_t height, uint16_t *source, uint16_t *dest, int32_t,
                                  int32_t, MP_Params *params)
 {
-    if (missingArguments(source, dest, params))
-        return -2;
     BleachBypassArgs a{};
-    if (!MP_beginPointKernel(&a.m_Base, MP_kernelRowOf<MP_calcPixelBleachBypass>(), width, height, source,
-                             dest, params))
-        return -1;
+    const int32_t failed = MP_startPointKernel(&a.m_Base, MP_kernelRowOf<MP_calcPixelBleachBypass>(),
+                                               width, height, source, dest, params);
+    if (failed != 0)
+        return failed;
     const float strength = 1.0f + MP_getSliderValue(params, 0);
     const float low = powf(0.2f, strength);
     const float mid = powf(0.4f, strength);

@@ -113,7 +113,8 @@ TEST_F(ExposureTools, BasicToolsFollowsItsFormula)
                 const float lum = 0.25f * col[0] + 0.5f * col[1] + 0.25f * col[2];
                 const float mask = MP_cubicSplineRow(1, (float)((int)(lum * 65535.0f) & 0xFFFF) * k, p->p[3]);
                 for (int i = 0; i < 3; ++i) {
-                    const float d = ((col[i] + b * mask - 0.5f) * contrast + 0.5f) * mask + col[i] * (1.0f - mask);
+                    const float d
+                        = ((col[i] + b * mask - 0.5f) * contrast + 0.5f) * mask + col[i] * (1.0f - mask);
                     const int idx = d < 0.0f ? 0 : (d > 1.0f ? 65535 : (int)(d * 65535.0f));
                     const float r = col[i] * (1.0f - mask) + mask * powf((float)idx * k, gamma);
                     EXPECT_NEAR(out.at(x, y)[i], stored(r), 1) << x << "," << y << " channel " << i;
@@ -131,8 +132,8 @@ TEST_F(ExposureTools, BasicToolsFollowsItsFormula)
     EXPECT_EQ(lifted.at(0, 0)[2], 65535);
     // A mask curve of 0 leaves the pixels as they were, up to the conversion.
     setFlatSpline(*p, 3, 0.0f);
-    EXPECT_EQ(comparePictures(runPicture(kBasicTools.m_pName, source, *p), tonaltest::roundTripPicture(source)),
-              "");
+    const Picture unmasked = runPicture(kBasicTools.m_pName, source, *p);
+    EXPECT_EQ(comparePictures(unmasked, tonaltest::roundTripPicture(source)), "");
 }
 
 // ---------------------------------------------------------------------------
@@ -440,8 +441,8 @@ TEST_F(ExposureTools, WithoutPlaneMemoryThePictureStaysAsItWas)
         const Picture before = tiny;
         auto p = changingRecord(rows, false);
         const auto original = copyRecord(*p);
-        EXPECT_EQ(MP_UI_executeKernel(rows.m_pName, 1000000, 1000000, tiny.data(), tiny.data(), 6, 6, p.get(), -1,
-                                      0.0f, 1.0f),
+        EXPECT_EQ(MP_UI_executeKernel(rows.m_pName, 1000000, 1000000, tiny.data(), tiny.data(), 6, 6, p.get(),
+                                      -1, 0.0f, 1.0f),
                   -1)
             << rows.m_pName;
         EXPECT_EQ(comparePictures(tiny, before), "") << rows.m_pName;

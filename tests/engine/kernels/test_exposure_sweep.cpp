@@ -57,8 +57,8 @@ TEST_F(ExposureSweep, MaskedOutPixelsKeepTheSource)
     for (const KernelRows &rows : allExposureKernels()) {
         auto p = changingRecord(rows, false);
         colourtest::maskEverythingOut(*p, rows.geometryRow());
-        EXPECT_EQ(comparePictures(runPicture(rows.m_pName, source, *p), tonaltest::roundTripPicture(source)), "")
-            << rows.m_pName;
+        const Picture out = runPicture(rows.m_pName, source, *p);
+        EXPECT_EQ(comparePictures(out, tonaltest::roundTripPicture(source)), "") << rows.m_pName;
     }
 }
 
@@ -143,28 +143,7 @@ TEST_F(ExposureSweep, HostileRowsAndTinyPicturesDoNotCrash)
 // Progress
 // ---------------------------------------------------------------------------
 
-std::vector<float> s_Progress;
-
-void collectProgress(int, float progress)
-{
-    s_Progress.push_back(progress);
-}
-
-class ExposureProgress : public ExposureKernelTest
-{
-protected:
-    void SetUp() override
-    {
-        ExposureKernelTest::SetUp();
-        s_Progress.clear();
-        C_SetMessageSink(collectProgress);
-    }
-    void TearDown() override
-    {
-        C_SetMessageSink(nullptr);
-        ExposureKernelTest::TearDown();
-    }
-};
+using ExposureProgress = ExposureKernelTest;
 
 TEST_F(ExposureProgress, EachEntryReportsAfterItsBlocks)
 {
@@ -186,13 +165,15 @@ TEST_F(ExposureProgress, EachEntryReportsAfterItsBlocks)
         {kCenterLight, {64, 320, 576}},
         {kLightTuner, {64, 128, 192, 256, 320, 384, 448, 512, 576}}, // after every block
     };
+    enginetest::ProgressRecorder progress;
     for (const auto &c : cases) {
-        s_Progress.clear();
+        progress.clear();
         auto record = changingRecord(c.m_Rows, false);
         EXPECT_EQ(run(c.m_Rows.m_pName, source, *record, 1, 5).m_iResult, 0);
-        ASSERT_EQ(s_Progress.size(), c.m_Reports.size()) << c.m_Rows.m_pName;
-        for (size_t i = 0; i < s_Progress.size(); ++i)
-            EXPECT_FLOAT_EQ(s_Progress[i], c.m_Reports[i] / 576.0f) << c.m_Rows.m_pName;
+        const std::vector<float> &reports = progress.reports();
+        ASSERT_EQ(reports.size(), c.m_Reports.size()) << c.m_Rows.m_pName;
+        for (size_t i = 0; i < reports.size(); ++i)
+            EXPECT_FLOAT_EQ(reports[i], c.m_Reports[i] / 576.0f) << c.m_Rows.m_pName;
     }
 }
 

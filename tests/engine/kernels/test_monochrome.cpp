@@ -36,7 +36,8 @@ float expectedGrey(const float *gains, float r, float g, float b)
         if (!(delta > 0.0f))
             delta = 0.001f;
         s = delta / mx;
-        const float sector = r == mx ? (g - b) / delta : (g == mx ? 2.0f + (b - r) / delta : 4.0f + (r - g) / delta);
+        const float sector
+            = r == mx ? (g - b) / delta : (g == mx ? 2.0f + (b - r) / delta : 4.0f + (r - g) / delta);
         h = 60.0f * sector;
         if (h < 0.0f)
             h += 360.0f;
@@ -193,8 +194,8 @@ TEST_F(Monochrome, BlackWhiteWithoutMaskKeepsThePicture)
     const Picture source = makeNoisePicture(37, 23, 9);
     auto p = changingRecord(kBlackWhite, false);
     setFlatSpline(*p, 2, 0.0f);
-    EXPECT_EQ(comparePictures(runPicture(kBlackWhite.m_pName, source, *p), tonaltest::roundTripPicture(source)),
-              "");
+    const Picture unmasked = runPicture(kBlackWhite.m_pName, source, *p);
+    EXPECT_EQ(comparePictures(unmasked, tonaltest::roundTripPicture(source)), "");
 }
 
 // A preset radius of 4.0 acts as 1.0, in the kernel and in the kernel size
@@ -281,9 +282,10 @@ TEST_F(Monochrome, BleachBypassScalesByTheCurveGainAndDecolours)
                 float boosted[3];
                 for (int i = 0; i < 3; ++i)
                     boosted[i] = std::min(1.0f, col[i] * gain);
-                const float grey = (0.25f * boosted[0] + 0.5f * boosted[1] + 0.25f * boosted[2]) * c.m_fDecolour;
+                const float d = c.m_fDecolour;
+                const float grey = (0.25f * boosted[0] + 0.5f * boosted[1] + 0.25f * boosted[2]) * d;
                 for (int i = 0; i < 3; ++i) {
-                    const float e = col[i] * (1.0f - mask) + (boosted[i] * (1.0f - c.m_fDecolour) + grey) * mask;
+                    const float e = col[i] * (1.0f - mask) + (boosted[i] * (1.0f - d) + grey) * mask;
                     EXPECT_NEAR(out.at(x, y)[i], (int)(65535.0f * std::clamp(e, 0.0f, 1.0f)), 1)
                         << c.m_fStrength << ": " << x << "," << y << " channel " << i;
                 }
