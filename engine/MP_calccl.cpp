@@ -591,7 +591,7 @@ const MP_KernelInfo s_KernelTable[] = {
      .sizeRule = SliderTimesPsf, .size = 50, .flags = MP_KERNEL_FOCUSSTACKING | MP_KERNEL_ALWAYS_CPU},
     {.name = "MP_calcPixelHDRfocusstackpyramidmce", .entry = nullptr, .family = 3,
      .sizeRule = SliderTimesPsf, .size = 50, .flags = MP_KERNEL_FOCUSSTACKING | MP_KERNEL_ALWAYS_CPU},
-    {.name = "MP_calcPixelHDRlinBlurHorVer", .entry = nullptr, .family = 3,
+    {.name = "MP_calcPixelHDRlinBlurHorVer", .entry = MP_calcPixelHDRlinBlurHorVer, .family = 3,
      .sizeRule = RawSlider, .flags = MP_KERNEL_ALWAYS_CPU},
     {.name = "MP_calcPixelSuperquadric", .family = 0,
      .geometryRow = 7, .layerRow = 6,

@@ -111,7 +111,8 @@ void blurColumns(const T *in, T *out, int64_t *sums, int width, int height, int 
     }
 }
 
-template <typename T, typename Border>
+// Rows read their ends through RowBorder, columns through ColumnBorder.
+template <typename T, typename RowBorder, typename ColumnBorder>
 int blurPlane(int width, int height, const T *source, T *destination, const MP_Params *params)
 {
     if (!source || !destination || !params)
@@ -132,8 +133,8 @@ int blurPlane(int width, int height, const T *source, T *destination, const MP_P
     const int64_t w = width;
     for (int pass = 0; pass < shape.m_iPasses; ++pass) {
         for (int y = 0; y < height; ++y)
-            blurRow<T, Border>(source + y * w, temp + y * w, width, shape.m_iHalf, shape.m_iScale);
-        blurColumns<T, Border>(temp, destination, sums, width, height, shape.m_iHalf, shape.m_iScale);
+            blurRow<T, RowBorder>(source + y * w, temp + y * w, width, shape.m_iHalf, shape.m_iScale);
+        blurColumns<T, ColumnBorder>(temp, destination, sums, width, height, shape.m_iHalf, shape.m_iScale);
     }
     std::free(sums);
     std::free(temp);
@@ -199,19 +200,25 @@ void rotateRows(TaskFuncParams params, Sample sample)
 int MP_BlurSignedShortBuffer(int width, int height, int16_t *source, int16_t *destination,
                              int /*bytesIn*/, int /*bytesOut*/, MP_Params *params)
 {
-    return blurPlane<int16_t, ClampBorder>(width, height, source, destination, params);
+    return blurPlane<int16_t, ClampBorder, ClampBorder>(width, height, source, destination, params);
 }
 
 int MP_BlurUnsignedShortBuffer(int width, int height, uint16_t *source, uint16_t *destination,
                                int /*bytesIn*/, int /*bytesOut*/, MP_Params *params)
 {
-    return blurPlane<uint16_t, ClampBorder>(width, height, source, destination, params);
+    return blurPlane<uint16_t, ClampBorder, ClampBorder>(width, height, source, destination, params);
+}
+
+int MP_BlurUnsignedShortBufferWrapRows(int width, int height, uint16_t *source, uint16_t *destination,
+                                       int /*bytesIn*/, int /*bytesOut*/, MP_Params *params)
+{
+    return blurPlane<uint16_t, WrapBorder, ClampBorder>(width, height, source, destination, params);
 }
 
 int MP_BlurSignedShortBufferNoClip(int width, int height, int16_t *source, int16_t *destination,
                                    int /*bytesIn*/, int /*bytesOut*/, MP_Params *params)
 {
-    return blurPlane<int16_t, WrapBorder>(width, height, source, destination, params);
+    return blurPlane<int16_t, WrapBorder, WrapBorder>(width, height, source, destination, params);
 }
 
 void MP_TaskPre1_RotateBuffer(TaskFuncParams params)

@@ -90,6 +90,7 @@ const GoldenRow kGolden[] = {
     {"MP_calcPixelBlackWhite", "bda51421994e64f1", "62d8e71d78e55e10", "3912dcacaece6636"},
     {"MP_calcPixelSoftContrast", "42d7d914dad74a39", "ac7ce3d9765cb94f", "a05cbfabb10cceb7"},
     {"MP_calcPixelHDRaverage", "7887e6bf6e8071a9", "dab9120b172ac011", "dab9120b172ac011"},
+    {"MP_calcPixelHDRlinBlurHorVer", "728d054f658a0929", "728d054f658a0929", "728d054f658a0929"},
 };
 // clang-format on
 
