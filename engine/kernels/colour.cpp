@@ -30,6 +30,14 @@ bool MP_beginPointKernel(MP_PointKernelArgs *args, const MP_KernelInfo &row, int
     return true;
 }
 
+int32_t MP_startPointKernel(MP_PointKernelArgs *args, const MP_KernelInfo &row, int width, int height,
+                            const uint16_t *source, uint16_t *dest, MP_Params *params)
+{
+    if (!source || !dest || !params)
+        return -2;
+    return MP_beginPointKernel(args, row, width, height, source, dest, params) ? 0 : -1;
+}
+
 namespace {
 
 // Unit diagonal that stands in for the direction of a black vector.

@@ -46,6 +46,12 @@ inline bool MP_missingKernelArguments(const uint16_t *source, const uint16_t *de
 bool MP_beginPointKernel(MP_PointKernelArgs *args, const MP_KernelInfo &row, int width, int height,
                          const uint16_t *source, uint16_t *dest, MP_Params *params);
 
+// The same after the entry's own check of its arguments: -2 for a missing
+// buffer or record, -1 when the mask tables could not be had (the entry
+// returns either at once), 0 when the block is ready.
+int32_t MP_startPointKernel(MP_PointKernelArgs *args, const MP_KernelInfo &row, int width, int height,
+                            const uint16_t *source, uint16_t *dest, MP_Params *params);
+
 // Last step: the operator's table passes in order, then the full or the
 // Reduced worker over the picture in row blocks, with progress as given.
 // Args starts with its MP_PointKernelArgs m_Base and is the shared block of
@@ -253,6 +259,11 @@ inline void MP_fillLog2PowerTable(float *table, int first, int end, float expone
 inline float MP_lumOf(const MP_Params *params, float r, float g, float b)
 {
     return params->lumr * r + params->lumg * g + params->lumb * b;
+}
+
+inline float MP_lumOf(const MP_Params *params, const float *rgb)
+{
+    return MP_lumOf(params, rgb[0], rgb[1], rgb[2]);
 }
 
 // ---------------------------------------------------------------------------

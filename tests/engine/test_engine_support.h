@@ -12,6 +12,7 @@
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace enginetest {
 
@@ -43,6 +44,32 @@ protected:
 
 private:
     int m_iThreads = 1;
+};
+
+// The progress values the engine reports (through C_AddMessage) while it
+// lives; one at a time.
+class ProgressRecorder
+{
+public:
+    ProgressRecorder()
+    {
+        values().clear();
+        C_SetMessageSink(record);
+    }
+    ~ProgressRecorder() { C_SetMessageSink(nullptr); }
+    ProgressRecorder(const ProgressRecorder &) = delete;
+    ProgressRecorder &operator=(const ProgressRecorder &) = delete;
+
+    const std::vector<float> &reports() const { return values(); }
+    void clear() { values().clear(); }
+
+private:
+    static std::vector<float> &values()
+    {
+        static std::vector<float> s_Values;
+        return s_Values;
+    }
+    static void record(int, float progress) { values().push_back(progress); }
 };
 
 struct BitmapDeleter
