@@ -72,36 +72,47 @@ inline void maskMix(const float *c, const float *ce, float v, float *e)
 // Median
 // ===========================================================================
 
-// Puts the smaller value at position a.
+// Puts the smaller value at position a (without a branch: the values are
+// noise to the branch predictor).
 inline void exchange(uint16_t *v, int a, int b)
 {
-    if (v[b] < v[a])
-        std::swap(v[a], v[b]);
+    const uint16_t lo = std::min(v[a], v[b]);
+    const uint16_t hi = std::max(v[a], v[b]);
+    v[a] = lo;
+    v[b] = hi;
 }
+
+// Runs an exchange network written out in full, so the values stay in
+// registers.
+template <size_t N>
+inline void runNetwork(uint16_t *v, const int (&network)[N][2])
+{
+#pragma GCC unroll 19
+    for (size_t i = 0; i < N; ++i)
+        exchange(v, network[i][0], network[i][1]);
+}
+
+constexpr int kNetworkNine[19][2] = {{1, 2}, {4, 5}, {7, 8}, {0, 1}, {3, 4}, {6, 7}, {1, 2},
+                                     {4, 5}, {7, 8}, {0, 3}, {5, 8}, {4, 7}, {3, 6}, {1, 4},
+                                     {2, 5}, {4, 7}, {4, 2}, {6, 4}, {4, 2}};
+constexpr int kNetworkSix[5][2] = {{0, 1}, {4, 5}, {1, 2}, {3, 4}, {2, 3}};
+constexpr int kNetworkFour[3][2] = {{0, 1}, {2, 3}, {1, 2}};
 
 // The value a fixed exchange network leaves at its result position: the exact
 // median of 9; for 6 and 4 values partial sequences that are no full sort
 // (a corner pixel can get its largest neighbour); for other counts the middle
 // position unsorted.
-int networkMedian(uint16_t *v, int n)
+inline int networkMedian(uint16_t *v, int n)
 {
-    static constexpr int kNine[19][2] = {{1, 2}, {4, 5}, {7, 8}, {0, 1}, {3, 4}, {6, 7}, {1, 2},
-                                         {4, 5}, {7, 8}, {0, 3}, {5, 8}, {4, 7}, {3, 6}, {1, 4},
-                                         {2, 5}, {4, 7}, {4, 2}, {6, 4}, {4, 2}};
-    static constexpr int kSix[5][2] = {{0, 1}, {4, 5}, {1, 2}, {3, 4}, {2, 3}};
-    static constexpr int kFour[3][2] = {{0, 1}, {2, 3}, {1, 2}};
     switch (n) {
     case 9:
-        for (const auto &e : kNine)
-            exchange(v, e[0], e[1]);
+        runNetwork(v, kNetworkNine);
         return v[4];
     case 6:
-        for (const auto &e : kSix)
-            exchange(v, e[0], e[1]);
+        runNetwork(v, kNetworkSix);
         return v[3];
     case 4:
-        for (const auto &e : kFour)
-            exchange(v, e[0], e[1]);
+        runNetwork(v, kNetworkFour);
         return v[2];
     default:
         return v[n / 2];

@@ -22,6 +22,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -51,6 +52,8 @@ constexpr int MAX_PATCH_POINTS = 2 * MAX_PATCH_RADIUS * MAX_PATCH_RADIUS + 2 * M
 constexpr int WEIGHT_GRID = 2 * MAX_PATCH_RADIUS + 1;
 // Points of the interior patches (K 1, 2, 3; luminance K 3).
 constexpr int INTERIOR_MAX_POINTS = 25;
+// Candidates of the largest search window (a diamond of radius 20).
+constexpr int MAX_CANDIDATES = 2 * MAX_SEARCH_RADIUS * MAX_SEARCH_RADIUS + 2 * MAX_SEARCH_RADIUS + 1;
 
 // The luminance sharpener goes on past the sharpened value by this share.
 constexpr float LUM_SHARPEN_OVERSHOOT = 0.2f;
@@ -135,6 +138,9 @@ struct HDPatch
     int m_iPoints = 0; // of the interior patch, 0 when there is none
     ptrdiff_t m_iOffset[INTERIOR_MAX_POINTS] = {};
     float m_fWeight[INTERIOR_MAX_POINTS] = {};
+    // The unclipped search window in float offsets, row by row.
+    int m_iCandidates = 0;
+    ptrdiff_t m_iCandidate[MAX_CANDIDATES] = {};
 
     float t(int dy, int dx) const { return m_fT[MAX_PATCH_RADIUS + dy][MAX_PATCH_RADIUS + dx]; }
     // The luminance patch drops the offsets beyond 2.
@@ -151,6 +157,11 @@ void buildPatch(HDPatch &p, const HDArgs &a, bool lum, int stride)
     for (int dy = -k; dy <= k; ++dy)
         for (int dx = -k; dx <= k; ++dx)
             p.m_fT[MAX_PATCH_RADIUS + dy][MAX_PATCH_RADIUS + dx] = expf(-(float)(dx * dx + dy * dy) / aa);
+    for (int dy = -p.m_iL; dy <= p.m_iL; ++dy) {
+        const int r = p.m_iL - std::abs(dy);
+        for (int dx = -r; dx <= r; ++dx)
+            p.m_iCandidate[p.m_iCandidates++] = ((ptrdiff_t)dy * a.m_iWidth + dx) * stride;
+    }
     if (k < 1 || k > 3)
         return;
     float sum = 0.0f;
@@ -191,10 +202,12 @@ struct Sums
     {
         if constexpr (Lum) {
             const float w = similarity(distance[0]);
+#pragma GCC unroll 3
             for (int c = 0; c < 3; ++c)
                 m_fA[c] += w * candidate[c];
             m_fZ[0] += w;
         } else {
+#pragma GCC unroll 3
             for (int c = 0; c < 3; ++c) {
                 const float w = similarity(distance[c]);
                 m_fA[c] += w * candidate[c];
@@ -286,37 +299,149 @@ void borderMean(const HDArgs &a, const HDPatch &p, int x, int y, float *n)
     sums.mean(n);
 }
 
+// Four floats side by side; the arithmetic is lane by lane in single
+// precision, so every lane rounds as the scalar code would.
+typedef float Float4 __attribute__((vector_size(16)));
+
+inline Float4 load4(const float *p)
+{
+    Float4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+inline Float4 splat4(float v)
+{
+    return Float4{v, v, v, v};
+}
+
+// The own patch of a pixel over the full patch, ready for four distances at
+// a time: per point its weight in every lane and its values in the lanes the
+// candidates' floats fall into. Per channel, the R G B of four neighbouring
+// candidates lie in three vectors, and one candidate's R G B in the first
+// three lanes of one; on luminance a vector gathers four candidates'
+// luminances.
+template <bool Lum, int Points>
+struct InteriorPatch
+{
+    static constexpr int kVectors = Lum ? 1 : 3;
+    ptrdiff_t m_iOffset[Points];
+    float m_fWeight[Points];
+    float m_fOwn[Points][Layout<Lum>::kDistances];
+    Float4 m_Weight4[Points];
+    Float4 m_Own4[Points][kVectors];
+
+    InteriorPatch(const HDPatch &p, const float *pixel)
+    {
+        using L = Layout<Lum>;
+        for (int i = 0; i < Points; ++i) {
+            m_iOffset[i] = p.m_iOffset[i] + L::kFirst;
+            m_fWeight[i] = p.m_fWeight[i];
+            for (int c = 0; c < L::kDistances; ++c)
+                m_fOwn[i][c] = pixel[m_iOffset[i] + c];
+            m_Weight4[i] = splat4(m_fWeight[i]);
+            if constexpr (Lum) {
+                m_Own4[i][0] = splat4(m_fOwn[i][0]);
+            } else {
+                const float *o = m_fOwn[i];
+                m_Own4[i][0] = Float4{o[0], o[1], o[2], o[0]};
+                m_Own4[i][1] = Float4{o[1], o[2], o[0], o[1]};
+                m_Own4[i][2] = Float4{o[2], o[0], o[1], o[2]};
+            }
+        }
+    }
+
+    // Luminance: the distances of any four candidates.
+    void gathered4(const float *const *candidate, float (*distance)[1]) const
+    {
+        Float4 sum = {};
+#pragma GCC unroll 32
+        for (int i = 0; i < Points; ++i) {
+            const ptrdiff_t o = m_iOffset[i];
+            const Float4 d = Float4{candidate[0][o], candidate[1][o], candidate[2][o], candidate[3][o]}
+                             - m_Own4[i][0];
+            sum += m_Weight4[i] * (d * d);
+        }
+        for (int g = 0; g < 4; ++g)
+            distance[g][0] = sum[g];
+    }
+
+    // Per channel: the distances of four neighbouring candidates of a row.
+    void neighbours4(const float *candidate, float (*distance)[3]) const
+    {
+        Float4 sum[3] = {};
+#pragma GCC unroll 32
+        for (int i = 0; i < Points; ++i) {
+            const float *q = candidate + m_iOffset[i];
+#pragma GCC unroll 3
+            for (int v = 0; v < 3; ++v) {
+                const Float4 d = load4(q + 4 * v) - m_Own4[i][v];
+                sum[v] += m_Weight4[i] * (d * d);
+            }
+        }
+        float flat[12];
+        std::memcpy(flat, sum, sizeof flat);
+        std::memcpy(distance, flat, sizeof flat);
+    }
+
+    // Per channel: the distances of one candidate (its fourth lane reads the
+    // next float, which the copy always has, and is not used).
+    void single(const float *candidate, float *distance) const
+    {
+        Float4 sum = {};
+#pragma GCC unroll 32
+        for (int i = 0; i < Points; ++i) {
+            const Float4 d = load4(candidate + m_iOffset[i]) - m_Own4[i][0];
+            sum += m_Weight4[i] * (d * d);
+        }
+        distance[0] = sum[0];
+        distance[1] = sum[1];
+        distance[2] = sum[2];
+    }
+};
+
 // Interior path: the full patch of Points points with its pre-normalised
-// weights, the pixel's own patch values held for the whole search.
+// weights and the unclipped search window, the pixel's own patch values held
+// for the whole search. Every candidate's distance is summed point by point;
+// four distances are formed side by side where the candidates allow.
 template <bool Lum, int Points>
 void interiorMean(const HDArgs &a, const HDPatch &p, int x, int y, float *n)
 {
-    using L = Layout<Lum>;
-    const int w = a.m_iWidth;
-    const float *pixel = a.m_pCopy + ((size_t)y * w + x) * L::kStride;
-    ptrdiff_t offset[Points];
-    float weight[Points];
-    float own[Points][L::kDistances];
-    for (int i = 0; i < Points; ++i) {
-        offset[i] = p.m_iOffset[i] + L::kFirst;
-        weight[i] = p.m_fWeight[i];
-        for (int c = 0; c < L::kDistances; ++c)
-            own[i][c] = pixel[offset[i] + c];
-    }
+    constexpr int S = Layout<Lum>::kStride;
+    const float *pixel = a.m_pCopy + ((size_t)y * a.m_iWidth + x) * S;
+    const InteriorPatch<Lum, Points> patch(p, pixel);
+    const ptrdiff_t *offset = p.m_iCandidate;
+    const int count = p.m_iCandidates;
     Sums<Lum> sums;
-    const int l = p.m_iL;
-    for (int dy = -l; dy <= l; ++dy) {
-        const int r = l - std::abs(dy);
-        const float *candidate = pixel + ((ptrdiff_t)dy * w - r) * L::kStride;
-        for (int dx = -r; dx <= r; ++dx, candidate += L::kStride) {
-            float distance[L::kDistances] = {};
-            for (int i = 0; i < Points; ++i) {
-                for (int c = 0; c < L::kDistances; ++c) {
-                    const float d = candidate[offset[i] + c] - own[i][c];
-                    distance[c] += weight[i] * (d * d);
-                }
+    int k = 0;
+    if constexpr (Lum) {
+        float distance[4][1];
+        for (; k + 4 <= count; k += 4) {
+            const float *q[4] = {pixel + offset[k], pixel + offset[k + 1], pixel + offset[k + 2],
+                                 pixel + offset[k + 3]};
+            patch.gathered4(q, distance);
+            for (int g = 0; g < 4; ++g)
+                sums.add(q[g], distance[g]);
+        }
+        for (; k < count; ++k) {
+            const float *q[4] = {pixel + offset[k], pixel + offset[k], pixel + offset[k], pixel + offset[k]};
+            patch.gathered4(q, distance);
+            sums.add(q[0], distance[0]);
+        }
+    } else {
+        float distance[4][3];
+        while (k < count) {
+            const float *q = pixel + offset[k];
+            if (k + 4 <= count && offset[k + 3] - offset[k] == 3 * S) {
+                patch.neighbours4(q, distance);
+                for (int g = 0; g < 4; ++g)
+                    sums.add(q + g * S, distance[g]);
+                k += 4;
+            } else {
+                patch.single(q, distance[0]);
+                sums.add(q, distance[0]);
+                ++k;
             }
-            sums.add(candidate, distance);
         }
     }
     sums.mean(n);
@@ -476,7 +601,8 @@ int32_t MP_runHDFilter(const MP_HDOperator &op, const MP_KernelInfo &row, int32_
     if (const int check = MP_checkKernelCall(width, height, source, dest, params))
         return check < 0 ? check : 0;
     const int stride = op.m_bLuminance ? 4 : 3;
-    void *copy = MP_getScratchPicture(width, height, stride * (int)sizeof(float));
+    // One float more than the copy: a candidate's R G B are read as four.
+    void *copy = MP_UpdateBuffer(MP_pictureBytes(width, height, stride * (int)sizeof(float)) + sizeof(float));
     if (!copy)
         return -1;
     if (MP_calcPrepareGeometry(width, height, row.geometryRow, params) != 0)

@@ -56,6 +56,13 @@ struct MP_Span3
 inline MP_Span3 MP_span3(int i, int n, MP_Edge edge)
 {
     MP_Span3 s;
+    if (i > 0 && i < n - 1) {
+        s.m_iCount = 3;
+        s.m_i[0] = i - 1;
+        s.m_i[1] = i;
+        s.m_i[2] = i + 1;
+        return s;
+    }
     for (int d = -1; d <= 1; ++d) {
         int j = i + d;
         if (j < 0 || j >= n) {
