@@ -252,7 +252,7 @@ int32_t finishDenoise3(Denoise3Args &a, MP_Params *params, uint16_t *dest,
                        MP_ProgressEvery every)
 {
     MP_finishPointKernel(a, params, passes, full, reduced, every);
-    MP_copyScratchToDest(dest, a.m_Base.m_pDest, a.m_Base.m_iWidth, a.m_Base.m_iHeight, MP_RGB16_BYTES);
+    MP_copyBackUnlessCancelled(dest, a.m_Base.m_pDest, a.m_Base.m_iWidth, a.m_Base.m_iHeight);
     return 0;
 }
 
@@ -408,7 +408,7 @@ int32_t MP_calcPixelSubDeNoiseAverage(int32_t width, int32_t height, uint16_t *s
     frame.runMainPass(params->geometry_needed != 0 ? MP_Task_calcPixelSubDeNoiseAverage
                                                    : MP_Task_calcPixelSubDeNoiseAverageReduced,
                       MP_ProgressEvery::EighthBlock);
-    MP_copyScratchToDest(dest, copy, width, height, outBPP);
+    MP_copyBackUnlessCancelled(dest, copy, width, height);
     return 0;
 }
 

@@ -377,6 +377,6 @@ int32_t MP_calcPixelCombinedPrePass(int32_t width, int32_t height, uint16_t *sou
     readMatrix(params, ROW_MATRIX_OUT, a.m_fOut);
     const CKernelFrame frame(width, height, params, &a);
     frame.runMainPass(MP_Task_calcPixelCombinedPrePass, MP_ProgressEvery::Never);
-    MP_copyScratchToDest(dest, scratch, width, height, outBPP);
+    MP_copyBackUnlessCancelled(dest, scratch, width, height);
     return 0;
 }

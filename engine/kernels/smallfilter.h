@@ -146,6 +146,15 @@ inline int MP_checkKernelCall(int width, int height, const uint16_t *source, con
     return width > 0 && height > 0 ? 0 : 1;
 }
 
+// The output copy over the picture at the end of a run. A cancelled run keeps
+// the picture as it was: the rows whose tasks were dropped hold whatever the
+// copy's memory held before.
+inline void MP_copyBackUnlessCancelled(uint16_t *dest, const uint16_t *copy, int width, int height)
+{
+    if (MP_UI_GetIsCalculatingCancelRequest() == 0)
+        MP_copyScratchToDest(dest, copy, width, height, MP_RGB16_BYTES);
+}
+
 // ---------------------------------------------------------------------------
 // Integer workers masked by the geometry opacity alone (no blend mode)
 // ---------------------------------------------------------------------------

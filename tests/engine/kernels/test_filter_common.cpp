@@ -169,3 +169,25 @@ TEST_F(FilterKernelTest, PanoramaModeWrapsTheColumnsOfThe3x3Kernels)
         }
     }
 }
+
+TEST_F(FilterKernelTest, ACancelledRunLeavesThePictureAsItWas)
+{
+    // The tasks are dropped; the kernels that render into a copy must not
+    // copy its stale memory over the picture.
+    const Picture input = makeNoisePicture(13, 9, 12);
+    for (const FilterKernel &k : allFilterKernels()) {
+        SCOPED_TRACE(k.m_pName);
+        void *scratch = MP_UpdateBuffer(13 * 9 * 16 + 64);
+        ASSERT_NE(scratch, nullptr);
+        std::memset(scratch, 0xAB, 13 * 9 * 16 + 64);
+        const MP_KernelInfo *row = MP_findKernelInfo(k.m_pName);
+        Picture picture = input;
+        auto record = k.m_MakeRecord();
+        MP_UI_SetIdealThreadCount(3);
+        MP_UI_SetIsCalculatingCancelRequest(1);
+        const int result = row->entry(13, 9, picture.data(), picture.data(), 6, 6, record.get());
+        MP_UI_SetIsCalculatingCancelRequest(0);
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(comparePictures(picture, input), "");
+    }
+}

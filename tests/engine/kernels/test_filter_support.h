@@ -159,6 +159,7 @@ protected:
     {
         MP_UI_SetPanoramaMode(0);
         MP_UI_SetIdealThreadCount(1);
+        MP_UI_SetIsCalculatingCancelRequest(0);
         MP_SetScratchBufferUnavailable(false);
     }
 };
