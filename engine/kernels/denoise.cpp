@@ -24,10 +24,6 @@
 namespace {
 
 constexpr int ROW_STRENGTH = 0;
-// The box step has no catalogue entry: intensity, scale and its masks.
-constexpr int SUB_ROW_INTENSITY = 0;
-constexpr int SUB_ROW_SCALE = 1;
-constexpr int SUB_GEOMETRY_ROW = 2;
 
 // 1/9 as the average operators write it, and 1/(9 x 65535).
 constexpr float NINTH = 0.11111111f;
@@ -246,6 +242,17 @@ constexpr TaskFunc MP_Task_calcPixelDeNoiseAverage = MP_Task_pointFull<Denoise3A
 constexpr TaskFunc MP_Task_calcPixelDeNoiseAverageReduced
     = MP_Task_pointReduced<Denoise3Args, averageEffect, MP_writeChannel>;
 
+// The common start of the three once their output copy is had (null: -1):
+// the masks and layer of the kernel's rows, the workers writing the copy.
+int startDenoise3(Denoise3Args &a, const MP_KernelInfo &row, int width, int height, const uint16_t *source,
+                  uint16_t *copy, MP_Params *params, MP_Edge normalColumns)
+{
+    if (!copy || !MP_beginPointKernel(&a.m_Base, row, width, height, source, copy, params))
+        return -1;
+    a.m_eColumns = MP_columnEdge(normalColumns);
+    return 0;
+}
+
 // The common end of the three: their passes, the main pass, the copy back.
 int32_t finishDenoise3(Denoise3Args &a, MP_Params *params, uint16_t *dest,
                        std::initializer_list<TaskFunc> passes, TaskFunc full, TaskFunc reduced,
@@ -262,7 +269,7 @@ int32_t finishDenoise3(Denoise3Args &a, MP_Params *params, uint16_t *dest,
 
 struct SubAverageArgs
 {
-    MP_RawKernelArgs m_Base; // destination: the output copy
+    MP_PointKernelArgs m_Base; // destination: the output copy
     bool m_bPanorama = false;
     MP_LuminanceWeights16383 m_Weights;
     float m_fIntensity = 0.0f;
@@ -275,7 +282,7 @@ struct SubAverageArgs
 // three wrapped columns and the rows inside.
 void subAveragePixel(const SubAverageArgs &a, int x, int y, const uint16_t *s, float *out)
 {
-    const MP_RawKernelArgs &b = a.m_Base;
+    const MP_PointKernelArgs &b = a.m_Base;
     const MP_Span3 rows = MP_span3(y, b.m_iHeight, a.m_bPanorama ? MP_Edge::LeftOut : MP_Edge::Replicated);
     const MP_Span3 cols = MP_span3(x, b.m_iWidth, a.m_bPanorama ? MP_Edge::Wrapped : MP_Edge::LeftOut);
     int64_t sum[3] = {0, 0, 0};
@@ -302,17 +309,8 @@ void subAveragePixel(const SubAverageArgs &a, int x, int y, const uint16_t *s, f
         out[i] = (float)sum[i] * q + (float)s[i] * p;
 }
 
-template <bool Masked>
-void subAverageTask(TaskFuncParams task)
-{
-    const SubAverageArgs &a = MP_argsOf<SubAverageArgs>(task);
-    MP_runRawWorker<Masked>(task, a.m_Base, [&a](int x, int y, const uint16_t *s, float *out) {
-        subAveragePixel(a, x, y, s, out);
-    });
-}
-
-constexpr TaskFunc MP_Task_calcPixelSubDeNoiseAverage = subAverageTask<true>;
-constexpr TaskFunc MP_Task_calcPixelSubDeNoiseAverageReduced = subAverageTask<false>;
+constexpr TaskFunc MP_Task_calcPixelSubDeNoiseAverage = MP_Task_raw<SubAverageArgs, subAveragePixel, true>;
+constexpr TaskFunc MP_Task_calcPixelSubDeNoiseAverageReduced = MP_Task_raw<SubAverageArgs, subAveragePixel, false>;
 
 } // namespace
 
@@ -327,13 +325,10 @@ int32_t MP_calcPixelDeNoiseMedian(int32_t width, int32_t height, uint16_t *sourc
         return check < 0 ? check : 0;
     MP_KernelArray<uint16_t> copy
         = MP_allocKernelArray<uint16_t>(MP_pictureBytes(width, height, outBPP) / 2);
-    if (!copy)
-        return -1;
     Denoise3Args a;
-    if (!MP_beginPointKernel(&a.m_Base, MP_kernelRowOf<MP_calcPixelDeNoiseMedian>(), width, height, source,
-                             copy.get(), params))
+    if (startDenoise3(a, MP_kernelRowOf<MP_calcPixelDeNoiseMedian>(), width, height, source, copy.get(), params,
+                      MP_Edge::LeftOut) != 0)
         return -1;
-    a.m_eColumns = MP_columnEdge(MP_Edge::LeftOut);
     a.m_fMix = MP_getSliderValue(params, ROW_STRENGTH);
     return finishDenoise3(a, params, dest, {MP_TaskPre2_calcPixelDeNoiseMedian},
                           MP_Task_calcPixelDeNoiseMedian, MP_Task_calcPixelDeNoiseMedianReduced,
@@ -348,13 +343,10 @@ int32_t MP_calcPixelDeNoiseMinMax(int32_t width, int32_t height, uint16_t *sourc
     // The output copy, followed by the luminance map.
     const int64_t copyBytes = MP_pictureBytes(width, height, outBPP);
     uint16_t *copy = MP_getScratchPicture(width, height, outBPP + 2);
-    if (!copy)
-        return -1;
     Denoise3Args a;
-    if (!MP_beginPointKernel(&a.m_Base, MP_kernelRowOf<MP_calcPixelDeNoiseMinMax>(), width, height, source,
-                             copy, params))
+    if (startDenoise3(a, MP_kernelRowOf<MP_calcPixelDeNoiseMinMax>(), width, height, source, copy, params,
+                      MP_Edge::Replicated) != 0)
         return -1;
-    a.m_eColumns = MP_columnEdge(MP_Edge::Replicated);
     const float s = MP_pow(MP_getSliderValue(params, ROW_STRENGTH), 0.25f) * MINMAX_STRENGTH_SCALE;
     a.m_fRoot = MP_pow(s, 0.25f);
     a.m_fSpread = (1.0f - s * s * s * s) * 10.0f + 1.0f;
@@ -371,14 +363,10 @@ int32_t MP_calcPixelDeNoiseAverage(int32_t width, int32_t height, uint16_t *sour
 {
     if (const int check = MP_checkKernelCall(width, height, source, dest, params, outBPP))
         return check < 0 ? check : 0;
-    uint16_t *copy = MP_getScratchPicture(width, height, outBPP);
-    if (!copy)
-        return -1;
     Denoise3Args a;
-    if (!MP_beginPointKernel(&a.m_Base, MP_kernelRowOf<MP_calcPixelDeNoiseAverage>(), width, height, source,
-                             copy, params))
+    if (startDenoise3(a, MP_kernelRowOf<MP_calcPixelDeNoiseAverage>(), width, height, source,
+                      MP_getScratchPicture(width, height, outBPP), params, MP_Edge::Replicated) != 0)
         return -1;
-    a.m_eColumns = MP_columnEdge(MP_Edge::Replicated);
     a.m_fExponent = MP_getSliderValue(params, ROW_STRENGTH) + AVERAGE_EXPONENT_OFFSET;
     a.m_Weights = MP_getLuminanceWeights16383(params);
     return finishDenoise3(a, params, dest,
@@ -392,22 +380,17 @@ int32_t MP_calcPixelSubDeNoiseAverage(int32_t width, int32_t height, uint16_t *s
 {
     if (const int check = MP_checkKernelCall(width, height, source, dest, params, outBPP))
         return check < 0 ? check : 0;
-    if (MP_calcPrepareGeometry(width, height, SUB_GEOMETRY_ROW, params) != 0)
-        return -1;
-    uint16_t *copy = MP_getScratchPicture(width, height, outBPP);
+    SubAverageArgs a;
+    uint16_t *copy = MP_beginStepKernel(&a.m_Base, width, height, source, nullptr, outBPP, params);
     if (!copy)
         return -1;
-    SubAverageArgs a;
-    a.m_Base = {width, height, source, copy, SUB_GEOMETRY_ROW};
     a.m_bPanorama = MP_UI_GetPanoramaMode() != 0;
     a.m_Weights = MP_getLuminanceWeights16383(params);
-    a.m_fIntensity = MP_getSliderValue(params, SUB_ROW_INTENSITY);
-    a.m_fScale = MP_getSliderValue(params, SUB_ROW_SCALE);
+    a.m_fIntensity = MP_getSliderValue(params, MP_STEP_ROW_INTENSITY);
+    a.m_fScale = MP_getSliderValue(params, MP_STEP_ROW_SCALE);
     a.m_iScale = (int64_t)(a.m_fScale * 16384.0f);
-    const CKernelFrame frame(width, height, params, &a);
-    frame.runMainPass(params->geometry_needed != 0 ? MP_Task_calcPixelSubDeNoiseAverage
-                                                   : MP_Task_calcPixelSubDeNoiseAverageReduced,
-                      MP_ProgressEvery::EighthBlock);
+    MP_finishPointKernel(a, params, {}, MP_Task_calcPixelSubDeNoiseAverage,
+                         MP_Task_calcPixelSubDeNoiseAverageReduced, MP_ProgressEvery::EighthBlock);
     MP_copyBackUnlessCancelled(dest, copy, width, height);
     return 0;
 }

@@ -21,10 +21,6 @@
 namespace {
 
 constexpr int ROW_STRENGTH = 0;
-// The sharpen step has no catalogue entry: intensity, scale and its masks.
-constexpr int SUB_ROW_INTENSITY = 0;
-constexpr int SUB_ROW_SCALE = 1;
-constexpr int SUB_GEOMETRY_ROW = 2;
 
 // Full effect from a luminance range of 65535 / 20 up: 20 / 65535.
 constexpr float CONTRAST_GAIN = 0.00030518044f;
@@ -89,7 +85,7 @@ constexpr TaskFunc MP_Task_calcPixelSharpenReduced
 
 struct SubSharpenArgs
 {
-    MP_RawKernelArgs m_Base;
+    MP_PointKernelArgs m_Base;
     const uint16_t *m_pMap = nullptr;
     MP_Edge m_eColumns = MP_Edge::Replicated;
     float m_fIntensity = 0.0f;
@@ -111,17 +107,8 @@ void subSharpenPixel(const SubSharpenArgs &a, int x, int y, const uint16_t *s, f
         out[k] = std::min((float)s[k] * d, 65535.0f);
 }
 
-template <bool Masked>
-void subSharpenTask(TaskFuncParams task)
-{
-    const SubSharpenArgs &a = MP_argsOf<SubSharpenArgs>(task);
-    MP_runRawWorker<Masked>(task, a.m_Base, [&a](int x, int y, const uint16_t *s, float *out) {
-        subSharpenPixel(a, x, y, s, out);
-    });
-}
-
-constexpr TaskFunc MP_Task_calcPixelSubSharpen = subSharpenTask<true>;
-constexpr TaskFunc MP_Task_calcPixelSubSharpenReduced = subSharpenTask<false>;
+constexpr TaskFunc MP_Task_calcPixelSubSharpen = MP_Task_raw<SubSharpenArgs, subSharpenPixel, true>;
+constexpr TaskFunc MP_Task_calcPixelSubSharpenReduced = MP_Task_raw<SubSharpenArgs, subSharpenPixel, false>;
 
 } // namespace
 
@@ -154,23 +141,17 @@ int32_t MP_calcPixelSubSharpen(int32_t width, int32_t height, uint16_t *source, 
 {
     if (const int check = MP_checkKernelCall(width, height, source, dest, params))
         return check < 0 ? check : 0;
-    if (MP_calcPrepareGeometry(width, height, SUB_GEOMETRY_ROW, params) != 0)
-        return -1;
-    uint16_t *map = MP_getScratchPicture(width, height, 2);
+    SubSharpenArgs a;
+    uint16_t *map = MP_beginStepKernel(&a.m_Base, width, height, source, dest, 2, params);
     if (!map)
         return -1;
-    SubSharpenArgs a;
-    a.m_Base = {width, height, source, dest, SUB_GEOMETRY_ROW};
     a.m_pMap = map;
     a.m_eColumns = MP_columnEdge(MP_Edge::Replicated);
-    a.m_fIntensity = MP_getSliderValue(params, SUB_ROW_INTENSITY);
-    a.m_iSigma = (int)(MP_getSliderValue(params, SUB_ROW_SCALE) * (float)FIXED_ONE);
+    a.m_fIntensity = MP_getSliderValue(params, MP_STEP_ROW_INTENSITY);
+    a.m_iSigma = (int)(MP_getSliderValue(params, MP_STEP_ROW_SCALE) * (float)FIXED_ONE);
     MP_calcLuminanceMap(width, height, source, map, params);
-    const CKernelFrame frame(width, height, params, &a);
-    frame.runMainPass(params->geometry_needed != 0 ? MP_Task_calcPixelSubSharpen
-                                                   : MP_Task_calcPixelSubSharpenReduced,
-                      MP_ProgressEvery::EighthBlock);
-    return 0;
+    return MP_finishPointKernel(a, params, {}, MP_Task_calcPixelSubSharpen, MP_Task_calcPixelSubSharpenReduced,
+                                MP_ProgressEvery::EighthBlock);
 }
 
 int32_t MP_calcPixelHDSharpen(int32_t width, int32_t height, uint16_t *source, uint16_t *dest, int32_t,

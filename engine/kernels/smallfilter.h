@@ -9,6 +9,7 @@
 #include "engine/MP_kernelframe.h"
 #include "engine/MP_params.h"
 #include "engine/imaging/geometry.h"
+#include "engine/kernels/colour.h"
 #include "engine/kernels/tonal.h"
 #include "engine/kernelthreads.h"
 
@@ -156,18 +157,35 @@ inline void MP_copyBackUnlessCancelled(uint16_t *dest, const uint16_t *copy, int
 }
 
 // ---------------------------------------------------------------------------
-// Integer workers masked by the geometry opacity alone (no blend mode)
+// Integer step kernels
 // ---------------------------------------------------------------------------
 
-// The slots of such a worker's argument block.
-struct MP_RawKernelArgs
+// The integer steps the chain runs between tone-mapping rounds have no
+// catalogue entry: intensity in row 0, scale in row 1, masks in row 2, no
+// blend mode (so the full worker runs only for masks).
+constexpr int MP_STEP_ROW_INTENSITY = 0;
+constexpr int MP_STEP_ROW_SCALE = 1;
+constexpr int MP_STEP_GEOMETRY_ROW = 2;
+
+// Their start: the masks first, then the scratch of scratchBytesPerPixel per
+// pixel; base gets the picture, with dest as its destination (null: the
+// scratch). Null when either cannot be had.
+inline uint16_t *MP_beginStepKernel(MP_PointKernelArgs *base, int width, int height,
+                                    const uint16_t *source, uint16_t *dest, int scratchBytesPerPixel,
+                                    MP_Params *params)
 {
-    int m_iWidth = 0;
-    int m_iHeight = 0;
-    const uint16_t *m_pSource = nullptr;
-    uint16_t *m_pDest = nullptr;
-    int m_iGeometryRow = 0;
-};
+    if (MP_calcPrepareGeometry(width, height, MP_STEP_GEOMETRY_ROW, params) != 0)
+        return nullptr;
+    uint16_t *scratch = MP_getScratchPicture(width, height, scratchBytesPerPixel);
+    if (!scratch)
+        return nullptr;
+    base->m_iWidth = width;
+    base->m_iHeight = height;
+    base->m_pSource = source;
+    base->m_pDest = dest ? dest : scratch;
+    base->m_iGeometryRow = MP_STEP_GEOMETRY_ROW;
+    return scratch;
+}
 
 // A raw 0..65535 result written truncated, limited to the 16-bit range.
 inline uint16_t MP_writeRawChannel(float v)
@@ -177,11 +195,12 @@ inline uint16_t MP_writeRawChannel(float v)
     return v < 65535.0f ? (uint16_t)(int)v : 65535;
 }
 
-// The rows of one band: pixel(x, y, source pixel, result) gives the three raw
-// results. Masked (the full worker): a pixel at opacity 0 or less keeps its
-// source values and is not computed, one below 1 is mixed with its source.
+// The rows of one band of an integer worker: pixel(x, y, source pixel,
+// result) gives the three raw results. Masked (the full worker): a pixel at
+// opacity 0 or less keeps its source values and is not computed, one below 1
+// is mixed with its source.
 template <bool Masked, typename Pixel>
-inline void MP_runRawWorker(const TaskFuncParams &task, const MP_RawKernelArgs &a, Pixel &&pixel)
+inline void MP_runRawWorker(const TaskFuncParams &task, const MP_PointKernelArgs &a, Pixel &&pixel)
 {
     const MP_Params *params = task.params;
     for (int y = task.y0; y < task.y1; ++y) {
@@ -208,4 +227,18 @@ inline void MP_runRawWorker(const TaskFuncParams &task, const MP_RawKernelArgs &
             d[2] = MP_writeRawChannel(r[2]);
         }
     }
+}
+
+// The worker of a raw pixel function. Args starts with its MP_PointKernelArgs
+// m_Base.
+template <typename Args>
+using MP_RawPixel = void (*)(const Args &args, int x, int y, const uint16_t *s, float *out);
+
+template <typename Args, MP_RawPixel<Args> Pixel, bool Masked>
+void MP_Task_raw(TaskFuncParams task)
+{
+    const Args &a = MP_argsOf<Args>(task);
+    MP_runRawWorker<Masked>(task, a.m_Base, [&a](int x, int y, const uint16_t *s, float *out) {
+        Pixel(a, x, y, s, out);
+    });
 }

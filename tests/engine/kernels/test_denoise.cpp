@@ -6,41 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <mutex>
 #include <vector>
 
 namespace {
 
 using namespace filtertest;
 
-// Progress messages of the runs.
-std::mutex s_Mutex;
-std::vector<float> s_Progress;
-
-void collect(int, float progress)
-{
-    std::lock_guard<std::mutex> lock(s_Mutex);
-    s_Progress.push_back(progress);
-}
-
-class Denoise : public FilterKernelTest
-{
-protected:
-    void SetUp() override
-    {
-        FilterKernelTest::SetUp();
-        m_pOldSink = C_GetMessageSink();
-        C_SetMessageSink(collect);
-        s_Progress.clear();
-    }
-    void TearDown() override
-    {
-        C_SetMessageSink(m_pOldSink);
-        FilterKernelTest::TearDown();
-    }
-
-    C_MessageSink m_pOldSink = nullptr;
-};
+using Denoise = FilterKernelTest;
 
 // The median operator at full strength, mask 1, normal at 100 %.
 std::unique_ptr<MP_Params> medianRecord()
@@ -156,6 +128,7 @@ TEST_F(Denoise, BoxStepAtIntensityZeroReturnsThePicture)
 
 TEST_F(Denoise, ProgressAfterEveryEighthOrFourthChunk)
 {
+    const ProgressCapture capture;
     // 1100 rows on one thread: 17 chunks of 64 rows.
     const Picture input = makeNoisePicture(3, 1100, 2);
     struct Case
@@ -170,20 +143,20 @@ TEST_F(Denoise, ProgressAfterEveryEighthOrFourthChunk)
                     {"MP_calcPixelSubDeNoiseAverage", stepRecord(0.5f, 0.5f), 3}};
     for (Case &c : cases) {
         SCOPED_TRACE(c.m_pName);
-        s_Progress.clear();
+        capture.values().clear();
         Picture picture = input;
         MP_UI_SetIdealThreadCount(1);
         EXPECT_EQ(MP_UI_executeKernel(c.m_pName, 3, 1100, picture.data(), picture.data(), 6, 6, c.m_pRecord.get(),
                                       2, 0.0f, 1.0f),
                   0);
-        EXPECT_EQ(s_Progress.size(), c.m_iReports);
-        if (!s_Progress.empty()) {
-            EXPECT_FLOAT_EQ(s_Progress.front(), 64.0f / 1100.0f);
+        EXPECT_EQ(capture.values().size(), c.m_iReports);
+        if (!capture.values().empty()) {
+            EXPECT_FLOAT_EQ(capture.values().front(), 64.0f / 1100.0f);
         }
         // Without a category nothing is reported.
-        s_Progress.clear();
+        capture.values().clear();
         MP_UI_executeKernel(c.m_pName, 3, 1100, picture.data(), picture.data(), 6, 6, c.m_pRecord.get(), -1, 0.0f,
                             1.0f);
-        EXPECT_TRUE(s_Progress.empty());
+        EXPECT_TRUE(capture.values().empty());
     }
 }

@@ -5,6 +5,7 @@
 
 #include "tests/engine/catalogue_defaults.h"
 #include "tests/engine/kernels/test_colour_support.h"
+#include "tests/engine/kernels/test_tonal_support.h"
 
 #include "engine/MP_calc.h"
 #include "engine/MP_calccl.h"
@@ -13,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,7 @@ using testsupport::comparePictures;
 using testsupport::makeNoisePicture;
 using testsupport::makePicture;
 using testsupport::Picture;
+using tonaltest::rollColumns;
 
 // The import's luminance weights.
 inline std::unique_ptr<MP_Params> baseRecord()
@@ -59,12 +62,23 @@ inline std::unique_ptr<MP_Params> prePassRecord()
     return p;
 }
 
-inline std::unique_ptr<MP_Params> exposureRecord(float now, float wanted)
+// Sliders a and b in rows 0 and 1: the exposure values of the re-exposures
+// (now, wanted), or intensity and scale of the steps the chain runs between
+// tone-mapping rounds (their masks in row 2).
+inline std::unique_ptr<MP_Params> twoSliderRecord(float a, float b)
 {
     auto p = baseRecord();
-    p->p[0][0] = now;
-    p->p[1][0] = wanted;
+    p->p[0][0] = a;
+    p->p[1][0] = b;
     return p;
+}
+inline std::unique_ptr<MP_Params> exposureRecord(float now, float wanted)
+{
+    return twoSliderRecord(now, wanted);
+}
+inline std::unique_ptr<MP_Params> stepRecord(float intensity, float scale)
+{
+    return twoSliderRecord(intensity, scale);
 }
 
 // A catalogue operator at its defaults, with the engine fields.
@@ -72,16 +86,6 @@ inline std::unique_ptr<MP_Params> catalogueRecord(const char *kernel)
 {
     auto p = baseRecord();
     EXPECT_TRUE(enginetest::fillCatalogueDefaults(kernel, p.get())) << kernel;
-    return p;
-}
-
-// The step kernels the chain runs between tone-mapping rounds: intensity,
-// scale, masks in row 2.
-inline std::unique_ptr<MP_Params> stepRecord(float intensity, float scale)
-{
-    auto p = baseRecord();
-    p->p[0][0] = intensity;
-    p->p[1][0] = scale;
     return p;
 }
 
@@ -177,15 +181,34 @@ inline Picture mixedNoisePicture(int w, int h, uint32_t seed)
     return p;
 }
 
-// The picture shifted right by k columns, wrapping around.
-inline Picture rollColumns(const Picture &p, int k)
+// Collects the progress values of the runs while it lives.
+class ProgressCapture
 {
-    Picture r = p;
-    for (int y = 0; y < p.height; ++y)
-        for (int x = 0; x < p.width; ++x)
-            for (int c = 0; c < 3; ++c)
-                r.at((x + k) % p.width, y)[c] = p.at(x, y)[c];
-    return r;
-}
+public:
+    ProgressCapture() : m_pOldSink(C_GetMessageSink())
+    {
+        values().clear();
+        C_SetMessageSink(collect);
+    }
+    ~ProgressCapture() { C_SetMessageSink(m_pOldSink); }
+    ProgressCapture(const ProgressCapture &) = delete;
+    ProgressCapture &operator=(const ProgressCapture &) = delete;
+
+    static std::vector<float> &values()
+    {
+        static std::vector<float> s_Values;
+        return s_Values;
+    }
+
+private:
+    static void collect(int, float progress)
+    {
+        static std::mutex s_Mutex;
+        std::lock_guard<std::mutex> lock(s_Mutex);
+        values().push_back(progress);
+    }
+
+    C_MessageSink m_pOldSink;
+};
 
 } // namespace filtertest

@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <mutex>
 #include <vector>
 
 namespace {
@@ -25,33 +24,7 @@ const char *const kHDSharpen = "MP_calcPixelHDSharpen";
 const char *const kHDLumSharpen = "MP_calcPixelHDLumSharpen";
 const char *const kAllHD[] = {kDeNoiseHD, kDeNoiseLumHD, kHDSharpen, kHDLumSharpen};
 
-std::mutex s_Mutex;
-std::vector<float> s_Progress;
-
-void collect(int, float progress)
-{
-    std::lock_guard<std::mutex> lock(s_Mutex);
-    s_Progress.push_back(progress);
-}
-
-class HDFilter : public FilterKernelTest
-{
-protected:
-    void SetUp() override
-    {
-        FilterKernelTest::SetUp();
-        m_pOldSink = C_GetMessageSink();
-        C_SetMessageSink(collect);
-        s_Progress.clear();
-    }
-    void TearDown() override
-    {
-        C_SetMessageSink(m_pOldSink);
-        FilterKernelTest::TearDown();
-    }
-
-    C_MessageSink m_pOldSink = nullptr;
-};
+using HDFilter = FilterKernelTest;
 
 // The operator at full strength and the given quality, with a picture at full
 // size (preview scaling 1), so the filter width is worth seeing.
@@ -405,6 +378,7 @@ TEST_F(HDFilter, PresetQualityAboveOneRunsAsQualityOne)
 
 TEST_F(HDFilter, ProgressByChunkOrColumnBlock)
 {
+    const ProgressCapture capture;
     struct Case
     {
         const char *m_pName;
@@ -422,15 +396,15 @@ TEST_F(HDFilter, ProgressByChunkOrColumnBlock)
         SCOPED_TRACE(::testing::Message() << c.m_pName << " quality " << c.m_fQuality);
         Picture picture = makeNoisePicture(c.m_iWidth, c.m_iHeight, 3);
         auto p = hdRecord(c.m_pName, c.m_fQuality);
-        s_Progress.clear();
+        capture.values().clear();
         MP_UI_SetIdealThreadCount(1);
         EXPECT_EQ(MP_UI_executeKernel(c.m_pName, c.m_iWidth, c.m_iHeight, picture.data(), picture.data(), 6, 6,
                                       p.get(), 2, 0.25f, 0.5f),
                   0);
-        ASSERT_EQ(s_Progress.size(), c.m_iReports);
+        ASSERT_EQ(capture.values().size(), c.m_iReports);
         // Every chunk or block reported: the last one ends the range.
         if (c.m_iReports != 3 || c.m_iWidth == 200) {
-            EXPECT_FLOAT_EQ(s_Progress.back(), 0.75f);
+            EXPECT_FLOAT_EQ(capture.values().back(), 0.75f);
         }
     }
 }
