@@ -126,9 +126,9 @@ struct Layout
     static constexpr int kFirst = Lum ? 3 : 0;
 };
 
-// The patch weights of one task: T(dy, dx) = exp(-(dx^2 + dy^2) / a^2) and,
-// for K 1..3, the full patch in row order with its weights divided by their
-// sum (times 65535).
+// What one task sets up once: the patch weights T(dy, dx) = exp(-(dx^2 +
+// dy^2) / a^2), the unclipped search window and, for K 1..3, the full patch in
+// row order with its weights divided by their sum (times 65535).
 struct HDPatch
 {
     int m_iK = 1;
@@ -326,24 +326,18 @@ struct InteriorPatch
 {
     static constexpr int kVectors = Lum ? 1 : 3;
     ptrdiff_t m_iOffset[Points];
-    float m_fWeight[Points];
-    float m_fOwn[Points][Layout<Lum>::kDistances];
     Float4 m_Weight4[Points];
     Float4 m_Own4[Points][kVectors];
 
     InteriorPatch(const HDPatch &p, const float *pixel)
     {
-        using L = Layout<Lum>;
         for (int i = 0; i < Points; ++i) {
-            m_iOffset[i] = p.m_iOffset[i] + L::kFirst;
-            m_fWeight[i] = p.m_fWeight[i];
-            for (int c = 0; c < L::kDistances; ++c)
-                m_fOwn[i][c] = pixel[m_iOffset[i] + c];
-            m_Weight4[i] = splat4(m_fWeight[i]);
+            m_iOffset[i] = p.m_iOffset[i] + Layout<Lum>::kFirst;
+            m_Weight4[i] = splat4(p.m_fWeight[i]);
+            const float *o = pixel + m_iOffset[i];
             if constexpr (Lum) {
-                m_Own4[i][0] = splat4(m_fOwn[i][0]);
+                m_Own4[i][0] = splat4(o[0]);
             } else {
-                const float *o = m_fOwn[i];
                 m_Own4[i][0] = Float4{o[0], o[1], o[2], o[0]};
                 m_Own4[i][1] = Float4{o[1], o[2], o[0], o[1]};
                 m_Own4[i][2] = Float4{o[2], o[0], o[1], o[2]};
