@@ -80,6 +80,20 @@ const GoldenRow kGolden[] = {
     {"MP_calcPixelpercentbwpoint", "28f3122000594911", "ad1161de5180db5d", "4ae4f9e0e1168aa9"},
     {"MP_calcPixelRedEyes", "9eae64b07a100171", "7de3b43cfe3e37b1", "3a3cd322bc84d0d9"},
     {"MP_calcPixelHDRaverage", "7887e6bf6e8071a9", "dab9120b172ac011", "dab9120b172ac011"},
+    {"MP_calcPixelCombinedPrePass", "8210e0e99b653a15", "8210e0e99b653a15", "8210e0e99b653a15"},
+    {"MP_calcPixelDeNoiseAverage", "445b640cd81aab80", "7484344d4f2e019d", "feb3d35b073a27ab"},
+    {"MP_calcPixelSubDeNoiseAverage", "728d054f658a0929", "728d054f658a0929", "728d054f658a0929"},
+    {"MP_calcPixelDeNoiseMedian", "1b4ef958f4b1b8cb", "0f8c37263a8ead09", "3e35194bef1898db"},
+    {"MP_calcPixelDeNoiseMinMax", "21d1118574ccbcf1", "501d8f07e6e0c3cc", "3ec5b6a3a7c22b6f"},
+    {"MP_calcPixelDeNoiseHD", "03f19e6c94267339", "338cd9660c6abcd9", "101795dc7780a515"},
+    {"MP_calcPixelDeNoiseLumHD", "f59350091112f885", "1ad639fc1e4a293d", "eec1bdb6b6cad5bd"},
+    {"MP_calcPixelSyntheticExposePicture", "c369e29af9d21e2d", "c369e29af9d21e2d", "c369e29af9d21e2d"},
+    {"MP_calcPixelReExposePicture", "8fcc73d5f75adc7d", "8fcc73d5f75adc7d", "8fcc73d5f75adc7d"},
+    {"MP_calcPixelSharpen", "889aa85ae9788480", "c82f757c6a51d0d2", "6ab0d3c6f1ee65c0"},
+    {"MP_calcPixelHDSharpen", "8b25ab7cf574e6cd", "dd890d40a02e9bf5", "191dcd0d9186be7d"},
+    {"MP_calcPixelHDLumSharpen", "d27817d9cab4ea75", "473387c6347fd15d", "8ddb3b09ae053245"},
+    {"MP_calcPixelSubSharpen", "728d054f658a0929", "728d054f658a0929", "728d054f658a0929"},
+    {"MP_calcPixelColorSpaceConversion", "8210e0e99b653a15", "8210e0e99b653a15", "8210e0e99b653a15"},
 };
 // clang-format on
 
