@@ -68,12 +68,16 @@ inline void maskMix(const float *c, const float *ce, float v, float *e)
 // Median
 // ===========================================================================
 
-// Puts the smaller value at position a (without a branch: the values are
-// noise to the branch predictor).
-inline void exchange(uint16_t *v, int a, int b)
+// The three channels of a sample side by side (lanes 0..2); the networks
+// work on the channels at once, each lane on its own.
+typedef uint16_t Channels __attribute__((vector_size(8)));
+
+// Puts the smaller value at position a, lane by lane.
+inline void exchange(Channels *v, int a, int b)
 {
-    const uint16_t lo = std::min(v[a], v[b]);
-    const uint16_t hi = std::max(v[a], v[b]);
+    const Channels smaller = v[a] < v[b];
+    const Channels lo = smaller ? v[a] : v[b];
+    const Channels hi = smaller ? v[b] : v[a];
     v[a] = lo;
     v[b] = hi;
 }
@@ -81,7 +85,7 @@ inline void exchange(uint16_t *v, int a, int b)
 // Runs an exchange network written out in full, so the values stay in
 // registers.
 template <size_t N>
-inline void runNetwork(uint16_t *v, const int (&network)[N][2])
+inline void runNetwork(Channels *v, const int (&network)[N][2])
 {
 #pragma GCC unroll 19
     for (size_t i = 0; i < N; ++i)
@@ -94,11 +98,11 @@ constexpr int kNetworkNine[19][2] = {{1, 2}, {4, 5}, {7, 8}, {0, 1}, {3, 4}, {6,
 constexpr int kNetworkSix[5][2] = {{0, 1}, {4, 5}, {1, 2}, {3, 4}, {2, 3}};
 constexpr int kNetworkFour[3][2] = {{0, 1}, {2, 3}, {1, 2}};
 
-// The value a fixed exchange network leaves at its result position: the exact
+// What a fixed exchange network leaves at its result position: the exact
 // median of 9; for 6 and 4 values partial sequences that are no full sort
 // (a corner pixel can get its largest neighbour); for other counts the middle
 // position unsorted.
-inline int networkMedian(uint16_t *v, int n)
+inline Channels networkMedian(Channels *v, int n)
 {
     switch (n) {
     case 9:
@@ -123,20 +127,19 @@ void medianEffect(const Denoise3Args &a, const MP_Params *params, int x, int y, 
     const MP_PointKernelArgs &b = a.m_Base;
     const MP_Span3 rows = MP_span3(y, b.m_iHeight, MP_Edge::LeftOut);
     const MP_Span3 cols = MP_span3(x, b.m_iWidth, a.m_eColumns);
-    uint16_t v[3][9];
+    Channels v[9];
     int n = 0;
     for (int r = 0; r < rows.m_iCount; ++r) {
         const uint16_t *row = b.m_pSource + (size_t)rows.m_i[r] * b.m_iWidth * 3;
         for (int k = 0; k < cols.m_iCount; ++k, ++n) {
             const uint16_t *px = row + 3 * cols.m_i[k];
-            v[0][n] = px[0];
-            v[1][n] = px[1];
-            v[2][n] = px[2];
+            v[n] = Channels{px[0], px[1], px[2], 0};
         }
     }
+    const Channels m = networkMedian(v, n);
     float ce[3];
     for (int i = 0; i < 3; ++i)
-        ce[i] = a.m_fMix * MP_readChannel((uint16_t)networkMedian(v[i], n)) + (1.0f - a.m_fMix) * c[i];
+        ce[i] = a.m_fMix * MP_readChannel(m[i]) + (1.0f - a.m_fMix) * c[i];
     maskMix(c, ce, maskOf(MP_lumOf(params, c[0], c[1], c[2])), e);
 }
 
