@@ -184,10 +184,11 @@ void buildPatch(HDPatch &p, const HDArgs &a, bool lum, int stride)
 }
 
 // The similarity table's entry of a distance index (within 0..65535 up to
-// rounding, since all values lie in 0..1).
+// rounding, since all values lie in 0..1; a NaN from NaN luminance weights
+// reads the last entry).
 inline float similarity(float index)
 {
-    return MP_temp_table[std::min((int)index, 65535)];
+    return MP_temp_table[index < 65535.0f ? (int)index : 65535];
 }
 
 // The weighted sums of the candidates: per channel with its own weight, or

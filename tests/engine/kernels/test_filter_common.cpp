@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -76,6 +77,7 @@ TEST_F(FilterKernelTest, HostileRowsGiveADefinedResult)
     // Preset files can hold anything: values beyond 0..1, NaN, huge numbers.
     // Every kernel still runs, reads no table outside, writes the same bytes
     // each time and, for the sliders, acts as at the nearest end of 0..1.
+    // NaN luminance weights count as 0.
     const float hostile[] = {kNaN, 1.0e9f, -1.0e9f, 4294967.0f, 1.5f};
     const Picture input = makeNoisePicture(19, 11, 31);
     for (const FilterKernel &k : allFilterKernels()) {
@@ -89,6 +91,8 @@ TEST_F(FilterKernelTest, HostileRowsGiveADefinedResult)
                     record->p[row][column] = v;
             }
             record->previewscalingfactor = v;
+            if (std::isnan(v))
+                record->lumr = record->lumg = record->lumb = v;
             Picture first = input;
             EXPECT_EQ(runRaw(k.m_pName, first, *record, 3), 0);
             Picture second = input;
