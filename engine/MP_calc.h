@@ -240,8 +240,11 @@ extern int64_t MP_buffer_size;
 // so the next request tries again). Valid until the next growing call or clear.
 void *MP_UpdateBuffer(int64_t size);
 void MP_ClearBuffer();
-// Test seam: while set, every request returns null and the buffer stays as it
-// is, so that the entries' missing-buffer path can be run.
+// A kernel's own heap buffer of size bytes (freed with std::free), or null.
+void *MP_AllocKernelBuffer(int64_t size);
+// Test seam: while set, every request (scratch buffer and kernel buffers)
+// returns null and the buffer stays as it is, so that the entries'
+// missing-buffer path can be run.
 void MP_SetScratchBufferUnavailable(bool unavailable);
 
 // ---------------------------------------------------------------------------

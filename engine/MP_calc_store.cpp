@@ -11,6 +11,7 @@
 #include <QStorageInfo>
 #include <QString>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -147,6 +148,13 @@ void *MP_UpdateBuffer(int64_t size)
     // A failed request records nothing, so the next one tries again.
     MP_buffer_size = MP_buffer ? size : 0;
     return MP_buffer;
+}
+
+void *MP_AllocKernelBuffer(int64_t size)
+{
+    if (s_bScratchBufferUnavailable || size < 0)
+        return nullptr;
+    return allocateBytes(static_cast<uint64_t>(std::max<int64_t>(size, 1)));
 }
 
 void MP_ClearBuffer()

@@ -79,14 +79,16 @@ int truncBound(float value, int limit)
 }
 
 // Queues task on the bands [band.y0, endOf(k)) for k = 1..threads, skipping
-// empty ones; band.y0 ends past the last queued band. Returns the last end.
+// empty ones unless told to queue them; band.y0 ends past the last queued
+// band. Returns the last end.
 template <typename EndOf>
-int queueBands(TaskFunc task, TaskFuncParams &band, int threads, EndOf endOf)
+int queueBands(TaskFunc task, TaskFuncParams &band, int threads, EndOf endOf,
+               MP_EmptyBands empty = MP_EmptyBands::Skip)
 {
     int end = 0;
     for (int k = 1; k <= threads; ++k) {
         end = endOf(k);
-        if (end > band.y0) {
+        if (end > band.y0 || (empty == MP_EmptyBands::Queue && end == band.y0)) {
             band.y1 = end;
             band.index = k - 1;
             C_AddTask(task, band);
@@ -97,10 +99,12 @@ int queueBands(TaskFunc task, TaskFuncParams &band, int threads, EndOf endOf)
 }
 
 // One pass of even bands over rows 0..rows, waited for.
-void runEvenBands(TaskFunc task, TaskFuncParams band, int threads, int rows)
+void runEvenBands(TaskFunc task, TaskFuncParams band, int threads, int rows,
+                  MP_EmptyBands empty = MP_EmptyBands::Skip)
 {
     band.y0 = 0;
-    queueBands(task, band, threads, [threads, rows](int k) { return MP_BandEnd(k, threads, rows); });
+    queueBands(task, band, threads, [threads, rows](int k) { return MP_BandEnd(k, threads, rows); },
+               empty);
     C_WaitTasks();
 }
 
@@ -188,10 +192,11 @@ MP_KernelRadius MP_calcKernelRadius(int maxSize, const MP_Params *params)
 // Band splits
 // ---------------------------------------------------------------------------
 
-int MP_mainPassBlockCount(int height, int threads)
+int MP_mainPassBlockCount(int height, int threads, int rowsPerThread)
 {
     threads = std::max(threads, 1);
-    const float blocks = (float)height / (float)(threads * MP_BLOCK_ROWS_PER_THREAD);
+    rowsPerThread = std::max(rowsPerThread, 1);
+    const float blocks = (float)height / ((float)threads * (float)rowsPerThread);
     return std::max(1, truncBound(blocks, height > 0 ? height : 1));
 }
 
@@ -210,6 +215,16 @@ int MP_mainPassBandEnd(int height, int threads, int blocks, int block, int band)
     const float fBands = (float)threads * fBlocks;
     const float base = fHeight * ((float)block / fBlocks);
     return truncBound((float)band * fHeight / fBands + base, height);
+}
+
+int MP_columnBlockStart(int width, int blocks, int block)
+{
+    if (width <= 0)
+        return 0;
+    blocks = std::max(blocks, 1);
+    if (block >= blocks)
+        return width;
+    return truncBound((float)width * ((float)block / (float)blocks), width);
 }
 
 int MP_weightBandEnd(int radius, int threads, int band)
@@ -252,9 +267,9 @@ void CKernelFrame::runTablePass(TaskFunc task) const
     runEvenBands(task, m_Template, m_iThreads, MP_TABLE_SIZE);
 }
 
-void CKernelFrame::runPlanePass(TaskFunc task) const
+void CKernelFrame::runPlanePass(TaskFunc task, MP_EmptyBands empty) const
 {
-    runEvenBands(task, m_Template, m_iThreads, m_iHeight);
+    runEvenBands(task, m_Template, m_iThreads, m_iHeight, empty);
 }
 
 void CKernelFrame::runWeightPass(TaskFunc task, int radius) const
@@ -279,11 +294,11 @@ void CKernelFrame::fillGaussWeights(int radius, float scale, MP_WeightColumns co
     weights.runWeightPass(MP_TaskPre3_fillGaussWeights, args.m_iRadius);
 }
 
-int CKernelFrame::runMainPass(TaskFunc worker, MP_ProgressEvery every) const
+int CKernelFrame::runMainPass(TaskFunc worker, MP_ProgressEvery every, int rowsPerThread) const
 {
     if (m_iHeight <= 0)
         return 0;
-    const int blocks = MP_mainPassBlockCount(m_iHeight, m_iThreads);
+    const int blocks = MP_mainPassBlockCount(m_iHeight, m_iThreads, rowsPerThread);
     TaskFuncParams band = m_Template;
     band.y0 = 0;
     for (int block = 0; block < blocks; ++block) {
@@ -293,6 +308,32 @@ int CKernelFrame::runMainPass(TaskFunc worker, MP_ProgressEvery every) const
         C_WaitTasks();
         if (progressDue(every, block))
             reportProgress(end);
+    }
+    return blocks;
+}
+
+int CKernelFrame::runInterleavedColumnPass(TaskFunc worker, int columnsPerThread) const
+{
+    if (m_iHeight <= 0 || m_iWidth <= 0)
+        return 0;
+    const int blocks = MP_mainPassBlockCount(m_iWidth, m_iThreads, columnsPerThread);
+    TaskFuncParams task = m_Template;
+    task.y0 = 0;
+    task.y1 = m_iHeight;
+    task.count = m_iThreads;
+    for (int block = 0; block < blocks; ++block) {
+        const int start = MP_columnBlockStart(m_iWidth, blocks, block);
+        const int end = MP_columnBlockStart(m_iWidth, blocks, block + 1);
+        if (start < end) {
+            task.x1 = end;
+            for (int j = 0; j < m_iThreads; ++j) {
+                task.x0 = start + j;
+                task.index = j;
+                C_AddTask(worker, task);
+            }
+        }
+        C_WaitTasks();
+        MP_reportKernelProgress(m_Progress, block + 1, blocks);
     }
     return blocks;
 }

@@ -47,7 +47,7 @@ constexpr int MP_MAX_LT_KERNELSIZE = 50;
 constexpr int MP_MAX_PA_KERNELSIZE = 50;    // painting
 constexpr int MP_MAX_CA_KERNELSIZE = 50;    // chromatic aberration
 
-// Rows of the main pass per thread and block.
+// Rows of the main pass per thread and block (and columns of a column pass).
 constexpr int MP_BLOCK_ROWS_PER_THREAD = 64;
 
 // The neighbourhood weight table: weight of offset (dy, dx) at
@@ -136,6 +136,13 @@ enum class MP_ProgressEvery
     Never,
 };
 
+// Whether a pass of even bands queues the bands that hold no row.
+enum class MP_EmptyBands
+{
+    Skip,
+    Queue,
+};
+
 // Columns of the Gaussian weight table for each row offset dy.
 enum class MP_WeightColumns
 {
@@ -187,8 +194,9 @@ public:
     // Table pass (Pre1): indices 0..65535 in T parts.
     void runTablePass(TaskFunc task) const;
     // Per-pixel plane pass (Pre2), or a whole single pass: the rows in T bands,
-    // one wait, no progress.
-    void runPlanePass(TaskFunc task) const;
+    // one wait, no progress. Empty bands (fewer rows than bands) are skipped
+    // unless empty says Queue.
+    void runPlanePass(TaskFunc task, MP_EmptyBands empty = MP_EmptyBands::Skip) const;
     // Weight pass (Pre3): table rows -radius..radius in T bands; y0 and y1 are
     // the first and the last row offset of the band, both inclusive (a border
     // row may belong to two bands). radius is limited to 0..500.
@@ -196,10 +204,20 @@ public:
     // Fills localexp for the radius with MP_exp_table[min(65535, trunc((dx^2 +
     // dy^2) x scale))] through a weight pass.
     void fillGaussWeights(int radius, float scale, MP_WeightColumns columns) const;
-    // Main pass: blocks of about T x 64 rows, each split into T bands, a wait
-    // and (by every) a progress report after each block. Returns the number of
-    // blocks.
-    int runMainPass(TaskFunc worker, MP_ProgressEvery every = MP_ProgressEvery::Block) const;
+    // Main pass: blocks of about T x rowsPerThread rows, each split into T
+    // bands, a wait and (by every) a progress report after each block. Returns
+    // the number of blocks.
+    int runMainPass(TaskFunc worker, MP_ProgressEvery every = MP_ProgressEvery::Block,
+                    int rowsPerThread = MP_BLOCK_ROWS_PER_THREAD) const;
+    // Column pass: the columns in blocks of about T x columnsPerThread. A
+    // block that holds columns is worked by T tasks over all rows (y0 0, y1
+    // the height), task j taking the columns x0 = block start + j, x0 + T, ...
+    // below x1 (the block end); count holds T, the step. A task of a block
+    // narrower than T has no column. A wait and a progress report of the
+    // fraction of blocks done after each block, an empty one too. Returns the
+    // number of blocks.
+    int runInterleavedColumnPass(TaskFunc worker,
+                                 int columnsPerThread = MP_BLOCK_ROWS_PER_THREAD) const;
     // A worker run in the calling thread over all rows (serial entries).
     void runSerial(TaskFunc worker) const;
     // Reports the fraction end/height of the run (nothing below category 0).
@@ -216,8 +234,11 @@ private:
 // Band split of the main pass: the number of blocks for the rows and threads,
 // and the end row of band k (1..threads) of block j (0..blocks-1); the last
 // band of the last block always ends at the height.
-int MP_mainPassBlockCount(int height, int threads);
+int MP_mainPassBlockCount(int height, int threads, int rowsPerThread = MP_BLOCK_ROWS_PER_THREAD);
 int MP_mainPassBandEnd(int height, int threads, int blocks, int block, int band);
+// First column of block k (0..blocks) of a column pass: trunc(width x (k /
+// blocks)); block k ends where block k + 1 starts.
+int MP_columnBlockStart(int width, int blocks, int block);
 // End of band k (1..threads) of a weight pass over -radius..radius.
 int MP_weightBandEnd(int radius, int threads, int band);
 

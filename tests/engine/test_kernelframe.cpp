@@ -422,6 +422,99 @@ TEST_F(KernelFrame, PlaneAndTablePassesCoverTheirRangesOnce)
     }
 }
 
+TEST_F(KernelFrame, PlanePassCanQueueItsEmptyBands)
+{
+    // 3 rows over 8 threads: band ends 0, 0, 1, 1, 1, 2, 2, 3; every band is
+    // queued, rows still once each.
+    MP_UI_SetIdealThreadCount(8);
+    std::vector<std::atomic<int>> rows(3);
+    resetArgs(&rows);
+    CKernelFrame frame(4, 3, nullptr, &s_Args);
+    frame.runPlanePass(countBand, MP_EmptyBands::Queue);
+    for (auto &v : rows)
+        EXPECT_EQ(v.load(), 1);
+    EXPECT_EQ(s_Args.m_iTasks.load(), 8);
+    EXPECT_EQ(s_Args.m_iEmptyTasks.load(), 5);
+}
+
+namespace {
+
+// Column visits of the interleaved column pass, per (row, column).
+std::vector<std::atomic<int>> *s_pCellVisits = nullptr;
+int s_iCellWidth = 0;
+std::atomic<int> s_iColumnTasks{0};
+std::atomic<int> s_iIdleColumnTasks{0};
+
+void countColumns(TaskFuncParams task)
+{
+    s_iColumnTasks.fetch_add(1);
+    if (task.x0 >= task.x1)
+        s_iIdleColumnTasks.fetch_add(1);
+    for (int y = task.y0; y < task.y1; ++y)
+        for (int x = task.x0; x < task.x1; x += task.count)
+            (*s_pCellVisits)[(size_t)y * s_iCellWidth + x].fetch_add(1);
+}
+
+} // namespace
+
+TEST_F(KernelFrame, InterleavedColumnPassCoversEveryPixelOnce)
+{
+    struct Case
+    {
+        int m_iWidth;
+        int m_iThreads;
+        int m_iBlocks;
+        int m_iIdleTasks;
+    };
+    // Blocks of T x 64 columns; a picture narrower than T leaves tasks idle.
+    const Case cases[] = {{37, 1, 1, 0}, {37, 3, 1, 0}, {3, 8, 1, 5}, {1100, 2, 8, 0}, {1100, 8, 2, 0}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(::testing::Message() << "width " << c.m_iWidth << " threads " << c.m_iThreads);
+        MP_UI_SetIdealThreadCount(c.m_iThreads);
+        const int height = 5;
+        std::vector<std::atomic<int>> cells((size_t)c.m_iWidth * height);
+        s_pCellVisits = &cells;
+        s_iCellWidth = c.m_iWidth;
+        s_iColumnTasks = 0;
+        s_iIdleColumnTasks = 0;
+        s_Messages.clear();
+        CKernelFrame frame(c.m_iWidth, height, nullptr, &s_Args, MP_ProgressRange{4, 0.5f, 0.25f});
+        EXPECT_EQ(frame.runInterleavedColumnPass(countColumns), c.m_iBlocks);
+        for (size_t i = 0; i < cells.size(); ++i)
+            ASSERT_EQ(cells[i].load(), 1) << "pixel " << i;
+        EXPECT_EQ(s_iColumnTasks.load(), c.m_iBlocks * c.m_iThreads);
+        EXPECT_EQ(s_iIdleColumnTasks.load(), c.m_iIdleTasks);
+        // Progress after every block: (k + 1) / blocks of the range.
+        ASSERT_EQ(s_Messages.size(), (size_t)c.m_iBlocks);
+        for (int k = 0; k < c.m_iBlocks; ++k) {
+            EXPECT_EQ(s_Messages[(size_t)k].m_iCategory, 4);
+            EXPECT_EQ(s_Messages[(size_t)k].m_fProgress, (float)(k + 1) / (float)c.m_iBlocks * 0.25f + 0.5f);
+        }
+    }
+    EXPECT_EQ(MP_columnBlockStart(1100, 8, 0), 0);
+    EXPECT_EQ(MP_columnBlockStart(1100, 8, 3), 412);
+    EXPECT_EQ(MP_columnBlockStart(1100, 8, 8), 1100);
+    s_pCellVisits = nullptr;
+}
+
+TEST_F(KernelFrame, MainPassBlocksOfFewerRowsPerThread)
+{
+    // Blocks of T x 16 rows instead of T x 64.
+    EXPECT_EQ(MP_mainPassBlockCount(385, 1, 16), 24);
+    EXPECT_EQ(MP_mainPassBlockCount(127, 8, 16), 1);
+    EXPECT_EQ(MP_mainPassBlockCount(1100, 3, 16), 22);
+    for (int threads : {1, 3, 8}) {
+        MP_UI_SetIdealThreadCount(threads);
+        std::vector<std::atomic<int>> rows(385);
+        resetArgs(&rows);
+        CKernelFrame frame(4, 385, nullptr, &s_Args, MP_ProgressRange{});
+        EXPECT_EQ(frame.runMainPass(countBand, MP_ProgressEvery::Never, 16), MP_mainPassBlockCount(385, threads, 16));
+        for (auto &v : rows)
+            ASSERT_EQ(v.load(), 1);
+        EXPECT_EQ(s_Args.m_iEmptyTasks.load(), 0);
+    }
+}
+
 namespace {
 
 std::atomic<int> s_WeightRows[MP_LOCALEXP_SIZE];
