@@ -83,11 +83,6 @@ const GoldenRow kGolden[] = {
 };
 // clang-format on
 
-// Kernels without a catalogue operator run with a sibling's defaults.
-const std::map<std::string, std::string> kBorrowedDefaults = {
-    {"MP_calcPixelTMintense", "MP_calcPixelTMfattal"},
-};
-
 enum class Variant
 {
     Defaults,
@@ -129,10 +124,8 @@ std::unique_ptr<MP_Params> goldenRecord(const char *kernel, Variant variant)
     auto params = enginetest::runRecord(0.299f, 0.587f, 0.114f, 2.0f);
     params->lummin = 0.1f;
     params->lummax = 0.9f;
-    const auto borrowed = kBorrowedDefaults.find(kernel);
-    const char *catalogueName = borrowed != kBorrowedDefaults.end() ? borrowed->second.c_str() : kernel;
-    enginetest::fillCatalogueDefaults(catalogueName, params.get());
-    const enginetest::CatalogueDefaults *defaults = enginetest::catalogueDefaults(catalogueName);
+    enginetest::fillCatalogueDefaults(kernel, params.get());
+    const enginetest::CatalogueDefaults *defaults = enginetest::catalogueDefaults(kernel);
     if (!defaults || variant == Variant::Defaults)
         return params;
     for (int row = 0; row < MP_MAX_PARAMETER; ++row) {
