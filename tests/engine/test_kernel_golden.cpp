@@ -223,17 +223,6 @@ protected:
     }
 };
 
-std::vector<const MP_KernelInfo *> kernelsWithEntry()
-{
-    std::vector<const MP_KernelInfo *> kernels;
-    size_t count = 0;
-    const MP_KernelInfo *table = MP_kernelInfoTable(&count);
-    for (size_t i = 0; i < count; ++i)
-        if (table[i].entry)
-            kernels.push_back(&table[i]);
-    return kernels;
-}
-
 } // namespace
 
 TEST_F(KernelGolden, EveryRegisteredKernelKeepsItsOutput)
@@ -243,7 +232,7 @@ TEST_F(KernelGolden, EveryRegisteredKernelKeepsItsOutput)
         golden[row.m_pKernel] = &row;
     std::string newRows;
     std::set<std::string> registered;
-    for (const MP_KernelInfo *info : kernelsWithEntry()) {
+    for (const MP_KernelInfo *info : enginetest::registeredKernels()) {
         const char *kernel = info->name;
         registered.insert(kernel);
         const auto found = golden.find(kernel);
