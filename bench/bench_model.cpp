@@ -11,7 +11,6 @@
 #include "model/options.h"
 
 #include <FreeImage.h>
-#include <QDir>
 #include <QFile>
 #include <benchmark/benchmark.h>
 
@@ -23,26 +22,9 @@ using namespace benchsupport;
 
 // A photo-like picture saved once per process as a JPEG in the temporary
 // folder.
-const QString &jpegPath()
+QString jpegPath()
 {
-    static const QString path = [] {
-        const QString file = QDir::temp().filePath(QStringLiteral("varnelo_bench_24mp.jpg"));
-        const std::vector<uint16_t> picture = makePhotoPicture({5, 0.15f, 0.6f, 0.2f, 0.003f, 0.1f});
-        FIBITMAP *bitmap = FreeImage_Allocate(kWidth, kHeight, 24);
-        for (int y = 0; y < kHeight; ++y) {
-            BYTE *line = FreeImage_GetScanLine(bitmap, kHeight - 1 - y);
-            const uint16_t *px = picture.data() + size_t(y) * kWidth * 3;
-            for (int x = 0; x < kWidth; ++x) {
-                line[x * 3 + FI_RGBA_RED] = BYTE(px[x * 3] >> 8);
-                line[x * 3 + FI_RGBA_GREEN] = BYTE(px[x * 3 + 1] >> 8);
-                line[x * 3 + FI_RGBA_BLUE] = BYTE(px[x * 3 + 2] >> 8);
-            }
-        }
-        FreeImage_Save(FIF_JPEG, bitmap, QFile::encodeName(file).constData(), JPEG_QUALITYGOOD);
-        FreeImage_Unload(bitmap);
-        return file;
-    }();
-    return path;
+    return savedPhoto("varnelo_bench_24mp.jpg", FIT_BITMAP, FIF_JPEG, JPEG_QUALITYGOOD);
 }
 
 void BM_JpegLoadFloor(benchmark::State &state)

@@ -1,13 +1,17 @@
 #pragma once
 // Pieces the benchmarks share: the 24-megapixel size, a photo-like test
-// picture, the engine set-up of a run and a kernel run by name through the
-// execution manager as the processing chain runs it.
+// picture (also saved as a picture file), the engine set-up of a run and a
+// kernel run by name through the execution manager as the processing chain
+// runs it.
 
 #include "engine/MP_calc.h"
 #include "engine/imaging/stats.h"
 #include "engine/MP_params.h"
 #include "engine/openclmanager.h"
 
+#include <FreeImage.h>
+#include <QDir>
+#include <QFile>
 #include <QThread>
 #include <benchmark/benchmark.h>
 
@@ -15,6 +19,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace benchsupport {
@@ -56,6 +62,44 @@ inline std::vector<uint16_t> makePhotoPicture(const PhotoShape &shape)
         }
     }
     return p;
+}
+
+// The photo-like picture as a 24-bit (8 bits per channel) or FIT_RGB16
+// FreeImage bitmap; the caller unloads it.
+inline FIBITMAP *makePhotoBitmap(const PhotoShape &shape, FREE_IMAGE_TYPE type)
+{
+    const std::vector<uint16_t> picture = makePhotoPicture(shape);
+    FIBITMAP *bitmap = type == FIT_RGB16 ? FreeImage_AllocateT(FIT_RGB16, kWidth, kHeight)
+                                         : FreeImage_Allocate(kWidth, kHeight, 24);
+    for (int y = 0; y < kHeight; ++y) {
+        BYTE *line = FreeImage_GetScanLine(bitmap, kHeight - 1 - y);
+        const uint16_t *px = picture.data() + size_t(y) * kWidth * 3;
+        for (int x = 0; x < kWidth; ++x) {
+            if (type == FIT_RGB16) {
+                reinterpret_cast<FIRGB16 *>(line)[x] = FIRGB16{px[x * 3], px[x * 3 + 1], px[x * 3 + 2]};
+            } else {
+                line[x * 3 + FI_RGBA_RED] = BYTE(px[x * 3] >> 8);
+                line[x * 3 + FI_RGBA_GREEN] = BYTE(px[x * 3 + 1] >> 8);
+                line[x * 3 + FI_RGBA_BLUE] = BYTE(px[x * 3 + 2] >> 8);
+            }
+        }
+    }
+    return bitmap;
+}
+
+// A photo-like picture file saved once per process and name in the
+// temporary folder.
+inline QString savedPhoto(const char *name, FREE_IMAGE_TYPE type, FREE_IMAGE_FORMAT format, int flags)
+{
+    static std::map<std::string, QString> s_Saved;
+    auto it = s_Saved.find(name);
+    if (it != s_Saved.end())
+        return it->second;
+    const QString file = QDir::temp().filePath(QString::fromLatin1(name));
+    FIBITMAP *bitmap = makePhotoBitmap({5, 0.15f, 0.6f, 0.2f, 0.003f, 0.1f}, type);
+    FreeImage_Save(format, bitmap, QFile::encodeName(file).constData(), flags);
+    FreeImage_Unload(bitmap);
+    return s_Saved.emplace(name, file).first->second;
 }
 
 // The engine once per process, all cores, no per-kernel output, the given

@@ -3,6 +3,7 @@
 #include "engine/MP_calc.h"
 
 #include "engine/analysis/align.h"
+#include "engine/analysis/brush.h"
 #include "engine/imaging/stats.h"
 #include "engine/MP_calccl.h"
 #include "engine/imaging/geometry.h"
@@ -515,4 +516,5 @@ void MP_UI_Release()
     MP_ClearBuffer();
     MP_UI_FreeTexturesData();
     MP_geometryFreeBuffers();
+    MP_BrushFreeCursor();
 }

@@ -35,7 +35,7 @@ constexpr float MP_PI = 3.1415927f;
 // its start value, builds the lookup tables, the colour disc and the fractal.
 void MP_UI_Init(const char *texturePath, int threadCount);
 // Frees the engine's heap memory: scratch buffer, texture slots, geometry
-// tables. Settings and fixed tables stay valid.
+// tables, brush cursor. Settings and fixed tables stay valid.
 void MP_UI_Release();
 // Fills MP_izoomtable with easing curve type (1..6; others give zeros).
 void MP_UI_CalcZoomTable(int type);

@@ -13,6 +13,7 @@
 
 #include <FreeImage.h>
 #include <QMap>
+#include <QPixmap>
 #include <QString>
 
 #include <cstddef>
@@ -20,6 +21,7 @@
 #include <utility>
 
 struct MP_Params;
+class CExposure;
 
 class IExposure
 {
@@ -53,6 +55,39 @@ public:
     // Null, with the old buffer kept, when it cannot grow.
     static uint8_t *GetRenderBuffer(size_t pixelCount);
 
+    // ---- Views ------------------------------------------------------------------
+    // Every view is drawn into the shared render buffer and handed over as a
+    // pixmap made in the GUI thread (IDocumentHooks); a view without a picture,
+    // or without room in the render buffer, is a null pixmap. Sizes are
+    // limited to what can be displayed (MP_UI_CalcImageSize). Colour views
+    // apply the display gamma when the gamma view is checked and the engine's
+    // display-gamma flag is set.
+
+    // The whole RGB16 buffer in w x h.
+    static QPixmap CreatePixmap(uint16_t *buffer, unsigned int bufferWidth, unsigned int bufferHeight,
+                                unsigned int w, unsigned int h);
+    // The picture fitted into the box: drawn from the preview when a side is
+    // below 500, else from the buffer of the current mode. A box with both
+    // sides below 1 gives the picture at its size and measures the border
+    // colour of what was drawn.
+    QPixmap CreatePixmap(int w, int h);
+    // The buffer with the weights of up to three exposures laid over it by
+    // blend (0..1). An exposure whose maps of the current mode do not have
+    // the buffer's size counts as missing.
+    static QPixmap CreatePixmapWeighted(uint16_t *buffer, unsigned int bufferWidth, unsigned int bufferHeight,
+                                        unsigned int w, unsigned int h, float blend, CExposure *e1, CExposure *e2,
+                                        CExposure *e3);
+    QPixmap CreatePixmapWeighted(int w, int h, float blend, CExposure *e1, CExposure *e2, CExposure *e3);
+    // The histogram of the buffer in at most its own size; the switches draw
+    // the luminance, red, green and blue curves and sum them up.
+    static QPixmap CreateHistogram(uint16_t *buffer, unsigned int bufferWidth, unsigned int bufferHeight,
+                                   unsigned int w, unsigned int h, bool luminance, bool red, bool green, bool blue,
+                                   bool cumulative);
+    // The histogram of this picture: a box with both sides below 0 becomes
+    // the picture's size; counted from the buffer of the current mode when
+    // both sides reach 500, else from the preview.
+    QPixmap CreateHistogram(int w, int h, bool luminance, bool red, bool green, bool blue, bool cumulative);
+
     // The size of the current mode: preview size in preview mode.
     int CurrentWidth() const;
     int CurrentHeight() const;
@@ -76,6 +111,14 @@ public:
 
 protected:
     void FreeRGB16Buffers();
+    // The colour view of the whole buffer in the render buffer; w and h
+    // become the drawn size. False (nothing drawn) without a picture or room.
+    static bool RenderColourView(const uint16_t *buffer, unsigned int bufferWidth, unsigned int bufferHeight,
+                                 unsigned int &w, unsigned int &h);
+    // The render buffer as an image of w x h, handed over as a pixmap.
+    static QPixmap HandOverRenderBuffer(int w, int h);
+    // "HDR-Gamma in der Bildanzeige" checked and the engine's display gamma on.
+    static int DisplayGammaFlag();
 };
 
 class CExposure : public IExposure
@@ -130,6 +173,24 @@ public:
     // New preview size and preview buffers for the current full size; the
     // old buffers stay when the new ones cannot be allocated.
     bool RecalcPreview();
+
+    // The automatic and manual weight maps of the current mode as a grey
+    // picture; a box with both sides below 1 measures the border colour.
+    QPixmap CreatePixmapFromWeightmap(int w, int h);
+
+    // ---- Geometry, in place on both sizes -----------------------------------------
+    // The RGB16 pictures and the manual weight maps are turned; the automatic
+    // maps are left to the next merge. Without memory for the temporary copy
+    // nothing changes.
+    void Mirror();      // left to right
+    void Flip();        // upside down
+    void RotateRight(); // 90 degrees clockwise; the sizes swap
+    void RotateLeft();  // 90 degrees anticlockwise; the sizes swap
+    // Crops the full size to x0 <= x < x1, y0 <= y < y1 (the rectangle taken
+    // within the picture; an empty one changes nothing). The preview gets the
+    // new preview size (new buffers only when it grows) and a cleared manual
+    // map; its picture is rebuilt by the caller.
+    void Resize(int x0, int y0, int x1, int y1);
 
     // Metadata: section titles and HTML tables per FreeImage metadata model,
     // read from the file on first use.

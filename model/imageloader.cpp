@@ -3,6 +3,7 @@
 #include "model/imageloader.h"
 
 #include "model/exposure.h"
+#include "model/guiwait.h"
 #include "model/modelmemory.h"
 #include "model/picturefile.h"
 #include "model/progressreport.h"
@@ -34,19 +35,38 @@ CLoadThread::~CLoadThread() = default;
 
 void CLoadThread::run()
 {
-    const FREE_IMAGE_FORMAT format = CPictureFile::Identify(m_strPath);
-    if (format == FIF_UNKNOWN) {
-        CProgressReport::AddMessage(1,
-                                    tr("Datei ist kein Bild") + QStringLiteral(": ")
-                                        + CExposure::ExtractFileName(m_strPath),
-                                    2);
+    const CPictureFile::SRead identified = CPictureFile::IdentifyFile(m_strPath);
+    if (identified.m_eFormat == FIF_UNKNOWN) {
+        // A missing decoder is reported once by the loader; a cancel needs
+        // no report.
+        if (identified.m_eResult != CPictureFile::RESULT_NO_DECODER
+            && identified.m_eResult != CPictureFile::RESULT_CANCELLED)
+            ReportNotAPicture();
         return;
     }
     if (!m_bLoad) {
         m_pBitmap = CImageLoader::CHECK_MARKER;
         return;
     }
-    LoadPicture(format);
+    LoadPicture(identified.m_eFormat);
+}
+
+void CLoadThread::ReportNotAPicture() const
+{
+    CProgressReport::AddMessage(1, tr("Datei ist kein Bild") + QStringLiteral(": ") + CExposure::ExtractFileName(m_strPath),
+                                2);
+}
+
+FIBITMAP *CLoadThread::Accept(const CPictureFile::SRead &read) const
+{
+    if (read.IsFenceFailure())
+        ReportNotAPicture();
+    else if (read.m_pBitmap && !read.m_strDamage.isEmpty())
+        CProgressReport::AddMessage(1,
+                                    tr("Datei ist unvollständig oder beschädigt") + QStringLiteral(": ")
+                                        + CExposure::ExtractFileName(m_strPath),
+                                    1);
+    return read.m_pBitmap;
 }
 
 void CLoadThread::LoadPicture(FREE_IMAGE_FORMAT format)
@@ -54,18 +74,19 @@ void CLoadThread::LoadPicture(FREE_IMAGE_FORMAT format)
     const QByteArray path = QFile::encodeName(m_strPath);
     if (format == FIF_JPEG) {
         const double start = MP_UI_GetActualTime();
-        m_pBitmap = CPictureFile::Decode(m_strPath, FIF_JPEG, kJpegLoadFlags);
+        m_pBitmap = Accept(CPictureFile::DecodeFile(m_strPath, FIF_JPEG, kJpegLoadFlags));
         PL_Log("%6.2f ms Load: %s", MP_UI_CalcTimeDifference(start), path.constData());
     } else if (format == FIF_RAW) {
+        // The preview only steers the development; the full decode reports.
         FIBITMAP *preview = CPictureFile::Decode(m_strPath, FIF_RAW, RAW_PREVIEW);
         m_fPreviewLuminance = MeasurePreviewLuminance(preview);
         if (preview)
             FreeImage_Unload(preview);
         const double start = MP_UI_GetActualTime();
-        m_pBitmap = CPictureFile::Decode(m_strPath, FIF_RAW, RAW_DEFAULT);
+        m_pBitmap = Accept(CPictureFile::DecodeFile(m_strPath, FIF_RAW, RAW_DEFAULT));
         PL_Log("%6.2f ms Load: %s", MP_UI_CalcTimeDifference(start), path.constData());
     } else {
-        m_pBitmap = CPictureFile::Decode(m_strPath, format, 0);
+        m_pBitmap = Accept(CPictureFile::DecodeFile(m_strPath, format, 0));
     }
 }
 
@@ -130,10 +151,21 @@ void CImageLoader::AppendResults(const CLoadThread *thread)
     m_vecPreviewLuminance.append(thread->m_fPreviewLuminance);
 }
 
+void CImageLoader::ReportMissingDecoder() const
+{
+    if (m_vecThreads.isEmpty() || CPictureFile::DecoderAvailable())
+        return;
+    CProgressReport::AddMessage(1,
+                                QCoreApplication::translate("CImageLoader", "Das Programm zum Lesen der Bilder fehlt")
+                                    + QStringLiteral(": ") + CPictureFile::DecoderPath(),
+                                2);
+}
+
 void CImageLoader::Load()
 {
     OpenProgress();
     CProgressReport::AddMessage(1, QCoreApplication::translate("CImageLoader", "Ladevorgang"), 0);
+    ReportMissingDecoder();
     while (!AllFinished()) {
         QVector<CLoadThread *> wave;
         for (CLoadThread *thread : std::as_const(m_vecThreads)) {
@@ -147,7 +179,7 @@ void CImageLoader::Load()
         }
         // Every thread of the wave, also one that finished before this walk.
         for (CLoadThread *thread : std::as_const(wave)) {
-            thread->wait();
+            CGuiWait::WaitFor(thread);
             UpdateProgressBar();
         }
     }
@@ -166,11 +198,13 @@ void CImageLoader::LoadNext()
         CLoadThread *thread = m_vecThreads[i];
         if (!NotStarted(thread))
             continue;
-        if (i == 0)
+        if (i == 0) {
             CProgressReport::AddMessage(1, QCoreApplication::translate("CImageLoader", "Ladevorgang"), 0);
+            ReportMissingDecoder();
+        }
         ReportStart(thread);
         thread->start(QThread::InheritPriority);
-        thread->wait();
+        CGuiWait::WaitFor(thread);
         AppendResults(thread);
         UpdateProgressBar();
         delete thread;

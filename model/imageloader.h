@@ -5,6 +5,8 @@
 // a camera RAW file the loader also measures the mean luminance of its
 // embedded preview.
 
+#include "model/picturefile.h"
+
 #include <FreeImage.h>
 #include <QString>
 #include <QThread>
@@ -34,6 +36,11 @@ private:
     // Decodes the file in its format: JPEG accurate and turned by its Exif
     // orientation, RAW developed by default after its preview was measured.
     void LoadPicture(FREE_IMAGE_FORMAT format);
+    // The decoded bitmap; reports a file the decoder refused or could not
+    // survive as not a picture, and warns of a damaged one that still
+    // decoded.
+    FIBITMAP *Accept(const CPictureFile::SRead &read) const;
+    void ReportNotAPicture() const;
 };
 
 class CImageLoader
@@ -73,6 +80,8 @@ public:
 private:
     static bool NotStarted(const CLoadThread *thread);
     void OpenProgress() const;
+    // An error when files are queued and the picture decoder is missing.
+    void ReportMissingDecoder() const;
     void ReportStart(const CLoadThread *thread) const;
     void AppendResults(const CLoadThread *thread);
 };

@@ -5,6 +5,7 @@
 #include "engine/MP_kernelframe.h"
 #include "engine/MP_params.h"
 #include "engine/imaging/samplers.h"
+#include "engine/imaging/warpmap.h"
 #include "engine/kernelthreads.h"
 #include "platform/sysinfo.h"
 
@@ -111,7 +112,8 @@ void blurColumns(const T *in, T *out, int64_t *sums, int width, int height, int 
     }
 }
 
-template <typename T, typename Border>
+// Rows read their ends through RowBorder, columns through ColumnBorder.
+template <typename T, typename RowBorder, typename ColumnBorder>
 int blurPlane(int width, int height, const T *source, T *destination, const MP_Params *params)
 {
     if (!source || !destination || !params)
@@ -132,8 +134,8 @@ int blurPlane(int width, int height, const T *source, T *destination, const MP_P
     const int64_t w = width;
     for (int pass = 0; pass < shape.m_iPasses; ++pass) {
         for (int y = 0; y < height; ++y)
-            blurRow<T, Border>(source + y * w, temp + y * w, width, shape.m_iHalf, shape.m_iScale);
-        blurColumns<T, Border>(temp, destination, sums, width, height, shape.m_iHalf, shape.m_iScale);
+            blurRow<T, RowBorder>(source + y * w, temp + y * w, width, shape.m_iHalf, shape.m_iScale);
+        blurColumns<T, ColumnBorder>(temp, destination, sums, width, height, shape.m_iHalf, shape.m_iScale);
     }
     std::free(sums);
     std::free(temp);
@@ -151,30 +153,8 @@ struct RotateArgs
     int m_iHeight = 0;
     const uint16_t *m_pSource = nullptr;
     uint16_t *m_pTemp = nullptr;
-    float m_fAngle = 0.0f;   // A = (angle - 0.75) x 2 pi
-    float m_fTwist = 0.0f;   // B = (1 - twist - 0.5) x 0.01
-    float m_fScale = 0.0f;   // z = (1 / (1 + zoom)) x 0.9995
-    float m_fCentreX = 0.0f;
-    float m_fCentreY = 0.0f;
+    MP_RotationMap m_Map;
 };
-
-struct SourcePoint
-{
-    float m_fX;
-    float m_fY;
-};
-
-SourcePoint rotatedSource(const RotateArgs &a, int x, int y)
-{
-    const float dx = static_cast<float>(x) - a.m_fCentreX;
-    const float dy = static_cast<float>(y) - a.m_fCentreY;
-    const float r = std::sqrt(dx * dx + dy * dy) * a.m_fScale;
-    const float theta = std::atan2(dy, dx);
-    const int k = MP_wrapTableIndex((theta + a.m_fAngle + a.m_fTwist * r) * 10430.378f);
-    const float s = MP_temp_table[k];
-    const float c = MP_temp_table[(k + 16384) & 0xFFFF];
-    return SourcePoint{a.m_fCentreX - s * r, a.m_fCentreY + c * r};
-}
 
 void storeColour(uint16_t *pixel, MP_float3 colour)
 {
@@ -190,7 +170,7 @@ void rotateRows(TaskFuncParams params, Sample sample)
     for (int y = params.y0; y < params.y1; ++y) {
         uint16_t *row = a.m_pTemp + static_cast<int64_t>(y) * a.m_iWidth * 3;
         for (int x = 0; x < a.m_iWidth; ++x)
-            storeColour(row + x * 3, sample(a, rotatedSource(a, x, y)));
+            storeColour(row + x * 3, sample(a, MP_rotationSource(a.m_Map, x, y)));
     }
 }
 
@@ -199,41 +179,42 @@ void rotateRows(TaskFuncParams params, Sample sample)
 int MP_BlurSignedShortBuffer(int width, int height, int16_t *source, int16_t *destination,
                              int /*bytesIn*/, int /*bytesOut*/, MP_Params *params)
 {
-    return blurPlane<int16_t, ClampBorder>(width, height, source, destination, params);
+    return blurPlane<int16_t, ClampBorder, ClampBorder>(width, height, source, destination, params);
 }
 
 int MP_BlurUnsignedShortBuffer(int width, int height, uint16_t *source, uint16_t *destination,
                                int /*bytesIn*/, int /*bytesOut*/, MP_Params *params)
 {
-    return blurPlane<uint16_t, ClampBorder>(width, height, source, destination, params);
+    return blurPlane<uint16_t, ClampBorder, ClampBorder>(width, height, source, destination, params);
+}
+
+int MP_BlurUnsignedShortBufferWrapRows(int width, int height, uint16_t *source, uint16_t *destination,
+                                       int /*bytesIn*/, int /*bytesOut*/, MP_Params *params)
+{
+    return blurPlane<uint16_t, WrapBorder, ClampBorder>(width, height, source, destination, params);
 }
 
 int MP_BlurSignedShortBufferNoClip(int width, int height, int16_t *source, int16_t *destination,
                                    int /*bytesIn*/, int /*bytesOut*/, MP_Params *params)
 {
-    return blurPlane<int16_t, WrapBorder>(width, height, source, destination, params);
+    return blurPlane<int16_t, WrapBorder, WrapBorder>(width, height, source, destination, params);
 }
 
 void MP_TaskPre1_RotateBuffer(TaskFuncParams params)
 {
-    for (int j = params.y0; j < params.y1; ++j)
-        MP_temp_table[j] = std::sin(static_cast<float>(j) * MP_INV65535 * 2.0f * MP_PI);
+    MP_TaskPre1_sineTable(params);
 }
 
 void MP_Task_RotateBuffer(TaskFuncParams params)
 {
-    rotateRows(params, [](const RotateArgs &a, SourcePoint p) {
-        const bool inside = p.m_fX >= 0.0f && p.m_fX < static_cast<float>(a.m_iWidth)
-                            && p.m_fY >= 0.0f && p.m_fY < static_cast<float>(a.m_iHeight);
-        if (!inside)
-            return MP_float3{0.0f, 0.0f, 0.0f};
-        return MP_tex2D16intBilinear(a.m_iWidth, a.m_iHeight, a.m_pSource, p.m_fX, p.m_fY);
+    rotateRows(params, [](const RotateArgs &a, MP_WarpPoint p) {
+        return MP_warpSample(a.m_iWidth, a.m_iHeight, a.m_pSource, p);
     });
 }
 
 void MP_Task_RotateBufferSeemless(TaskFuncParams params)
 {
-    rotateRows(params, [](const RotateArgs &a, SourcePoint p) {
+    rotateRows(params, [](const RotateArgs &a, MP_WarpPoint p) {
         return MP_tex2D16intBilinearSeemless(a.m_iWidth, a.m_iHeight, a.m_pSource, p.m_fX, p.m_fY);
     });
 }
@@ -261,11 +242,8 @@ int MP_UI_RotateBuffer(int width, int height, uint16_t *source, uint16_t *destin
     a.m_iHeight = height;
     a.m_pSource = source;
     a.m_pTemp = temp;
-    a.m_fAngle = (angle - 0.75f) * 2.0f * MP_PI;
-    a.m_fTwist = (1.0f - twist - 0.5f) * 0.01f;
-    a.m_fScale = (1.0f / (1.0f + zoom)) * 0.9995f;
-    a.m_fCentreX = static_cast<float>(width) * centreX;
-    a.m_fCentreY = static_cast<float>(height) * centreY;
+    a.m_Map = MP_makeRotationMap(static_cast<float>(width) * centreX, static_cast<float>(height) * centreY,
+                                 angle, MP_rotationTwist(twist), zoom);
     frame.runMainPass(seamless != 0 ? MP_Task_RotateBufferSeemless : MP_Task_RotateBuffer,
                       MP_ProgressEvery::Never);
 

@@ -29,6 +29,10 @@ int MP_BlurSignedShortBuffer(int width, int height, int16_t *source, int16_t *de
                              int bytesIn, int bytesOut, MP_Params *params);
 int MP_BlurUnsignedShortBuffer(int width, int height, uint16_t *source, uint16_t *destination,
                                int bytesIn, int bytesOut, MP_Params *params);
+// Across, indices outside the row wrap around (panoramas); down, they read the
+// nearest edge row.
+int MP_BlurUnsignedShortBufferWrapRows(int width, int height, uint16_t *source, uint16_t *destination,
+                                       int bytesIn, int bytesOut, MP_Params *params);
 // Indices outside the plane wrap around, across and down.
 int MP_BlurSignedShortBufferNoClip(int width, int height, int16_t *source, int16_t *destination,
                                    int bytesIn, int bytesOut, MP_Params *params);

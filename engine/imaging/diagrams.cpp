@@ -1,8 +1,13 @@
 #include "engine/imaging/diagrams.h"
 
+#include "engine/imaging/stats.h"
+
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <new>
 
 namespace {
 
@@ -76,6 +81,209 @@ void PaintMarker(int *buffer, int width, int height, int pitch, int mx, int my)
     }
 }
 
+// ---- Histogram ----------------------------------------------------------------
+
+constexpr uint32_t HISTOGRAM_BACKGROUND = 0xFF202020u;
+constexpr uint32_t HISTOGRAM_GRID = 0xFF606060u;
+// Bin counts from here on would overflow the integer binning.
+constexpr int HISTOGRAM_INTEGER_BINS = 16383;
+constexpr int HISTOGRAM_SMOOTH_FROM_BINS = 50;
+constexpr int HISTOGRAM_SMOOTH_SCALE = 64;
+
+enum EHistogram
+{
+    HIST_RED,
+    HIST_GREEN,
+    HIST_BLUE,
+    HIST_LUMINANCE,
+    HIST_COUNT
+};
+
+uint32_t Grey(int g)
+{
+    return 0xFF000000u + static_cast<uint32_t>(g) * 0x010101u;
+}
+
+// The counting arrays: the four histograms and a scratch, N + 1 entries each.
+struct SHistogramArrays
+{
+    std::unique_ptr<int[]> h[HIST_COUNT];
+    std::unique_ptr<int[]> scratch;
+
+    bool Allocate(int bins)
+    {
+        for (auto &a : h)
+            a.reset(new (std::nothrow) int[static_cast<size_t>(bins) + 1]());
+        scratch.reset(new (std::nothrow) int[static_cast<size_t>(bins) + 1]());
+        return h[0] && h[1] && h[2] && h[3] && scratch;
+    }
+};
+
+// A bin index kept inside the N + 1 entries; weights that sum above 1 (or are
+// negative or not numbers) would otherwise count outside the arrays.
+int ClampBin(int64_t bin, int bins)
+{
+    return static_cast<int>(std::clamp<int64_t>(bin, 0, bins));
+}
+
+int FloatBin(float v, int bins)
+{
+    const float bin = v / 65536.0f * static_cast<float>(bins);
+    if (!(bin > 0.0f))
+        return 0;
+    return bin >= static_cast<float>(bins) ? bins : static_cast<int>(bin);
+}
+
+void CountSamples(const uint16_t *picture, int width, int height, int bins, SHistogramArrays &arrays)
+{
+    float lr = 0.0f, lg = 0.0f, lb = 0.0f;
+    MP_UI_GetLuminanzConvRGB(&lr, &lg, &lb);
+    const int sx = std::max(4, width / 150);
+    const int sy = std::max(4, height / 150);
+    const bool integer = bins <= HISTOGRAM_INTEGER_BINS;
+    const int64_t ilr = static_cast<int64_t>(lr * 256.0f);
+    const int64_t ilg = static_cast<int64_t>(lg * 256.0f);
+    const int64_t ilb = static_cast<int64_t>(lb * 256.0f);
+    for (int y = 0; y < height; y += sy) {
+        for (int x = 0; x < width; x += sx) {
+            const uint16_t *px = picture + (static_cast<size_t>(y) * width + x) * 3;
+            const int64_t R = px[0], G = px[1], B = px[2];
+            if (integer) {
+                ++arrays.h[HIST_RED][ClampBin((R * bins) >> 16, bins)];
+                ++arrays.h[HIST_GREEN][ClampBin((G * bins) >> 16, bins)];
+                ++arrays.h[HIST_BLUE][ClampBin((B * bins) >> 16, bins)];
+                ++arrays.h[HIST_LUMINANCE][ClampBin((((R * ilr + G * ilg + B * ilb) >> 8) * bins) >> 16, bins)];
+            } else {
+                ++arrays.h[HIST_RED][FloatBin(static_cast<float>(R), bins)];
+                ++arrays.h[HIST_GREEN][FloatBin(static_cast<float>(G), bins)];
+                ++arrays.h[HIST_BLUE][FloatBin(static_cast<float>(B), bins)];
+                const float lum = static_cast<float>(R) * lr + static_cast<float>(G) * lg + static_cast<float>(B) * lb;
+                ++arrays.h[HIST_LUMINANCE][FloatBin(lum, bins)];
+            }
+        }
+    }
+}
+
+// Box filter of 2r + 1 bins with clamped ends, scaled by 64.
+void SmoothBins(int *h, int *scratch, int bins, int r)
+{
+    for (int i = 0; i < bins; ++i) {
+        int64_t sum = 0;
+        for (int k = -r; k <= r; ++k)
+            sum += h[std::clamp(i + k, 0, bins - 1)];
+        scratch[i] = static_cast<int>(sum * HISTOGRAM_SMOOTH_SCALE / (2 * r + 1));
+    }
+    std::copy(scratch, scratch + bins, h);
+}
+
+void Accumulate(int *h, int bins)
+{
+    for (int i = 1; i < bins; ++i)
+        h[i] += h[i - 1];
+}
+
+// The largest enabled value over the bins r + 1 .. N - r - 2; at least 1.
+int HistogramMaximum(const SHistogramArrays &arrays, const bool enabled[HIST_COUNT], int bins, int r)
+{
+    int first = r + 1;
+    int end = bins - r - 1;
+    if (first >= end)
+        end = std::min(first + 1, bins);
+    int m = 1;
+    for (int k = 0; k < HIST_COUNT; ++k) {
+        if (!enabled[k])
+            continue;
+        for (int i = first; i < end; ++i)
+            m = std::max(m, arrays.h[k][i]);
+    }
+    return m;
+}
+
+// Dotted lines every fifth of the height and width; a spacing of 0 (below 5
+// rows or bins) draws the first line only.
+void DrawHistogramGrid(uint32_t *argb, int pitch, int bins, int rows)
+{
+    const int gy = static_cast<int>(static_cast<double>(rows) / 5.0);
+    for (int row = rows - 1; row >= 0; row -= gy) {
+        for (int x = 0; x < bins; x += 2)
+            argb[static_cast<size_t>(row) * pitch + x] = HISTOGRAM_GRID;
+        if (gy == 0)
+            break;
+    }
+    const int gx = static_cast<int>(static_cast<double>(bins) / 5.0);
+    for (int column = 0; column < bins; column += gx) {
+        for (int y = 0; y < rows; y += 2)
+            argb[static_cast<size_t>(y) * pitch + column] = HISTOGRAM_GRID;
+        if (gx == 0)
+            break;
+    }
+}
+
+// (int)v for the heights of bars and curves; a bin far above the maximum
+// (the end zones, cumulative sums) stays far outside instead of overflowing.
+int TruncHeight(float v)
+{
+    constexpr float FAR_OUTSIDE = 1.0e9f;
+    return static_cast<int>(std::clamp(v, -FAR_OUTSIDE, FAR_OUTSIDE));
+}
+
+float Scaled(int value, int m, int rows)
+{
+    return static_cast<float>(value) / static_cast<float>(m) * static_cast<float>(rows);
+}
+
+int BarTop(int value, int m, int rows)
+{
+    return rows - TruncHeight(Scaled(value, m, rows));
+}
+
+uint32_t AddToChannel(uint32_t pixel, int shift, int amount)
+{
+    const int c = std::min(255, static_cast<int>((pixel >> shift) & 0xFFu) + amount);
+    return (pixel & ~(0xFFu << shift)) | (static_cast<uint32_t>(c) << shift);
+}
+
+void FillHistogramColumns(uint32_t *argb, int pitch, int bins, int rows, const SHistogramArrays &arrays,
+                          const bool enabled[HIST_COUNT], int m)
+{
+    static const int channelShift[3] = {16, 8, 0};
+    for (int i = 0; i < bins; ++i) {
+        const int gi = static_cast<int>(static_cast<float>(i) / static_cast<float>(bins) * 255.0f);
+        int top[HIST_COUNT];
+        int highest = rows;
+        for (int k = 0; k < HIST_COUNT; ++k) {
+            top[k] = enabled[k] ? BarTop(arrays.h[k][i], m, rows) : rows;
+            highest = std::min(highest, top[k]);
+        }
+        highest = std::max(highest, 0);
+        const int lumTop = std::max(top[HIST_LUMINANCE], 0);
+        for (int y = highest; y < lumTop; ++y) {
+            uint32_t &pixel = argb[static_cast<size_t>(y) * pitch + i];
+            for (int k = HIST_RED; k <= HIST_BLUE; ++k)
+                if (enabled[k] && top[k] < y)
+                    pixel = AddToChannel(pixel, channelShift[k], gi);
+        }
+        for (int y = lumTop; y < rows; ++y)
+            argb[static_cast<size_t>(y) * pitch + i] = Grey(gi);
+    }
+}
+
+void DrawHistogramCurves(uint32_t *argb, int pitch, int bins, int rows, const SHistogramArrays &arrays,
+                         const bool enabled[HIST_COUNT], int m)
+{
+    static const int curveColor[HIST_COUNT][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+    auto curveY = [&](int value) { return static_cast<float>(rows - TruncHeight(Scaled(value, m, rows) - 0.9f)); };
+    for (int j = 0; j + 1 < bins; ++j) {
+        for (int k = 0; k < HIST_COUNT; ++k) {
+            if (!enabled[k])
+                continue;
+            MP_lineToArgbPitchBuffer(argb, pitch, bins, rows, curveColor[k][0], curveColor[k][1], curveColor[k][2],
+                                     static_cast<float>(j), curveY(arrays.h[k][j]), static_cast<float>(j + 1),
+                                     curveY(arrays.h[k][j + 1]));
+        }
+    }
+}
+
 } // namespace
 
 int MP_UI_paintStyleColorSelect(int *buffer, int width, int height, int pitch, int bright, float x, float y)
@@ -128,4 +336,62 @@ void MP_UI_getStyleColorSelectPos(int columns, int rows, int color, int bright, 
     }
     *x = bestX;
     *y = bestY;
+}
+
+int MP_UI_calcHistogram(const uint16_t *picture, uint32_t *argb, int pitch, int width, int height, int bins,
+                        int rows, bool luminance, bool red, bool green, bool blue, bool cumulative)
+{
+    if (!picture || !argb)
+        return -2;
+    if (bins < 1 || rows < 1)
+        return 0;
+    const int r = bins < HISTOGRAM_SMOOTH_FROM_BINS ? 0 : std::max(1, bins / 150);
+    SHistogramArrays arrays;
+    if (!arrays.Allocate(bins))
+        return -1;
+    CountSamples(picture, width, height, bins, arrays);
+    for (auto &h : arrays.h) {
+        if (r > 0)
+            SmoothBins(h.get(), arrays.scratch.get(), bins, r);
+        if (cumulative)
+            Accumulate(h.get(), bins);
+    }
+    const bool enabled[HIST_COUNT] = {red, green, blue, luminance};
+    const int m = HistogramMaximum(arrays, enabled, bins, r);
+
+    for (int y = 0; y < rows; ++y)
+        std::fill_n(argb + static_cast<size_t>(y) * pitch, bins, HISTOGRAM_BACKGROUND);
+    DrawHistogramGrid(argb, pitch, bins, rows);
+    FillHistogramColumns(argb, pitch, bins, rows, arrays, enabled, m);
+    DrawHistogramCurves(argb, pitch, bins, rows, arrays, enabled, m);
+    return 0;
+}
+
+int MP_lineToArgbPitchBuffer(uint32_t *argb, int pitch, int width, int height, int red, int green, int blue,
+                             float x0, float y0, float x1, float y1)
+{
+    if (!argb)
+        return -2;
+    const float dx = x1 - x0;
+    const float dy = y1 - y0;
+    float length = std::sqrt(dx * dx + dy * dy);
+    int steps = static_cast<int>(length);
+    if (!(length > 0.0f)) {
+        length = 1.0f;
+        steps = 1;
+    }
+    steps = std::min(steps, height);
+    const uint32_t color = 0xFF000000u + static_cast<uint32_t>(red * 65536 + green * 256 + blue);
+    for (int i = 0; i < steps; ++i) {
+        const float t = static_cast<float>(i) + 0.5f;
+        const float px = x0 + t * dx / length;
+        const float py = y0 + t * dy / length;
+        if (!(px > -1.0f && px < static_cast<float>(width) && py > -1.0f && py < static_cast<float>(height)))
+            continue;
+        const int x = static_cast<int>(px);
+        const int y = static_cast<int>(py);
+        if (x >= 0 && x < width && y >= 0 && y < height)
+            argb[static_cast<size_t>(y) * pitch + x] = color;
+    }
+    return 0;
 }

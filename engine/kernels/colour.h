@@ -33,6 +33,12 @@ struct MP_PointKernelArgs
 // Entry steps
 // ---------------------------------------------------------------------------
 
+// A kernel called without a picture or a record (the entry then returns -2).
+inline bool MP_missingKernelArguments(const uint16_t *source, const uint16_t *dest, const MP_Params *params)
+{
+    return !source || !dest || !params;
+}
+
 // First step of a point entry: prepares the masks of the kernel's geometry
 // row and fills the common slots, the layer from the kernel's layer row (both
 // rows from the kernel's registry row). False when the mask tables could not
@@ -52,6 +58,34 @@ int32_t MP_finishPointKernel(Args &args, MP_Params *params, std::initializer_lis
     for (TaskFunc pass : tablePasses)
         frame.runTablePass(pass);
     frame.runMainPass(MP_chooseWorker(full, reduced, args.m_Base.m_Layer, params), every);
+    return 0;
+}
+
+// The entry of an operator whose workers read other source pixels: they
+// write the scratch picture (RGB16), which then replaces dest (at most outBPP
+// bytes per pixel). ready() runs once the scratch picture is had, before the
+// masks are prepared: it checks and prepares what else the operator needs
+// (false: -1, picture and record untouched). fill(args) stores the operator's
+// values in its argument block, then come the table passes and the workers.
+// -2 for a missing picture or record, -1 without scratch picture or masks.
+template <typename Args, typename Ready, typename Fill>
+int32_t MP_runScratchKernel(const MP_KernelInfo &row, int32_t width, int32_t height, uint16_t *source,
+                            uint16_t *dest, int32_t outBPP, MP_Params *params, Ready &&ready, Fill &&fill,
+                            std::initializer_list<TaskFunc> tablePasses, TaskFunc full, TaskFunc reduced,
+                            MP_ProgressEvery every)
+{
+    if (MP_missingKernelArguments(source, dest, params))
+        return -2;
+    uint16_t *scratch = MP_getScratchPicture(width, height, 6);
+    if (!scratch || !ready())
+        return -1;
+    Args args{};
+    if (!MP_beginPointKernel(&args.m_Base, row, width, height, source, scratch, params))
+        return -1;
+    fill(args);
+    MP_finishPointKernel(args, params, tablePasses, full, reduced, every);
+    const int bytes = outBPP < 0 ? 0 : (outBPP > 6 ? 6 : outBPP);
+    MP_copyScratchToDest(dest, scratch, args.m_Base.m_iWidth, args.m_Base.m_iHeight, bytes);
     return 0;
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/MP_calc.h"
 #include "engine/MP_calccl.h"
+#include "engine/imaging/blur.h"
 
 namespace {
 
@@ -67,4 +68,14 @@ int32_t MP_calcPixelHDRaverage(int32_t width, int32_t height, uint16_t *, uint16
     const CKernelFrame frame(width, height, params, &args);
     frame.runMainPass(MP_Task_calcPixelHDRaverage, MP_ProgressEvery::Never);
     return 0;
+}
+
+int32_t MP_calcPixelHDRlinBlurHorVer(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
+                                     int32_t inBPP, int32_t outBPP, MP_Params *params)
+{
+    // Single-threaded with its own working memory, so worker jobs may blur
+    // several maps at once; panoramas join their left and right edges.
+    if (MP_UI_GetPanoramaMode() != 0)
+        return MP_BlurUnsignedShortBufferWrapRows(width, height, source, dest, inBPP, outBPP, params);
+    return MP_BlurUnsignedShortBuffer(width, height, source, dest, inBPP, outBPP, params);
 }

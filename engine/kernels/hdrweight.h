@@ -63,3 +63,13 @@ inline void MP_walkHDRNeighbourhood(int width, int height, const MP_HDRWeightRad
 // map dst gets E(p[2][0]); src is not read.
 int32_t MP_calcPixelHDRaverage(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
                                int32_t inBPP, int32_t outBPP, MP_Params *params);
+
+// Repeated box filter of a one-value-per-pixel 16-bit map (a weight map):
+// p[0][0] total radius, p[1][0] pass count; each pass averages 2r values
+// (r = radius / passes, at most width - 1) across, then down, through the
+// moving window sums of MP_BlurUnsignedShortBuffer. In panorama mode rows
+// wrap around; columns never do. Runs in the calling thread. 0, also with dst
+// untouched for a radius or pass count below 1 and for a map one pixel wide;
+// -1 without working memory.
+int32_t MP_calcPixelHDRlinBlurHorVer(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
+                                     int32_t inBPP, int32_t outBPP, MP_Params *params);

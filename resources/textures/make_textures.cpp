@@ -4,7 +4,7 @@
 //
 // Relief textures carry the surface in all three channels: green is the
 // height (0..1), red and blue are its slopes across and downwards, 0.5 being
-// flat. They tile without seams: every pattern repeats a whole number of
+// flat, scaled per texture so that they are rarely clipped. They tile without seams: every pattern repeats a whole number of
 // times across the picture.
 //
 // Usage: make_textures <output folder>
@@ -120,27 +120,43 @@ double cellBorderDistance(double u, double v, int cells, uint32_t seed)
 using HeightField = std::function<double(double u, double v)>;
 
 // Fills a relief texture from a height field over tile units: green the
-// height, red and blue the wrapped central slopes scaled by slopeGain.
-Texture makeRelief(int width, int height, const HeightField &field, double slopeGain)
+// height, red and blue the wrapped central slopes. The slopes are scaled so
+// that all but the steepest 0.5 % stay within reach of 0.5: a kernel reads
+// them as tilts and displacements, and clipped slopes would turn into flat
+// plateaus of the largest tilt.
+Texture makeRelief(int width, int height, const HeightField &field, double slopeReach)
 {
     std::vector<double> h(size_t(width) * height);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
             h[size_t(y) * width + x] = std::clamp(field((x + 0.5) / width, (y + 0.5) / height), 0.0, 1.0);
-    Texture t(width, height);
+    std::vector<double> sx(h.size());
+    std::vector<double> sy(h.size());
     for (int y = 0; y < height; ++y) {
         const int up = (y + height - 1) % height;
         const int down = (y + 1) % height;
         for (int x = 0; x < width; ++x) {
             const int left = (x + width - 1) % width;
             const int right = (x + 1) % width;
-            const double sx = (h[size_t(y) * width + right] - h[size_t(y) * width + left]) * 0.5;
-            const double sy = (h[size_t(down) * width + x] - h[size_t(up) * width + x]) * 0.5;
-            uint16_t *p = t.at(x, y);
-            p[0] = toChannel(0.5 + sx * slopeGain);
-            p[1] = toChannel(h[size_t(y) * width + x]);
-            p[2] = toChannel(0.5 + sy * slopeGain);
+            sx[size_t(y) * width + x] = (h[size_t(y) * width + right] - h[size_t(y) * width + left]) * 0.5;
+            sy[size_t(y) * width + x] = (h[size_t(down) * width + x] - h[size_t(up) * width + x]) * 0.5;
         }
+    }
+    std::vector<double> steepness;
+    steepness.reserve(sx.size() * 2);
+    for (size_t i = 0; i < sx.size(); ++i) {
+        steepness.push_back(std::fabs(sx[i]));
+        steepness.push_back(std::fabs(sy[i]));
+    }
+    const auto percentile = steepness.begin() + static_cast<std::ptrdiff_t>(steepness.size() * 0.995);
+    std::nth_element(steepness.begin(), percentile, steepness.end());
+    const double gain = *percentile > 0.0 ? slopeReach / *percentile : 0.0;
+    Texture t(width, height);
+    for (size_t i = 0; i < h.size(); ++i) {
+        uint16_t *p = &t.pixels[i * 3];
+        p[0] = toChannel(0.5 + sx[i] * gain);
+        p[1] = toChannel(h[i]);
+        p[2] = toChannel(0.5 + sy[i] * gain);
     }
     return t;
 }
@@ -153,10 +169,13 @@ Texture makeGlass()
         const double waves = std::sin(2 * kPi * (3 * u + 2 * v)) + 0.7 * std::sin(2 * kPi * (-2 * u + 5 * v))
                            + 0.5 * std::sin(2 * kPi * (7 * u + 1 * v));
         return 0.5 + 0.18 * waves / 2.2 + 0.3 * (tileFbm(u, v, 4, 3, 11u) - 0.5);
-    }, 120.0);
+    }, 0.45);
 }
 
-// Woven threads: warp and weft alternate over and under.
+// Plain weave: each warp thread (along y) and weft thread (along x) is a
+// rounded profile across and undulates over and under the threads it
+// crosses, alternating from one thread to the next. Both profiles fall to 0
+// at the thread edges, so the surface is continuous.
 Texture makeFabric(int variant)
 {
     const int threads = 16 + 8 * variant;
@@ -164,16 +183,13 @@ Texture makeFabric(int variant)
     return makeRelief(512, 512, [=](double u, double v) {
         const double fx = u * threads;
         const double fy = v * threads;
-        const int cx = static_cast<int>(fx);
-        const int cy = static_cast<int>(fy);
-        const double warp = std::sin(kPi * (fx - cx));
-        const double weft = std::sin(kPi * (fy - cy));
-        const bool warpOnTop = ((cx + cy) & 1) == 0;
-        const double top = warpOnTop ? warp : weft;
-        const double bottom = warpOnTop ? weft : warp;
-        const double thread = std::max(0.55 + 0.45 * top, 0.35 * bottom);
+        const double column = std::floor(fx);
+        const double row = std::floor(fy);
+        const double warp = std::sin(kPi * (fx - column)) * (0.6 + 0.4 * std::cos(kPi * (fy + column)));
+        const double weft = std::sin(kPi * (fy - row)) * (0.6 - 0.4 * std::cos(kPi * (fx + row)));
+        const double thread = 0.35 + 0.6 * std::max(warp, weft);
         return thread * (1.0 - roughness) + roughness * tileFbm(u, v, 32, 2, 300u + variant);
-    }, 40.0);
+    }, 0.35);
 }
 
 // Dry ground: cells separated by deep narrow cracks.
@@ -184,7 +200,7 @@ Texture makeCrack(int variant)
         const double border = cellBorderDistance(u, v, cells, 500u + variant) * cells;
         const double crack = std::min(1.0, border / 0.12);
         return 0.15 + 0.75 * std::sqrt(crack) + 0.1 * tileFbm(u, v, 16, 3, 600u + variant);
-    }, 30.0);
+    }, 0.4);
 }
 
 // Paper: fine fibres and a soft cloudy grain.
@@ -195,7 +211,7 @@ Texture makePaper(int variant)
         const double cloud = tileFbm(u, v, 4, 4, 700u + variant);
         const double fibres = tileNoise(u, v, grain * 4, grain / 2, 800u + variant);
         return 0.35 + 0.4 * cloud + 0.25 * fibres;
-    }, 25.0);
+    }, 0.25);
 }
 
 // Brushed metal: long streaks along x, with a few dents for the later variants.
@@ -218,7 +234,7 @@ Texture makeMetal(int variant)
                 h -= 0.25 * (1.0 + std::cos(kPi * r)) * 0.5;
         }
         return h;
-    }, 35.0);
+    }, 0.12);
 }
 
 // Jigsaw pieces: a grid of pieces whose every shared border carries a round
@@ -285,7 +301,7 @@ Texture makePuzzle(int width, int height, int variant)
         const int x = std::min(width - 1, static_cast<int>(u * width));
         const int y = std::min(height - 1, static_cast<int>(v * height));
         return 0.2 + 0.7 * std::sqrt(depth[size_t(y) * width + x]) + 0.1 * tileFbm(u, v, 8, 2, 1400u + variant);
-    }, 30.0);
+    }, 0.45);
 }
 
 // Cube sprites: one per size o = 1..8 in the band of rows 64(o-1)..64o-1,

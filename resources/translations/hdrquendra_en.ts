@@ -148,12 +148,20 @@
         <source>Prüfe Datei</source>
         <translation>Checking file</translation>
     </message>
+    <message>
+        <source>Das Programm zum Lesen der Bilder fehlt</source>
+        <translation>The program that reads the pictures is missing</translation>
+    </message>
 </context>
 <context>
     <name>CLoadThread</name>
     <message>
         <source>Datei ist kein Bild</source>
         <translation>The file is not a picture</translation>
+    </message>
+    <message>
+        <source>Datei ist unvollständig oder beschädigt</source>
+        <translation>The file is incomplete or damaged</translation>
     </message>
 </context>
 <context>

@@ -3,13 +3,15 @@
 // with its catalogue defaults, with every value moved off its default, and
 // moved with a blended layer; thread counts 1 and 8, panorama off and on. A
 // change of any output bit changes the hash. A new kernel gets its row here
-// (the failure message prints it) once its worked values are tested.
+// (the failure message prints it) once its worked values are tested. Texture
+// operators find a test texture in every slot they can choose.
 
 #include "engine/MP_calc.h"
 #include "engine/MP_calccl.h"
 #include "engine/imaging/stats.h"
 #include "engine/openclmanager.h"
 #include "tests/engine/catalogue_defaults.h"
+#include "tests/engine/kernels/test_geometry_support.h"
 #include "tests/engine/test_engine_support.h"
 #include "tests/support/testsupport.h"
 
@@ -80,6 +82,31 @@ const GoldenRow kGolden[] = {
     {"MP_calcPixelpercentbwpoint", "28f3122000594911", "ad1161de5180db5d", "4ae4f9e0e1168aa9"},
     {"MP_calcPixelRedEyes", "9eae64b07a100171", "7de3b43cfe3e37b1", "3a3cd322bc84d0d9"},
     {"MP_calcPixelHDRaverage", "7887e6bf6e8071a9", "dab9120b172ac011", "dab9120b172ac011"},
+    {"MP_calcPixelHDRlinBlurHorVer", "728d054f658a0929", "728d054f658a0929", "728d054f658a0929"},
+    {"MP_calcPixelYFlip", "306aee353ddd0f71", "306aee353ddd0f71", "306aee353ddd0f71"},
+    {"MP_calcPixelXFlip", "d2db87d104dd5d41", "d2db87d104dd5d41", "d2db87d104dd5d41"},
+    {"MP_calcPixelLensCorrection", "5dfad324b1dc6e55", "271dd75b939f0e6d", "4a4fc4d78962be49"},
+    {"MP_calcPixelChromaticMove", "971ba1e0c280e649", "0d72036dfe9e3ead", "5165407896692975"},
+    {"MP_calcPixelAirbag", "75b62c87e4a7039d", "10da1035fd81d485", "cc6674c40f8deb19"},
+    {"MP_calcPixelRotate", "ed397b16063e7d69", "3ff3aecb59bb1589", "aaeaf2499b2a3dc5"},
+    {"MP_calcPixelAddFrame", "c01fe6391b8192b5", "82dddfeae76dc23d", "908b5e1b301abd05"},
+    {"MP_calcPixelPerspective", "9e40ee560fb57e65", "f529ab717e33b9b9", "1aa8cc5007394629"},
+    {"MP_calcPixelHorizon", "51a7eb6c529f9129", "77ea90be4d8d5a05", "fe19c840b38a41c9"},
+    {"MP_calcPixelTwirl", "689de9eb31f32d4d", "15133a249e9661e5", "0ea4fc0260486d95"},
+    {"MP_calcPixelMagnet", "b21eff4c7ef6be01", "e5f9836a90c552e5", "b7ebe0a3efb29655"},
+    {"MP_calcPixelGlasStruct", "7849e7a6f3eaa1fd", "e24becec8fee80c5", "129f9326fcac8de1"},
+    {"MP_calcPixelStructureTone", "db931f65358826f1", "878fb8b199948dd1", "4f549105f41e3a11"},
+    {"MP_calcPixelStructureDust", "c96120bd9933fd5d", "7014bd71ba74465d", "594b99f9bf0f74c5"},
+    {"MP_calcPixelStructureLight", "16cbc54c76aae3e1", "5b83fa5f4ad3ce5d", "de153eb9818f8b25"},
+    {"MP_calcPixelStructureDouble", "ba493f8d5548c3a5", "362216026ffd0925", "ca62933276e31035"},
+    {"MP_calcPixelStructureProjection", "dc6d8c0cb4dbbbc9", "6d13ded9126962e5", "deca65c1debb28a5"},
+    {"MP_calcPixelStructureVignette", "84511eb73afbfda5", "1665ef749050a4f9", "1e8f0dd3585f2ecd"},
+    {"MP_calcPixelStructureCloth", "bebc5f46305e8bad", "3af5da09f50b37e1", "646efab17269d1a5"},
+    {"MP_calcPixelStructureCrack", "bebc5f46305e8bad", "3af5da09f50b37e1", "646efab17269d1a5"},
+    {"MP_calcPixelStructureStone", "d555ff4777705fd5", "71253b06b30dcee9", "3d7c107db6f97f9d"},
+    {"MP_calcPixelStructurePaper", "78f0da07e5c09fd1", "92613b1cd53918d1", "1d744948d26fbfed"},
+    {"MP_calcPixelStructureMetal", "663bf05defca536d", "fed5da3a72fa3429", "76cc2c141fbd8311"},
+    {"MP_calcPixelStructurePuzzle", "76d8a9ac6a056819", "d6ee38641aedc495", "4744b674c6562eb9"},
 };
 // clang-format on
 
@@ -186,7 +213,9 @@ protected:
     void SetUp() override
     {
         ThreadsRestoredTest::SetUp();
+        MP_UI_FreeTexturesData();
         MP_UI_Init("", 1);
+        geometrytest::fillEveryTextureSlot();
         MP_UI_SetCalculationQuality(0.5f);
         MP_UI_SetKernelSampleRate(0.8f);
         MP_UI_SetShowExexcuteKernelOutput(0);
@@ -195,6 +224,7 @@ protected:
     {
         MP_UI_SetPanoramaMode(0);
         MP_UI_SetShowExexcuteKernelOutput(1);
+        MP_UI_FreeTexturesData();
         ThreadsRestoredTest::TearDown();
     }
 

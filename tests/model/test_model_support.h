@@ -3,10 +3,13 @@
 // progress service, a recording of kernel runs, a fixture that puts every
 // process-wide setting the model touches back, and small FreeImage pictures.
 
+#include "model/documenthooks.h"
+#include "model/exposureseries.h"
 #include "model/importsettings.h"
 #include "model/modelmemory.h"
 #include "model/options.h"
 #include "model/progressreport.h"
+#include "model/project.h"
 
 #include "engine/MP_calc.h"
 #include "engine/imaging/stats.h"
@@ -182,6 +185,7 @@ protected:
         MP_UI_SetLuminanzConv(2);
         IImportSettings::SetCurrent(&m_Settings);
         CProgressReport::SetReporter(&m_Reporter);
+        ResetDocument();
     }
     void TearDown() override
     {
@@ -190,6 +194,17 @@ protected:
         CModelMemory::SetFailureSeam({});
         OpenCLManager::setKernelCallObserver(nullptr);
         COptions::getInstance()->m_bPreviewMode = true;
+        ResetDocument();
+    }
+
+    // No series, no project participants, the main window's start state.
+    static void ResetDocument()
+    {
+        std::fill(std::begin(IProject::s_ppPtr), std::end(IProject::s_ppPtr), nullptr);
+        IProject::s_bSaving = false;
+        IProject::s_bLoading = false;
+        g_pExposureSeries = nullptr;
+        IDocumentHooks::SetCurrent(nullptr);
     }
 
     FakeImportSettings m_Settings;
@@ -219,6 +234,18 @@ inline Bitmap makePatternBitmap(int width, int height)
     return makeBitmap24(width, height, [](int x, int y) {
         return std::tuple<int, int, int>((x * 7 + y * 3) & 255, (x * 5 + y * 11 + 60) & 255, (x * 13 + y + 120) & 255);
     });
+}
+
+// A picture with zeroed buffers and weight maps of the given sizes.
+inline std::unique_ptr<CExposure> makeExposure(int width, int height, int previewWidth, int previewHeight)
+{
+    auto e = std::make_unique<CExposure>();
+    e->m_iWidth = width;
+    e->m_iHeight = height;
+    e->m_iPreviewWidth = previewWidth;
+    e->m_iPreviewHeight = previewHeight;
+    EXPECT_TRUE(e->CreateBuffer());
+    return e;
 }
 
 inline QString fixture(const char *name)

@@ -1,5 +1,8 @@
 #include "engine/imaging/diagrams.h"
 
+#include "engine/imaging/stats.h"
+#include "tests/support/testsupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -168,4 +171,210 @@ TEST(StyleColorField, MissingBufferOrEmptyGridHasDefinedResults)
     x = -1.0f;
     MP_UI_getStyleColorSelectPos(400, 100, 0x808080, 0, &x, nullptr);
     EXPECT_EQ(x, -1.0f);
+}
+
+// ---------------------------------------------------------------------------
+// Histogram
+// ---------------------------------------------------------------------------
+
+namespace {
+
+constexpr uint32_t BACKGROUND = 0xFF202020u;
+constexpr uint32_t GRID = 0xFF606060u;
+constexpr uint32_t WHITE = 0xFFFFFFFFu;
+
+uint32_t Grey(int g)
+{
+    return 0xFF000000u + static_cast<uint32_t>(g) * 0x010101u;
+}
+
+// A histogram output with its own size and guard words behind it.
+struct SHistogram
+{
+    int bins;
+    int rows;
+    std::vector<uint32_t> words;
+
+    SHistogram(int n, int h) : bins(n), rows(h), words(static_cast<size_t>(n) * h + 16, 0x5A5A5A5Au) {}
+    uint32_t at(int x, int y) const { return words[static_cast<size_t>(y) * bins + x]; }
+    bool guardsIntact() const
+    {
+        for (size_t i = static_cast<size_t>(bins) * rows; i < words.size(); ++i)
+            if (words[i] != 0x5A5A5A5Au)
+                return false;
+        return true;
+    }
+    int draw(const testsupport::Picture &p, bool lum, bool red, bool green, bool blue, bool cumulative)
+    {
+        return MP_UI_calcHistogram(p.data(), words.data(), bins, p.width, p.height, bins, rows, lum, red, green, blue,
+                                   cumulative);
+    }
+};
+
+class Histogram : public ::testing::Test
+{
+protected:
+    // Luminance weights in quarters: ilr 64, ilg 128, ilb 64.
+    void SetUp() override
+    {
+        MP_UI_GetLuminanzConvRGB(&m_fR, &m_fG, &m_fB);
+        MP_UI_SetLuminanzConvRGB(0.25f, 0.5f, 0.25f);
+    }
+    void TearDown() override { MP_UI_SetLuminanzConvRGB(m_fR, m_fG, m_fB); }
+
+    float m_fR = 0.0f, m_fG = 0.0f, m_fB = 0.0f;
+};
+
+} // namespace
+
+// 37 x 23 pure red: 10 x 6 samples; red in bin 39, green and blue in bin 0,
+// luminance 16383 in bin 9. Below 50 bins nothing is smoothed; the maximum
+// (60) comes from bins 1..38, i.e. from the luminance.
+TEST_F(Histogram, BarsCurvesAndGridOfAPureColour)
+{
+    const testsupport::Picture red = testsupport::makePicture(37, 23, 65535, 0, 0);
+    SHistogram h(40, 28);
+    ASSERT_EQ(h.draw(red, true, true, true, true, false), 0);
+    EXPECT_TRUE(h.guardsIntact());
+    // Column 39: the red bar tints background rows below its top by 248.
+    EXPECT_EQ(h.at(39, 0), BACKGROUND);
+    for (int y = 1; y < 28; ++y)
+        ASSERT_EQ(h.at(39, y), 0xFFFF2020u) << y;
+    // Column 9: the luminance area in its ramp grey, under the white curve
+    // coming down from row 1.
+    EXPECT_EQ(h.at(9, 0), Grey(57));
+    for (int y = 1; y < 28; ++y)
+        ASSERT_EQ(h.at(9, y), WHITE) << y;
+    // Column 0: green and blue tint by grey 0 (nothing); their curves rise in
+    // column 0, blue drawn after green.
+    EXPECT_EQ(h.at(0, 0), GRID);
+    for (int y = 1; y < 28; ++y)
+        ASSERT_EQ(h.at(0, y), 0xFF0000FFu) << y;
+    // Dotted grid every fifth: rows 27, 22, ... on even columns, columns 0,
+    // 8, ... on even rows.
+    EXPECT_EQ(h.at(6, 22), GRID);
+    EXPECT_EQ(h.at(7, 22), BACKGROUND);
+    EXPECT_EQ(h.at(16, 4), GRID);
+    EXPECT_EQ(h.at(16, 5), BACKGROUND);
+    for (int y = 0; y < 28; ++y)
+        ASSERT_EQ(h.at(5, y), BACKGROUND) << y;
+}
+
+TEST_F(Histogram, SamplesEveryWidthOver150thPixel)
+{
+    // 1200 x 8: every 8th pixel of every 4th row. Only the sampled pixels are
+    // black, so luminance bin 39 must stay empty.
+    testsupport::Picture p = testsupport::makePicture(1200, 8, 65535, 65535, 65535);
+    for (int y = 0; y < 8; y += 4)
+        for (int x = 0; x < 1200; x += 8)
+            std::fill_n(p.at(x, y), 3, 0);
+    SHistogram h(40, 28);
+    ASSERT_EQ(h.draw(p, true, false, false, false, false), 0);
+    for (int y = 0; y < 28; ++y) {
+        ASSERT_EQ(h.at(39, y), BACKGROUND) << y;
+        // 300 samples in bin 0 against a maximum of 1: the bar fills the column.
+        ASSERT_EQ(h.at(0, y), Grey(0)) << y;
+    }
+}
+
+TEST_F(Histogram, SmoothingSpreadsOneBinOverTheRadius)
+{
+    // 300 bins: r = 2. Mid grey falls into bin 150, spread over 148..152.
+    const testsupport::Picture grey = testsupport::makePicture(37, 23, 32768, 32768, 32768);
+    SHistogram h(300, 28);
+    ASSERT_EQ(h.draw(grey, true, false, false, false, false), 0);
+    EXPECT_EQ(h.at(148, 0), Grey(125));
+    EXPECT_EQ(h.at(150, 0), Grey(127));
+    EXPECT_EQ(h.at(150, 1), WHITE); // the flat top of the curve
+    for (int y = 2; y < 28; ++y)
+        ASSERT_EQ(h.at(150, y), Grey(127)) << y;
+    for (int y = 1; y < 28; ++y) {
+        ASSERT_EQ(h.at(147, y), WHITE) << y; // rising edge
+        ASSERT_EQ(h.at(152, y), WHITE) << y; // falling edge
+    }
+    EXPECT_EQ(h.at(146, 27), GRID);
+    EXPECT_EQ(h.at(153, 26), BACKGROUND);
+}
+
+TEST_F(Histogram, CumulativeBarsRiseToTheTop)
+{
+    const testsupport::Picture grey = testsupport::makePicture(37, 23, 32768, 32768, 32768);
+    SHistogram h(40, 28);
+    ASSERT_EQ(h.draw(grey, true, true, true, true, true), 0);
+    // Every bin from 20 on holds all 60 samples: full columns of ramp grey
+    // under the curves along row 1.
+    EXPECT_EQ(h.at(30, 0), Grey(191));
+    EXPECT_EQ(h.at(30, 1), WHITE);
+    EXPECT_EQ(h.at(30, 27), Grey(191));
+    EXPECT_EQ(h.at(39, 27), Grey(248));
+    EXPECT_EQ(h.at(10, 27), GRID);
+    EXPECT_EQ(h.at(11, 27), BACKGROUND);
+}
+
+// Below 5 rows or bins a fifth is 0: the grid keeps its first line and the
+// drawing ends instead of looping for ever.
+TEST_F(Histogram, NarrowAndFlatOutputsDrawTheirFirstGridLine)
+{
+    const testsupport::Picture grey = testsupport::makePicture(37, 23, 32768, 32768, 32768);
+    SHistogram narrow(3, 28);
+    ASSERT_EQ(narrow.draw(grey, true, false, false, false, false), 0);
+    EXPECT_TRUE(narrow.guardsIntact());
+    EXPECT_EQ(narrow.at(1, 0), Grey(85));  // the bar of bin 1
+    EXPECT_EQ(narrow.at(1, 5), WHITE);     // its curve
+    EXPECT_EQ(narrow.at(2, 27), GRID);     // the bottom grid row
+    EXPECT_EQ(narrow.at(2, 26), BACKGROUND);
+    EXPECT_EQ(narrow.at(0, 0), GRID);      // the only grid column
+
+    SHistogram flat(40, 4);
+    ASSERT_EQ(flat.draw(grey, true, false, false, false, false), 0);
+    EXPECT_TRUE(flat.guardsIntact());
+    EXPECT_EQ(flat.at(4, 3), GRID); // the only grid row
+    EXPECT_EQ(flat.at(5, 3), BACKGROUND);
+    EXPECT_EQ(flat.at(4, 2), BACKGROUND);
+    EXPECT_EQ(flat.at(8, 2), GRID);
+    EXPECT_EQ(flat.at(20, 0), Grey(127));
+    EXPECT_EQ(flat.at(20, 3), WHITE);
+}
+
+TEST_F(Histogram, MissingBuffersAndEmptyOutputs)
+{
+    const testsupport::Picture grey = testsupport::makePicture(5, 5, 1, 2, 3);
+    std::vector<uint32_t> out(16, 7);
+    EXPECT_EQ(MP_UI_calcHistogram(nullptr, out.data(), 4, 5, 5, 4, 4, true, true, true, true, false), -2);
+    EXPECT_EQ(MP_UI_calcHistogram(grey.data(), nullptr, 4, 5, 5, 4, 4, true, true, true, true, false), -2);
+    EXPECT_EQ(MP_UI_calcHistogram(grey.data(), out.data(), 4, 5, 5, 0, 4, true, true, true, true, false), 0);
+    EXPECT_EQ(MP_UI_calcHistogram(grey.data(), out.data(), 4, 5, 5, 4, 0, true, true, true, true, false), 0);
+    EXPECT_EQ(out, std::vector<uint32_t>(16, 7));
+    // A picture without pixels draws an empty diagram.
+    EXPECT_EQ(MP_UI_calcHistogram(grey.data(), out.data(), 4, 0, 0, 4, 4, true, true, true, true, false), 0);
+    EXPECT_EQ(out[5], BACKGROUND);
+}
+
+TEST(HistogramLine, PointsAreCappedAtTheHeightAndClipped)
+{
+    std::vector<uint32_t> out(10 * 3, 0);
+    // Length 0: one point.
+    EXPECT_EQ(MP_lineToArgbPitchBuffer(out.data(), 10, 10, 3, 1, 2, 3, 4.0f, 1.0f, 4.0f, 1.0f), 0);
+    EXPECT_EQ(out[1 * 10 + 4], 0xFF010203u);
+    // Length 9 along row 0, but no more points than the height (3).
+    EXPECT_EQ(MP_lineToArgbPitchBuffer(out.data(), 10, 10, 3, 255, 0, 0, 0.0f, 0.0f, 9.0f, 0.0f), 0);
+    for (int x = 0; x < 10; ++x)
+        EXPECT_EQ(out[x], x < 3 ? 0xFFFF0000u : 0u) << x;
+    // Points outside are skipped.
+    std::vector<uint32_t> before = out;
+    EXPECT_EQ(MP_lineToArgbPitchBuffer(out.data(), 10, 10, 3, 0, 255, 0, -20.0f, -5.0f, -20.0f, 50.0f), 0);
+    EXPECT_EQ(out, before);
+    EXPECT_EQ(MP_lineToArgbPitchBuffer(nullptr, 10, 10, 3, 0, 255, 0, 0, 0, 1, 1), -2);
+}
+
+// Bins far above the maximum (the end zones) scale beyond any int: their bars
+// fill the column and their curves stay outside.
+TEST_F(Histogram, BinsFarAboveTheMaximumStayDefined)
+{
+    const testsupport::Picture black = testsupport::makePicture(600, 600, 0, 0, 0);
+    SHistogram h(400, 3000);
+    ASSERT_EQ(h.draw(black, true, true, true, true, false), 0);
+    EXPECT_TRUE(h.guardsIntact());
+    for (int y = 0; y < 3000; y += 97)
+        ASSERT_EQ(h.at(0, y), Grey(0)) << y;
 }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -169,4 +170,157 @@ TEST_F(WeightMap, AverageReportsNoProgress)
     C_SetMessageSink(previous);
     EXPECT_EQ(s_iProgressMessages, 0);
     EXPECT_EQ(map[3 * 600 - 1], 32768);
+}
+
+// ---------------------------------------------------------------------------
+// Linear blur of a weight map
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// ((s >> 8) x (65536 div 2r)) >> 8
+int64_t blurMean(int64_t sum, int r)
+{
+    return ((sum >> 8) * (65536 / (2 * r))) >> 8;
+}
+
+// One pass written straight from the window definition: output x averages
+// the source columns x - r + 1 .. x + r (clamped, or wrapped across in
+// panorama mode), then the same down the columns, always clamped.
+std::vector<uint16_t> referenceBlurPass(const std::vector<uint16_t> &src, int w, int h, int r, bool wrap)
+{
+    auto across = [&](int i) { return wrap ? ((i % w) + w) % w : std::clamp(i, 0, w - 1); };
+    std::vector<uint16_t> tmp(src.size()), out(src.size());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            int64_t s = 0;
+            for (int i = x - r + 1; i <= x + r; ++i)
+                s += src[(size_t)y * w + across(i)];
+            tmp[(size_t)y * w + x] = (uint16_t)blurMean(s, r);
+        }
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            int64_t s = 0;
+            for (int j = y - r + 1; j <= y + r; ++j)
+                s += tmp[(size_t)std::clamp(j, 0, h - 1) * w + x];
+            out[(size_t)y * w + x] = (uint16_t)blurMean(s, r);
+        }
+    return out;
+}
+
+std::vector<uint16_t> noiseMap(int w, int h, uint32_t seed)
+{
+    const testsupport::Picture noise = testsupport::makeNoisePicture(w, h, seed);
+    return std::vector<uint16_t>(noise.pixels.begin(), noise.pixels.begin() + (size_t)w * h);
+}
+
+// Runs the blur by name through the execution manager.
+int32_t runLinBlur(std::vector<uint16_t> &src, std::vector<uint16_t> &dst, int w, int h, float radius,
+                   float passes)
+{
+    MP_Params p{};
+    p.previewscalingfactor = 1.0f;
+    p.p[0][0] = radius;
+    p.p[1][0] = passes;
+    return OpenCLManager::getInstance()->executeKernel("MP_calcPixelHDRlinBlurHorVer", w, h, src.data(), dst.data(),
+                                                       2, 2, &p, -1, 0, 1, false, false);
+}
+
+class LinearBlur : public WeightMap
+{
+protected:
+    void TearDown() override
+    {
+        MP_UI_SetPanoramaMode(0);
+        WeightMap::TearDown();
+    }
+};
+
+} // namespace
+
+TEST_F(LinearBlur, WorkedValuesOfTheWindowMean)
+{
+    // r = 1: k = 32768; 2000 >> 8 = 7, x 32768 >> 8 = 896.
+    std::vector<uint16_t> map(37 * 23, 1000), out(map.size(), 7);
+    EXPECT_EQ(runLinBlur(map, out, 37, 23, 1.0f, 1.0f), 0);
+    EXPECT_EQ(out, std::vector<uint16_t>(map.size(), 896));
+
+    // A map of 1s with 2r below 256 comes out as 0: not a weight map any more.
+    std::vector<uint16_t> ones(37 * 23, 1), zeros(ones.size(), 7);
+    EXPECT_EQ(runLinBlur(ones, zeros, 37, 23, 60.0f, 2.0f), 0);
+    EXPECT_EQ(zeros, std::vector<uint16_t>(ones.size(), 0));
+}
+
+TEST_F(LinearBlur, MatchesTheWindowDefinitionForEveryRadiusRule)
+{
+    struct Case
+    {
+        int w, h;
+        float radius, passes;
+        int r; // the per-pass radius actually used
+    };
+    const Case cases[] = {
+        {37, 23, 3.0f, 1.0f, 3},
+        {37, 23, 7.9f, 1.0f, 7},  // truncated
+        {10, 23, 30.0f, 1.0f, 9}, // cut to w - 1
+        {37, 5, 12.0f, 1.0f, 12}, // windows far longer than the columns
+    };
+    for (const Case &c : cases) {
+        std::vector<uint16_t> map = noiseMap(c.w, c.h, 77), out(map.size(), 0);
+        ASSERT_EQ(runLinBlur(map, out, c.w, c.h, c.radius, c.passes), 0);
+        EXPECT_EQ(out, referenceBlurPass(map, c.w, c.h, c.r, false)) << c.w << " x " << c.h << " R " << c.radius;
+    }
+}
+
+TEST_F(LinearBlur, PassesCompoundOnlyInPlace)
+{
+    // R = 4, N = 2: two passes of radius 2.
+    std::vector<uint16_t> map = noiseMap(37, 23, 5), out(map.size(), 0);
+    ASSERT_EQ(runLinBlur(map, out, 37, 23, 4.0f, 2.0f), 0);
+    const std::vector<uint16_t> once = referenceBlurPass(map, 37, 23, 2, false);
+    EXPECT_EQ(out, once);
+
+    std::vector<uint16_t> inPlace = map;
+    ASSERT_EQ(runLinBlur(inPlace, inPlace, 37, 23, 4.0f, 2.0f), 0);
+    EXPECT_EQ(inPlace, referenceBlurPass(once, 37, 23, 2, false));
+}
+
+TEST_F(LinearBlur, PanoramaJoinsTheSideEdgesButNotTopAndBottom)
+{
+    MP_UI_SetPanoramaMode(1);
+    std::vector<uint16_t> map = noiseMap(37, 23, 9), out(map.size(), 0);
+    ASSERT_EQ(runLinBlur(map, out, 37, 23, 3.0f, 1.0f), 0);
+    EXPECT_EQ(out, referenceBlurPass(map, 37, 23, 3, true));
+
+    // A bright first column reaches the last column, and only in panorama mode.
+    std::vector<uint16_t> edge(20 * 6, 0);
+    for (int y = 0; y < 6; ++y)
+        edge[(size_t)y * 20] = 60000;
+    std::vector<uint16_t> wrapped(edge.size(), 0), clamped(edge.size(), 0);
+    ASSERT_EQ(runLinBlur(edge, wrapped, 20, 6, 2.0f, 1.0f), 0);
+    MP_UI_SetPanoramaMode(0);
+    ASSERT_EQ(runLinBlur(edge, clamped, 20, 6, 2.0f, 1.0f), 0);
+    EXPECT_GT(wrapped[19], 0);
+    EXPECT_EQ(clamped[19], 0);
+}
+
+TEST_F(LinearBlur, NothingToFilterLeavesTheMapUntouched)
+{
+    struct Case
+    {
+        int w;
+        float radius, passes;
+    };
+    const Case cases[] = {
+        {1, 5.0f, 1.0f},  // one pixel wide: the radius would be cut to 0
+        {8, 0.9f, 1.0f},  // radius truncates to 0
+        {8, 5.0f, 0.5f},  // pass count truncates to 0
+        {8, 1.0f, 2.0f},  // per-pass radius 0.5
+        {8, std::numeric_limits<float>::quiet_NaN(), 1.0f},
+    };
+    for (const Case &c : cases) {
+        std::vector<uint16_t> map = noiseMap(c.w, 5, 3), out(map.size(), 4242);
+        EXPECT_EQ(runLinBlur(map, out, c.w, 5, c.radius, c.passes), 0) << c.w << " " << c.radius;
+        EXPECT_EQ(out, std::vector<uint16_t>(map.size(), 4242)) << c.w << " " << c.radius;
+    }
 }

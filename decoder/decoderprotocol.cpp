@@ -1,0 +1,79 @@
+// The decoder's command line and the reading of FreeImage's messages.
+
+#include "decoder/decoderprotocol.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+
+namespace {
+
+const char *const kModeNames[] = {"identify", "picture"};
+
+template <typename T> bool parseNumber(const char *text, T &value)
+{
+    const char *end = text + std::char_traits<char>::length(text);
+    const auto [ptr, ec] = std::from_chars(text, end, value);
+    return ec == std::errc() && ptr == end;
+}
+
+std::string lowered(const std::string &text)
+{
+    std::string out = text;
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return out;
+}
+
+bool containsAny(const std::string &text, std::initializer_list<const char *> needles)
+{
+    const std::string low = lowered(text);
+    for (const char *needle : needles) {
+        if (low.find(needle) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+std::vector<std::string> SDecodeRequest::ToArguments() const
+{
+    return {kModeNames[m_eMode == DECODE_MODE_PICTURE ? 1 : 0],
+            m_strPath,
+            std::to_string(m_iFormat),
+            std::to_string(m_iFlags),
+            std::to_string(m_uMaxPixels),
+            std::to_string(m_uMemoryBytes),
+            std::to_string(m_uCpuSeconds)};
+}
+
+bool SDecodeRequest::FromArguments(int argc, const char *const *argv)
+{
+    if (argc != 8)
+        return false;
+    const std::string mode = argv[1];
+    if (mode == kModeNames[0])
+        m_eMode = DECODE_MODE_IDENTIFY;
+    else if (mode == kModeNames[1])
+        m_eMode = DECODE_MODE_PICTURE;
+    else
+        return false;
+    m_strPath = argv[2];
+    return !m_strPath.empty() && parseNumber(argv[3], m_iFormat) && parseNumber(argv[4], m_iFlags)
+           && parseNumber(argv[5], m_uMaxPixels) && parseNumber(argv[6], m_uMemoryBytes)
+           && parseNumber(argv[7], m_uCpuSeconds);
+}
+
+bool DEC_IsDamageMessage(const std::string &message)
+{
+    // libjpeg's warnings ("Premature end of JPEG file", "Corrupt JPEG data:
+    // …") and the like of the other readers.
+    return containsAny(message, {"premature end", "corrupt", "truncat", "unexpected end", "end of file",
+                                 "read error", "not enough data", "extraneous bytes", "bad huffman"});
+}
+
+bool DEC_IsMemoryMessage(const std::string &message)
+{
+    return containsAny(message, {"bad_alloc", "allocation failed", "out of memory", "lack of memory",
+                                 "memory allocation"});
+}

@@ -1,0 +1,51 @@
+// The project participant table.
+
+#include "model/project.h"
+
+IProject *IProject::s_ppPtr[IProject::MAX_PARTICIPANTS] = {};
+bool IProject::s_bSaving = false;
+bool IProject::s_bLoading = false;
+
+IProject::IProject() : IProject(true)
+{
+}
+
+IProject::IProject(bool bRegister)
+{
+    if (!bRegister)
+        return;
+    for (IProject *&slot : s_ppPtr) {
+        if (!slot) {
+            slot = this;
+            return;
+        }
+    }
+}
+
+IProject::~IProject()
+{
+    for (IProject *&slot : s_ppPtr) {
+        if (slot == this) {
+            slot = nullptr;
+            return;
+        }
+    }
+}
+
+void IProject::Save(QSettings &settings, const QString &folder)
+{
+    s_bSaving = true;
+    for (const IProject *participant : s_ppPtr)
+        if (participant)
+            participant->SaveProject(settings, folder);
+    s_bSaving = false;
+}
+
+void IProject::Load(QSettings &settings, const QString &folder)
+{
+    s_bLoading = true;
+    for (IProject *participant : s_ppPtr)
+        if (participant)
+            participant->LoadProject(settings, folder);
+    s_bLoading = false;
+}

@@ -1,0 +1,299 @@
+// The decoder's answer record: a bitmap with everything FreeImage keeps
+// survives the hand-over unchanged; a damaged record is refused without
+// harm; the command line and the reading of FreeImage's messages.
+
+#include "decoder/decoderprotocol.h"
+#include "decoder/handover.h"
+
+#include "tests/support/bitmapcompare.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct BitmapDeleter
+{
+    void operator()(FIBITMAP *b) const { FreeImage_Unload(b); }
+};
+using Bitmap = std::unique_ptr<FIBITMAP, BitmapDeleter>;
+
+void setTag(FIBITMAP *bitmap, FREE_IMAGE_MDMODEL model, const char *key, FREE_IMAGE_MDTYPE type, uint32_t count,
+            const std::vector<uint8_t> &value, const char *description = nullptr)
+{
+    FITAG *tag = FreeImage_CreateTag();
+    FreeImage_SetTagKey(tag, key);
+    if (description)
+        FreeImage_SetTagDescription(tag, description);
+    FreeImage_SetTagID(tag, 0x1234);
+    FreeImage_SetTagType(tag, type);
+    FreeImage_SetTagCount(tag, count);
+    FreeImage_SetTagLength(tag, uint32_t(value.size()));
+    FreeImage_SetTagValue(tag, value.data());
+    FreeImage_SetMetadata(model, bitmap, key, tag);
+    FreeImage_DeleteTag(tag);
+}
+
+// 8-bit palette picture of odd size with transparency, background,
+// resolution, an ICC profile with a flag, tags of several models and kinds,
+// and a 24-bit thumbnail.
+Bitmap richBitmap()
+{
+    Bitmap bitmap(FreeImage_Allocate(37, 23, 8));
+    for (unsigned y = 0; y < 23; ++y) {
+        BYTE *line = FreeImage_GetScanLine(bitmap.get(), y);
+        for (unsigned x = 0; x < 37; ++x)
+            line[x] = BYTE(x * 7 + y * 3);
+    }
+    RGBQUAD *palette = FreeImage_GetPalette(bitmap.get());
+    for (int i = 0; i < 256; ++i)
+        palette[i] = RGBQUAD{BYTE(i), BYTE(255 - i), BYTE(i * 3), 0};
+    BYTE table[5] = {0, 40, 255, 7, 128};
+    FreeImage_SetTransparencyTable(bitmap.get(), table, 5);
+    RGBQUAD background{10, 20, 30, 4};
+    FreeImage_SetBackgroundColor(bitmap.get(), &background);
+    FreeImage_SetDotsPerMeterX(bitmap.get(), 3780);
+    FreeImage_SetDotsPerMeterY(bitmap.get(), 2835);
+    std::vector<uint8_t> icc(300);
+    for (size_t i = 0; i < icc.size(); ++i)
+        icc[i] = uint8_t(i * 13);
+    FreeImage_CreateICCProfile(bitmap.get(), icc.data(), long(icc.size()))->flags = FIICC_COLOR_IS_CMYK;
+
+    setTag(bitmap.get(), FIMD_EXIF_MAIN, "Make", FIDT_ASCII, 6, {'C', 'a', 'n', 'o', 'n', 0}, "Camera maker");
+    setTag(bitmap.get(), FIMD_EXIF_EXIF, "ExposureTime", FIDT_RATIONAL, 1, {1, 0, 0, 0, 250, 0, 0, 0});
+    setTag(bitmap.get(), FIMD_EXIF_GPS, "GPSLatitude", FIDT_RATIONAL, 3,
+           {48, 0, 0, 0, 1, 0, 0, 0, 51, 0, 0, 0, 1, 0, 0, 0, 0xCF, 0x0B, 0, 0, 100, 0, 0, 0});
+    setTag(bitmap.get(), FIMD_EXIF_MAKERNOTE, "Raw", FIDT_UNDEFINED, 4, {0, 1, 0, 2});
+    setTag(bitmap.get(), FIMD_IPTC, "Keywords", FIDT_ASCII, 4, {'s', 'e', 'a', 0});
+    setTag(bitmap.get(), FIMD_XMP, "XMLPacket", FIDT_ASCII, 8, {'<', 'x', ':', 'x', '/', '>', '\n', 0});
+    setTag(bitmap.get(), FIMD_COMMENTS, "Comment", FIDT_ASCII, 3, {'h', 'i', 0});
+    setTag(bitmap.get(), FIMD_CUSTOM, "Empty", FIDT_UNDEFINED, 0, {});
+    // A model whose only tag was removed: FreeImage keeps the empty model,
+    // and its search must not be started on it.
+    setTag(bitmap.get(), FIMD_GEOTIFF, "Gone", FIDT_ASCII, 2, {'x', 0});
+    FreeImage_SetMetadata(FIMD_GEOTIFF, bitmap.get(), "Gone", nullptr);
+
+    Bitmap thumbnail(FreeImage_Allocate(5, 3, 24));
+    std::memset(FreeImage_GetBits(thumbnail.get()), 0x5A, FreeImage_GetPitch(thumbnail.get()) * 3);
+    FreeImage_SetThumbnail(bitmap.get(), thumbnail.get());
+    return bitmap;
+}
+
+// The record as the decoder writes it.
+std::vector<uint8_t> record(const SDecodeAnswer &answer, FIBITMAP *bitmap)
+{
+    const int fd = memfd_create("handover-test", MFD_CLOEXEC);
+    EXPECT_GE(fd, 0);
+    EXPECT_TRUE(DEC_WriteAnswer(fd, answer, bitmap));
+    const off_t size = lseek(fd, 0, SEEK_END);
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    EXPECT_EQ(pread(fd, bytes.data(), bytes.size(), 0), ssize_t(bytes.size()));
+    close(fd);
+    return bytes;
+}
+
+constexpr uint64_t kMaxPixels = 715827882;
+
+} // namespace
+
+TEST(Handover, BitmapWithAllItKeepsArrivesUnchanged)
+{
+    const Bitmap rich = richBitmap();
+    ASSERT_GE(testsupport::describeTags(rich.get()).size(), 8u);
+    Bitmap rgb16(FreeImage_AllocateT(FIT_RGB16, 3, 2));
+    for (unsigned i = 0; i < FreeImage_GetPitch(rgb16.get()) * 2 / 2; ++i)
+        reinterpret_cast<uint16_t *>(FreeImage_GetBits(rgb16.get()))[i] = uint16_t(i * 4099);
+    Bitmap rgbaf(FreeImage_AllocateT(FIT_RGBAF, 2, 2));
+    reinterpret_cast<float *>(FreeImage_GetBits(rgbaf.get()))[5] = -0.25f;
+    Bitmap rgb565(FreeImage_Allocate(4, 2, 16, FI16_565_RED_MASK, FI16_565_GREEN_MASK, FI16_565_BLUE_MASK));
+
+    for (FIBITMAP *bitmap : {rich.get(), rgb16.get(), rgbaf.get(), rgb565.get()}) {
+        SDecodeAnswer sent;
+        sent.m_eOutcome = DECODE_LOADED;
+        sent.m_iFormat = FIF_PNG;
+        sent.m_uDeclaredWidth = 37;
+        sent.m_uDeclaredHeight = 23;
+        sent.m_vecMessages = {"Premature end of JPEG file", std::string("with\0nul", 8)};
+        const std::vector<uint8_t> bytes = record(sent, bitmap);
+        SDecodeAnswer received;
+        FIBITMAP *rebuilt = nullptr;
+        ASSERT_TRUE(DEC_ReadAnswer(bytes.data(), bytes.size(), kMaxPixels, received, &rebuilt));
+        const Bitmap owned(rebuilt);
+        EXPECT_EQ(testsupport::compareBitmaps(bitmap, rebuilt), "");
+        EXPECT_EQ(received.m_eOutcome, DECODE_LOADED);
+        EXPECT_EQ(received.m_iFormat, FIF_PNG);
+        EXPECT_EQ(received.m_uDeclaredWidth, 37u);
+        EXPECT_EQ(received.m_uDeclaredHeight, 23u);
+        EXPECT_EQ(received.m_vecMessages, sent.m_vecMessages);
+    }
+}
+
+TEST(Handover, AnswersWithoutBitmapAndTheSizeLimit)
+{
+    SDecodeAnswer refused;
+    refused.m_eOutcome = DECODE_REFUSED;
+    refused.m_iFormat = FIF_EXR;
+    refused.m_uDeclaredWidth = 65536;
+    refused.m_uDeclaredHeight = 32768;
+    std::vector<uint8_t> bytes = record(refused, nullptr);
+    SDecodeAnswer received;
+    FIBITMAP *bitmap = reinterpret_cast<FIBITMAP *>(1);
+    ASSERT_TRUE(DEC_ReadAnswer(bytes.data(), bytes.size(), kMaxPixels, received, &bitmap));
+    EXPECT_EQ(bitmap, nullptr);
+    EXPECT_EQ(received.m_eOutcome, DECODE_REFUSED);
+    EXPECT_EQ(received.m_uDeclaredWidth * received.m_uDeclaredHeight, uint64_t(1) << 31);
+
+    // A bitmap above the program's maximum is not rebuilt, whatever the
+    // decoder says.
+    const Bitmap rich = richBitmap();
+    SDecodeAnswer loaded;
+    loaded.m_eOutcome = DECODE_LOADED;
+    bytes = record(loaded, rich.get());
+    EXPECT_FALSE(DEC_ReadAnswer(bytes.data(), bytes.size(), 37 * 23 - 1, received, &bitmap));
+    EXPECT_EQ(bitmap, nullptr);
+    // A loaded outcome without a bitmap, or a bitmap with another outcome,
+    // is malformed.
+    const std::vector<uint8_t> loadedWithout = record(loaded, nullptr);
+    EXPECT_FALSE(DEC_ReadAnswer(loadedWithout.data(), loadedWithout.size(), kMaxPixels, received, &bitmap));
+    const std::vector<uint8_t> refusedWith = record(refused, rich.get());
+    EXPECT_FALSE(DEC_ReadAnswer(refusedWith.data(), refusedWith.size(), kMaxPixels, received, &bitmap));
+}
+
+// The program lays out its bitmap from the declaration while the decoder
+// runs; the answer fills it when the layout matches and makes a new one when
+// not (a JPEG turned by its orientation).
+TEST(Handover, DeclaredLayoutIsPreparedAndFilled)
+{
+    const Bitmap rich = richBitmap();
+    const int fd = memfd_create("declaration-test", MFD_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(DEC_PrepareDeclared(fd, kMaxPixels, 1 << 20), nullptr); // nothing declared yet
+    ASSERT_TRUE(DEC_WriteDeclaration(fd, rich.get()));
+    EXPECT_EQ(DEC_PrepareDeclared(fd, 37 * 23 - 1, 1 << 20), nullptr); // above the pixel maximum
+    EXPECT_EQ(DEC_PrepareDeclared(fd, kMaxPixels, 37 * 23 - 1), nullptr); // above the memory
+    FIBITMAP *prepared = DEC_PrepareDeclared(fd, kMaxPixels, 1 << 20);
+    ASSERT_NE(prepared, nullptr);
+    EXPECT_EQ(FreeImage_GetWidth(prepared), 37u);
+    EXPECT_EQ(FreeImage_GetBPP(prepared), 8u);
+    // A torn declaration is not trusted.
+    uint8_t byte = 0;
+    ASSERT_EQ(pread(fd, &byte, 1, 8), 1);
+    byte ^= 0x40;
+    ASSERT_EQ(pwrite(fd, &byte, 1, 8), 1);
+    EXPECT_EQ(DEC_PrepareDeclared(fd, kMaxPixels, 1 << 20), nullptr);
+    close(fd);
+
+    SDecodeAnswer loaded;
+    loaded.m_eOutcome = DECODE_LOADED;
+    const std::vector<uint8_t> bytes = record(loaded, rich.get());
+    SDecodeAnswer received;
+    FIBITMAP *bitmap = nullptr;
+    ASSERT_TRUE(DEC_ReadAnswer(bytes.data(), bytes.size(), kMaxPixels, received, &bitmap, prepared));
+    EXPECT_EQ(bitmap, prepared);
+    EXPECT_EQ(testsupport::compareBitmaps(rich.get(), bitmap), "");
+    FreeImage_Unload(bitmap);
+
+    FIBITMAP *turned = FreeImage_Allocate(23, 37, 8);
+    ASSERT_TRUE(DEC_ReadAnswer(bytes.data(), bytes.size(), kMaxPixels, received, &bitmap, turned));
+    EXPECT_NE(bitmap, turned);
+    EXPECT_EQ(testsupport::compareBitmaps(rich.get(), bitmap), "");
+    FreeImage_Unload(bitmap);
+}
+
+// The record comes from a process that read a hostile file: every truncation
+// and damaged byte must be refused or read within its bounds (the sanitizer
+// build checks the bounds).
+TEST(Handover, DamagedRecordsAreRefusedWithoutHarm)
+{
+    const Bitmap rich = richBitmap();
+    SDecodeAnswer answer;
+    answer.m_eOutcome = DECODE_LOADED;
+    answer.m_vecMessages = {"a note"};
+    const std::vector<uint8_t> bytes = record(answer, rich.get());
+    SDecodeAnswer received;
+    FIBITMAP *bitmap = nullptr;
+
+    for (size_t length = 0; length < bytes.size(); length += (length < 4096 ? 1 : 97)) {
+        EXPECT_FALSE(DEC_ReadAnswer(bytes.data(), length, kMaxPixels, received, &bitmap)) << length;
+        EXPECT_EQ(bitmap, nullptr);
+    }
+    // Flipped bytes in the header and the description: whatever is read is
+    // unloaded; nothing may crash.
+    for (size_t i = 0; i < 4096 && i < bytes.size(); ++i) {
+        for (uint8_t value : {uint8_t(0x00), uint8_t(0xFF), uint8_t(0x80)}) {
+            std::vector<uint8_t> damaged = bytes;
+            damaged[i] = value;
+            if (DEC_ReadAnswer(damaged.data(), damaged.size(), kMaxPixels, received, &bitmap) && bitmap)
+                FreeImage_Unload(bitmap);
+        }
+    }
+    EXPECT_FALSE(DEC_ReadAnswer(nullptr, 0, kMaxPixels, received, &bitmap));
+}
+
+TEST(DecoderProtocol, RequestRoundTripsAndMalformedCommandLinesAreRejected)
+{
+    SDecodeRequest request;
+    request.m_eMode = DECODE_MODE_PICTURE;
+    request.m_strPath = "/tmp/Bild \xC3\xA4\xC3\xB6\xC3\xBC \xE2\x82\xAC.jpg";
+    request.m_iFormat = FIF_RAW;
+    request.m_iFlags = RAW_PREVIEW;
+    request.m_uMaxPixels = 715827882;
+    request.m_uMemoryBytes = uint64_t(3) << 31;
+    request.m_uCpuSeconds = 480;
+    std::vector<std::string> args = request.ToArguments();
+    args.insert(args.begin(), "varnelo-decoder");
+    std::vector<const char *> argv;
+    for (const std::string &a : args)
+        argv.push_back(a.c_str());
+    SDecodeRequest parsed;
+    ASSERT_TRUE(parsed.FromArguments(int(argv.size()), argv.data()));
+    EXPECT_EQ(parsed.m_eMode, DECODE_MODE_PICTURE);
+    EXPECT_EQ(parsed.m_strPath, request.m_strPath);
+    EXPECT_EQ(parsed.m_iFormat, FIF_RAW);
+    EXPECT_EQ(parsed.m_iFlags, RAW_PREVIEW);
+    EXPECT_EQ(parsed.m_uMaxPixels, request.m_uMaxPixels);
+    EXPECT_EQ(parsed.m_uMemoryBytes, request.m_uMemoryBytes);
+    EXPECT_EQ(parsed.m_uCpuSeconds, 480u);
+
+    const struct
+    {
+        int index;
+        const char *value;
+    } damaged[] = {{1, "decode"}, {2, ""}, {3, "2x"}, {4, ""}, {5, "-1"}, {6, "1e9"}, {7, "99999999999"}};
+    for (const auto &d : damaged) {
+        std::vector<const char *> bad = argv;
+        bad[size_t(d.index)] = d.value;
+        EXPECT_FALSE(SDecodeRequest().FromArguments(int(bad.size()), bad.data())) << d.index << " " << d.value;
+    }
+    EXPECT_FALSE(SDecodeRequest().FromArguments(int(argv.size()) - 1, argv.data()));
+}
+
+TEST(DecoderProtocol, DamageAndMemoryMessages)
+{
+    const struct
+    {
+        const char *message;
+        bool damage;
+        bool memory;
+    } cases[] = {
+        {"Premature end of JPEG file", true, false},
+        {"Corrupt JPEG data: 12 extraneous bytes before marker 0xd9", true, false},
+        {"Corrupt JPEG data: bad Huffman code", true, false},
+        {"Warning: loading color model R as Y color model", false, false},
+        {"Indexed image has no palette. Using the default grayscale one.", false, false},
+        {"std::bad_alloc", false, true},
+        {"DIB allocation failed, maybe caused by an invalid image size or by a lack of memory", false, true},
+        {"", false, false},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(DEC_IsDamageMessage(c.message), c.damage) << c.message;
+        EXPECT_EQ(DEC_IsMemoryMessage(c.message), c.memory) << c.message;
+    }
+}
