@@ -7,6 +7,7 @@
 #include "bench_support.h"
 
 #include "engine/imaging/stats.h"
+#include "tests/engine/catalogue_defaults.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,11 +23,13 @@ const std::vector<uint16_t> &sourcePicture()
     return picture;
 }
 
-MP_Params baseRecord()
+// The kernel's catalogue defaults over the full luminance range.
+MP_Params defaultRecord(const char *kernel)
 {
     MP_Params p = chainRecord();
     p.lummin = 0.0f;
     p.lummax = 1.0f;
+    enginetest::fillCatalogueDefaults(kernel, &p);
     return p;
 }
 
@@ -34,35 +37,21 @@ using RecordMaker = MP_Params (*)();
 
 MP_Params localContrastRecord()
 {
-    MP_Params p = baseRecord();
-    p.p[0][0] = 0.5f;
-    p.p[1][0] = 0.5f;
-    for (int i = 0; i < 6; ++i) {
-        p.p[2][2 * i] = 0.2f * (float)i;
-        p.p[2][2 * i + 1] = 1.0f;
-    }
-    p.p[3][1] = 100.0f;
-    return p;
+    return defaultRecord("MP_calcPixelLocalContrast");
 }
 
 // The chain hands the picture's luminance range to the automatic stretch.
 MP_Params automaticBWRecord()
 {
-    MP_Params p = baseRecord();
+    MP_Params p = defaultRecord("MP_calcPixelautomaticbwpoint");
     const std::vector<uint16_t> &source = sourcePicture();
     MP_UI_GetMinMaxLuminance(source.data(), &p.lummin, &p.lummax, (float)kWidth, (float)kHeight);
-    p.p[0][1] = 100.0f;
     return p;
 }
 
 MP_Params percentBWRecord()
 {
-    MP_Params p = baseRecord();
-    p.p[0][0] = 0.0f;
-    p.p[1][0] = 0.5f;
-    p.p[2][0] = 1.0f;
-    p.p[3][1] = 100.0f;
-    return p;
+    return defaultRecord("MP_calcPixelpercentbwpoint");
 }
 
 void BM_Tonal(benchmark::State &state, const char *kernel, RecordMaker makeRecord, float quality)

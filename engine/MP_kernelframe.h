@@ -11,10 +11,11 @@
 //   int32_t MP_calcPixelSepia(int32_t w, int32_t h, uint16_t *src, uint16_t *dst,
 //                             int32_t, int32_t, MP_Params *params)
 //   {
-//       const MP_KernelInfo &row = MP_kernelRowOf<MP_calcPixelSepia>();
-//       MP_calcPrepareGeometry(w, h, row.geometryRow, params); // before the block is filled
-//       SepiaArgs a{};                                         // the run's argument block
-//       ...                                                    // fill it
+//       const MP_KernelInfo &row = MP_kernelRowOf<MP_calcPixelSepia>(); // its registry row
+//       if (MP_calcPrepareGeometry(w, h, row.geometryRow, params) != 0)  // masks first
+//           return -1;
+//       SepiaArgs a{};                                  // the run's argument block
+//       ...                                             // fill it
 //       CKernelFrame frame(w, h, params, &a);
 //       frame.runTablePass(MP_TaskPre1_calcPixelSepia);
 //       MP_LayerSettings layer = MP_getLayerSettings(params, row.layerRow);

@@ -170,18 +170,27 @@ const Table &catalogues()
 const CatalogueDefaults *catalogueDefaults(const char *kernel)
 {
     const Table &table = catalogues();
-    const auto found = table.constFind(QString::fromLatin1(kernel ? kernel : ""));
+    QString name = QString::fromLatin1(kernel ? kernel : "");
+    if (name == QLatin1String("MP_calcPixelTMintense"))
+        name = QStringLiteral("MP_calcPixelTMfattal");
+    const auto found = table.constFind(name);
     return found == table.constEnd() ? nullptr : &*found;
 }
 
 bool fillCatalogueDefaults(const char *kernel, MP_Params *params)
 {
     std::memset(params->p, 0, sizeof params->p);
+    return copyCatalogueRows(kernel, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, params);
+}
+
+bool copyCatalogueRows(const char *kernel, std::initializer_list<int> rows, MP_Params *params)
+{
     const CatalogueDefaults *defaults = catalogueDefaults(kernel);
     if (!defaults)
         return false;
-    for (int row = 0; row < MP_MAX_PARAMETER; ++row)
-        std::memcpy(params->p[row], defaults->m_Rows[row].data(), sizeof params->p[row]);
+    for (int row : rows)
+        if (row >= 0 && row < MP_MAX_PARAMETER)
+            std::memcpy(params->p[row], defaults->m_Rows[row].data(), sizeof params->p[row]);
     return true;
 }
 

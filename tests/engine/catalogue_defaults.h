@@ -8,6 +8,7 @@
 #include "engine/MP_params.h"
 
 #include <array>
+#include <initializer_list>
 
 namespace enginetest {
 
@@ -37,11 +38,16 @@ struct CatalogueDefaults
     bool m_bWeightMap = false;
 };
 
-// The defaults of kernel, or null when neither catalogue holds it.
+// The defaults of kernel, or null when neither catalogue holds it. TMintense,
+// the tone-mapping kernel without an operator, has TMfattal's.
 const CatalogueDefaults *catalogueDefaults(const char *kernel);
 
 // Copies the default rows of kernel into params->p (the other fields are left
 // alone). False, with the rows cleared, for a kernel neither catalogue holds.
 bool fillCatalogueDefaults(const char *kernel, MP_Params *params);
+
+// Copies only the given default rows of kernel; false (nothing copied) for a
+// kernel neither catalogue holds.
+bool copyCatalogueRows(const char *kernel, std::initializer_list<int> rows, MP_Params *params);
 
 } // namespace enginetest

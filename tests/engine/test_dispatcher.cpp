@@ -611,16 +611,7 @@ std::unique_ptr<MP_Params> sweepRecord(const MP_KernelInfo &info, float value, b
     return params;
 }
 
-std::vector<const MP_KernelInfo *> registeredKernels()
-{
-    std::vector<const MP_KernelInfo *> kernels;
-    size_t count = 0;
-    const MP_KernelInfo *table = MP_kernelInfoTable(&count);
-    for (size_t i = 0; i < count; ++i)
-        if (table[i].entry)
-            kernels.push_back(&table[i]);
-    return kernels;
-}
+using enginetest::registeredKernels;
 
 } // namespace
 

@@ -4,6 +4,7 @@
 // FreeImage bitmaps.
 
 #include "engine/MP_calc.h"
+#include "engine/MP_calccl.h"
 #include "engine/MP_params.h"
 #include "engine/kernelthreads.h"
 
@@ -29,6 +30,18 @@ inline std::unique_ptr<MP_Params> runRecord(float lumr, float lumg, float lumb, 
     p->previewscalingfactor = 1.0f;
     p->kernel_exponent = kernelExponent;
     return p;
+}
+
+// The registry rows with a CPU entry, in table order.
+inline std::vector<const MP_KernelInfo *> registeredKernels()
+{
+    std::vector<const MP_KernelInfo *> kernels;
+    size_t count = 0;
+    const MP_KernelInfo *table = MP_kernelInfoTable(&count);
+    for (size_t i = 0; i < count; ++i)
+        if (table[i].entry)
+            kernels.push_back(&table[i]);
+    return kernels;
 }
 
 // Tests that change the thread count or raise a cancel request leave neither.

@@ -134,11 +134,6 @@ const GoldenRow kGolden[] = {
 };
 // clang-format on
 
-// Kernels without a catalogue operator run with a sibling's defaults.
-const std::map<std::string, std::string> kBorrowedDefaults = {
-    {"MP_calcPixelTMintense", "MP_calcPixelTMfattal"},
-};
-
 enum class Variant
 {
     Defaults,
@@ -180,10 +175,8 @@ std::unique_ptr<MP_Params> goldenRecord(const char *kernel, Variant variant)
     auto params = enginetest::runRecord(0.299f, 0.587f, 0.114f, 2.0f);
     params->lummin = 0.1f;
     params->lummax = 0.9f;
-    const auto borrowed = kBorrowedDefaults.find(kernel);
-    const char *catalogueName = borrowed != kBorrowedDefaults.end() ? borrowed->second.c_str() : kernel;
-    enginetest::fillCatalogueDefaults(catalogueName, params.get());
-    const enginetest::CatalogueDefaults *defaults = enginetest::catalogueDefaults(catalogueName);
+    enginetest::fillCatalogueDefaults(kernel, params.get());
+    const enginetest::CatalogueDefaults *defaults = enginetest::catalogueDefaults(kernel);
     if (!defaults || variant == Variant::Defaults)
         return params;
     for (int row = 0; row < MP_MAX_PARAMETER; ++row) {
@@ -284,17 +277,6 @@ protected:
     }
 };
 
-std::vector<const MP_KernelInfo *> kernelsWithEntry()
-{
-    std::vector<const MP_KernelInfo *> kernels;
-    size_t count = 0;
-    const MP_KernelInfo *table = MP_kernelInfoTable(&count);
-    for (size_t i = 0; i < count; ++i)
-        if (table[i].entry)
-            kernels.push_back(&table[i]);
-    return kernels;
-}
-
 } // namespace
 
 TEST_F(KernelGolden, EveryRegisteredKernelKeepsItsOutput)
@@ -304,7 +286,7 @@ TEST_F(KernelGolden, EveryRegisteredKernelKeepsItsOutput)
         golden[row.m_pKernel] = &row;
     std::string newRows;
     std::set<std::string> registered;
-    for (const MP_KernelInfo *info : kernelsWithEntry()) {
+    for (const MP_KernelInfo *info : enginetest::registeredKernels()) {
         const char *kernel = info->name;
         registered.insert(kernel);
         const auto found = golden.find(kernel);

@@ -36,7 +36,7 @@ TEST_F(TintOperators, SepiaTintsTheLuminanceByTheColourFactors)
 {
     // Default colour (0.9, 0.8, 0.6): factors 1.1333, 1.0333, 0.8333.
     auto record = makeRecord("MP_calcPixelSepia");
-    setColour(*record, 1, 0.9f, 0.8f, 0.6f);
+    ASSERT_TRUE(enginetest::copyCatalogueRows("MP_calcPixelSepia", {1}, record.get()));
     EXPECT_RGB(runPixel("MP_calcPixelSepia", 30000, 30000, 30000, *record), 34000, 31000, 25000, 2);
     // A curve weight of 0 leaves the pixel unchanged.
     setFlatSpline(*record, 0, 0.0f);
@@ -48,7 +48,7 @@ TEST_F(TintOperators, WhitebalanceFactors)
 {
     auto record = makeRecord("MP_calcPixelWhitebalance");
     // The default white is neutral: skipped at layer mode 0.
-    setColour(*record, 0, 1.0f, 1.0f, 1.0f);
+    ASSERT_TRUE(enginetest::copyCatalogueRows("MP_calcPixelWhitebalance", {0}, record.get()));
     EXPECT_RGB(runPixel("MP_calcPixelWhitebalance", 65535, 40000, 257, *record), 65535, 40000, 257, 0);
     // With a layer mode the full worker runs with factors of exactly 1.
     setLayer(*record, 1, 1.0f, 100.0f);

@@ -7,6 +7,7 @@
 #include "engine/MP_calccl.h"
 #include "engine/MP_params.h"
 #include "engine/openclmanager.h"
+#include "tests/engine/catalogue_defaults.h"
 #include "tests/engine/test_engine_support.h"
 #include "tests/support/testsupport.h"
 

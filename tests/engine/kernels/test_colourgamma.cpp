@@ -62,7 +62,7 @@ TEST_F(ChannelCurves, GammaColorAtTheTopLiftsTheSmallestValue)
 TEST_F(ChannelCurves, ManualRGBpointDefaultsAreTheIdentity)
 {
     auto record = makeRecord("MP_calcPixelManualRGBpoint");
-    setSliders(*record, {0.0f, 1.0f, 0.0f, 1.0f, 0.0f, 1.0f});
+    ASSERT_TRUE(enginetest::copyCatalogueRows("MP_calcPixelManualRGBpoint", {0, 1, 2, 3, 4, 5}, record.get()));
     const testsupport::Picture source = makeNoisePicture(13, 9, 2);
     EXPECT_EQ(comparePictures(runPicture("MP_calcPixelManualRGBpoint", source, *record, 3), roundTripPicture(source)),
               "");

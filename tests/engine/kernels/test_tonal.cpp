@@ -134,8 +134,10 @@ TEST_F(TonalPoints, PercentilePointsAtTheDefaults)
     for (int x = 0; x < 5; ++x)
         std::fill(picture.at(x, 0), picture.at(x, 0) + 3, greys[x]);
     auto p = makeRecord(kPercentBW);
+    ASSERT_TRUE(enginetest::copyCatalogueRows(kPercentBW.m_pName, {0, 1, 2}, p.get()));
     MP_PercentilePoints points;
-    ASSERT_TRUE(MP_calcPercentilePoints(picture.data(), 5, 1, 0.0f, 0.5f, 1.0f, p.get(), &points));
+    ASSERT_TRUE(MP_calcPercentilePoints(picture.data(), 5, 1, p->p[0][0], p->p[1][0], p->p[2][0], p.get(),
+                                        &points));
     EXPECT_EQ(points.m_fShadow, 0.0f);            // threshold 0 is reached at once
     EXPECT_EQ(points.m_fMid, binOf(5000, *p));    // 2 of 5 pixels
     EXPECT_EQ(points.m_fLight, binOf(60000, *p)); // the brightest occupied bin

@@ -10,6 +10,7 @@
 #include "engine/kernels/tonemapping.h"
 #include "engine/MP_kernelframe.h"
 #include "engine/openclmanager.h"
+#include "tests/engine/catalogue_defaults.h"
 #include "tests/support/testsupport.h"
 
 #include <gtest/gtest.h>
@@ -28,28 +29,20 @@ namespace {
 
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
 
-// Catalogue defaults (radius 0.5 and light compression 0.25 for all);
-// TMintense has no catalogue entry and borrows TMfattal's.
+// The ten operators; each runs with its catalogue defaults (TMintense has no
+// catalogue entry and borrows TMfattal's).
 struct Operator
 {
     const char *m_pName;
-    float m_fStrength;
-    float m_fMacro;
-    float m_fMicro;
     bool m_bGaussWeights; // exp(-d^2 / 2r^2) instead of the flat window
 };
 
 const Operator kOperators[] = {
-    {"MP_calcPixelTMfattal", 0.65f, 0.5f, 0.0f, false},
-    {"MP_calcPixelTMintense", 0.65f, 0.5f, 0.0f, false},
-    {"MP_calcPixelTMconstgradlum", 0.601f, 0.5f, 0.0f, false},
-    {"MP_calcPixelTMgradlum", 0.601f, 0.5f, 0.0f, false},
-    {"MP_calcPixelTMlummeangrad", 0.401f, 0.5f, 0.0f, false},
-    {"MP_calcPixelTMmeanexp", 0.701f, 0.5f, 0.0f, true},
-    {"MP_calcPixelTMmeanlin", 0.701f, 0.25f, 0.0f, true},
-    {"MP_calcPixelTMmeanlog", 0.701f, 0.5f, 0.0f, true},
-    {"MP_calcPixelTMmeandiff", 0.701f, 0.6f, 0.10f, true},
-    {"MP_calcPixelTMsigmoid", 0.701f, 0.4f, 0.0f, false},
+    {"MP_calcPixelTMfattal", false},      {"MP_calcPixelTMintense", false},
+    {"MP_calcPixelTMconstgradlum", false}, {"MP_calcPixelTMgradlum", false},
+    {"MP_calcPixelTMlummeangrad", false}, {"MP_calcPixelTMmeanexp", true},
+    {"MP_calcPixelTMmeanlin", true},      {"MP_calcPixelTMmeanlog", true},
+    {"MP_calcPixelTMmeandiff", true},     {"MP_calcPixelTMsigmoid", false},
 };
 
 std::string shortName(const Operator &op)
@@ -57,6 +50,7 @@ std::string shortName(const Operator &op)
     return std::string(op.m_pName).substr(12);
 }
 
+// The operator's catalogue defaults with the given radius slider.
 MP_Params makeRecord(const Operator &op, float radius = 0.5f)
 {
     MP_Params p{};
@@ -64,17 +58,8 @@ MP_Params makeRecord(const Operator &op, float radius = 0.5f)
     MP_UI_GetLuminanzConvRGB(&p.lumr, &p.lumg, &p.lumb);
     p.previewscalingfactor = 1.0f;
     p.kernel_exponent = MP_UI_GetKernelExponent();
+    EXPECT_TRUE(enginetest::fillCatalogueDefaults(op.m_pName, &p));
     p.p[0][0] = radius;
-    p.p[1][0] = op.m_fStrength;
-    p.p[2][0] = 0.25f;
-    p.p[3][0] = op.m_fMacro;
-    p.p[4][0] = op.m_fMicro;
-    for (int i = 0; i < 6; ++i) { // the flat mask curve "1"
-        p.p[5][2 * i] = 0.2f * (float)i;
-        p.p[5][2 * i + 1] = 1.0f;
-    }
-    p.p[6][0] = 0.0f;
-    p.p[6][1] = 100.0f;
     return p;
 }
 
@@ -399,9 +384,9 @@ TEST_F(ToneMapping, StrengthZeroStillMapsSlightly)
     const Picture source = testsupport::makeGradientPicture(40, 30);
     for (const char *name : {"MP_calcPixelTMfattal", "MP_calcPixelTMmeandiff"}) {
         SCOPED_TRACE(name);
-        Operator op{name, 0.0f, 0.0f, 0.0f, false};
-        MP_Params p = makeRecord(op, 0.05f);
-        p.p[2][0] = 0.0f;
+        MP_Params p = makeRecord(Operator{name, false}, 0.05f);
+        for (int row : {1, 2, 3, 4}) // strength, light compression, macro and micro detail
+            p.p[row][0] = 0.0f;
         Picture pic = source;
         ASSERT_EQ(runKernel(name, pic, p), 0);
         EXPECT_NE(testsupport::comparePictures(pic, source), "");
