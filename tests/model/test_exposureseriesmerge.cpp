@@ -185,6 +185,8 @@ TEST_F(SeriesMerge, OnlyAFocusStackingOperatorSharpensTheResult)
         const auto names = recorder.names();
         const bool bSharpened = std::find(names.begin(), names.end(), "MP_calcPixelSharpen") != names.end();
         EXPECT_EQ(bSharpened, std::string(name) == "MP_calcPixelHDRfocusstacklin") << name;
+        // Whatever the operator, the weights come from the averaging kernel.
+        EXPECT_EQ(std::count(names.begin(), names.end(), "MP_calcPixelHDRaverage"), 1) << name;
     }
 }
 
@@ -272,4 +274,12 @@ TEST_F(SeriesMerge, WeightRulesOnASingleMaster)
     e->m_bActive = false;
     m_Series.CalcGlobalHDRWeights(1);
     EXPECT_EQ(e->m_fGlobalWeight, 0.5f);
+}
+
+TEST(SeriesMergeDeathTest, WithoutAWindowNoMemoryForTheResultEndsTheProcess)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    CDefaultDocumentHooks hooks;
+    EXPECT_EXIT(hooks.FatalOutOfMemory(QStringLiteral("Kritischer Fehler"), QStringLiteral("kein Speicher")),
+                ::testing::ExitedWithCode(255), "");
 }
