@@ -225,3 +225,81 @@ TEST_F(SeriesAlign, LoadingParametersChooseTheSteps)
     m_Series.AlignAndOptimizeFromDialog(m_pMaster);
     EXPECT_FALSE(Opened(8));
 }
+
+// ---- Series of more pictures, built directly (loading stops at one) -------------------------
+
+TEST_F(SeriesAlign, ADarkPictureIsReExposedForTheSearchesAndBack)
+{
+    CExposure *dark = MakePicture("/pictures/dark.tif");
+    std::fill_n(dark->m_pusBuffer, W * H * 3, uint16_t(655));
+    m_Series.m_vecExposures.append(dark);
+    const float l = MP_UI_GetAverageLuminance(dark->m_pusBuffer, W, H);
+    const float f = (1.0f - l) * (1.0f - l);
+    JobRecorder jobs;
+    KernelRecorder kernels;
+    m_Series.Align(2, true, false, false, false, false, 0.5f, 0.5f, false, 0, false, nullptr);
+    EXPECT_EQ(jobs.count(eAT_ALIGN_SCROLL), 1);
+    EXPECT_EQ(jobs.count(eAT_PREVIEW), 2);
+    // Master out, dark picture out, dark picture back, master back.
+    ASSERT_EQ(kernels.runs().size(), 4u);
+    EXPECT_EQ(kernels.runs()[1].call.params.p[0][0], 0.5f);
+    EXPECT_EQ(kernels.runs()[1].call.params.p[1][0], f);
+    EXPECT_EQ(kernels.runs()[2].call.params.p[0][0], f);
+    EXPECT_EQ(kernels.runs()[2].call.params.p[1][0], 0.5f);
+    EXPECT_TRUE(Reported("dark.tif wird temporär umbelichtet"));
+}
+
+TEST_F(SeriesAlign, OnlyTheGivenPictureIsSearched)
+{
+    CExposure *a = MakePicture("/pictures/a.tif");
+    CExposure *b = MakePicture("/pictures/b.tif");
+    m_Series.m_vecExposures.append(a);
+    m_Series.m_vecExposures.append(b);
+    JobRecorder jobs;
+    m_Series.Align(2, true, false, true, false, false, 0.5f, 0.5f, false, 0, false, b);
+    EXPECT_EQ(jobs.count(eAT_ALIGN_SCROLL), 1);
+    EXPECT_EQ(jobs.count(eAT_ALIGN_ZOOM), 1);
+}
+
+TEST_F(SeriesAlign, CongruenceFallsWithTheTimeOutsideTheSeries)
+{
+    int time = 100;
+    m_pMaster->m_iDateTime = time;
+    for (const char *path : {"/pictures/b.tif", "/pictures/c.tif"}) {
+        CExposure *e = MakePicture(path);
+        e->m_iDateTime = time += 100;
+        m_Series.m_vecExposures.append(e);
+    }
+    std::unique_ptr<CExposure> candidate(MakePicture("/pictures/new.tif"));
+    candidate->m_iDateTime = -1;
+    const float untimed = m_Series.CalcCongruence(candidate.get());
+    ASSERT_GT(untimed, 0.0f);
+    candidate->m_iDateTime = 900; // ten minutes after the last
+    EXPECT_NEAR(m_Series.CalcCongruence(candidate.get()), untimed * std::sqrt(0.5f), 1e-5f);
+    candidate->m_iDateTime = 1500;
+    EXPECT_EQ(m_Series.CalcCongruence(candidate.get()), 0.0f);
+    candidate->m_iDateTime = 250;
+    EXPECT_EQ(m_Series.CalcCongruence(candidate.get()), untimed);
+}
+
+TEST_F(SeriesAlign, DeGhostingPaintsAndBlursOnlyTheOtherPicture)
+{
+    CExposure *moved = MakePicture("/pictures/moved.tif");
+    // A bright block where the master is dark: a ghost.
+    for (int y = 4; y < 20; ++y)
+        for (int x = 2; x < 18; ++x)
+            std::fill_n(moved->m_pusPreviewBuffer + (y * PW + x) * 3, 3, uint16_t(65000));
+    m_Series.m_vecExposures.append(moved);
+    // Global thresholds: a flat block has no local contrast to judge by.
+    m_Settings.m_Boxes[EImportBox::LocalMTB] = false;
+    JobRecorder jobs;
+    m_Series.CalcDeGhostWeights(1.0f);
+    EXPECT_EQ(MP_UI_GetDeGhostLocalMode(), 0);
+    EXPECT_EQ(jobs.count(eAT_DEGHOST), 1);
+    const bool bPainted = std::any_of(moved->m_psPreviewManualWeightMap, moved->m_psPreviewManualWeightMap + PW * PH,
+                                      [](int16_t v) { return v < 0; });
+    EXPECT_TRUE(bPainted);
+    EXPECT_EQ(jobs.count(eAT_BLUR_MASK), 2);
+    EXPECT_TRUE(std::all_of(m_pMaster->m_psManualWeightMap, m_pMaster->m_psManualWeightMap + W * H,
+                            [](int16_t v) { return v == 0; }));
+}
