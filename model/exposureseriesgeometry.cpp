@@ -195,32 +195,37 @@ void CExposureSeries::RecalcPreviewSeries()
     RebuildPreviews();
 }
 
-void CExposureSeries::ReExposeFull(uint16_t *buffer, int width, int height, float from, float to)
+namespace {
+
+// source re-exposed from one exposure value to another into target.
+void reExpose(uint16_t *source, uint16_t *target, int width, int height, float from, float to)
 {
     auto params = std::make_unique<MP_Params>();
     params->p[0][0] = from;
     params->p[1][0] = to;
     OpenCLManager::getInstance()->executeKernel("MP_calcPixelReExposePicture", static_cast<uint32_t>(width),
-                                                static_cast<uint32_t>(height), buffer, buffer, 6, 6, params.get(), -1,
+                                                static_cast<uint32_t>(height), source, target, 6, 6, params.get(), -1,
                                                 0.0f, 0.0f, true, true);
+}
+
+} // namespace
+
+void CExposureSeries::ReExposeFull(uint16_t *buffer, int width, int height, float from, float to)
+{
+    reExpose(buffer, buffer, width, height, from, to);
 }
 
 void CExposureSeries::RebuildPreviews()
 {
     const double start = MP_UI_GetActualTime();
-    auto params = std::make_unique<MP_Params>();
     const int threads = MP_UI_getPossibleThreadsFromMemorySize(m_iWidth, m_iHeight, 0);
     CAlignmentScheduler scheduler(threads);
     CAlignmentScheduler::ReportThreads(threads);
     for (CExposure *exposure : m_vecExposures) {
         // A synthetic picture without a master keeps its own full size.
-        if (exposure->m_bSynthetic && m_pMaster && m_pMaster->m_pusBuffer) {
-            params->p[0][0] = 0.5f;
-            params->p[1][0] = exposure->m_fExposureValue;
-            OpenCLManager::getInstance()->executeKernel(
-                "MP_calcPixelReExposePicture", static_cast<uint32_t>(m_iWidth), static_cast<uint32_t>(m_iHeight),
-                m_pMaster->m_pusBuffer, exposure->m_pusBuffer, 6, 6, params.get(), -1, 0.0f, 0.0f, true, true);
-        }
+        if (exposure->m_bSynthetic && m_pMaster && m_pMaster->m_pusBuffer && exposure->m_pusBuffer)
+            reExpose(m_pMaster->m_pusBuffer, exposure->m_pusBuffer, m_iWidth, m_iHeight, 0.5f,
+                     exposure->m_fExposureValue);
         scheduler.Enqueue(eAT_PREVIEW)->m_pExposure = exposure;
     }
     scheduler.Process();
