@@ -166,6 +166,8 @@ TEST_F(SeriesAdd, UnconvertibleSamplesLeaveTheSeriesEmptyWithAReport)
         auto entries = Entries({path});
         m_Series.AddSeries(entries);
         EXPECT_EQ(m_Series.GetCount(), 0) << type;
+        // The failed preparation leaves the picture's sizes with the series.
+        EXPECT_EQ(m_Series.m_iWidth, 520) << type;
         EXPECT_EQ(m_Hooks.m_iChangeCounter, 0) << type;
         EXPECT_TRUE(Reported(std::string("2/2 ") + kNoMemory)) << type;
     }
