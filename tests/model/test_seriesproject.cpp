@@ -365,7 +365,7 @@ TEST_F(SeriesProject, UnusableSizesOrValuesAreRefusedWithoutAllocating)
         int requests = 0;
         CModelMemory::SetFailureSeam([&requests](size_t) {
             ++requests;
-            return false;
+            return true;
         });
         load(*series);
         CModelMemory::SetFailureSeam({});
