@@ -227,6 +227,10 @@ public:
     void Align(int detailFromPass, bool bShift, bool bRotate, bool bZoom, bool bDetail, bool bMicroDetail,
                float radius, float accuracy, bool bAutoCrop, int interpolation, bool bMultiPass,
                CExposure *only);
+    // An automatic crop grown, one pixel per side and step (at most 1000
+    // steps), until it is 500 pixels wide and high or reaches the picture's
+    // edges; returns the steps taken.
+    static int GrowAlignmentCrop(int &left, int &top, int &right, int &bottom, int width, int height);
     // How well a picture fits the series, 0..1; 0 for another size or file type.
     float CalcCongruence(CExposure *exposure);
     // Paints the areas where pictures differ from the master into their

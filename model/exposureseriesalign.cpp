@@ -415,22 +415,7 @@ void CSeriesAlignment::Crop()
     PL_Log("Cropping Images");
     PL_Log("Old size: %d,%d", m_iWidth, m_iHeight);
     PL_Log("Planned Size: %d,%d,%d,%d", c.left, c.top, c.right, c.bottom);
-    int count = 0;
-    while (count < kMaxCropGrowth && (c.right - c.left < kMinCropSide || c.bottom - c.top < kMinCropSide)) {
-        if (c.right - c.left < kMinCropSide) {
-            --c.left;
-            ++c.right;
-        }
-        if (c.bottom - c.top < kMinCropSide) {
-            --c.top;
-            ++c.bottom;
-        }
-        c.left = std::max(c.left, 0);
-        c.top = std::max(c.top, 0);
-        c.right = std::min(c.right, m_iWidth);
-        c.bottom = std::min(c.bottom, m_iHeight);
-        ++count;
-    }
+    const int count = CExposureSeries::GrowAlignmentCrop(c.left, c.top, c.right, c.bottom, m_iWidth, m_iHeight);
     PL_Log("Count: %d Cropped Size: %d,%d,%d,%d", count, c.left, c.top, c.right, c.bottom);
     m_Series.Resize(c.left, c.top, c.right, c.bottom);
     m_iWidth = m_Series.m_iWidth;
@@ -499,6 +484,27 @@ QString fileType(const QString &name)
 }
 
 } // namespace
+
+int CExposureSeries::GrowAlignmentCrop(int &left, int &top, int &right, int &bottom, int width, int height)
+{
+    int count = 0;
+    while (count < kMaxCropGrowth && (right - left < kMinCropSide || bottom - top < kMinCropSide)) {
+        if (right - left < kMinCropSide) {
+            --left;
+            ++right;
+        }
+        if (bottom - top < kMinCropSide) {
+            --top;
+            ++bottom;
+        }
+        left = std::max(left, 0);
+        top = std::max(top, 0);
+        right = std::min(right, width);
+        bottom = std::min(bottom, height);
+        ++count;
+    }
+    return count;
+}
 
 void CExposureSeries::Align(int detailFromPass, bool bShift, bool bRotate, bool bZoom, bool bDetail,
                             bool bMicroDetail, float radius, float accuracy, bool bAutoCrop, int interpolation,

@@ -303,3 +303,31 @@ TEST_F(SeriesAlign, DeGhostingPaintsAndBlursOnlyTheOtherPicture)
     EXPECT_TRUE(std::all_of(m_pMaster->m_psManualWeightMap, m_pMaster->m_psManualWeightMap + W * H,
                             [](int16_t v) { return v == 0; }));
 }
+
+TEST_F(SeriesAlign, ASmallCropGrowsToFiveHundredPixels)
+{
+    int left = 900;
+    int top = 600;
+    int right = 1200;
+    int bottom = 800;
+    EXPECT_EQ(CExposureSeries::GrowAlignmentCrop(left, top, right, bottom, 2000, 1500), 150);
+    EXPECT_EQ(right - left, 500);
+    EXPECT_EQ(bottom - top, 500);
+    EXPECT_EQ(left, 800);
+    EXPECT_EQ(top, 450);
+    // At the picture's edge it grows inwards only; a picture narrower than
+    // 500 pixels stops after 1000 steps.
+    left = 0;
+    top = 0;
+    right = 100;
+    bottom = 600;
+    CExposureSeries::GrowAlignmentCrop(left, top, right, bottom, 2000, 1500);
+    EXPECT_EQ(left, 0);
+    EXPECT_EQ(right, 500);
+    left = 10;
+    top = 10;
+    right = 20;
+    bottom = 20;
+    EXPECT_EQ(CExposureSeries::GrowAlignmentCrop(left, top, right, bottom, 300, 300), 1000);
+    EXPECT_EQ(right - left, 300);
+}
