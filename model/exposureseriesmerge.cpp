@@ -180,8 +180,10 @@ bool CExposureSeries::MergePass(bool bLast)
                static_cast<long long>(MP_buffer_size));
     }
     s_dLastPass = start;
+    // Without a master a rebuild would reload the picture from its file
+    // instead.
     for (CExposure *exposure : m_vecExposures)
-        if (exposure->m_bSynthetic && exposure->m_bBuiltInPreviewMode != bPreview)
+        if (exposure->m_bSynthetic && exposure->m_bBuiltInPreviewMode != bPreview && m_pMaster)
             exposure->Synthetic(m_pMaster, exposure->m_fExposureValue);
 
     auto data = std::make_unique<MP_HDR_DATA>();

@@ -283,3 +283,23 @@ TEST(SeriesMergeDeathTest, WithoutAWindowNoMemoryForTheResultEndsTheProcess)
     EXPECT_EXIT(hooks.FatalOutOfMemory(QStringLiteral("Kritischer Fehler"), QStringLiteral("kein Speicher")),
                 ::testing::ExitedWithCode(255), "");
 }
+
+TEST_F(SeriesMerge, SyntheticPicturesFollowThePassTheyAreMergedIn)
+{
+    CExposure *master = AddGreyMaster(30000);
+    auto *synthetic = new CExposure();
+    ASSERT_TRUE(synthetic->Synthetic(master, 0.6f)); // built in preview mode
+    m_Series.m_vecExposures.append(synthetic);
+    ASSERT_TRUE(synthetic->m_bBuiltInPreviewMode);
+    COptions::getInstance()->m_bPreviewMode = false;
+    EXPECT_TRUE(m_Series.HDR(true, true));
+    EXPECT_FALSE(synthetic->m_bBuiltInPreviewMode);
+    EXPECT_TRUE(synthetic->m_bSynthetic);
+    // Without a master it is left as it is, not reloaded from a file.
+    master->m_bMaster = false;
+    m_Series.m_pMaster = nullptr;
+    COptions::getInstance()->m_bPreviewMode = true;
+    EXPECT_TRUE(m_Series.HDR(true, true));
+    EXPECT_TRUE(synthetic->m_bSynthetic);
+    EXPECT_FALSE(synthetic->m_bBuiltInPreviewMode);
+}
