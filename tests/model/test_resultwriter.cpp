@@ -508,6 +508,23 @@ TEST_F(ResultWriter, ReadOnlyFolderKeepsTheOldFile)
     EXPECT_EQ(errors(), std::vector<std::string>{fileError(target)});
 }
 
+TEST_F(ResultWriter, FailedEncodeKeepsTheOldFile)
+{
+    Picture p = testPicture();
+    const QString target = path("old.jp2");
+    ASSERT_TRUE(save(target, p));
+    QFile f(target);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+    // Too small for the encoder's resolution levels: the encoder fails midway.
+    Picture tiny = testsupport::makePicture(8, 8, 1, 2, 3);
+    EXPECT_FALSE(save(target, tiny));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+    EXPECT_EQ(errors(), std::vector<std::string>{fileError(target)});
+}
+
 TEST_F(ResultWriter, EmptyPictureIsReportedAndNotWritten)
 {
     uint16_t pixel[3] = {1, 2, 3};
