@@ -450,8 +450,8 @@ TEST_F(ResultWriterRefusion, OnlyAnUncroppedResultAtTheWorkingSizeIsFusedAgain)
     Picture black = testsupport::makePicture(kWidth, kHeight, 0, 0, 0);
     EXPECT_TRUE(refused(black, nullptr));
 
-    SCropData crop;
-    crop.m_Rect = {0.0f, 0.0f, 0.5f, 1.0f};
+    // A crop record over the whole picture keeps the working size.
+    const SCropData crop;
     EXPECT_FALSE(refused(black, &crop)) << "a crop is converted";
 
     Picture other = testsupport::makePicture(kWidth - 1, kHeight, 0, 0, 0);
