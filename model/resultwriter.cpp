@@ -7,6 +7,7 @@
 #include "model/options.h"
 #include "model/picturefile.h"
 #include "model/progressreport.h"
+#include "model/tiffdirectory.h"
 
 #include "engine/MP_calc.h"
 #include "engine/MP_hdrdata.h"
@@ -26,6 +27,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -251,22 +253,28 @@ void applyCrop(SPicture &picture, const SCropData &crop, const ICaptionPainter *
 // ---- Source picture ------------------------------------------------------------
 
 // The picture whose metadata the file receives, read by the decoder process;
-// null when there is none or it cannot be read.
-Bitmap loadSource(const QString &sourceFile)
+// no bitmap when there is none or it cannot be read.
+struct SSource
+{
+    Bitmap m_Bitmap;
+    FREE_IMAGE_FORMAT m_eFormat = FIF_UNKNOWN;
+};
+
+SSource loadSource(const QString &sourceFile)
 {
     if (sourceFile.isEmpty())
-        return nullptr;
+        return {};
     const FREE_IMAGE_FORMAT format = CPictureFile::Identify(sourceFile);
     if (format == FIF_UNKNOWN)
-        return nullptr;
+        return {};
     Bitmap source(CPictureFile::Decode(sourceFile, format, format == FIF_RAW ? RAW_PREVIEW : 0));
     if (!source)
-        return nullptr;
+        return {};
     PL_LogLine("Load Master to CloneMetaData: " + sourceFile.toStdString());
     const FIICCPROFILE *icc = FreeImage_GetICCProfile(source.get());
     if (icc && icc->size > 0)
         PL_Log("ICC Profile in %s -> Size: %ld", sourceFile.toUtf8().constData(), static_cast<long>(icc->size));
-    return source;
+    return {std::move(source), format};
 }
 
 // ---- Conversions -----------------------------------------------------------------
@@ -383,7 +391,7 @@ Bitmap allocate(const SResultFormat &format, const SPicture &p)
     return nullptr;
 }
 
-// ---- Writing through a temporary file ----------------------------------------------
+// ---- FreeImage output on a Qt device ----------------------------------------------
 
 QIODevice *deviceOf(fi_handle handle)
 {
@@ -476,39 +484,12 @@ QByteArray iptcBlock(FIBITMAP *bitmap)
     return block;
 }
 
-uint16_t read16(const QByteArray &b, qsizetype at)
-{
-    return static_cast<uint16_t>(uint8_t(b[at]) | uint8_t(b[at + 1]) << 8);
-}
-
-uint32_t read32(const QByteArray &b, qsizetype at)
-{
-    return uint32_t(read16(b, at)) | uint32_t(read16(b, at + 2)) << 16;
-}
-
-void write16(QByteArray &b, qsizetype at, uint16_t v)
-{
-    b[at] = char(v & 0xff);
-    b[at + 1] = char(v >> 8);
-}
-
-void write32(QByteArray &b, qsizetype at, uint32_t v)
-{
-    write16(b, at, uint16_t(v & 0xffff));
-    write16(b, at + 2, uint16_t(v >> 16));
-}
-
-// Points the first directory's IPTC entry of a little-endian TIFF at the
-// whole block, appended as 32-bit words. Other files stay as they are.
+// Points the file's IPTC entry at the whole block, appended as 32-bit words.
 void repairTiffIptc(QByteArray &file, QByteArray block)
 {
-    if (file.size() < 8 || !file.startsWith("II*"))
-        return;
-    const qsizetype ifd = read32(file, 4);
-    if (ifd + 2 > file.size())
-        return;
-    const int entries = read16(file, ifd);
-    if (ifd + 2 + qsizetype(entries) * 12 > file.size())
+    CTiffDirectory directory(file, 0);
+    const qsizetype entry = directory.FindEntry(kTiffTagIptc);
+    if (entry < 0)
         return;
     while (block.size() % 4)
         block.append('\0');
@@ -516,17 +497,58 @@ void repairTiffIptc(QByteArray &file, QByteArray block)
         file.append('\0');
     if (file.size() + block.size() > qsizetype(UINT32_MAX))
         return;
-    for (int i = 0; i < entries; ++i) {
-        const qsizetype entry = ifd + 2 + qsizetype(i) * 12;
-        if (read16(file, entry) != kTiffTagIptc)
-            continue;
-        const uint32_t offset = static_cast<uint32_t>(file.size());
-        file.append(block);
-        write16(file, entry + 2, kTiffTypeLong);
-        write32(file, entry + 4, static_cast<uint32_t>(block.size() / 4));
-        write32(file, entry + 8, offset);
+    const auto offset = static_cast<uint32_t>(file.size());
+    file.append(block);
+    directory.Write16(entry + 2, kTiffTypeLong);
+    directory.Write32(entry + 4, static_cast<uint32_t>(block.size() / 4));
+    directory.Write32(entry + 8, offset);
+}
+
+// ---- Orientation ----------------------------------------------------------------------
+//
+// The loader turns JPEG pictures upright by their Exif orientation, so a copied
+// orientation would turn the saved picture a second time.
+
+constexpr uint16_t kExifTagOrientation = 0x0112;
+constexpr uint16_t kOrientationUpright = 1;
+const QByteArray kExifSignature("Exif\0\0", 6);
+
+void setUprightTag(FIBITMAP *bitmap)
+{
+    FITAG *tag = nullptr;
+    if (!FreeImage_GetMetadata(FIMD_EXIF_MAIN, bitmap, "Orientation", &tag) || !tag
+        || FreeImage_GetTagType(tag) != FIDT_SHORT || FreeImage_GetTagCount(tag) != 1)
         return;
-    }
+    FITAG *upright = FreeImage_CloneTag(tag);
+    if (!upright)
+        return;
+    WORD value = kOrientationUpright;
+    FreeImage_SetTagValue(upright, &value);
+    FreeImage_SetMetadata(FIMD_EXIF_MAIN, bitmap, "Orientation", upright);
+    FreeImage_DeleteTag(upright);
+}
+
+// The raw Exif block, which the JPEG writer stores as it is.
+void setUprightRaw(FIBITMAP *bitmap)
+{
+    FITAG *tag = nullptr;
+    if (!FreeImage_GetMetadata(FIMD_EXIF_RAW, bitmap, "ExifRaw", &tag) || !tag || !FreeImage_GetTagValue(tag))
+        return;
+    QByteArray raw(static_cast<const char *>(FreeImage_GetTagValue(tag)),
+                   static_cast<qsizetype>(FreeImage_GetTagLength(tag)));
+    if (!raw.startsWith(kExifSignature))
+        return;
+    CTiffDirectory directory(raw, kExifSignature.size());
+    const qsizetype entry = directory.FindEntry(kExifTagOrientation);
+    if (entry < 0 || directory.Read16(entry + 2) != 3 || directory.Read32(entry + 4) != 1)
+        return;
+    directory.Write16(entry + 8, kOrientationUpright);
+    FITAG *upright = FreeImage_CloneTag(tag);
+    if (!upright)
+        return;
+    FreeImage_SetTagValue(upright, raw.constData());
+    FreeImage_SetMetadata(FIMD_EXIF_RAW, bitmap, "ExifRaw", upright);
+    FreeImage_DeleteTag(upright);
 }
 
 // ---- Writing through a temporary file ----------------------------------------------
@@ -579,11 +601,15 @@ void reportFileError(const QString &path)
 }
 
 // The bitmap with metadata, written; reports the outcome.
-bool saveBitmap(FIBITMAP *bitmap, const SResultFormat &format, const QString &path, FIBITMAP *source)
+bool saveBitmap(FIBITMAP *bitmap, const SResultFormat &format, const QString &path, const SSource &source)
 {
     CProgressReport::AddMessage(kCategory, path + QStringLiteral(" ") + tr(format.m_pszMessage), 0, 0.5f);
-    if (source) {
-        FreeImage_CloneMetadata(bitmap, source);
+    if (source.m_Bitmap) {
+        FreeImage_CloneMetadata(bitmap, source.m_Bitmap.get());
+        if (source.m_eFormat == FIF_JPEG) {
+            setUprightTag(bitmap);
+            setUprightRaw(bitmap);
+        }
         CResultWriter::SetFreeImageDpi(bitmap, 300);
         CResultWriter::add_tags(bitmap);
     }
@@ -660,14 +686,14 @@ bool CResultWriter::SaveImageFile(const QString &path, uint16_t *buffer, int qua
     else if (picture.m_iWidth > 0 && picture.m_iHeight > 0)
         applyCrop(picture, *crop, painter, cropBuffers);
 
-    const Bitmap source = loadSource(sourceFile);
+    const SSource source = loadSource(sourceFile);
     const Bitmap bitmap = allocate(*format, picture);
     if (!bitmap) {
         CProgressReport::AddMessage(kCategory, tr("Nicht genug Arbeitsspeicher zum Speichern verfügbar."), 2, 1.0f);
         return false;
     }
     fillBitmap(bitmap.get(), *format, picture, isHdrResult, crop);
-    return saveBitmap(bitmap.get(), *format, path, source.get());
+    return saveBitmap(bitmap.get(), *format, path, source);
 }
 
 void CResultWriter::add_tags(FIBITMAP *bitmap)

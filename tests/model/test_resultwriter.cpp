@@ -41,8 +41,8 @@ Picture testPicture()
     return p;
 }
 
-// The compression entry of a little-endian TIFF's first directory; -1 without.
-int tiffCompression(const QString &path)
+// A short entry of a little-endian TIFF's first directory; -1 without.
+int tiffEntry(const QString &path, int entry)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
@@ -51,7 +51,7 @@ int tiffCompression(const QString &path)
     auto u16 = [&](qsizetype at) { return int(uint8_t(d[at])) | int(uint8_t(d[at + 1])) << 8; };
     const qsizetype ifd = u16(4) | qsizetype(u16(6)) << 16;
     for (int i = 0; i < u16(ifd); ++i)
-        if (u16(ifd + 2 + i * 12) == 0x103)
+        if (u16(ifd + 2 + i * 12) == entry)
             return u16(ifd + 2 + i * 12 + 8);
     return -1;
 }
@@ -247,7 +247,7 @@ TEST_F(ResultWriter, Tif32IsAnLzwTiff)
     const Bitmap b = readBack(path("lzw.tif"));
     ASSERT_TRUE(b);
     EXPECT_EQ(FreeImage_GetImageType(b.get()), FIT_RGBF);
-    EXPECT_EQ(tiffCompression(path("lzw.tif")), 5) << "LZW";
+    EXPECT_EQ(tiffEntry(path("lzw.tif"), 0x103), 5) << "LZW compression";
     // The messages name the path as given.
     const auto texts = m_Reporter.texts();
     EXPECT_NE(std::find(texts.begin(), texts.end(),
@@ -280,6 +280,55 @@ TEST_F(ResultWriter, SourceGivesMetadataDpiAndProgramTags)
         EXPECT_TRUE(iptcValue(bare.get(), "OriginatingProgram").isEmpty()) << name8;
         EXPECT_TRUE(iptcValue(bare.get(), "Headline").isEmpty()) << name8;
     }
+}
+
+// A JPEG source turned by its Exif orientation (6: turned right), made by a camera "Cam1".
+QString turnedJpeg(const QTemporaryDir &dir)
+{
+    static const unsigned char kExif[] = {
+        'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 0x2a, 0, 8, 0, 0, 0, // header, directory at 8
+        2, 0,                                                     // two entries
+        0x0f, 0x01, 2, 0, 5, 0, 0, 0, 38, 0, 0, 0,                // Make, ASCII, 5 bytes at 38
+        0x12, 0x01, 3, 0, 1, 0, 0, 0, 6, 0, 0, 0,                 // Orientation 6
+        0, 0, 0, 0,                                               // no next directory
+        'C', 'a', 'm', '1', 0};
+    Bitmap b = modeltest::makePatternBitmap(8, 8);
+    FITAG *tag = FreeImage_CreateTag();
+    FreeImage_SetTagKey(tag, "ExifRaw");
+    FreeImage_SetTagType(tag, FIDT_BYTE);
+    FreeImage_SetTagCount(tag, sizeof(kExif));
+    FreeImage_SetTagLength(tag, sizeof(kExif));
+    FreeImage_SetTagValue(tag, kExif);
+    FreeImage_SetMetadata(FIMD_EXIF_RAW, b.get(), "ExifRaw", tag);
+    FreeImage_DeleteTag(tag);
+    return modeltest::saveBitmap(dir, "turned.jpg", b.get(), FIF_JPEG);
+}
+
+int orientation(FIBITMAP *bitmap)
+{
+    FITAG *tag = nullptr;
+    if (!FreeImage_GetMetadata(FIMD_EXIF_MAIN, bitmap, "Orientation", &tag) || !tag)
+        return -1;
+    return *static_cast<const uint16_t *>(FreeImage_GetTagValue(tag));
+}
+
+// The loader turns JPEG pictures upright, so the copied metadata must not
+// turn them again.
+TEST_F(ResultWriter, JpegSourceOrientationBecomesUpright)
+{
+    const QString source = turnedJpeg(m_Dir);
+    ASSERT_EQ(orientation(readBack(source).get()), 6);
+    Picture p = testPicture();
+    ASSERT_TRUE(save(path("turned_out.tif"), p, source));
+    EXPECT_EQ(tiffEntry(path("turned_out.tif"), 0x112), 1) << "orientation";
+    ASSERT_TRUE(save(path("turned_out.jpg"), p, source));
+    EXPECT_EQ(orientation(readBack(path("turned_out.jpg")).get()), 1);
+    // The JPEG keeps the rest of the Exif block (FreeImage's TIFF writer
+    // stores no Exif tags of its own).
+    const Bitmap jpeg = readBack(path("turned_out.jpg"));
+    FITAG *make = nullptr;
+    ASSERT_TRUE(FreeImage_GetMetadata(FIMD_EXIF_MAIN, jpeg.get(), "Make", &make));
+    EXPECT_STREQ(static_cast<const char *>(FreeImage_GetTagValue(make)), "Cam1");
 }
 
 TEST_F(ResultWriter, UnreadableSourceSavesWithoutMetadata)
