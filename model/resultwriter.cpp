@@ -4,10 +4,9 @@
 #include "model/resultwriter.h"
 
 #include "model/exposureseries.h"
-#include "model/options.h"
 #include "model/picturefile.h"
 #include "model/progressreport.h"
-#include "model/tiffdirectory.h"
+#include "model/resultmetadata.h"
 
 #include "engine/MP_calc.h"
 #include "engine/MP_hdrdata.h"
@@ -429,128 +428,6 @@ long DLL_CALLCONV tellProc(fi_handle handle)
     return static_cast<long>(deviceOf(handle)->pos());
 }
 
-// ---- IPTC in TIFF files ----------------------------------------------------------------
-//
-// FreeImage hands libtiff the IPTC block's length in 32-bit words while
-// libtiff counts bytes for that tag, so the file keeps only the block's first
-// quarter, and FreeImage reading it back takes four times the stored bytes.
-// The writer therefore replaces the tag's value with the whole block stored
-// as 32-bit words, which both read correctly.
-
-constexpr uint16_t kTiffTagIptc = 0x83bb;
-constexpr uint16_t kTiffTypeLong = 4;
-constexpr int kIptcRecord = 2;
-// FreeImage's IPTC tag ids carry the record in their high byte.
-constexpr uint16_t kIptcRecordVersion = 0x0200;
-constexpr uint16_t kIptcKeywords = 0x0219;
-constexpr uint16_t kIptcSupplementalCategories = 0x0214;
-constexpr int kIptcMaxDataset = 32767;
-
-void appendDataset(QByteArray &block, uint16_t id, const QByteArray &data)
-{
-    if (data.size() > kIptcMaxDataset)
-        return;
-    block.append(char(0x1c)).append(char(kIptcRecord)).append(char(id & 0xff));
-    block.append(char((data.size() >> 8) & 0xff)).append(char(data.size() & 0xff));
-    block.append(data);
-}
-
-// The IPTC-IIM block of the bitmap's IPTC tags, record version first.
-QByteArray iptcBlock(FIBITMAP *bitmap)
-{
-    QByteArray block;
-    appendDataset(block, kIptcRecordVersion, QByteArray("\x00\x02", 2));
-    FITAG *tag = nullptr;
-    FIMETADATA *it = FreeImage_FindFirstMetadata(FIMD_IPTC, bitmap, &tag);
-    if (!it)
-        return block;
-    do {
-        const uint16_t id = FreeImage_GetTagID(tag);
-        const char *value = static_cast<const char *>(FreeImage_GetTagValue(tag));
-        if ((id >> 8) != kIptcRecord || id == kIptcRecordVersion || !value)
-            continue;
-        QByteArray data(value, static_cast<qsizetype>(FreeImage_GetTagLength(tag)));
-        while (data.endsWith('\0'))
-            data.chop(1);
-        // FreeImage joins the repeatable datasets with ';'.
-        if (id == kIptcKeywords || id == kIptcSupplementalCategories) {
-            for (const QByteArray &part : data.split(';'))
-                appendDataset(block, id, part);
-        } else {
-            appendDataset(block, id, data);
-        }
-    } while (FreeImage_FindNextMetadata(it, &tag));
-    FreeImage_FindCloseMetadata(it);
-    return block;
-}
-
-// Points the file's IPTC entry at the whole block, appended as 32-bit words.
-void repairTiffIptc(QByteArray &file, QByteArray block)
-{
-    CTiffDirectory directory(file, 0);
-    const qsizetype entry = directory.FindEntry(kTiffTagIptc);
-    if (entry < 0)
-        return;
-    while (block.size() % 4)
-        block.append('\0');
-    if (file.size() % 2)
-        file.append('\0');
-    if (file.size() + block.size() > qsizetype(UINT32_MAX))
-        return;
-    const auto offset = static_cast<uint32_t>(file.size());
-    file.append(block);
-    directory.Write16(entry + 2, kTiffTypeLong);
-    directory.Write32(entry + 4, static_cast<uint32_t>(block.size() / 4));
-    directory.Write32(entry + 8, offset);
-}
-
-// ---- Orientation ----------------------------------------------------------------------
-//
-// The loader turns JPEG pictures upright by their Exif orientation, so a copied
-// orientation would turn the saved picture a second time.
-
-constexpr uint16_t kExifTagOrientation = 0x0112;
-constexpr uint16_t kOrientationUpright = 1;
-const QByteArray kExifSignature("Exif\0\0", 6);
-
-void setUprightTag(FIBITMAP *bitmap)
-{
-    FITAG *tag = nullptr;
-    if (!FreeImage_GetMetadata(FIMD_EXIF_MAIN, bitmap, "Orientation", &tag) || !tag
-        || FreeImage_GetTagType(tag) != FIDT_SHORT || FreeImage_GetTagCount(tag) != 1)
-        return;
-    FITAG *upright = FreeImage_CloneTag(tag);
-    if (!upright)
-        return;
-    WORD value = kOrientationUpright;
-    FreeImage_SetTagValue(upright, &value);
-    FreeImage_SetMetadata(FIMD_EXIF_MAIN, bitmap, "Orientation", upright);
-    FreeImage_DeleteTag(upright);
-}
-
-// The raw Exif block, which the JPEG writer stores as it is.
-void setUprightRaw(FIBITMAP *bitmap)
-{
-    FITAG *tag = nullptr;
-    if (!FreeImage_GetMetadata(FIMD_EXIF_RAW, bitmap, "ExifRaw", &tag) || !tag || !FreeImage_GetTagValue(tag))
-        return;
-    QByteArray raw(static_cast<const char *>(FreeImage_GetTagValue(tag)),
-                   static_cast<qsizetype>(FreeImage_GetTagLength(tag)));
-    if (!raw.startsWith(kExifSignature))
-        return;
-    CTiffDirectory directory(raw, kExifSignature.size());
-    const qsizetype entry = directory.FindEntry(kExifTagOrientation);
-    if (entry < 0 || directory.Read16(entry + 2) != 3 || directory.Read32(entry + 4) != 1)
-        return;
-    directory.Write16(entry + 8, kOrientationUpright);
-    FITAG *upright = FreeImage_CloneTag(tag);
-    if (!upright)
-        return;
-    FreeImage_SetTagValue(upright, raw.constData());
-    FreeImage_SetMetadata(FIMD_EXIF_RAW, bitmap, "ExifRaw", upright);
-    FreeImage_DeleteTag(upright);
-}
-
 // ---- Writing through a temporary file ----------------------------------------------
 
 // The TIFF in memory, its IPTC entry mended.
@@ -567,7 +444,7 @@ bool encodeTiffWithIptc(FIBITMAP *bitmap, const SResultFormat &format, QByteArra
         bytes = QByteArray(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
     FreeImage_CloseMemory(memory);
     if (ok)
-        repairTiffIptc(bytes, iptcBlock(bitmap));
+        MendTiffIptc(bytes, bitmap);
     return ok;
 }
 
@@ -606,10 +483,9 @@ bool saveBitmap(FIBITMAP *bitmap, const SResultFormat &format, const QString &pa
     CProgressReport::AddMessage(kCategory, path + QStringLiteral(" ") + tr(format.m_pszMessage), 0, 0.5f);
     if (source.m_Bitmap) {
         FreeImage_CloneMetadata(bitmap, source.m_Bitmap.get());
-        if (source.m_eFormat == FIF_JPEG) {
-            setUprightTag(bitmap);
-            setUprightRaw(bitmap);
-        }
+        // The loader turns JPEG pictures upright by their Exif orientation.
+        if (source.m_eFormat == FIF_JPEG)
+            SetUprightOrientation(bitmap);
         CResultWriter::SetFreeImageDpi(bitmap, 300);
         CResultWriter::add_tags(bitmap);
     }
