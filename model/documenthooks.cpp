@@ -2,10 +2,13 @@
 
 #include "model/documenthooks.h"
 
+#include "platform/log.h"
+
 #include <QGuiApplication>
 #include <QThread>
 
 #include <atomic>
+#include <cstdlib>
 
 namespace {
 
@@ -41,4 +44,11 @@ bool CDefaultDocumentHooks::IsGammaViewChecked() const
 int CDefaultDocumentHooks::GetSaveMode() const
 {
     return START_SAVE_MODE;
+}
+
+void IDocumentHooks::FatalOutOfMemory()
+{
+    PL_LogLine(QCoreApplication::translate("IExposure", "Es steht nicht genug Arbeitsspeicher zur Verfügung.")
+                   .toStdString());
+    std::exit(-1);
 }

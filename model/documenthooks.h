@@ -31,6 +31,29 @@ public:
     // run.
     virtual int GetSaveMode() const = 0;
 
+    // ---- Full-size chain run ------------------------------------------------------
+    // These come from whichever thread runs the chain (the batch window's
+    // processing thread too); the main window queues them to the GUI thread.
+    // Their bodies here are the start state without a main window.
+
+    // A full-size run changed the document: enable "Projekt speichern", add 1
+    // to the change counter, unselect the timeline above 2, update the title.
+    virtual void MarkDocumentChanged() {}
+    // Offers a value to the usage statistics (which keep the largest).
+    virtual void HandleStatisticValue(const QString &key, int value)
+    {
+        (void)key;
+        (void)value;
+    }
+    // After a cancelled run: the preview's refresh button enabled, and its
+    // next automatic disabling ignored.
+    virtual void EnablePreviewRefresh() {}
+    // No memory for a picture the program cannot do without: the critical
+    // box "Kritischer Fehler", then the end of the program with exit code -1.
+    // Here without a window: the text on the log, then the exit. Returns only
+    // from a test's fake.
+    virtual void FatalOutOfMemory();
+
     // The registered hooks, or the defaults. Null unregisters; the registered
     // object must outlive its registration.
     static IDocumentHooks &Current();
