@@ -14,6 +14,16 @@
 
 namespace modeltest {
 
+// A film-type row at the neutral values: no pass runs for it.
+inline SFilmType neutralFilm()
+{
+    SFilmType f;
+    f.m_fBrightness = f.m_fContrast = f.m_fSaturation = 0.5f;
+    f.m_fTemperature = 0.36f;
+    f.m_fPalette.fill(0.5f);
+    return f;
+}
+
 class FakeDock : public CDefaultPostProcessingSettings
 {
 public:
@@ -40,7 +50,7 @@ public:
     int m_iFilmType = 0;
     float m_fIntensity = 1.0f;
     float m_fGrain = 0.0f;
-    std::vector<SFilmType> m_Table = std::vector<SFilmType>(4);
+    std::vector<SFilmType> m_Table = std::vector<SFilmType>(4, neutralFilm());
     std::map<EOptimizeRow, bool> m_Checked;
     std::map<EOptimizeRow, float> m_Trends;
     std::map<EOptimizeRow, float> m_Shown;
