@@ -2,10 +2,10 @@
 
 #include "model/documenthooks.h"
 
-#include "platform/log.h"
-
 #include <QGuiApplication>
 #include <QThread>
+
+#include "platform/log.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -46,9 +46,8 @@ int CDefaultDocumentHooks::GetSaveMode() const
     return START_SAVE_MODE;
 }
 
-void IDocumentHooks::FatalOutOfMemory()
+void IDocumentHooks::FatalOutOfMemory(const QString &title, const QString &text)
 {
-    PL_LogLine(QCoreApplication::translate("IExposure", "Es steht nicht genug Arbeitsspeicher zur Verfügung.")
-                   .toStdString());
+    PL_Log("%s: %s", title.toUtf8().constData(), text.toUtf8().constData());
     std::exit(-1);
 }

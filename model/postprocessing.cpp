@@ -156,7 +156,9 @@ void CPostProcessing::InitBuffer(unsigned short *source, const QSize &sourceSize
         picture = CModelMemory::AllocatePixels<unsigned short>(w, h, 3);
         if (!picture) {
             size = QSize();
-            IDocumentHooks::Current().FatalOutOfMemory();
+            IDocumentHooks::Current().FatalOutOfMemory(
+                QCoreApplication::translate("IExposure", "Kritischer Fehler"),
+                QCoreApplication::translate("IExposure", "Es steht nicht genug Arbeitsspeicher zur Verfügung."));
             return;
         }
     }

@@ -56,6 +56,16 @@ const kernelrecord::Curve kGradationCurve{0.0f, 0.15f, 0.4f, 0.6f, 0.8f, 1.0f};
 // The depth map of a chain without a series: one black pixel.
 uint16_t s_usBlackPixel[3] = {0, 0, 0};
 
+// The main window's change state after a full-size run.
+void MarkDocumentChanged()
+{
+    IDocumentHooks &hooks = IDocumentHooks::Current();
+    hooks.EnableSaveProjectAction();
+    if (hooks.IncrementChangeCounter() > 2)
+        hooks.SetAllUndoPointsUnselected();
+    hooks.UpdateWindowTitle();
+}
+
 bool forcesCPU(const char *name)
 {
     return MP_UI_checkKernelForcesCPU(name) == 1;
@@ -172,7 +182,7 @@ void CPostProcessing::Process(unsigned int width, unsigned int height, bool prev
         logFullSize(preview, "BEGIN");
         MP_UI_SetIsCalculatingMode(1);
         MP_UI_SetIsCalculatingCancelRequest(0);
-        IDocumentHooks::Current().MarkDocumentChanged();
+        MarkDocumentChanged();
     }
     SetProcessData();
 

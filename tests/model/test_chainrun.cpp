@@ -260,6 +260,9 @@ TEST_F(ChainRun, FullSizeAndPreviewBookkeeping)
         } else {
             EXPECT_FALSE(chain.m_bChanged);
             EXPECT_EQ(m_Hooks.m_iChanged, 1);
+            EXPECT_EQ(m_Hooks.m_iSaveEnabled, 1);
+            EXPECT_EQ(m_Hooks.m_iTitle, 1);
+            EXPECT_EQ(m_Hooks.m_iUnselected, 0); // only above 2 changes
             ASSERT_FALSE(m_Reporter.events().empty());
             EXPECT_EQ(m_Reporter.events().back().progress, 1.0f);
             EXPECT_EQ(m_Reporter.events().back().category, 5u);
@@ -268,6 +271,12 @@ TEST_F(ChainRun, FullSizeAndPreviewBookkeeping)
             EXPECT_TRUE(log.contains("END"));
         }
     }
+    // The timeline is unselected once the counter is above 2.
+    chain.Process(37, 23, false);
+    EXPECT_EQ(m_Hooks.m_iUnselected, 0);
+    chain.Process(37, 23, false);
+    EXPECT_EQ(m_Hooks.m_iChanged, 3);
+    EXPECT_EQ(m_Hooks.m_iUnselected, 1);
 }
 
 TEST_F(ChainRun, SmallPicturesRunWithoutPanorama)

@@ -117,6 +117,8 @@ TEST_F(OutputPictures, NoMemoryIsFatalThroughTheHook)
     CPostProcessing::InitBuffer(const_cast<uint16_t *>(source.data()), QSize(8, 6), QSize(), false);
     CModelMemory::SetFailureSeam({});
     EXPECT_EQ(m_Hooks.m_iFatal, 1);
+    EXPECT_EQ(m_Hooks.m_strFatal,
+              QStringLiteral("Kritischer Fehler: Es steht nicht genug Arbeitsspeicher zur Verfügung."));
     EXPECT_EQ(CPostProcessing::GetBuffer(), nullptr);
 
     // A missing source or an empty one is no picture: nothing happens.

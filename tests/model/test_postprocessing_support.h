@@ -59,12 +59,23 @@ public:
 class CountingHooks : public CDefaultDocumentHooks
 {
 public:
-    void MarkDocumentChanged() override { ++m_iChanged; }
+    void EnableSaveProjectAction() override { ++m_iSaveEnabled; }
+    int IncrementChangeCounter() override { return ++m_iChanged; }
+    void SetAllUndoPointsUnselected() override { ++m_iUnselected; }
+    void UpdateWindowTitle() override { ++m_iTitle; }
     void HandleStatisticValue(const QString &key, int value) override { m_Statistics.emplace_back(key, value); }
     void EnablePreviewRefresh() override { ++m_iRefresh; }
-    void FatalOutOfMemory() override { ++m_iFatal; }
+    void FatalOutOfMemory(const QString &title, const QString &text) override
+    {
+        ++m_iFatal;
+        m_strFatal = title + QStringLiteral(": ") + text;
+    }
 
+    int m_iSaveEnabled = 0;
     int m_iChanged = 0;
+    int m_iUnselected = 0;
+    int m_iTitle = 0;
+    QString m_strFatal;
     int m_iRefresh = 0;
     int m_iFatal = 0;
     std::vector<std::pair<QString, int>> m_Statistics;
