@@ -212,7 +212,9 @@ private:
     void RunPreSmoothing(SRun &run, int index, int geometryRow);
     void RunToneMapping(SRun &run, const SOperator &op, bool upload, bool download);
     void RunBWPointAndGradation(SRun &run, int index, int geometryRow);
-    void EndFullSizeRun(unsigned short *picture, const QSize &size);
+    // Steps of a run under the engine lock; the run's time in milliseconds.
+    double RunPasses(unsigned int width, unsigned int height, bool preview);
+    void EndFullSizeRun();
     bool ReadPresetFile(const QString &path);
 
     // Kernels of the running chain that returned a negative result.

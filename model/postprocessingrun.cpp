@@ -175,8 +175,6 @@ bool CPostProcessing::IsLastKernelCPU(unsigned int index) const
 
 void CPostProcessing::Process(unsigned int width, unsigned int height, bool preview)
 {
-    // The whole chain is one engine operation.
-    MP_EngineLock lock;
     m_iFailedKernels = 0;
     if (!preview) {
         logFullSize(preview, "BEGIN");
@@ -185,7 +183,19 @@ void CPostProcessing::Process(unsigned int width, unsigned int height, bool prev
         MarkDocumentChanged();
     }
     SetProcessData();
+    // The hooks may wait for the GUI thread, so they are called outside the
+    // engine lock.
+    const double t = RunPasses(width, height, preview);
+    PL_Log("%11.4f ms Process()", t);
+    IDocumentHooks::Current().HandleStatisticValue(QStringLiteral("m_iHighestPPCalcTime"), static_cast<int>(t));
+    if (!preview)
+        EndFullSizeRun();
+}
 
+double CPostProcessing::RunPasses(unsigned int width, unsigned int height, bool preview)
+{
+    // The passes of a chain are one engine operation.
+    MP_EngineLock lock;
     const int panoramaMode = MP_UI_GetPanoramaMode();
     auto run = std::make_unique<SRun>();
     run->fullWidth = width;
@@ -223,16 +233,13 @@ void CPostProcessing::Process(unsigned int width, unsigned int height, bool prev
         m_bChanged = false;
     MP_UI_SetPanoramaMode(panoramaMode);
     logFullSize(preview, "END");
-
-    const double t = MP_UI_CalcTimeDifference(start);
-    PL_Log("%11.4f ms Process()", t);
-    IDocumentHooks::Current().HandleStatisticValue(QStringLiteral("m_iHighestPPCalcTime"), static_cast<int>(t));
-    if (!preview)
-        EndFullSizeRun(bPicture ? run->picture : nullptr, run->size);
+    return MP_UI_CalcTimeDifference(start);
 }
 
-void CPostProcessing::EndFullSizeRun(unsigned short *picture, const QSize &size)
+void CPostProcessing::EndFullSizeRun()
 {
+    unsigned short *picture = _s_pusBuffer;
+    const QSize size = _s_Size;
     // A kernel without its working memory left its effect out of the result.
     if (m_iFailedKernels > 0) {
         CProgressReport::AddMessage(
@@ -241,8 +248,11 @@ void CPostProcessing::EndFullSizeRun(unsigned short *picture, const QSize &size)
     }
     MP_UI_SetIsCalculatingMode(0);
     if (MP_UI_GetIsCalculatingCancelRequest() == 1) {
-        MP_ClearBuffer();
-        if (picture) {
+        {
+            MP_EngineLock lock;
+            MP_ClearBuffer();
+        }
+        if (picture && !size.isEmpty()) {
             std::memset(picture, kCancelGrey,
                         static_cast<size_t>(size.width()) * static_cast<size_t>(size.height()) * 6);
             AddCancelRequestToBuffer(picture, size.width(), size.height());

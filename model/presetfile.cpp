@@ -2,7 +2,7 @@
 // a fixed version, one group "Operator_%06i" per operator with its kernel and
 // flags, and in it one group "Parameter_%1" per parameter whose values are
 // stored as thousandths in the array "pfValues" (an entry only for a value
-// that is not 0).
+// whose thousandths are not 0).
 
 #include "model/postprocessing.h"
 
@@ -69,8 +69,10 @@ void writeParameter(QSettings &settings, const SParameter &parameter)
     settings.beginWriteArray(QStringLiteral("pfValues"), MP_MAX_PARAMETERSETS);
     for (int k = 0; k < MP_MAX_PARAMETERSETS; ++k) {
         settings.setArrayIndex(k);
-        if (parameter.m_pfValues[k] != 0.0f)
-            settings.setValue(QStringLiteral("uiValue"), thousandths(parameter.m_pfValues[k]));
+        // A value that stores as 0 thousandths reads back as 0 without a key.
+        const unsigned int stored = thousandths(parameter.m_pfValues[k]);
+        if (stored != 0)
+            settings.setValue(QStringLiteral("uiValue"), stored);
     }
     settings.endArray();
 }

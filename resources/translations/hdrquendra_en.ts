@@ -49,6 +49,13 @@
     </message>
 </context>
 <context>
+    <name>postprocessing</name>
+    <message>
+        <source>Berechnung abgebrochen</source>
+        <translation>Calculation cancelled</translation>
+    </message>
+</context>
+<context>
     <name>HDRMainWindow</name>
     <message>
         <source>Styles...</source>

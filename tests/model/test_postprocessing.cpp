@@ -195,7 +195,7 @@ TEST_F(PresetFiles, WriteAndReadBack)
     EXPECT_EQ(raw.value("Operator_000000/Parameter_1/pfValues/size").toInt(), 256);
     EXPECT_EQ(raw.value("Operator_000000/Parameter_1/pfValues/1/uiValue").toUInt(), 333u);
     EXPECT_FALSE(raw.contains("Operator_000000/Parameter_1/pfValues/2/uiValue")); // 0 is not written
-    EXPECT_EQ(raw.value("Operator_000000/Parameter_1/pfValues/3/uiValue").toUInt(), 0u); // 0.0004 → 0, written
+    EXPECT_FALSE(raw.contains("Operator_000000/Parameter_1/pfValues/3/uiValue")); // 0.0004: 0 thousandths
     EXPECT_EQ(raw.value("Operator_000001/Parameter_0/pfValues/1/uiValue").toUInt(), 0xFFFFFE0Cu); // −500
 
     CPostProcessing read;
