@@ -225,8 +225,10 @@ TEST_F(Recipes, NeutralMoodRunsNothingAndReachesTheEnd)
 {
     CPostProcessing chain;
     KernelRecorder recorder;
+    testsupport::LogCapture log;
     chain.ProcessEmotion(37, 23, false, Picture(), QSize(37, 23), 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f);
     EXPECT_TRUE(recorder.runs().empty());
+    EXPECT_TRUE(log.contains("Ermotions ------- -------------------------------------------------"));
     std::vector<float> progress;
     for (const auto &e : m_Reporter.events()) {
         EXPECT_EQ(e.category, 20u);

@@ -286,7 +286,7 @@ TEST_F(ChainRun, SmallPicturesRunWithoutPanorama)
         int w;
         int h;
         int during;
-    } cases[] = {{499, 600, 0}, {600, 499, 0}, {500, 500, 1}};
+    } cases[] = {{499, 2000, 0}, {600, 499, 0}, {500, 500, 1}};
     for (const Case &c : cases) {
         MakeOutput(c.w, c.h, true);
         MP_UI_SetPanoramaMode(1);
