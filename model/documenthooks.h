@@ -19,6 +19,11 @@ class IDocumentHooks
 public:
     virtual ~IDocumentHooks() = default;
 
+    // ---- Cancelled chain run ------------------------------------------------------
+    // The preview's refresh button enabled, and its next automatic disabling
+    // ignored. May come from the batch window's thread; the window queues it.
+    virtual void EnablePreviewRefresh() {}
+
     // ---- Display --------------------------------------------------------------
     // The pixmap of image, made in the GUI thread whichever thread asks (a
     // QPixmap may only be built there). The image's pixels must stay valid

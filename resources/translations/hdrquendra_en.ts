@@ -53,6 +53,13 @@
     </message>
 </context>
 <context>
+    <name>postprocessing</name>
+    <message>
+        <source>Berechnung abgebrochen</source>
+        <translation>Calculation cancelled</translation>
+    </message>
+</context>
+<context>
     <name>HDRMainWindow</name>
     <message>
         <source>wird als 8-Bit .tif gespeichert.</source>
