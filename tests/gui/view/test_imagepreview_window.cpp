@@ -2,12 +2,20 @@
 // the change marking of the refresh button.
 
 #include "gui/main/hdrtimelinedockwidget.h"
+#include "gui/view/hdrexposuredockwidget.h"
+#include "gui/view/hdrexposuregroupbox.h"
 #include "gui/view/hdrexposurelabel.h"
 #include "gui/view/hdrimagepreview.h"
 #include "gui/view/hdrpreviewlabel.h"
 #include "tests/gui/main/mainwindowtest.h"
 
+#include "model/exposureseries.h"
+
+#include <QLabel>
+#include <QTest>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -61,4 +69,78 @@ TEST_F(PreviewInWindow, FirstChangeAfterAnUndoPointUnselectsTheTimeline)
     // Disabling marks nothing.
     W().m_pImagePreview->SetRefreshButtonEnabled(false);
     EXPECT_EQ(W().m_iChangeCounter, 3);
+}
+
+namespace {
+
+void Fill(uint16_t *buffer, size_t pixels, uint16_t r, uint16_t g, uint16_t b)
+{
+    for (size_t i = 0; i < pixels; ++i) {
+        buffer[i * 3] = r;
+        buffer[i * 3 + 1] = g;
+        buffer[i * 3 + 2] = b;
+    }
+}
+
+// A series with one 160 x 120 picture (preview 80 x 60), as loading leaves it.
+CExposureSeries *LoadedSeries()
+{
+    auto *picture = new CExposure();
+    picture->m_iWidth = 160;
+    picture->m_iHeight = 120;
+    picture->m_iPreviewWidth = 80;
+    picture->m_iPreviewHeight = 60;
+    EXPECT_TRUE(picture->CreateBuffer());
+    Fill(picture->m_pusBuffer, 160 * 120, 50000, 20000, 1000);
+    Fill(picture->m_pusPreviewBuffer, 80 * 60, 50000, 20000, 1000);
+    std::fill_n(picture->m_pusPreviewWeightMap, 80 * 60, uint16_t(40000));
+    picture->m_strFileName = QStringLiteral("harbour.tif");
+    picture->m_bMaster = true;
+    auto *series = new CExposureSeries();
+    series->AddExposure(picture);
+    series->m_pMaster = picture;
+    EXPECT_TRUE(series->CreateBuffer());
+    Fill(series->m_pusBuffer, 160 * 120, 50000, 20000, 1000);
+    Fill(series->m_pusPreviewBuffer, 80 * 60, 50000, 20000, 1000);
+    return series;
+}
+
+} // namespace
+
+TEST_F(PreviewInWindow, ALoadedPictureIsShownFittedWithItsStatusRowAndPanel)
+{
+    W().resize(1000, 700);
+    W().show();
+    COptions::getInstance()->m_bPreviewMode = true;
+    W().m_pExposureSeries = LoadedSeries();
+    W().updateDockWidgets(HDRMainWindow::DW_HDR);
+    W().toolBarImage->show();
+    W().m_pImagePreview->show();
+    W().updateExposureDisplay(false, true, false);
+    W().m_pImagePreview->FitToScreen();
+    QCoreApplication::processEvents();
+
+    HDRImagePreview &preview = *W().m_pImagePreview;
+    EXPECT_EQ(preview.Pixmap().size(), QSize(80, 60));
+    EXPECT_TRUE(preview.FitButton()->isChecked());
+    const QSize area = preview.ScrollArea()->size();
+    const int fitted = area.width() * 60 >= area.height() * 80 ? area.height() * 99 / 60 : area.width() * 99 / 80;
+    EXPECT_NEAR(preview.Zoom(), std::clamp(fitted, 5, 1000), 1);
+
+    QTest::mouseMove(preview.PreviewLabel(), QPoint(2, 2));
+    EXPECT_EQ(preview.StatusLabel(HDRImagePreview::STATUS_PICTURE)->text().left(27),
+              QStringLiteral("harbour.tif - 160x120 Pixel"));
+    EXPECT_EQ(preview.StatusLabel(HDRImagePreview::STATUS_RED)->text(), QStringLiteral("195"));
+
+    HDRExposureGroupBox *box = W().m_pExposureSeriesDock->GroupBox();
+    EXPECT_TRUE(box->isVisibleTo(W().m_pExposureSeriesDock));
+    EXPECT_EQ(box->title(), QStringLiteral("harbour.tif"));
+    EXPECT_FALSE(box->PictureLabel()->pixmap().isNull());
+    EXPECT_EQ(W().m_pExposureSeriesDock->Title(), QStringLiteral("Belichtungsreihe mit 1 Bild(ern)"));
+    W().grab().save(QStringLiteral("preview_with_picture.png"));
+
+    // The weight-map thumbnail shows the weights in the preview.
+    QTest::mouseClick(box->WeightLabel(), Qt::LeftButton);
+    EXPECT_EQ(W().m_pSelectedExposure, W().m_pExposureSeries->m_pMaster);
+    EXPECT_FALSE(W().m_bColor);
 }
