@@ -342,6 +342,15 @@ int LatitudeTop(int i, int width, int height, float exponent)
     return TruncPosition((1.0f - std::pow(f, exponent)) * static_cast<float>(height), height);
 }
 
+// Calls put(column, row, column / width) for every pixel under the latitude curve.
+template <typename Put> void FillUnderLatitude(int width, int height, float exponent, Put put)
+{
+    for (int i = 0; i < width; ++i) {
+        const float f = static_cast<float>(i) / static_cast<float>(width);
+        FillColumnFrom(LatitudeTop(i, width, height, exponent), height, [&](int row) { put(i, row, f); });
+    }
+}
+
 // Half width in pixels of the superellipse's row i, limited to half the width.
 int SuperquadricHalfWidth(int i, int width, int height, float exponent)
 {
@@ -528,11 +537,9 @@ int MP_UI_argb_paintOptimizeLatitudeExponent(uint32_t *argb, int width, int heig
     if (!Paintable(width, height, pitch))
         return 0;
     FillAll(argb, width, height, pitch, DIAGRAM_BACKGROUND);
-    for (int i = 0; i < width; ++i) {
-        const int g = static_cast<int>(static_cast<float>(i) / static_cast<float>(width) * 255.0f);
-        FillColumnFrom(LatitudeTop(i, width, height, exponent), height,
-                       [&](int row) { Row(argb, pitch, row)[i] = Grey(g); });
-    }
+    FillUnderLatitude(width, height, exponent, [&](int i, int row, float f) {
+        Row(argb, pitch, row)[i] = Grey(static_cast<int>(f * 255.0f));
+    });
     return 0;
 }
 
@@ -542,11 +549,9 @@ int MP_UI_paintOptimizeLatitudeExponent(uint16_t *rgb, int width, int height, in
         return -2;
     if (!Paintable(width, height, pitch))
         return 0;
-    for (int i = 0; i < width; ++i) {
-        const auto v = static_cast<uint16_t>(static_cast<float>(i) / static_cast<float>(width) * 65535.0f);
-        FillColumnFrom(LatitudeTop(i, width, height, exponent), height,
-                       [&](int row) { Put16(rgb, pitch, i, row, v); });
-    }
+    FillUnderLatitude(width, height, exponent, [&](int i, int row, float f) {
+        Put16(rgb, pitch, i, row, static_cast<uint16_t>(f * 65535.0f));
+    });
     return 0;
 }
 

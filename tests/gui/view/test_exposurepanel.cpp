@@ -8,6 +8,7 @@
 #include "model/exposure.h"
 #include "model/exposureseries.h"
 #include "model/options.h"
+#include "tests/gui/view/viewtestsupport.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -91,21 +92,6 @@ TEST(ExposureLabel, NotHighlightableChangesNothing)
 
 namespace {
 
-CExposure *Picture(const char *name, bool master)
-{
-    auto *picture = new CExposure();
-    picture->m_iWidth = 8;
-    picture->m_iHeight = 6;
-    picture->m_iPreviewWidth = 4;
-    picture->m_iPreviewHeight = 3;
-    EXPECT_TRUE(picture->CreateBuffer());
-    std::fill_n(picture->m_pusPreviewBuffer, 4 * 3 * 3, uint16_t(30000));
-    std::fill_n(picture->m_pusBuffer, 8 * 6 * 3, uint16_t(30000));
-    picture->m_strFileName = QString::fromLatin1(name);
-    picture->m_bMaster = master;
-    return picture;
-}
-
 class ExposurePanel : public ::testing::Test
 {
 protected:
@@ -114,7 +100,7 @@ protected:
         m_pSeries = std::make_unique<CExposureSeries>(true);
         qRegisterMetaType<CExposure *>();
         // A series holds one picture.
-        m_pMaster = Picture("master.tif", true);
+        m_pMaster = viewtest::MasterPicture(8, 6, 30000, 30000, 30000, QStringLiteral("master.tif"));
         m_pSeries->AddExposure(m_pMaster);
         m_pSeries->m_pMaster = m_pMaster;
         m_pDock = std::make_unique<HDRExposureDockWidget>(QStringLiteral("Belichtungsreihe"), nullptr);

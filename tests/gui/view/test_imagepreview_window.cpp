@@ -8,6 +8,7 @@
 #include "gui/view/hdrimagepreview.h"
 #include "gui/view/hdrpreviewlabel.h"
 #include "tests/gui/main/mainwindowtest.h"
+#include "tests/gui/view/viewtestsupport.h"
 
 #include "model/exposureseries.h"
 
@@ -73,35 +74,17 @@ TEST_F(PreviewInWindow, FirstChangeAfterAnUndoPointUnselectsTheTimeline)
 
 namespace {
 
-void Fill(uint16_t *buffer, size_t pixels, uint16_t r, uint16_t g, uint16_t b)
-{
-    for (size_t i = 0; i < pixels; ++i) {
-        buffer[i * 3] = r;
-        buffer[i * 3 + 1] = g;
-        buffer[i * 3 + 2] = b;
-    }
-}
-
 // A series with one 160 x 120 picture (preview 80 x 60), as loading leaves it.
 CExposureSeries *LoadedSeries()
 {
-    auto *picture = new CExposure();
-    picture->m_iWidth = 160;
-    picture->m_iHeight = 120;
-    picture->m_iPreviewWidth = 80;
-    picture->m_iPreviewHeight = 60;
-    EXPECT_TRUE(picture->CreateBuffer());
-    Fill(picture->m_pusBuffer, 160 * 120, 50000, 20000, 1000);
-    Fill(picture->m_pusPreviewBuffer, 80 * 60, 50000, 20000, 1000);
+    CExposure *picture = viewtest::MasterPicture(160, 120, 50000, 20000, 1000, QStringLiteral("harbour.tif"));
     std::fill_n(picture->m_pusPreviewWeightMap, 80 * 60, uint16_t(40000));
-    picture->m_strFileName = QStringLiteral("harbour.tif");
-    picture->m_bMaster = true;
     auto *series = new CExposureSeries();
     series->AddExposure(picture);
     series->m_pMaster = picture;
     EXPECT_TRUE(series->CreateBuffer());
-    Fill(series->m_pusBuffer, 160 * 120, 50000, 20000, 1000);
-    Fill(series->m_pusPreviewBuffer, 80 * 60, 50000, 20000, 1000);
+    viewtest::Fill(series->m_pusBuffer, 160 * 120, 50000, 20000, 1000);
+    viewtest::Fill(series->m_pusPreviewBuffer, 80 * 60, 50000, 20000, 1000);
     return series;
 }
 
