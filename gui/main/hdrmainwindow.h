@@ -332,6 +332,15 @@ public slots:
     void showHistogram();
     void updateCurrentPostProcessing();
     void showHeatmapClicked();
+    // Preview modes and refresh (the preview's buttons).
+    void previewModeToggled(bool on);
+    void realTimeModeToggled(bool on);
+    void refreshClicked();
+    // The exposure panel's picture controls.
+    void activateExposure(CExposure *pExposure, bool bActive);
+    void deleteExposure(CExposure *pExposure);
+    void globalWeightChanged(CExposure *pExposure, float fGlobalWeight);
+    void synExposureValueChanged(CExposure *pExposure, float fExposureValue);
     void InterpretReceivedMessage(QString message);
 
     // Slots without effect.
