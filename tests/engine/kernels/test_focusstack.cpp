@@ -6,18 +6,21 @@
 #include "engine/MP_calccl.h"
 #include "engine/kernels/focusstack.h"
 #include "engine/openclmanager.h"
-#include "tests/engine/test_engine_support.h"
+#include "tests/engine/kernels/test_weight_support.h"
 #include "tests/support/testsupport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <vector>
 
 namespace {
 
-constexpr uint16_t kGuard = 4242;
+using weighttest::allEqual;
+using weighttest::kGuard;
+using FocusStack = weighttest::WeightKernelTest;
 
 const char *const kFocusKernels[] = {
     "MP_calcPixelHDRfocusstacklin",        "MP_calcPixelHDRfocusstacklum",
@@ -26,30 +29,10 @@ const char *const kFocusKernels[] = {
     "MP_calcPixelHDRfocusstackpyramidmse", "MP_calcPixelHDRfocusstackpyramidmce",
 };
 
-class FocusStack : public enginetest::ThreadsRestoredTest
-{
-protected:
-    void SetUp() override
-    {
-        enginetest::ThreadsRestoredTest::SetUp();
-        // The engine's fixed tables (exp, log) and its settings.
-        MP_UI_Init("/tmp/textures/", 4);
-        MP_UI_SetCalculationQuality(0.5f);
-        MP_UI_SetShowExexcuteKernelOutput(0);
-    }
-    void TearDown() override
-    {
-        MP_SetScratchBufferUnavailable(false);
-        MP_UI_SetShowExexcuteKernelOutput(1);
-        enginetest::ThreadsRestoredTest::TearDown();
-    }
-};
-
-// Rows: radius fraction, exposure weight, threshold base. The luminance
-// weights' 14-bit forms sum to 16384, so grey keeps its value.
+// Rows: radius fraction, exposure weight, threshold base.
 std::unique_ptr<MP_Params> focusRecord(float radius, float exposure, float threshold)
 {
-    auto p = enginetest::runRecord(0.25f, 0.5f, 0.25f, 2.0f);
+    auto p = weighttest::greyExactRecord();
     p->p[0][0] = radius;
     p->p[2][0] = exposure;
     p->p[3][0] = threshold;
@@ -59,23 +42,7 @@ std::unique_ptr<MP_Params> focusRecord(float radius, float exposure, float thres
 std::vector<uint16_t> runFocus(const char *kernel, const testsupport::Picture &picture, const MP_Params &record,
                                int32_t expected = 0)
 {
-    testsupport::Picture source = picture;
-    MP_Params params = record;
-    std::vector<uint16_t> map((size_t)picture.width * picture.height + 4, kGuard);
-    EXPECT_EQ(OpenCLManager::getInstance()->executeKernel(kernel, picture.width, picture.height, source.data(),
-                                                          map.data(), 6, 2, &params, -1, 0, 1, false, false),
-              expected)
-        << kernel;
-    EXPECT_EQ(testsupport::comparePictures(source, picture), "") << kernel << " wrote its picture";
-    for (size_t i = (size_t)picture.width * picture.height; i < map.size(); ++i)
-        EXPECT_EQ(map[i], kGuard) << kernel << " wrote beyond its map";
-    map.resize((size_t)picture.width * picture.height);
-    return map;
-}
-
-bool allEqual(const std::vector<uint16_t> &map, uint16_t v)
-{
-    return std::all_of(map.begin(), map.end(), [v](uint16_t m) { return m == v; });
+    return weighttest::runWeightKernel(kernel, picture, record, expected);
 }
 
 } // namespace
@@ -171,25 +138,9 @@ TEST_F(FocusStack, PyramidReachesFartherThanOneScale)
 
 TEST_F(FocusStack, SameBytesForEveryThreadCountAndInPlace)
 {
-    const testsupport::Picture noise = testsupport::makeNoisePicture(37, 23, 21);
-    auto record = focusRecord(0.3f, 0.7f, 0.4f);
-    for (const char *kernel : kFocusKernels) {
-        std::vector<uint16_t> reference;
-        for (int threads : {1, 2, 3, 8}) {
-            MP_UI_SetIdealThreadCount(threads);
-            const std::vector<uint16_t> map = runFocus(kernel, noise, *record);
-            if (threads == 1)
-                reference = map;
-            EXPECT_EQ(map, reference) << kernel << " threads " << threads;
-            testsupport::Picture inPlace = noise;
-            MP_Params params = *record;
-            ASSERT_EQ(OpenCLManager::getInstance()->executeKernel(kernel, 37, 23, inPlace.data(), inPlace.data(), 6,
-                                                                  6, &params, -1, 0, 1, false, false),
-                      0);
-            EXPECT_EQ(std::vector<uint16_t>(inPlace.pixels.begin(), inPlace.pixels.begin() + 37 * 23), reference)
-                << kernel << " in place, threads " << threads;
-        }
-    }
+    weighttest::expectSameMapForEveryThreadCount(kFocusKernels, std::size(kFocusKernels),
+                                                 testsupport::makeNoisePicture(37, 23, 21),
+                                                 *focusRecord(0.3f, 0.7f, 0.4f));
 }
 
 TEST_F(FocusStack, WithoutScratchTheMapIsUntouched)
@@ -202,13 +153,5 @@ TEST_F(FocusStack, WithoutScratchTheMapIsUntouched)
 
 TEST_F(FocusStack, TinyAndNarrowPicturesWriteOnlyTheirMap)
 {
-    const int sizes[][2] = {{1, 1}, {2, 1}, {3, 2}, {1, 9}, {5, 3}, {9, 4}};
-    for (const auto &size : sizes) {
-        const testsupport::Picture noise = testsupport::makeNoisePicture(size[0], size[1], 17);
-        for (const char *kernel : kFocusKernels) {
-            const std::vector<uint16_t> map = runFocus(kernel, noise, *focusRecord(1.0f, 0.9f, 0.0f));
-            EXPECT_TRUE(std::none_of(map.begin(), map.end(), [](uint16_t v) { return v == 0 || v == kGuard; }))
-                << kernel << " " << size[0] << "x" << size[1];
-        }
-    }
+    weighttest::expectTinyPicturesWeighted(kFocusKernels, std::size(kFocusKernels), *focusRecord(1.0f, 0.9f, 0.0f));
 }

@@ -8,7 +8,7 @@
 #include "engine/kernels/hdrweight.h"
 #include "engine/kernelthreads.h"
 #include "engine/openclmanager.h"
-#include "tests/engine/test_engine_support.h"
+#include "tests/engine/kernels/test_weight_support.h"
 #include "tests/support/testsupport.h"
 
 #include <gtest/gtest.h>
@@ -16,13 +16,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr uint16_t kGuard = 4242;
+using weighttest::allEqual;
+using weighttest::kGuard;
+using WeightMembers = weighttest::WeightKernelTest;
 
 // The twelve registered members of this file.
 const char *const kMembers[] = {
@@ -32,31 +35,10 @@ const char *const kMembers[] = {
     "MP_calcPixelFastHDRrgrbgb",  "MP_calcPixelHDRdetail",        "MP_calcPixelHDRrgbdetail",
 };
 
-class WeightMembers : public enginetest::ThreadsRestoredTest
-{
-protected:
-    void SetUp() override
-    {
-        enginetest::ThreadsRestoredTest::SetUp();
-        // The engine's fixed tables (exp, log) and its settings.
-        MP_UI_Init("/tmp/textures/", 4);
-        MP_UI_SetCalculationQuality(0.5f);
-        MP_UI_SetShowExexcuteKernelOutput(0);
-    }
-    void TearDown() override
-    {
-        MP_SetScratchBufferUnavailable(false);
-        MP_UI_SetShowExexcuteKernelOutput(1);
-        enginetest::ThreadsRestoredTest::TearDown();
-    }
-};
-
-// Luminance weights whose 14-bit forms sum to exactly 16384, so that a grey
-// pixel's fixed-point luminance is its channel value. Rows: edge softness,
-// exposure weight, day/night, luminance exponent.
+// Rows: edge softness, exposure weight, day/night, luminance exponent.
 std::unique_ptr<MP_Params> weightRecord(float softness, float exposure, float dayNight, float gamma)
 {
-    auto p = enginetest::runRecord(0.25f, 0.5f, 0.25f, 2.0f);
+    auto p = weighttest::greyExactRecord();
     p->p[1][0] = softness;
     p->p[2][0] = exposure;
     p->p[3][0] = dayNight;
@@ -64,27 +46,10 @@ std::unique_ptr<MP_Params> weightRecord(float softness, float exposure, float da
     return p;
 }
 
-// Runs kernel by name into a fresh map with guard values behind it.
 std::vector<uint16_t> runWeight(const char *kernel, const testsupport::Picture &picture, const MP_Params &record,
                                 int32_t expected = 0)
 {
-    testsupport::Picture source = picture;
-    MP_Params params = record;
-    std::vector<uint16_t> map((size_t)picture.width * picture.height + 4, kGuard);
-    EXPECT_EQ(OpenCLManager::getInstance()->executeKernel(kernel, picture.width, picture.height, source.data(),
-                                                          map.data(), 6, 2, &params, -1, 0, 1, false, false),
-              expected)
-        << kernel;
-    EXPECT_EQ(testsupport::comparePictures(source, picture), "") << kernel << " wrote its picture";
-    for (size_t i = (size_t)picture.width * picture.height; i < map.size(); ++i)
-        EXPECT_EQ(map[i], kGuard) << kernel << " wrote beyond its map";
-    map.resize((size_t)picture.width * picture.height);
-    return map;
-}
-
-bool allEqual(const std::vector<uint16_t> &map, uint16_t v)
-{
-    return std::all_of(map.begin(), map.end(), [v](uint16_t m) { return m == v; });
+    return weighttest::runWeightKernel(kernel, picture, record, expected);
 }
 
 } // namespace
@@ -185,27 +150,10 @@ TEST_F(WeightMembers, ExposureWeightZeroGivesOneAndOneSaturates)
 
 TEST_F(WeightMembers, SameBytesForEveryThreadCountAndInPlace)
 {
-    const testsupport::Picture noise = testsupport::makeNoisePicture(37, 23, 21);
     auto record = weightRecord(0.3f, 0.7f, 0.4f, 0.8f);
     record->p[0][0] = 0.3f;
-    for (const char *kernel : kMembers) {
-        std::vector<uint16_t> reference;
-        for (int threads : {1, 2, 3, 8}) {
-            MP_UI_SetIdealThreadCount(threads);
-            const std::vector<uint16_t> map = runWeight(kernel, noise, *record);
-            if (threads == 1)
-                reference = map;
-            EXPECT_EQ(map, reference) << kernel << " threads " << threads;
-            // One buffer for picture and map: the map lands on the first third.
-            testsupport::Picture inPlace = noise;
-            MP_Params params = *record;
-            ASSERT_EQ(OpenCLManager::getInstance()->executeKernel(kernel, 37, 23, inPlace.data(), inPlace.data(), 6,
-                                                                  6, &params, -1, 0, 1, false, false),
-                      0);
-            EXPECT_EQ(std::vector<uint16_t>(inPlace.pixels.begin(), inPlace.pixels.begin() + 37 * 23), reference)
-                << kernel << " in place, threads " << threads;
-        }
-    }
+    weighttest::expectSameMapForEveryThreadCount(kMembers, std::size(kMembers),
+                                                 testsupport::makeNoisePicture(37, 23, 21), *record);
 }
 
 TEST_F(WeightMembers, WithoutScratchTheMapIsUntouched)
@@ -227,15 +175,7 @@ TEST_F(WeightMembers, TinyAndNarrowPicturesWriteOnlyTheirMap)
     // shorter than four are summed without the run plane.
     auto record = weightRecord(0.2f, 0.9f, 0.6f, 1.3f);
     record->p[0][0] = 1.0f;
-    const int sizes[][2] = {{1, 1}, {2, 1}, {3, 7}, {1, 9}, {5, 2}};
-    for (const auto &size : sizes) {
-        const testsupport::Picture noise = testsupport::makeNoisePicture(size[0], size[1], 17);
-        for (const char *kernel : kMembers) {
-            const std::vector<uint16_t> map = runWeight(kernel, noise, *record);
-            EXPECT_TRUE(std::none_of(map.begin(), map.end(), [](uint16_t v) { return v == 0 || v == kGuard; }))
-                << kernel << " " << size[0] << "x" << size[1];
-        }
-    }
+    weighttest::expectTinyPicturesWeighted(kMembers, std::size(kMembers), *record);
 }
 
 // ---------------------------------------------------------------------------
