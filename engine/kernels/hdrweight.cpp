@@ -200,23 +200,10 @@ void MP_beginWeightRun(MP_HDRWeightArgs *a, int width, int height, const uint16_
     a->m_W16383 = MP_getLuminanceWeights16383(params);
 }
 
-// trunc(f) limited to a table index (NaN reads 0).
-int MP_truncIndex(float f)
-{
-    if (!(f > 0.0f))
-        return 0;
-    return f < (float)kTableLast ? (int)f : kTableLast;
-}
-
-// trunc(65535 v) limited to a table index.
+// trunc(65535 v) limited to a table index (NaN reads 0).
 int MP_weightTableIndex(float v)
 {
-    return MP_truncIndex(v * 65535.0f);
-}
-
-int MP_clampIndex(int64_t i)
-{
-    return i < 0 ? 0 : (i > kTableLast ? kTableLast : (int)i);
+    return MP_clampTableIndex(v * 65535.0f);
 }
 
 float MP_clamp01(float v)
@@ -282,12 +269,12 @@ void MP_TaskPre1_weightTables(TaskFuncParams task)
 
 uint16_t MP_luminanceRecord16383(const MP_HDRWeightArgs &a, const uint16_t *px)
 {
-    return (uint16_t)MP_clampIndex(MP_luminance16383(px, a.m_W16383));
+    return (uint16_t)MP_clampTableIndex(MP_luminance16383(px, a.m_W16383));
 }
 
 uint16_t MP_luminanceRecord14(const MP_HDRWeightArgs &a, const uint16_t *px)
 {
-    return (uint16_t)MP_clampIndex(MP_luminance14(px, a.m_W14));
+    return (uint16_t)MP_clampTableIndex(MP_luminance14(px, a.m_W14));
 }
 
 // The order of a member's preparation passes.
@@ -472,8 +459,8 @@ uint16_t MP_chromaPixel(const MP_HDRWeightArgs &a, int x, int y, int64_t i)
     const int l0 = MP_luminanceValue(lum0);
     const float i0 = 1.0f / (lum0 + kEpsilon);
     const float mean = MP_edgeStoppedMean(a, x, y, [&](float g, int64_t n) {
-        const int k = MP_truncIndex(i0 * rec[n].m_fDeviation);
-        return MP_WeightedSample{g * MP_temp3_table[MP_clampIndex(std::abs((int64_t)l0 - rec[n].m_iLum))],
+        const int k = MP_clampTableIndex(i0 * rec[n].m_fDeviation);
+        return MP_WeightedSample{g * MP_temp3_table[MP_clampTableIndex(std::abs(l0 - rec[n].m_iLum))],
                                  MP_temp_table[k]};
     });
     return MP_encodeWeight(MP_dayNight(a, lum0) * mean * a.m_Shape.m_fGain);
@@ -505,13 +492,13 @@ uint16_t MP_saturationPixel(const MP_HDRWeightArgs &a, int x, int y, int64_t i)
     const MP_SaturationRecord *rec = a.scratch<MP_SaturationRecord>();
     const uint16_t *src = a.m_Run.m_pSource;
     const float lum0 = MP_hdrLuminance(src + 3 * i, a.m_Run.m_pParams);
-    const int64_t j = MP_luminanceValue(lum0);
+    const int j = MP_luminanceValue(lum0);
     const MP_SaturationRecord centre = rec[i];
     const float mean = MP_edgeStoppedMean(a, x, y, [&](float g, int64_t n) {
-        const int64_t d = j - MP_luminance16383(src + 3 * n, a.m_W16383);
+        const int d = j - MP_luminance16383(src + 3 * n, a.m_W16383);
         const int kq = MP_tableIndex(std::fabs(rec[n].m_fRatio - centre.m_fRatio) * 0.5f);
         const int kv = MP_tableIndex(std::fabs(rec[n].m_fValue - centre.m_fValue) * 0.5f);
-        return MP_WeightedSample{g * MP_temp3_table[MP_clampIndex(std::abs(d))],
+        return MP_WeightedSample{g * MP_temp3_table[MP_clampTableIndex(std::abs(d))],
                                  MP_temp_table[kq] + MP_temp_table[kv]};
     });
     const float v = MP_dayNight(a, lum0) * mean * a.m_Shape.m_fGain * 10.0f;
@@ -617,7 +604,7 @@ float MP_distanceWeight(const MP_HDRWeightArgs &a, int, float f)
 uint16_t MP_tableWeightPixel(const MP_HDRWeightArgs &a, int, int, int64_t i)
 {
     const uint16_t *px = a.m_Run.m_pSource + 3 * i;
-    return a.scratch<uint16_t>()[MP_clampIndex(MP_luminance16383(px, a.m_W16383))];
+    return a.scratch<uint16_t>()[MP_clampTableIndex(MP_luminance16383(px, a.m_W16383))];
 }
 
 int32_t MP_runTableMember(TaskFunc tables, int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
@@ -653,11 +640,11 @@ uint16_t MP_colourMixPixel(const MP_HDRWeightArgs &a, int, int, int64_t i)
     const int g = px[1];
     const int b = px[2];
     const MP_LuminanceWeights14 &w = a.m_W14;
-    const int c = MP_itemp_table[MP_clampIndex(MP_luminance14(px, w))];
+    const int c = MP_itemp_table[MP_clampTableIndex(MP_luminance14(px, w))];
     const int64_t mix = ((int64_t)std::abs(r - b) * w.m_iG + (int64_t)std::abs(r - g) * w.m_iB
                          + (int64_t)std::abs(g - b) * w.m_iR) >> 14;
     const float v = (1.0f - std::fabs(a.m_Shape.m_fDayNight - (float)c * MP_INV65535))
-                    * MP_temp_table[MP_clampIndex(mix)] * a.m_Shape.m_fGain;
+                    * MP_temp_table[MP_clampTableIndex((int)std::min<int64_t>(mix, kTableLast))] * a.m_Shape.m_fGain;
     return MP_encodeWeight(v);
 }
 
