@@ -104,6 +104,50 @@ TEST_F(WeightMembers, WorkedValues)
     }
 }
 
+TEST_F(WeightMembers, WorkedValuesOfTwoPixels)
+{
+    // Two pixels side by side, each seeing itself and the other (radius 1);
+    // b = 0.996, d = 0.5, gamma 1. The values follow each member's formula
+    // step by step in single precision.
+    testsupport::Picture blackWhite = testsupport::makePicture(2, 1, 0, 0, 0);
+    std::fill(blackWhite.at(1, 0), blackWhite.at(1, 0) + 3, 65535);
+    testsupport::Picture colours = testsupport::makePicture(2, 1, 60000, 20000, 10000);
+    colours.at(1, 0)[0] = 10000;
+    colours.at(1, 0)[1] = 30000;
+    colours.at(1, 0)[2] = 50000;
+    struct Case
+    {
+        const char *m_pKernel;
+        const testsupport::Picture *m_pPicture;
+        float m_fExposure;
+        int m_iStored[2];
+    };
+    const Case cases[] = {
+        // Plain mean of the gamma-luminance steps: (0 + 65521) / 2 / 65535 x 0.5.
+        {"MP_calcPixelHDRlinear", &blackWhite, 0.5f, {16381, 16387}},
+        // Squared log2 steps of about 10, weighted 1/1.001 against 1/0.001,
+        // times W = 0.008 and 150, fourth root.
+        {"MP_calcPixelHDRloglinear", &blackWhite, 0.1f, {32217, 32217}},
+        // Entropy terms of black and white are 0; the step term 1^0.1 stays.
+        {"MP_calcPixelHDRlumentropy", &blackWhite, 0.5f, {33, 33}},
+        // Chroma deviations 14375 and 10000 relative to the centre's luminance.
+        {"MP_calcPixelHDRlumrgb", &colours, 0.1f, {996, 675}},
+        // Red-green value and ratio steps, times 10, square root.
+        {"MP_calcPixelHDRsatlig", &colours, 0.5f, {15614, 16010}},
+        // The pixel's own channel differences.
+        {"MP_calcPixelFastHDRrgrbgb", &colours, 0.5f, {34563, 28823}},
+    };
+    for (const Case &c : cases) {
+        const std::vector<uint16_t> map = runWeight(c.m_pKernel, *c.m_pPicture, *weightRecord(0.5f, c.m_fExposure, 0.5f, 1.0f));
+        EXPECT_NEAR(map[0], c.m_iStored[0], 2) << c.m_pKernel;
+        EXPECT_NEAR(map[1], c.m_iStored[1], 2) << c.m_pKernel;
+    }
+    // Absolute distance with the scale e = 1: |q - l| / q with q = 1.25.
+    const std::vector<uint16_t> absdist = runWeight("MP_calcPixelFastHDRabsdist", colours, *weightRecord(0.5f, 0.5f, 0.5f, 1.0f));
+    EXPECT_NEAR(absdist[0], 40036, 2);
+    EXPECT_NEAR(absdist[1], 39782, 2);
+}
+
 TEST_F(WeightMembers, LuminanceDistancePeaksAtMidGrey)
 {
     // gamma 1, d 1: v = log2(2 - 2 |0.5 - l|)^b is 1 at mid grey, 0 at black.
