@@ -106,6 +106,20 @@ TEST_F(FocusStack, WorkedFootprintSums)
         EXPECT_EQ(map[2 * 7 + 2], 4000) << kernel; // 36000 / 65535 / 9
         EXPECT_EQ(map[0], 1) << kernel;
     }
+    // The plane members at the pixel, from its own gradient and those of its
+    // edge (and, for mce, diagonal) neighbours.
+    const struct
+    {
+        const char *m_pKernel;
+        int m_iStored;
+    } planeCases[] = {
+        {"MP_calcPixelHDRfocusstackrgb", 14536}, // A 36000 + 4 x 9000, relative to l = 0.5493
+        {"MP_calcPixelHDRfocusstackvar", 11630}, // A 11520 at the pixel and its four neighbours
+        {"MP_calcPixelHDRfocusstackmse", 19596}, // sqrt(12 + 4 x 3) x 36000 / 65535 / 9
+        {"MP_calcPixelHDRfocusstackmce", 11229}, // (0.40713 + 4 x 0.16621 + 4 x 0.11753) / 9
+    };
+    for (const auto &c : planeCases)
+        EXPECT_NEAR(runFocus(c.m_pKernel, spot, *record)[2 * 7 + 3], c.m_iStored, 1) << c.m_pKernel;
     // In the corner the footprint holds J = 4 pixels: 3 x 36000 / 65535 / 4.
     EXPECT_EQ(runFocus("MP_calcPixelHDRfocusstacklin", corner, *record)[0], 27000);
     // A threshold base of 1 lowers every weight by t = 3.625 x 0.13 for lin:
