@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -41,6 +42,19 @@ void BM_FocusStackWeights(benchmark::State &state, const char *kernel)
     MP_UI_SetShowExexcuteKernelOutput(1);
     state.SetItemsProcessed(state.iterations() * (int64_t)kPixels);
 }
+
+// The floor beside them: a copy of the same picture.
+void BM_FocusStackCopyFloor(benchmark::State &state)
+{
+    const std::vector<uint16_t> &source = sourcePicture();
+    std::vector<uint16_t> work(source.size());
+    for (auto _ : state) {
+        std::memcpy(work.data(), source.data(), source.size() * sizeof(uint16_t));
+        benchmark::DoNotOptimize(work.data());
+    }
+    state.SetItemsProcessed(state.iterations() * (int64_t)kPixels);
+}
+BENCHMARK(BM_FocusStackCopyFloor)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
 BENCHMARK_CAPTURE(BM_FocusStackWeights, MSE, "MP_calcPixelHDRfocusstackmse")
     ->Unit(benchmark::kMillisecond)
