@@ -2,7 +2,8 @@
 // their catalogue defaults on a 24-megapixel picture, run by name as a merge
 // would run them (the picture in, a weight map of its own out). The pyramid
 // should stay within 1.5 x the single scale: its coarse levels cost about a
-// quarter and a sixteenth of the full one.
+// quarter and a sixteenth of the full one. BM_FilterCopyFloor measures the
+// copy of a picture of this size beside them.
 
 #include "bench_support.h"
 
@@ -10,7 +11,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -42,19 +42,6 @@ void BM_FocusStackWeights(benchmark::State &state, const char *kernel)
     MP_UI_SetShowExexcuteKernelOutput(1);
     state.SetItemsProcessed(state.iterations() * (int64_t)kPixels);
 }
-
-// The floor beside them: a copy of the same picture.
-void BM_FocusStackCopyFloor(benchmark::State &state)
-{
-    const std::vector<uint16_t> &source = sourcePicture();
-    std::vector<uint16_t> work(source.size());
-    for (auto _ : state) {
-        std::memcpy(work.data(), source.data(), source.size() * sizeof(uint16_t));
-        benchmark::DoNotOptimize(work.data());
-    }
-    state.SetItemsProcessed(state.iterations() * (int64_t)kPixels);
-}
-BENCHMARK(BM_FocusStackCopyFloor)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
 BENCHMARK_CAPTURE(BM_FocusStackWeights, MSE, "MP_calcPixelHDRfocusstackmse")
     ->Unit(benchmark::kMillisecond)

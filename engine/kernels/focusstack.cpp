@@ -242,11 +242,13 @@ constexpr MP_FocusMember kPyramidMse{0.08f, 0.45f, 8, kPlanes<MP_squaredGradient
 constexpr MP_FocusMember kPyramidMce{0.007f, 0.11f, 8, kPlanes<MP_cubicContrast>, kRows<MP_mcePixel>};
 
 // Radius, gain and threshold of a run, always from the full picture size.
-MP_FocusArgs MP_beginFocusRun(const MP_FocusMember &m, int width, int height, const uint16_t *source,
-                              uint16_t *dest, const MP_Params *params)
+MP_FocusArgs MP_beginFocusRun(const MP_FocusMember &m, const MP_WeightRun &run)
 {
+    const MP_Params *params = run.m_pParams;
+    const int width = run.m_iWidth;
+    const int height = run.m_iHeight;
     MP_FocusArgs a;
-    a.m_Run = {width, height, source, dest, params};
+    a.m_Run = run;
     a.m_iRadius = MP_calcHDRWeightRadius(params).m_iRadius;
     a.m_fGain = MP_hdrExposureGain(params);
     a.m_fThreshold = CalcThresholdByResolution(width, height, m.m_fBase * MP_getSliderValue(params, 3),
@@ -273,18 +275,15 @@ void MP_runFocusLevel(const MP_FocusMember &m, MP_FocusArgs &a, MP_Params *param
 int32_t MP_runFocusMember(const MP_FocusMember &m, int32_t width, int32_t height, uint16_t *source,
                           uint16_t *dest, MP_Params *params)
 {
-    CWeightSource picture;
-    int32_t result = 0;
-    if (!MP_openWeightRun(&picture, width, height, source, dest, params, &result))
-        return result;
-    const uint16_t *input = picture.picture();
-    MP_FocusArgs a = MP_beginFocusRun(m, width, height, input, dest, params);
-    void *scratch = MP_getScratchPicture(width, height, m.m_iScratchBytesPerPixel);
-    if (!scratch)
-        return -1;
-    MP_placeFocusScratch(&a, scratch, width, height);
-    MP_runFocusLevel(m, a, params);
-    return 0;
+    return MP_runWeightKernel(width, height, source, dest, params, [&](const MP_WeightRun &run) {
+        MP_FocusArgs a = MP_beginFocusRun(m, run);
+        void *scratch = MP_getScratchPicture(width, height, m.m_iScratchBytesPerPixel);
+        if (!scratch)
+            return -1;
+        MP_placeFocusScratch(&a, scratch, width, height);
+        MP_runFocusLevel(m, a, params);
+        return 0;
+    });
 }
 
 // --- pyramid ---------------------------------------------------------------
@@ -315,45 +314,53 @@ void MP_Taskdiv_calcPixelHDRfocusstackpyramid(TaskFuncParams task)
         a.m_pDest[i] = (uint16_t)(a.m_pSum[i] / kPyramidLevels);
 }
 
+// One level of the pyramid: its picture (the source itself at factor 1), the
+// member's passes, and its map brought to full size in the destination.
+void MP_runPyramidLevel(const MP_FocusMember &m, MP_FocusArgs &a, const MP_WeightRun &full, float factor,
+                        void *scratch, uint16_t *level, MP_Params *params)
+{
+    const int width = full.m_iWidth;
+    const int height = full.m_iHeight;
+    const int wl = MP_focusPyramidLevelSize(factor, width);
+    const int hl = MP_focusPyramidLevelSize(factor, height);
+    const bool reduced = factor < 1.0f;
+    uint16_t *levelMap = reduced ? level + (int64_t)wl * hl * 3 : full.m_pDest;
+    if (reduced)
+        MP_MT_zoomPreviewPicture(full.m_pSource, level, (float)wl, (float)hl, (float)wl, (float)width,
+                                 (float)height, 0.0f, 0.0f, (float)width, (float)height);
+    a.m_Run = {wl, hl, reduced ? level : full.m_pSource, levelMap, params};
+    MP_placeFocusScratch(&a, scratch, wl, hl);
+    MP_runFocusLevel(m, a, params);
+    if (reduced)
+        MP_MT_zoomWeightBufferInterpolate(levelMap, full.m_pDest, (float)width, (float)height, (float)width,
+                                          (float)wl, (float)hl, 0.0f, 0.0f, (float)wl, (float)hl);
+}
+
 int32_t MP_runFocusPyramid(const MP_FocusMember &m, int32_t width, int32_t height, uint16_t *source,
                            uint16_t *dest, MP_Params *params)
 {
-    CWeightSource picture;
-    int32_t result = 0;
-    if (!MP_openWeightRun(&picture, width, height, source, dest, params, &result))
-        return result;
-    const uint16_t *input = picture.picture();
-    MP_FocusArgs a = MP_beginFocusRun(m, width, height, input, dest, params);
-    void *scratch = MP_getScratchPicture(width, height, m.m_iScratchBytesPerPixel);
-    // The reduced levels' picture (3 values a pixel) and weight map (1) are
-    // never larger than the half-size level.
-    const int64_t halfPixels = (int64_t)MP_focusPyramidLevelSize(0.5f, width) * MP_focusPyramidLevelSize(0.5f, height);
-    MP_KernelArray<uint16_t> level = MP_allocKernelArray<uint16_t>(halfPixels * 4);
-    MP_KernelArray<int32_t> sum = MP_allocKernelArray<int32_t>((int64_t)width * height);
-    if (!scratch || !level || !sum)
-        return -1;
-    std::fill(sum.get(), sum.get() + (int64_t)width * height, 0);
-
-    MP_PyramidSumArgs sumArgs{width, dest, sum.get()};
-    const CKernelFrame full(width, height, params, &sumArgs);
-    for (float f : kLevelFactors) {
-        const int wl = MP_focusPyramidLevelSize(f, width);
-        const int hl = MP_focusPyramidLevelSize(f, height);
-        const bool reduced = f < 1.0f;
-        uint16_t *levelMap = reduced ? level.get() + (int64_t)wl * hl * 3 : dest;
-        if (reduced)
-            MP_MT_zoomPreviewPicture(input, level.get(), (float)wl, (float)hl, (float)wl, (float)width,
-                                     (float)height, 0.0f, 0.0f, (float)width, (float)height);
-        a.m_Run = {wl, hl, reduced ? level.get() : input, levelMap, params};
-        MP_placeFocusScratch(&a, scratch, wl, hl);
-        MP_runFocusLevel(m, a, params);
-        if (reduced)
-            MP_MT_zoomWeightBufferInterpolate(levelMap, dest, (float)width, (float)height, (float)width,
-                                              (float)wl, (float)hl, 0.0f, 0.0f, (float)wl, (float)hl);
-        full.runPlanePass(MP_Tasksum_calcPixelHDRfocusstackpyramid);
-    }
-    full.runPlanePass(MP_Taskdiv_calcPixelHDRfocusstackpyramid);
-    return 0;
+    return MP_runWeightKernel(width, height, source, dest, params, [&](const MP_WeightRun &run) {
+        MP_FocusArgs a = MP_beginFocusRun(m, run);
+        void *scratch = MP_getScratchPicture(width, height, m.m_iScratchBytesPerPixel);
+        // The reduced levels' picture (3 values a pixel) and map (1) are never
+        // larger than the half-size level.
+        const int64_t halfPixels
+            = (int64_t)MP_focusPyramidLevelSize(0.5f, width) * MP_focusPyramidLevelSize(0.5f, height);
+        const int64_t pixels = (int64_t)width * height;
+        MP_KernelArray<uint16_t> level = MP_allocKernelArray<uint16_t>(halfPixels * 4);
+        MP_KernelArray<int32_t> sum = MP_allocKernelArray<int32_t>(pixels);
+        if (!scratch || !level || !sum)
+            return -1;
+        std::fill(sum.get(), sum.get() + pixels, 0);
+        MP_PyramidSumArgs sumArgs{width, dest, sum.get()};
+        const CKernelFrame full(width, height, params, &sumArgs);
+        for (float factor : kLevelFactors) {
+            MP_runPyramidLevel(m, a, run, factor, scratch, level.get(), params);
+            full.runPlanePass(MP_Tasksum_calcPixelHDRfocusstackpyramid);
+        }
+        full.runPlanePass(MP_Taskdiv_calcPixelHDRfocusstackpyramid);
+        return 0;
+    });
 }
 
 } // namespace

@@ -190,10 +190,10 @@ struct MP_HDRWeightArgs
     }
 };
 
-void MP_beginWeightRun(MP_HDRWeightArgs *a, int width, int height, const uint16_t *source, uint16_t *dest,
-                       const MP_Params *params)
+void MP_beginWeightRun(MP_HDRWeightArgs *a, const MP_WeightRun &run)
 {
-    a->m_Run = {width, height, source, dest, params};
+    const MP_Params *params = run.m_pParams;
+    a->m_Run = run;
     a->m_Radius = MP_calcHDRWeightRadius(params);
     a->m_Shape = MP_readWeightShape(params);
     a->m_W14 = MP_getLuminanceWeights14(params);
@@ -299,25 +299,23 @@ struct MP_WeightMember
 int32_t MP_runWeightMember(const MP_WeightMember &m, int32_t width, int32_t height, uint16_t *source,
                            uint16_t *dest, MP_Params *params)
 {
-    CWeightSource picture;
-    int32_t result = 0;
-    if (!MP_openWeightRun(&picture, width, height, source, dest, params, &result))
-        return result;
-    MP_HDRWeightArgs a;
-    MP_beginWeightRun(&a, width, height, picture.picture(), dest, params);
-    a.m_pScratch = MP_getScratchPicture(width, height, m.m_iScratchBytesPerPixel);
-    if (!a.m_pScratch)
-        return -1;
-    const CKernelFrame frame(width, height, params, &a);
-    if (m.m_Passes == MP_WeightPasses::TablesMapWeights)
-        frame.runTablePass(m.m_pTables);
-    frame.runPlanePass(m.m_pMap);
-    if (m.m_Passes != MP_WeightPasses::MapTables)
-        MP_fillHDRWeightTable(a.m_Radius, params);
-    if (m.m_Passes != MP_WeightPasses::TablesMapWeights)
-        frame.runTablePass(m.m_pTables);
-    frame.runMainPass(m.m_pWorker, MP_ProgressEvery::Never);
-    return 0;
+    return MP_runWeightKernel(width, height, source, dest, params, [&](const MP_WeightRun &run) {
+        MP_HDRWeightArgs a;
+        MP_beginWeightRun(&a, run);
+        a.m_pScratch = MP_getScratchPicture(width, height, m.m_iScratchBytesPerPixel);
+        if (!a.m_pScratch)
+            return -1;
+        const CKernelFrame frame(width, height, params, &a);
+        if (m.m_Passes == MP_WeightPasses::TablesMapWeights)
+            frame.runTablePass(m.m_pTables);
+        frame.runPlanePass(m.m_pMap);
+        if (m.m_Passes != MP_WeightPasses::MapTables)
+            MP_fillHDRWeightTable(a.m_Radius, params);
+        if (m.m_Passes != MP_WeightPasses::TablesMapWeights)
+            frame.runTablePass(m.m_pTables);
+        frame.runMainPass(m.m_pWorker, MP_ProgressEvery::Never);
+        return 0;
+    });
 }
 
 int MP_powIndex(float f, float exponent)
@@ -610,19 +608,17 @@ uint16_t MP_tableWeightPixel(const MP_HDRWeightArgs &a, int, int, int64_t i)
 int32_t MP_runTableMember(TaskFunc tables, int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
                           MP_Params *params)
 {
-    CWeightSource picture;
-    int32_t result = 0;
-    if (!MP_openWeightRun(&picture, width, height, source, dest, params, &result))
-        return result;
-    MP_HDRWeightArgs a;
-    MP_beginWeightRun(&a, width, height, picture.picture(), dest, params);
-    a.m_pScratch = MP_UpdateBuffer(kWeightTableBytes);
-    if (!a.m_pScratch)
-        return -1;
-    const CKernelFrame frame(width, height, params, &a);
-    frame.runTablePass(tables);
-    frame.runMainPass(MP_Task_weightRows<MP_HDRWeightArgs, MP_tableWeightPixel>, MP_ProgressEvery::Never);
-    return 0;
+    return MP_runWeightKernel(width, height, source, dest, params, [&](const MP_WeightRun &run) {
+        MP_HDRWeightArgs a;
+        MP_beginWeightRun(&a, run);
+        a.m_pScratch = MP_UpdateBuffer(kWeightTableBytes);
+        if (!a.m_pScratch)
+            return -1;
+        const CKernelFrame frame(width, height, params, &a);
+        frame.runTablePass(tables);
+        frame.runMainPass(MP_Task_weightRows<MP_HDRWeightArgs, MP_tableWeightPixel>, MP_ProgressEvery::Never);
+        return 0;
+    });
 }
 
 // --- colour mix: differences between the pixel's own channels --------------
@@ -695,20 +691,18 @@ uint16_t MP_detailPixel(const MP_HDRWeightArgs &a, int x, int y, int64_t i)
 int32_t MP_runDetailMember(TaskFunc energy, int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
                            MP_Params *params)
 {
-    CWeightSource picture;
-    int32_t result = 0;
-    if (!MP_openWeightRun(&picture, width, height, source, dest, params, &result))
-        return result;
-    MP_HDRWeightArgs a;
-    MP_beginWeightRun(&a, width, height, picture.picture(), dest, params);
-    a.m_pScratch = MP_getScratchPicture(width, height, 8);
-    if (!a.m_pScratch)
-        return -1;
-    a.m_Planes = MP_splitRunPlanes(a.m_pScratch, width, height);
-    const CKernelFrame frame(width, height, params, &a);
-    frame.runPlanePass(energy);
-    frame.runMainPass(MP_Task_weightRows<MP_HDRWeightArgs, MP_detailPixel>, MP_ProgressEvery::Never);
-    return 0;
+    return MP_runWeightKernel(width, height, source, dest, params, [&](const MP_WeightRun &run) {
+        MP_HDRWeightArgs a;
+        MP_beginWeightRun(&a, run);
+        a.m_pScratch = MP_getScratchPicture(width, height, 8);
+        if (!a.m_pScratch)
+            return -1;
+        a.m_Planes = MP_splitRunPlanes(a.m_pScratch, width, height);
+        const CKernelFrame frame(width, height, params, &a);
+        frame.runPlanePass(energy);
+        frame.runMainPass(MP_Task_weightRows<MP_HDRWeightArgs, MP_detailPixel>, MP_ProgressEvery::Never);
+        return 0;
+    });
 }
 
 } // namespace
@@ -737,16 +731,14 @@ int32_t MP_calcPixelFastHDRdistance(int32_t width, int32_t height, uint16_t *sou
 int32_t MP_calcPixelFastHDRrgrbgb(int32_t width, int32_t height, uint16_t *source, uint16_t *dest, int32_t,
                                   int32_t, MP_Params *params)
 {
-    CWeightSource picture;
-    int32_t result = 0;
-    if (!MP_openWeightRun(&picture, width, height, source, dest, params, &result))
-        return result;
-    MP_HDRWeightArgs a;
-    MP_beginWeightRun(&a, width, height, picture.picture(), dest, params);
-    const CKernelFrame frame(width, height, params, &a);
-    frame.runTablePass(MP_TaskPre1_weightTables<MP_fillColourMixTables>);
-    frame.runMainPass(MP_Task_weightRows<MP_HDRWeightArgs, MP_colourMixPixel>, MP_ProgressEvery::Never);
-    return 0;
+    return MP_runWeightKernel(width, height, source, dest, params, [&](const MP_WeightRun &run) {
+        MP_HDRWeightArgs a;
+        MP_beginWeightRun(&a, run);
+        const CKernelFrame frame(width, height, params, &a);
+        frame.runTablePass(MP_TaskPre1_weightTables<MP_fillColourMixTables>);
+        frame.runMainPass(MP_Task_weightRows<MP_HDRWeightArgs, MP_colourMixPixel>, MP_ProgressEvery::Never);
+        return 0;
+    });
 }
 
 int32_t MP_calcPixelHDRdetail(int32_t width, int32_t height, uint16_t *source, uint16_t *dest, int32_t,
@@ -906,24 +898,22 @@ void MP_prepareSerialDistance(const MP_HDRWeightArgs &a)
 int32_t MP_runSerialMember(const MP_SerialMember &m, int32_t width, int32_t height, uint16_t *source,
                            uint16_t *dest, MP_Params *params)
 {
-    CWeightSource picture;
-    int32_t result = 0;
-    if (!MP_openWeightRun(&picture, width, height, source, dest, params, &result))
-        return result;
-    MP_HDRWeightArgs a;
-    MP_beginWeightRun(&a, width, height, picture.picture(), dest, params);
-    const CKernelFrame frame(width, height, params, &a);
-    if (m.m_bLumMap) {
-        a.m_pScratch = MP_getScratchPicture(width, height, 4);
-        if (!a.m_pScratch)
-            return -1;
-    }
-    if (m.m_pPrepare)
-        m.m_pPrepare(a);
-    if (m.m_bLumMap)
-        frame.runSerial(MP_TaskPre2_weightRecords<float, MP_lumRecord>);
-    MP_runSerialWeightRows(frame, m.m_pWorker);
-    return 0;
+    return MP_runWeightKernel(width, height, source, dest, params, [&](const MP_WeightRun &run) {
+        MP_HDRWeightArgs a;
+        MP_beginWeightRun(&a, run);
+        const CKernelFrame frame(width, height, params, &a);
+        if (m.m_bLumMap) {
+            a.m_pScratch = MP_getScratchPicture(width, height, 4);
+            if (!a.m_pScratch)
+                return -1;
+        }
+        if (m.m_pPrepare)
+            m.m_pPrepare(a);
+        if (m.m_bLumMap)
+            frame.runSerial(MP_TaskPre2_weightRecords<float, MP_lumRecord>);
+        MP_runSerialWeightRows(frame, m.m_pWorker);
+        return 0;
+    });
 }
 
 } // namespace

@@ -213,6 +213,20 @@ private:
 bool MP_openWeightRun(CWeightSource *picture, int width, int height, const uint16_t *source,
                       const uint16_t *dest, const MP_Params *params, int32_t *result);
 
+// The entry of a weight kernel: body(run) with the picture to read (a copy
+// where the map shares its buffer) and its result, or the result of a run
+// that cannot open (see MP_openWeightRun).
+template <class Body>
+int32_t MP_runWeightKernel(int width, int height, const uint16_t *source, uint16_t *dest,
+                           const MP_Params *params, Body &&body)
+{
+    CWeightSource picture;
+    int32_t result = 0;
+    if (!MP_openWeightRun(&picture, width, height, source, dest, params, &result))
+        return result;
+    return body(MP_WeightRun{width, height, picture.picture(), dest, params});
+}
+
 // The weight kernel of the "Durchschnitt" operator: every pixel of the weight
 // map dst gets E(p[2][0]); src is not read.
 int32_t MP_calcPixelHDRaverage(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
