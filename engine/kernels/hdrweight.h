@@ -1,9 +1,10 @@
 #pragma once
 // Weight maps and the shape shared by the HDR weight kernels: one unsigned
 // 16-bit weight per pixel, encoded so that no stored weight is ever zero, the
-// radius rule, the flat spatial weight table and the clipped neighbourhood
-// walk of the weight kernels, and the average weight kernel that every merge
-// runs.
+// radius rule, the flat spatial weight table, the clipped neighbourhood walk
+// and the footprint rows with their run planes, the row worker and the entry
+// frame of the weight kernels, the average weight kernel that every merge
+// runs, and the serial weight kernels that no operator names.
 
 #include "engine/MP_calc.h"
 #include "engine/MP_kernelframe.h"
