@@ -173,45 +173,44 @@ void MP_TaskPre1_calcPixelLocalWhitebalance(TaskFuncParams task)
 // Effects
 // ---------------------------------------------------------------------------
 
-// c E + mean (1 - E): the mean where the neighbourhood shows no edge.
-inline float edgeAwareSmooth(float c, float mean, float e)
+// The edge-aware smoothing c E + mean (1 - E), mixed into the pixel by the
+// weight 0..1 that weight(lc, sums) gives.
+template <typename Weight>
+inline void edgeAwareEffect(const SmoothArgs &a, const MP_Params *params, int x, int y, const float *c,
+                            float *e, Weight &&weight)
 {
-    return c * e + mean * (1.0f - e);
+    const int lc = centreLuminance(params, c);
+    const NeighbourhoodSums s = gatherSums<true>(a, x, y, lc);
+    if (keepsOwnColour(s, c, e))
+        return;
+    float mean[3];
+    meanColour(s, c, mean);
+    const float edge = edgeShare(s);
+    const float m = weight(lc, s);
+    for (int i = 0; i < 3; ++i)
+        e[i] = c[i] * (1.0f - m) + (c[i] * edge + mean[i] * (1.0f - edge)) * m;
 }
 
+// Weighted by the mask curve over the pixel's luminance.
 void imageSmoothEffect(const SmoothArgs &a, const MP_Params *params, int x, int y, const uint16_t *,
                        const float *c, float *e)
 {
-    const int lc = centreLuminance(params, c);
-    const NeighbourhoodSums s = gatherSums<true>(a, x, y, lc);
-    if (keepsOwnColour(s, c, e))
-        return;
-    float mean[3];
-    meanColour(s, c, mean);
-    const float edge = edgeShare(s);
-    const float m = MP_temp2_table[MP_clampTableIndex(lc)];
-    for (int i = 0; i < 3; ++i)
-        e[i] = c[i] * (1.0f - m) + edgeAwareSmooth(c[i], mean[i], edge) * m;
+    edgeAwareEffect(a, params, x, y, c, e,
+                    [](int lc, const NeighbourhoodSums &) { return MP_temp2_table[MP_clampTableIndex(lc)]; });
 }
 
+// Weighted by how close the neighbourhood's hue (from its raw sums) comes to
+// the target's.
 void colorSmoothEffect(const SmoothArgs &a, const MP_Params *params, int x, int y, const uint16_t *,
                        const float *c, float *e)
 {
-    const int lc = centreLuminance(params, c);
-    const NeighbourhoodSums s = gatherSums<true>(a, x, y, lc);
-    if (keepsOwnColour(s, c, e))
-        return;
-    float mean[3];
-    meanColour(s, c, mean);
-    const float edge = edgeShare(s);
-    // The hue of the neighbourhood from its raw sums against the target's.
-    const MP_float3 dir = MP_normalize({s.m_Channel[0] + HUE_OFFSET, s.m_Channel[1] + HUE_OFFSET,
-                                        s.m_Channel[2] + HUE_OFFSET});
-    const float delta = std::fabs(a.m_Colour[0] - dir.x) + std::fabs(a.m_Colour[1] - dir.y)
-                        + std::fabs(a.m_Colour[2] - dir.z);
-    const float h = MP_temp2_table[MP_wrapTableIndex((delta * -0.33333f + 1.0f) * 65535.0f)];
-    for (int i = 0; i < 3; ++i)
-        e[i] = c[i] * (1.0f - h) + edgeAwareSmooth(c[i], mean[i], edge) * h;
+    edgeAwareEffect(a, params, x, y, c, e, [&](int, const NeighbourhoodSums &s) {
+        const MP_float3 dir = MP_normalize({s.m_Channel[0] + HUE_OFFSET, s.m_Channel[1] + HUE_OFFSET,
+                                            s.m_Channel[2] + HUE_OFFSET});
+        const float delta = std::fabs(a.m_Colour[0] - dir.x) + std::fabs(a.m_Colour[1] - dir.y)
+                            + std::fabs(a.m_Colour[2] - dir.z);
+        return MP_temp2_table[MP_wrapTableIndex((delta * -0.33333f + 1.0f) * 65535.0f)];
+    });
 }
 
 void channelSmoothEffect(const SmoothArgs &a, const MP_Params *params, int x, int y, const uint16_t *,

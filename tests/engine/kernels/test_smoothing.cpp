@@ -268,17 +268,11 @@ TEST_P(SmoothingSweep, ThreadCountsGiveIdenticalBytes)
     const Picture pictures[] = {makeNoisePicture(37, 23, 7), testsupport::makeGradientPicture(5, 300)};
     for (bool panorama : {false, true}) {
         MP_UI_SetPanoramaMode(panorama ? 1 : 0);
-        for (const Picture &picture : pictures) {
-            for (bool full : {false, true}) {
-                auto record = changingRecord(rows, full);
-                const Picture one = runPicture(rows.m_pName, picture, *record, 1);
-                EXPECT_NE(comparePictures(one, picture), "") << "nothing changed";
-                for (int threads : {2, 3, 8})
-                    EXPECT_EQ(comparePictures(runPicture(rows.m_pName, picture, *record, threads), one), "")
-                        << threads << " threads, " << picture.width << " x " << picture.height
-                        << (full ? ", full worker" : "") << (panorama ? ", panorama" : "");
-            }
-        }
+        for (const Picture &picture : pictures)
+            for (bool full : {false, true})
+                colourtest::expectSameBytesForEveryThreadCount(
+                    rows.m_pName, picture, *changingRecord(rows, full),
+                    std::string(full ? "full worker" : "Reduced worker") + (panorama ? ", panorama" : ""));
     }
 }
 
@@ -348,12 +342,8 @@ TEST_P(SmoothingSweep, HostileRowsAndTinyPicturesDoNotCrash)
         for (const Picture &picture : pictures) {
             for (bool panorama : {false, true}) {
                 MP_UI_SetPanoramaMode(panorama ? 1 : 0);
-                auto p = makeRecord(rows);
-                for (int row = 0; row <= rows.m_iLayerRow; ++row)
-                    for (int i = 0; i < 12; ++i)
-                        p->p[row][i] = v;
-                p->lumr = v;
-                const colourtest::RunResult r = colourtest::run(rows.m_pName, picture, *p, 3);
+                const colourtest::RunResult r
+                    = colourtest::run(rows.m_pName, picture, *colourtest::hostileRecord(rows, v), 3);
                 EXPECT_TRUE(r.m_iResult == 0 || r.m_iResult == -1) << rows.m_pName << " " << v;
             }
         }
