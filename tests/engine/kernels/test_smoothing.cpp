@@ -316,11 +316,12 @@ TEST_P(SmoothingSweep, InPlaceEqualsOutOfPlace)
     EXPECT_EQ(comparePictures(out, inPlace), "");
 }
 
+// Without the scratch buffer an operator fails before it writes anything;
+// the intense glow takes its planes from the heap and runs all the same.
 TEST_P(SmoothingSweep, WithoutTheScratchBufferThePictureStaysAsItWas)
 {
     const KernelRows &rows = GetParam();
-    if (rows.m_pName == kSoftRGBContrast.m_pName)
-        GTEST_SKIP() << "takes its planes from the heap, not from the scratch buffer";
+    const bool needsScratch = rows.m_pName != kSoftRGBContrast.m_pName;
     Picture picture = makeNoisePicture(13, 9, 4);
     const Picture source = picture;
     auto record = changingRecord(rows, false);
@@ -328,8 +329,8 @@ TEST_P(SmoothingSweep, WithoutTheScratchBufferThePictureStaysAsItWas)
     const int result = MP_UI_executeKernel(rows.m_pName, picture.width, picture.height, picture.data(),
                                            picture.data(), 6, 6, record.get(), -1, 0.0f, 1.0f);
     MP_SetScratchBufferUnavailable(false);
-    EXPECT_EQ(result, -1);
-    EXPECT_EQ(comparePictures(picture, source), "");
+    EXPECT_EQ(result, needsScratch ? -1 : 0);
+    EXPECT_EQ(comparePictures(picture, source) == "", needsScratch);
 }
 
 TEST_P(SmoothingSweep, HostileRowsAndTinyPicturesDoNotCrash)
