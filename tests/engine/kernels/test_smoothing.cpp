@@ -205,6 +205,22 @@ TEST_F(Smoothing, FocusKeepsTheCentreAndBlursOutwards)
     }
 }
 
+// The sharp zone of the focus blur lies at a place of the picture, so its
+// window stops at the left and right edges even in panorama mode; the other
+// smoothers sample across the seam there.
+TEST_F(Smoothing, OnlyTheFocusBlurIgnoresPanoramaMode)
+{
+    const Picture source = makeNoisePicture(31, 17, 11);
+    for (const KernelRows &rows : {kFocus, kImageSmooth}) {
+        auto p = smoothRecord(rows, 0.03f);
+        const Picture flat = runPicture(rows.m_pName, source, *p);
+        MP_UI_SetPanoramaMode(1);
+        const Picture wrapped = runPicture(rows.m_pName, source, *p);
+        MP_UI_SetPanoramaMode(0);
+        EXPECT_EQ(comparePictures(flat, wrapped) == "", rows.m_pName == kFocus.m_pName) << rows.m_pName;
+    }
+}
+
 // On a picture narrower than the loop step the sample grid can miss every
 // column: such pixels keep their colour, and nothing is undefined.
 TEST_F(Smoothing, PixelsWithoutSamplesKeepTheirColour)
