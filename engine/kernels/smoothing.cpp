@@ -213,14 +213,24 @@ void colorSmoothEffect(const SmoothArgs &a, const MP_Params *params, int x, int 
     });
 }
 
-void channelSmoothEffect(const SmoothArgs &a, const MP_Params *params, int x, int y, const uint16_t *,
-                         const float *c, float *e)
+// The mean colour without edge share; false, with the pixel's own colour as
+// its effect, when it has no sample.
+inline bool smoothingMean(const SmoothArgs &a, const MP_Params *params, int x, int y, const float *c, float *e,
+                          float *mean)
 {
     const NeighbourhoodSums s = gatherSums<false>(a, x, y, centreLuminance(params, c));
     if (keepsOwnColour(s, c, e))
-        return;
-    float mean[3];
+        return false;
     meanColour(s, c, mean);
+    return true;
+}
+
+void channelSmoothEffect(const SmoothArgs &a, const MP_Params *params, int x, int y, const uint16_t *,
+                         const float *c, float *e)
+{
+    float mean[3];
+    if (!smoothingMean(a, params, x, y, c, e, mean))
+        return;
     for (int i = 0; i < 3; ++i)
         e[i] = (1.0f - a.m_Colour[i]) * c[i] + a.m_Colour[i] * mean[i];
 }
@@ -240,11 +250,9 @@ inline float focusShare(const SmoothArgs &a, const MP_Params *params, int x, int
 void focusEffect(const SmoothArgs &a, const MP_Params *params, int x, int y, const uint16_t *,
                  const float *c, float *e)
 {
-    const NeighbourhoodSums s = gatherSums<false>(a, x, y, centreLuminance(params, c));
-    if (keepsOwnColour(s, c, e))
-        return;
     float mean[3];
-    meanColour(s, c, mean);
+    if (!smoothingMean(a, params, x, y, c, e, mean))
+        return;
     const float f = focusShare(a, params, x, y);
     for (int i = 0; i < 3; ++i)
         e[i] = c[i] * f + mean[i] * (1.0f - f);
