@@ -151,6 +151,15 @@ const GoldenRow kGolden[] = {
     {"MP_calcPixelStructurePaper", "78f0da07e5c09fd1", "92613b1cd53918d1", "1d744948d26fbfed"},
     {"MP_calcPixelStructureMetal", "663bf05defca536d", "fed5da3a72fa3429", "76cc2c141fbd8311"},
     {"MP_calcPixelStructurePuzzle", "76d8a9ac6a056819", "d6ee38641aedc495", "4744b674c6562eb9"},
+    {"MP_calcPixelLocalWhitebalance", "c05a2c29e37e414e", "f5867a034425b776", "4fe5ccf86bc34504"},
+    {"MP_calcPixelChannelSmooth", "3fbeb0462fc2fd47", "9138187ca1014f16", "3486825fd25dfa22"},
+    {"MP_calcPixelImageSmooth", "30c6010388240814", "8efbcb0bf3356c4f", "81ea49f3db26fbbb"},
+    {"MP_calcPixelColorContrast", "728d054f658a0929", "00537825ae1f264e", "0e44896070e4162e"},
+    {"MP_calcPixelColorSmooth", "381d1150b1a923d9", "8c634bc39b290d66", "f31ff3e5a179ac29"},
+    {"MP_calcPixelImageBloom", "fca672a5ed8ad537", "82e6b471c8cf3fec", "3217909631b2e124"},
+    {"MP_calcPixelNeonLight", "270df2a546b87c8e", "9a29833bd3883897", "21a73b26d96d3faf"},
+    {"MP_calcPixelFocus", "e8b79415837dc23d", "d56f3f0d890d4e25", "e5742df1a0198b95"},
+    {"MP_calcPixelSoftRGBContrast", "52f4e8d69cd6f6ad", "9dbfcf24c8ade315", "a3dc57abc7accc85"},
 };
 // clang-format on
 
