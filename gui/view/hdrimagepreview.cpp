@@ -531,28 +531,35 @@ void HDRImagePreview::additionalButtonToggled(bool bChecked)
     m_pPlaceholderAction->setVisible(!bChecked);
 }
 
+void HDRImagePreview::ApplyToSeries(const std::function<void(CExposureSeries &)> &operation)
+{
+    if (g_pExposureSeries && !g_pExposureSeries->m_vecExposures.isEmpty())
+        operation(*g_pExposureSeries);
+    emit geometryClicked();
+}
+
 void HDRImagePreview::updateMirror()
 {
     CountUsage("m_iHMirrorClicked");
-    emit geometryClicked();
+    ApplyToSeries([](CExposureSeries &series) { series.Mirror(); });
 }
 
 void HDRImagePreview::updateFlip()
 {
     CountUsage("m_iVMirrorClicked");
-    emit geometryClicked();
+    ApplyToSeries([](CExposureSeries &series) { series.Flip(); });
 }
 
 void HDRImagePreview::updateRotateLeft()
 {
     CountUsage("m_iRotateLeftClicked");
-    emit geometryClicked();
+    ApplyToSeries([](CExposureSeries &series) { series.RotateLeft(); });
 }
 
 void HDRImagePreview::updateRotateRight()
 {
     CountUsage("m_iRotateRightClicked");
-    emit geometryClicked();
+    ApplyToSeries([](CExposureSeries &series) { series.RotateRight(); });
 }
 
 // ---- status row ----------------------------------------------------------------------------

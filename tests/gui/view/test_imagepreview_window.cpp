@@ -13,6 +13,7 @@
 #include "model/exposureseries.h"
 
 #include <QLabel>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
@@ -126,4 +127,25 @@ TEST_F(PreviewInWindow, ALoadedPictureIsShownFittedWithItsStatusRowAndPanel)
     QTest::mouseClick(box->WeightLabel(), Qt::LeftButton);
     EXPECT_EQ(W().m_pSelectedExposure, W().m_pExposureSeries->m_pMaster);
     EXPECT_FALSE(W().m_bColor);
+}
+
+// The geometry buttons turn the series' pictures, then ask for a recalculation.
+TEST_F(PreviewInWindow, GeometryButtonsTurnTheSeries)
+{
+    COptions::getInstance()->m_bPreviewMode = false;
+    W().m_pExposureSeries = LoadedSeries();
+    CExposure *picture = W().m_pExposureSeries->m_pMaster;
+    picture->m_pusBuffer[0] = 7;
+    QSignalSpy geometry(W().m_pImagePreview, &HDRImagePreview::geometryClicked);
+    W().m_pImagePreview->ExtraFunctionsButton()->click();
+    W().m_pImagePreview->MirrorButton()->click();
+    EXPECT_EQ(geometry.count(), 1);
+    EXPECT_EQ(picture->m_pusBuffer[159 * 3], 7);
+    W().m_pImagePreview->RotateRightButton()->click();
+    EXPECT_EQ(picture->m_iWidth, 120);
+    EXPECT_EQ(picture->m_iHeight, 160);
+    W().m_pImagePreview->RotateLeftButton()->click();
+    W().m_pImagePreview->FlipButton()->click();
+    EXPECT_EQ(picture->m_pusBuffer[(119 * 160 + 159) * 3], 7);
+    EXPECT_EQ(geometry.count(), 4);
 }
