@@ -6,10 +6,10 @@
 #include "gui/base/hdrstylesheet.h"
 #include "gui/base/hdrtooltip.h"
 #include "gui/main/hdrmainwindow.h"
-#include "gui/main/hdrtimelinedockwidget.h"
 #include "gui/view/hdrpreviewlabel.h"
 #include "gui/windows/hdrstatistic.h"
 #include "model/exposure.h"
+#include "model/documenthooks.h"
 #include "model/exposureseries.h"
 #include "model/options.h"
 
@@ -437,16 +437,9 @@ void HDRImagePreview::cursorDrag(qint32 iDeltaX, qint32 iDeltaY, quint32 uiScrol
 
 void HDRImagePreview::SetRefreshButtonEnabled(bool enable)
 {
-    HDRMainWindow *window = g_pHDRMainWindow;
-    if (enable && window) {
-        // A deferred change counts as a change of the document.
-        if (window->saveProjectAct)
-            window->saveProjectAct->setEnabled(true);
-        ++window->m_iChangeCounter;
-        if (window->m_iChangeCounter > 2 && window->m_pTimelineDock)
-            window->m_pTimelineDock->SetAllUnselected();
-        window->updateWindowTitle();
-    }
+    // A deferred change counts as a change of the document.
+    if (enable)
+        IDocumentHooks::Current().MarkDocumentChanged();
     if (!m_bIgnoreNextRefresh)
         m_pRefreshButton->setEnabled(enable);
     m_bIgnoreNextRefresh = false;

@@ -10,6 +10,7 @@
 #include "tests/gui/main/mainwindowtest.h"
 #include "tests/gui/view/viewtestsupport.h"
 
+#include "model/documenthooks.h"
 #include "model/exposureseries.h"
 
 #include <QLabel>
@@ -148,4 +149,24 @@ TEST_F(PreviewInWindow, GeometryButtonsTurnTheSeries)
     W().m_pImagePreview->FlipButton()->click();
     EXPECT_EQ(picture->m_pusBuffer[(119 * 160 + 159) * 3], 7);
     EXPECT_EQ(geometry.count(), 4);
+}
+
+// What the model asks of the preview through the window's document hooks.
+TEST_F(PreviewInWindow, DocumentHooksReachThePreview)
+{
+    IDocumentHooks &hooks = IDocumentHooks::Current();
+    ASSERT_EQ(&hooks, static_cast<IDocumentHooks *>(&W()));
+    EXPECT_EQ(hooks.GetPreviewScrollAreaSize(), W().m_pImagePreview->ScrollArea()->size());
+
+    // A cancelled run: the button on, and the next disabling ignored once.
+    W().m_pImagePreview->SetRefreshButtonEnabled(false);
+    hooks.EnablePreviewRefresh();
+    EXPECT_TRUE(W().m_pImagePreview->GetRefreshButtonEnabled());
+    W().m_pImagePreview->SetRefreshButtonEnabled(false);
+    EXPECT_TRUE(W().m_pImagePreview->GetRefreshButtonEnabled());
+    W().m_pImagePreview->SetRefreshButtonEnabled(false);
+    EXPECT_FALSE(W().m_pImagePreview->GetRefreshButtonEnabled());
+
+    hooks.SetAllUndoPointsUnselected();
+    EXPECT_FALSE(m_pThumbnail->m_bChecked);
 }
