@@ -1,4 +1,5 @@
-// The series' data files and the in-place rotation on a 24-megapixel picture.
+// The series' data files, its project save and load, and the in-place
+// rotation on a 24-megapixel picture.
 // Floors: writing and reading the same bytes with a plain QFile, and
 // FreeImage_Save / FreeImage_Load of the same picture as a 48-bit TIFF; for
 // the rotation, a copy of the same buffer (into a kept and into a fresh block).
@@ -13,6 +14,7 @@
 #include <FreeImage.h>
 #include <QDir>
 #include <QFile>
+#include <QSettings>
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -173,6 +175,63 @@ void BM_SaveDataJob(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * int64_t(kPixels));
 }
 BENCHMARK(BM_SaveDataJob)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// The picture as the one exposure of a series, its master.
+std::unique_ptr<CExposureSeries> photoSeries()
+{
+    auto series = std::make_unique<CExposureSeries>(false);
+    CExposure *e = photoExposure().release();
+    e->m_bMaster = true;
+    series->AddExposure(e);
+    series->m_pMaster = e;
+    return series;
+}
+
+QString projectFolder()
+{
+    const QString folder = benchFile("varnelo_bench_project");
+    QDir().mkpath(folder);
+    return folder;
+}
+
+// The series' part of a project save: keys, then the data-file job (save
+// mode 8, compressed). Floor: BM_TiffSaveFloor.
+void BM_ProjectSave(benchmark::State &state)
+{
+    startEngine(0.5f);
+    auto series = photoSeries();
+    const QString folder = projectFolder();
+    for (auto _ : state) {
+        QSettings settings(folder + ".ini", QSettings::IniFormat);
+        series->SaveProject(settings, folder);
+    }
+    if (!QFile::exists(folder + "/CMap0000.dat"))
+        state.SkipWithError("no picture file written");
+    state.SetItemsProcessed(state.iterations() * int64_t(kPixels));
+}
+BENCHMARK(BM_ProjectSave)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// Opening that project into a new series: buffers, the data-file job, the
+// preview rebuild. Floor: BM_TiffLoadFloor.
+void BM_ProjectLoad(benchmark::State &state)
+{
+    startEngine(0.5f);
+    const QString folder = projectFolder();
+    {
+        auto series = photoSeries();
+        QSettings settings(folder + ".ini", QSettings::IniFormat);
+        series->SaveProject(settings, folder);
+    }
+    for (auto _ : state) {
+        CExposureSeries series(false);
+        QSettings settings(folder + ".ini", QSettings::IniFormat);
+        series.LoadProject(settings, folder);
+        if (series.GetCount() != 1)
+            state.SkipWithError("project not loaded");
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(kPixels));
+}
+BENCHMARK(BM_ProjectLoad)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 // Arg 0: into a buffer kept across iterations; 1: into a fresh block each
 // time, as the geometry's temporary copy is.

@@ -71,16 +71,6 @@ CExposureSeries::~CExposureSeries()
         g_pExposureSeries = nullptr;
 }
 
-void CExposureSeries::SaveProject(QSettings &, const QString &) const
-{
-    // The series' keys and data files join here with the project format.
-}
-
-void CExposureSeries::LoadProject(QSettings &, const QString &)
-{
-    // The series' keys and data files join here with the project format.
-}
-
 // ---- Exposure list ---------------------------------------------------------------
 
 void CExposureSeries::AddExposure(CExposure *exposure)

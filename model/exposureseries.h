@@ -67,9 +67,17 @@ public:
     explicit CExposureSeries(bool bRegister = true);
     ~CExposureSeries() override;
 
-    // Project participation: the series' keys and data files.
+    // ---- Project (exposureseriesproject.cpp) -------------------------------------
+    // The series' keys and the data files of its exposure. Saving never
+    // changes the pictures in memory; a failed write keeps the old file and
+    // is reported. Loading replaces what the series holds; a project with
+    // unusable sizes or values, or read with an incompatible save mode, is
+    // refused, and failed reads are reported.
     void SaveProject(QSettings &settings, const QString &folder) const override;
     void LoadProject(QSettings &settings, const QString &folder) override;
+    // The transform flags data files are written with (0, 1, 2, 3, 4, 8, 12);
+    // other flags decode them into garbage.
+    static bool IsCompatibleSaveMode(int saveMode);
 
     // ---- Exposure list ---------------------------------------------------------
     // Appends an already loaded exposure (the batch window's pictures) while

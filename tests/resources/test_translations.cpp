@@ -45,6 +45,8 @@ TEST(Translations, ShippedFilesCarryTheProbeAndTheEnglishTexts)
         {"HDRMainWindow", "Über Varnelo...", "About Varnelo..."},
         {"HDRMainWindow", "HomepageURL VARNELO NORMAL", "https://varnelo.example.org/"},
         {"HDRMainWindow", "Homepage URL", "CODE_HOMEPAGEURL?lang=en"},
+        {"HDRMainWindow", "Dateifehler:", "File error:"},
+        {"HDRMainWindow", "wird als 16-Bit .tiff gespeichert.", "is saved as a 16-bit .tiff."},
     };
     for (const auto &c : cases)
         EXPECT_EQ(translator.translate(c.context, c.german), QString::fromUtf8(c.english)) << c.german;
