@@ -145,3 +145,51 @@ TEST_F(Enhance, ReducedWorkersEqualTheFullOnesAtNormalBlendFullOpacity)
                   "");
     }
 }
+
+TEST_F(Enhance, NeighboursAreReadAsThePictureWasBeforeTheRun)
+{
+    // In place (as every caller runs them) and into a separate destination
+    // give the same picture, whatever order the bands finish in.
+    const char *const kernels[] = {"MP_calcPixelEnhance",   "MP_calcPixelColorEnhance", "MP_calcPixelDeNoiseVariance",
+                                   "MP_calcPixelSkySmooth", "MP_calcPixelDirSharpen",   "MP_calcPixelDeNoiseIterative",
+                                   "MP_calcPixelErode",     "MP_calcPixelDilate",       "MP_calcPixelDoppler"};
+    const Picture input = mixedNoisePicture(31, 29, 12);
+    MP_UI_SetIdealThreadCount(3);
+    for (const char *name : kernels) {
+        SCOPED_TRACE(name);
+        const MP_KernelInfo *row = MP_findKernelInfo(name);
+        ASSERT_NE(row, nullptr);
+        Picture inPlace = input;
+        auto first = catalogueRecord(name);
+        ASSERT_EQ(row->entry(31, 29, inPlace.data(), inPlace.data(), 6, 6, first.get()), 0);
+        Picture source = input;
+        Picture separate = makePicture(31, 29, 1, 2, 3);
+        auto second = catalogueRecord(name);
+        ASSERT_EQ(row->entry(31, 29, source.data(), separate.data(), 6, 6, second.get()), 0);
+        EXPECT_EQ(comparePictures(inPlace, separate), "");
+        EXPECT_EQ(comparePictures(source, input), "");
+    }
+}
+
+TEST_F(Enhance, MaskedOutPixelsGoThroughTheConversion)
+{
+    // 257 comes back as 256, once, as in every kernel.
+    const struct
+    {
+        const char *m_pName;
+        int m_iGeometryRow;
+    } kernels[] = {{"MP_calcPixelEnhance", 5},          {"MP_calcPixelColorEnhance", 5},
+                   {"MP_calcPixelDeNoiseVariance", 4},  {"MP_calcPixelSkySmooth", 4},
+                   {"MP_calcPixelDirSharpen", 4},       {"MP_calcPixelDeNoiseIterative", 5},
+                   {"MP_calcPixelErode", 4},            {"MP_calcPixelRemoveArtifacts", 4}};
+    Picture input = makeNoisePicture(13, 11, 257);
+    input.at(4, 4)[0] = 257;
+    for (const auto &k : kernels) {
+        SCOPED_TRACE(k.m_pName);
+        auto p = catalogueRecord(k.m_pName);
+        colourtest::maskEverythingOut(*p, k.m_iGeometryRow);
+        const Picture out = runDirect(k.m_pName, input, *p, 2);
+        EXPECT_EQ(comparePictures(out, roundTripPicture(input)), "");
+        EXPECT_EQ(out.at(4, 4)[0], 256);
+    }
+}
