@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -55,16 +56,17 @@ void MP_TaskPre1_calcPixelMorphology(TaskFuncParams task)
 }
 
 // The weight a neighbour of map luminance P gets for a pixel of luminance J
-// before the spatial weight; 0 leaves it out.
+// before the spatial weight; 0 leaves it out. Written without branches: the
+// comparison is different for nearly every sample.
 template <Morph M>
 inline int luminanceWeight(int J, int P)
 {
     if constexpr (M == Morph::Erode)
-        return P < J ? J - P : 0;
+        return std::max(J - P, 0);
     else if constexpr (M == Morph::Dilate)
-        return P > J ? P - J : 0;
+        return std::max(P - J, 0);
     else
-        return P > J ? P - J : J - P;
+        return std::abs(P - J);
 }
 
 template <Morph M>
@@ -73,24 +75,21 @@ void morphologyEffect(const MorphologyArgs &a, const MP_Params *params, int x, i
 {
     const int J = MP_luminanceValue(MP_lumOf(params, c));
     const uint16_t *source = a.m_Base.m_pSource;
-    double sum = 0.0, red = 0.0, green = 0.0, blue = 0.0;
+    float sum = 0.0f, red = 0.0f, green = 0.0f, blue = 0.0f;
     MP_walkNeighbourhood(a.m_Walk, x, y, [&](int ky, int kx, int64_t index) {
-        const int lw = luminanceWeight<M>(J, a.m_pMap[index]);
-        if (lw == 0)
-            return;
-        const double q = (double)lw * a.m_Weights[MAX_RADIUS + ky][MAX_RADIUS + kx];
+        const float q = (float)luminanceWeight<M>(J, a.m_pMap[index]) * a.m_Weights[MAX_RADIUS + ky][MAX_RADIUS + kx];
         const uint16_t *rgb = source + 3 * index;
         sum += q;
-        red += q * rgb[0];
-        green += q * rgb[1];
-        blue += q * rgb[2];
+        red += q * (float)rgb[0];
+        green += q * (float)rgb[1];
+        blue += q * (float)rgb[2];
     });
     float mean[3] = {c[0], c[1], c[2]};
-    if (sum > 0.0) {
-        const double inv = 1.0 / (65535.0 * sum);
-        mean[0] = (float)(red * inv);
-        mean[1] = (float)(green * inv);
-        mean[2] = (float)(blue * inv);
+    if (sum > 0.0f) {
+        const float inv = 1.0f / (65535.0f * sum);
+        mean[0] = red * inv;
+        mean[1] = green * inv;
+        mean[2] = blue * inv;
     }
     const float v = MP_temp2_table[J & 0xFFFF];
     for (int i = 0; i < 3; ++i)
