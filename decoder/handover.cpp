@@ -18,8 +18,9 @@ constexpr uint32_t kDeclarationMagic = 0x31444456; // "VDD1"
 // The pixels start on the second page, so their place is known before the
 // rest of the answer is.
 constexpr uint64_t kPixelsOffset = 4096;
-// The metadata models FreeImage knows, FIMD_COMMENTS to FIMD_CUSTOM.
-constexpr int kModelCount = FIMD_CUSTOM + 1;
+// The metadata models FreeImage knows, FIMD_COMMENTS to FIMD_EXIF_RAW (the
+// Exif block as read, which the JPEG writer stores again).
+constexpr int kModelCount = FIMD_EXIF_RAW + 1;
 // A thumbnail of a thumbnail is never made; the bound keeps a hostile record
 // from nesting without end.
 constexpr int kMaxThumbnailDepth = 1;

@@ -38,6 +38,7 @@ TEST(Translations, ShippedFilesCarryTheProbeAndTheEnglishTexts)
         {"HDRMainWindow", "StyleSheet free", "Free style"},
         {"IExposure", "Es steht nicht genügend Arbeitsspeicher zur Verfügung.", "There is not enough memory available."},
         {"CLoadThread", "Datei ist kein Bild", "The file is not a picture"},
+        {"postprocessing", "Berechnung abgebrochen", "Calculation cancelled"},
         {"Program", "VARNELO VERSION_NORMAL", "1.14"},
         {"SplashScreen", "Initialisiere System", "Starting the system"},
         {"HDRMainWindow", "Startseite", "Start page"},
@@ -45,6 +46,8 @@ TEST(Translations, ShippedFilesCarryTheProbeAndTheEnglishTexts)
         {"HDRMainWindow", "Über Varnelo...", "About Varnelo..."},
         {"HDRMainWindow", "HomepageURL VARNELO NORMAL", "https://varnelo.example.org/"},
         {"HDRMainWindow", "Homepage URL", "CODE_HOMEPAGEURL?lang=en"},
+        {"HDRMainWindow", "Dateifehler:", "File error:"},
+        {"HDRMainWindow", "wird als 16-Bit .tiff gespeichert.", "is saved as a 16-bit .tiff."},
     };
     for (const auto &c : cases)
         EXPECT_EQ(translator.translate(c.context, c.german), QString::fromUtf8(c.english)) << c.german;

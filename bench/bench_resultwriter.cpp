@@ -1,0 +1,84 @@
+// The result file writer on a 24-megapixel picture against FreeImage_Save of
+// a bitmap already in the file's form: the 16-bit TIFF (conversion, write
+// through a temporary file) and the OpenEXR (conversion to floats with the
+// HDR gamma on the task pool, then the encoder).
+
+#include "bench_support.h"
+
+#include "model/resultwriter.h"
+
+#include "engine/imaging/convert.h"
+
+#include <FreeImage.h>
+#include <QDir>
+#include <QFile>
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace benchsupport;
+
+const std::vector<uint16_t> &photo()
+{
+    static const std::vector<uint16_t> s_Picture = makePhotoPicture({5, 0.15f, 0.6f, 0.2f, 0.003f, 0.1f});
+    return s_Picture;
+}
+
+QString target(const char *name)
+{
+    return QDir::temp().filePath(QString::fromLatin1(name));
+}
+
+void BM_ResultWriter(benchmark::State &state, const char *name)
+{
+    startEngine(1.0f);
+    std::vector<uint16_t> picture = photo();
+    const QString path = target(name);
+    for (auto _ : state) {
+        if (!CResultWriter::SaveImageFile(path, picture.data(), 100, false, kWidth, kHeight, QString(), nullptr))
+            state.SkipWithError("save failed");
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(kPixels));
+    QFile::remove(path);
+}
+
+// The bitmap as the writer hands it to FreeImage, saved straight to the file.
+void BM_ResultWriterFloor(benchmark::State &state, const char *name, FREE_IMAGE_FORMAT format, int flags)
+{
+    startEngine(1.0f);
+    std::vector<uint16_t> picture = photo();
+    FIBITMAP *bitmap = nullptr;
+    if (format == FIF_EXR) {
+        bitmap = FreeImage_AllocateT(FIT_RGBF, kWidth, kHeight);
+        MP_own_FreeImage_torgbf(kWidth, kHeight, bitmap, picture.data());
+    } else {
+        bitmap = makePhotoBitmap({5, 0.15f, 0.6f, 0.2f, 0.003f, 0.1f}, FIT_RGB16);
+    }
+    const QByteArray path = QFile::encodeName(target(name));
+    for (auto _ : state) {
+        if (!FreeImage_Save(format, bitmap, path.constData(), flags))
+            state.SkipWithError("save failed");
+    }
+    FreeImage_Unload(bitmap);
+    state.SetItemsProcessed(state.iterations() * int64_t(kPixels));
+    QFile::remove(QString::fromLocal8Bit(path));
+}
+
+const bool s_bRegistered = [] {
+    benchmark::RegisterBenchmark("BM_ResultWriterFloor/Tiff16", BM_ResultWriterFloor,
+                                 "varnelo_bench_floor.tiff", FIF_TIFF, TIFF_NONE)
+        ->Unit(benchmark::kMillisecond)->Iterations(4)->UseRealTime();
+    benchmark::RegisterBenchmark("BM_ResultWriter/Tiff16", BM_ResultWriter, "varnelo_bench_result.tiff")
+        ->Unit(benchmark::kMillisecond)->Iterations(4)->UseRealTime();
+    benchmark::RegisterBenchmark("BM_ResultWriterFloor/Exr", BM_ResultWriterFloor, "varnelo_bench_floor.exr",
+                                 FIF_EXR, EXR_NONE)
+        ->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+    benchmark::RegisterBenchmark("BM_ResultWriter/Exr", BM_ResultWriter, "varnelo_bench_result.exr")
+        ->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+    return true;
+}();
+
+} // namespace

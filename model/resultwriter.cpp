@@ -1,0 +1,613 @@
+// Result file writer: crop and caption, conversion per format, metadata and
+// the write through a temporary file.
+
+#include "model/resultwriter.h"
+
+#include "model/exposureseries.h"
+#include "model/picturefile.h"
+#include "model/progressreport.h"
+#include "model/resultmetadata.h"
+
+#include "engine/MP_calc.h"
+#include "engine/MP_hdrdata.h"
+#include "engine/imaging/convert.h"
+#include "engine/imaging/cropview.h"
+#include "engine/imaging/fusion.h"
+
+#include "platform/log.h"
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QPainter>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <utility>
+
+namespace {
+
+constexpr unsigned int kCategory = 4;
+const char *const kContext = "HDRMainWindow";
+// The largest side the caption is rendered at; larger crops scale it up.
+constexpr int kMaxCaptionSide = 16383;
+// Darkening of the caption box per pass, in 1/256.
+constexpr int kBoxFactor = 240;
+constexpr int kBoxPasses = 4;
+// Caption over picture: 180/256 white, 76/256 picture.
+constexpr int kCaptionWeight = 180;
+constexpr int kPictureWeight = 76;
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate(kContext, text);
+}
+
+struct FreeDeleter
+{
+    void operator()(void *p) const { std::free(p); }
+};
+using MallocBuffer = std::unique_ptr<uint16_t, FreeDeleter>;
+
+struct BitmapDeleter
+{
+    void operator()(FIBITMAP *b) const { FreeImage_Unload(b); }
+};
+using Bitmap = std::unique_ptr<FIBITMAP, BitmapDeleter>;
+
+size_t pixelBytes(int width, int height)
+{
+    return static_cast<size_t>(width) * static_cast<size_t>(height) * 3 * sizeof(uint16_t);
+}
+
+int elapsedMs(double start)
+{
+    return static_cast<int>(MP_UI_CalcTimeDifference(start));
+}
+
+// ---- Crop and caption ----------------------------------------------------------
+
+// The picture the writer goes on with: the caller's buffer, or the crop.
+struct SPicture
+{
+    uint16_t *m_pBuffer = nullptr;
+    int m_iWidth = 0;
+    int m_iHeight = 0;
+};
+
+// The crop's working buffers; freed with the call whatever happened.
+struct SCropBuffers
+{
+    MallocBuffer m_Mask; // crop size, becomes the saved picture
+    MallocBuffer m_Work; // copy of the whole input
+};
+
+// Text pixels of the mask in picture coordinates, edges inclusive.
+struct STextBox
+{
+    int x0 = 0;
+    int x1 = 0;
+    int y0 = 0;
+    int y1 = 0;
+    bool bEmpty = true;
+};
+
+uint16_t *pixelAt(uint16_t *buffer, int width, int x, int y)
+{
+    return buffer + (static_cast<int64_t>(y) * width + x) * 3;
+}
+
+// The caption rendered white on black into the mask: at most kMaxCaptionSide
+// a side, read back by nearest neighbour.
+void renderCaption(uint16_t *mask, int cw, int ch, const SCropData &crop, const ICaptionPainter *painter)
+{
+    const double start = MP_UI_GetActualTime();
+    int w = cw;
+    int h = ch;
+    int factor = 1;
+    while (w > kMaxCaptionSide || h > kMaxCaptionSide) {
+        w /= 2;
+        h /= 2;
+        factor *= 2;
+    }
+    w = std::max(w, 1);
+    h = std::max(h, 1);
+    PL_Log("QImage scaling Faktor: %d - %d,%d", factor, w, h);
+    QImage image(w, h, QImage::Format_RGB32);
+    if (!image.isNull()) {
+        image.fill(Qt::black);
+        if (painter) {
+            QPainter p(&image);
+            painter->DrawText(p, crop);
+        }
+        for (int y = 0; y < ch; ++y) {
+            const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(
+                static_cast<int>(static_cast<int64_t>(y) * h / ch)));
+            for (int x = 0; x < cw; ++x) {
+                const QRgb c = line[static_cast<int64_t>(x) * w / cw];
+                if (qRed(c) || qGreen(c) || qBlue(c))
+                    std::fill_n(pixelAt(mask, cw, x, y), 3, uint16_t{65535});
+            }
+        }
+    }
+    PL_LogLine("CropData.strText=" + crop.m_strText.toStdString());
+    PL_Log("%d ms - Paint subtitle to QImage", elapsedMs(start));
+}
+
+STextBox findTextBox(const uint16_t *mask, const SCropPixels &p)
+{
+    const double start = MP_UI_GetActualTime();
+    STextBox box{p.m_iRight, p.m_iLeft, p.m_iBottom, p.m_iTop, true};
+    for (int v = 0; v < p.Height(); ++v) {
+        const uint16_t *row = mask + static_cast<int64_t>(v) * p.Width() * 3;
+        for (int u = 0; u < p.Width(); ++u) {
+            if (row[u * 3] == 0)
+                continue;
+            const int x = u + p.m_iLeft;
+            const int y = v + p.m_iTop;
+            if (box.bEmpty) {
+                box = STextBox{x, x, y, y, false};
+                continue;
+            }
+            box.x0 = std::min(box.x0, x);
+            box.x1 = std::max(box.x1, x);
+            box.y0 = std::min(box.y0, y);
+            box.y1 = std::max(box.y1, y);
+        }
+    }
+    PL_Log("%d ms - Find minimum rectangle of Text", elapsedMs(start));
+    PL_Log("(%d,%d)-(%d,%d)", box.x0, box.y0, box.x1, box.y1);
+    return box;
+}
+
+// Four passes that darken the box around the text and widen it by a pixel,
+// so the centre darkens four times and the edge fades out.
+void paintCaptionBox(uint16_t *work, int width, const STextBox &text, const SCropPixels &p)
+{
+    const double start = MP_UI_GetActualTime();
+    const int pad = std::max(static_cast<int>(MP_pow(static_cast<float>((text.y1 - text.y0) / 6), 0.8f)) + 1, 2);
+    int bx0 = text.x0 - pad;
+    int bx1 = text.x1 + pad;
+    int by0 = text.y0 - pad;
+    int by1 = text.y1 + pad;
+    for (int pass = 0; pass < kBoxPasses; ++pass) {
+        bx0 = std::max(bx0, p.m_iLeft);
+        by0 = std::max(by0, p.m_iTop);
+        if (bx1 >= p.m_iRight)
+            bx1 = p.m_iRight - 1;
+        if (by1 >= p.m_iBottom)
+            by1 = p.m_iBottom - 1;
+        for (int y = by0; y < by1; ++y)
+            for (int x = bx0; x < bx1; ++x) {
+                uint16_t *px = pixelAt(work, width, x, y);
+                for (int c = 0; c < 3; ++c)
+                    px[c] = static_cast<uint16_t>((px[c] * kBoxFactor) >> 8);
+            }
+        --bx0;
+        --by0;
+        ++bx1;
+        ++by1;
+    }
+    PL_Log("%d ms - Paint Text Background", elapsedMs(start));
+}
+
+// The crop of the working copy into the mask; caption pixels lay 70 % white
+// over the picture.
+void copyCrop(uint16_t *mask, const uint16_t *work, int width, const SCropPixels &p)
+{
+    const double start = MP_UI_GetActualTime();
+    for (int v = 0; v < p.Height(); ++v) {
+        for (int u = 0; u < p.Width(); ++u) {
+            uint16_t *m = pixelAt(mask, p.Width(), u, v);
+            const uint16_t *w = work + (static_cast<int64_t>(v + p.m_iTop) * width + u + p.m_iLeft) * 3;
+            const bool caption = m[0] != 0;
+            for (int c = 0; c < 3; ++c)
+                m[c] = caption ? static_cast<uint16_t>((w[c] * kPictureWeight + m[c] * kCaptionWeight) >> 8) : w[c];
+        }
+    }
+    PL_Log("%d ms - Copy Text to Image", elapsedMs(start));
+}
+
+
+// Cuts the crop from the picture and burns its caption in; the picture then
+// is the crop. Without a usable crop the picture stays whole.
+void applyCrop(SPicture &picture, const SCropData &crop, const ICaptionPainter *painter, SCropBuffers &buffers)
+{
+    const SCropPixels p = CropPixels(crop, picture.m_iWidth, picture.m_iHeight);
+    const int cw = p.Width();
+    const int ch = p.Height();
+    if (cw < 1 || ch < 1)
+        return;
+    buffers.m_Mask.reset(static_cast<uint16_t *>(std::calloc(static_cast<size_t>(cw) * ch * 3, sizeof(uint16_t))));
+    buffers.m_Work.reset(static_cast<uint16_t *>(std::malloc(pixelBytes(picture.m_iWidth, picture.m_iHeight))));
+    if (!buffers.m_Mask || !buffers.m_Work) {
+        CProgressReport::AddMessage(kCategory, tr("Nicht genug Arbeitsspeicher für den Bildbeschnitt verfügbar."), 0);
+        buffers = SCropBuffers();
+        return;
+    }
+    uint16_t *mask = buffers.m_Mask.get();
+    uint16_t *work = buffers.m_Work.get();
+    std::memcpy(work, picture.m_pBuffer, pixelBytes(picture.m_iWidth, picture.m_iHeight));
+    const bool caption = !crop.m_strText.isEmpty();
+    if (caption)
+        renderCaption(mask, cw, ch, crop, painter);
+    PL_Log("Crop Dimension: %d,%d to %d,%d", picture.m_iWidth, picture.m_iHeight, cw, ch);
+    if (caption) {
+        const STextBox text = findTextBox(mask, p);
+        const double start = MP_UI_GetActualTime();
+        MP_UI_calcCropViewShadowedText(work, mask, picture.m_iWidth, cw, ch, text.x0, text.x1, text.y0, text.y1,
+                                       p.m_iLeft, p.m_iRight, p.m_iTop, p.m_iBottom);
+        PL_Log("%d ms - Paint Text Shadows", elapsedMs(start));
+        // A caption that painted nothing has no box to frame.
+        if (crop.m_bCaptionBackground && !text.bEmpty)
+            paintCaptionBox(work, picture.m_iWidth, text, p);
+    }
+    copyCrop(mask, work, picture.m_iWidth, p);
+    picture = SPicture{mask, cw, ch};
+}
+
+// ---- Source picture ------------------------------------------------------------
+
+// The picture whose metadata the file receives, read by the decoder process;
+// no bitmap when there is none or it cannot be read.
+struct SSource
+{
+    Bitmap m_Bitmap;
+    FREE_IMAGE_FORMAT m_eFormat = FIF_UNKNOWN;
+};
+
+SSource loadSource(const QString &sourceFile)
+{
+    if (sourceFile.isEmpty())
+        return {};
+    const FREE_IMAGE_FORMAT format = CPictureFile::Identify(sourceFile);
+    if (format == FIF_UNKNOWN)
+        return {};
+    Bitmap source(CPictureFile::Decode(sourceFile, format, format == FIF_RAW ? RAW_PREVIEW : 0));
+    if (!source)
+        return {};
+    PL_LogLine("Load Master to CloneMetaData: " + sourceFile.toStdString());
+    const FIICCPROFILE *icc = FreeImage_GetICCProfile(source.get());
+    if (icc && icc->size > 0)
+        PL_Log("ICC Profile in %s -> Size: %ld", sourceFile.toUtf8().constData(), static_cast<long>(icc->size));
+    return {std::move(source), format};
+}
+
+// ---- Conversions -----------------------------------------------------------------
+
+// Progress about twenty times per picture, for scan line i.
+void reportLine(int i, int height)
+{
+    if (i % (height / 20 + 1) == 0)
+        CProgressReport::AddMessage(kCategory, static_cast<float>(i) / static_cast<float>(height) * 0.5f);
+}
+
+const uint16_t *rowOfScanLine(const SPicture &p, int i)
+{
+    return p.m_pBuffer + static_cast<int64_t>(p.m_iHeight - 1 - i) * p.m_iWidth * 3;
+}
+
+// High bytes as B, G, R (and alpha 255 with 4 bytes per pixel).
+void fill8(FIBITMAP *bitmap, const SPicture &p, int bytesPerPixel)
+{
+    for (int i = 0; i < p.m_iHeight; ++i) {
+        reportLine(i, p.m_iHeight);
+        BYTE *line = FreeImage_GetScanLine(bitmap, i);
+        const uint16_t *row = rowOfScanLine(p, i);
+        for (int x = 0; x < p.m_iWidth; ++x, line += bytesPerPixel, row += 3) {
+            line[FI_RGBA_RED] = static_cast<BYTE>(row[0] >> 8);
+            line[FI_RGBA_GREEN] = static_cast<BYTE>(row[1] >> 8);
+            line[FI_RGBA_BLUE] = static_cast<BYTE>(row[2] >> 8);
+            if (bytesPerPixel == 4)
+                line[FI_RGBA_ALPHA] = 255;
+        }
+    }
+}
+
+void fill16(FIBITMAP *bitmap, const SPicture &p)
+{
+    const size_t bytes = static_cast<size_t>(p.m_iWidth) * 3 * sizeof(uint16_t);
+    for (int i = 0; i < p.m_iHeight; ++i) {
+        reportLine(i, p.m_iHeight);
+        std::memcpy(FreeImage_GetScanLine(bitmap, i), rowOfScanLine(p, i), bytes);
+    }
+}
+
+// The series' one active picture when the buffer is the merged result at the
+// series' working size; -1 when the result cannot be fused again.
+int refusablePicture(const SPicture &p, bool isHdrResult, const SCropData *crop)
+{
+    const CExposureSeries *series = g_pExposureSeries;
+    if (!isHdrResult || crop || !series || p.m_iWidth != series->CurrentWidth()
+        || p.m_iHeight != series->CurrentHeight())
+        return -1;
+    for (int i = 0; i < series->GetCount(); ++i) {
+        const CExposure *e = series->m_vecExposures[i];
+        if (e && e->m_bActive && e->CurrentWidth() == p.m_iWidth && e->CurrentHeight() == p.m_iHeight
+            && series->GetExposureBuffer(i) && series->GetAWeightBuffer(i) && series->GetMWeightBuffer(i))
+            return i;
+    }
+    return -1;
+}
+
+// The series' picture fused afresh into the float bitmap.
+void refuse(FIBITMAP *bitmap, int index, int height)
+{
+    const CExposureSeries *series = g_pExposureSeries;
+    MP_HDR_DATA data{};
+    data.width = series->CurrentWidth();
+    data.height = series->CurrentHeight();
+    data.exposure[0] = series->GetExposureBuffer(index);
+    data.weightmap[0] = series->GetAWeightBuffer(index);
+    data.manualweightmap[0] = series->GetMWeightBuffer(index);
+    data.luminance[0] = series->m_vecExposures[index]->m_fAverageLuminance;
+    data.master = data.exposure[0];
+    data.floatbitmap = bitmap;
+    MP_UI_calcHDRfusionf32toFiBitmap(&data, 0, height, static_cast<int>(kCategory));
+}
+
+void fillBitmap(FIBITMAP *bitmap, const SResultFormat &format, const SPicture &p, bool isHdrResult,
+                const SCropData *crop)
+{
+    switch (format.m_eDepth) {
+    case RESULT_DEPTH_8BIT_RGBA:
+        fill8(bitmap, p, 4);
+        break;
+    case RESULT_DEPTH_8BIT_RGB:
+        fill8(bitmap, p, 3);
+        break;
+    case RESULT_DEPTH_16BIT:
+        fill16(bitmap, p);
+        break;
+    case RESULT_DEPTH_FLOAT: {
+        const int index = refusablePicture(p, isHdrResult, crop);
+        if (index >= 0)
+            refuse(bitmap, index, p.m_iHeight);
+        else
+            MP_own_FreeImage_torgbf(p.m_iWidth, p.m_iHeight, bitmap, p.m_pBuffer);
+        break;
+    }
+    }
+}
+
+Bitmap allocate(const SResultFormat &format, const SPicture &p)
+{
+    if (p.m_iWidth < 1 || p.m_iHeight < 1)
+        return nullptr;
+    switch (format.m_eDepth) {
+    case RESULT_DEPTH_8BIT_RGBA:
+        return Bitmap(FreeImage_AllocateT(FIT_BITMAP, p.m_iWidth, p.m_iHeight, 32));
+    case RESULT_DEPTH_8BIT_RGB:
+        return Bitmap(FreeImage_AllocateT(FIT_BITMAP, p.m_iWidth, p.m_iHeight, 24));
+    case RESULT_DEPTH_16BIT:
+        return Bitmap(FreeImage_AllocateT(FIT_RGB16, p.m_iWidth, p.m_iHeight));
+    case RESULT_DEPTH_FLOAT:
+        return Bitmap(FreeImage_AllocateT(FIT_RGBF, p.m_iWidth, p.m_iHeight));
+    }
+    return nullptr;
+}
+
+// ---- FreeImage output on a Qt device ----------------------------------------------
+
+QIODevice *deviceOf(fi_handle handle)
+{
+    return static_cast<QIODevice *>(handle);
+}
+
+// The temporary file is write-only; FreeImage's writers read nothing back.
+unsigned DLL_CALLCONV readProc(void *, unsigned, unsigned, fi_handle)
+{
+    return 0;
+}
+
+unsigned DLL_CALLCONV writeProc(void *buffer, unsigned size, unsigned count, fi_handle handle)
+{
+    const qint64 bytes = static_cast<qint64>(size) * count;
+    if (bytes == 0)
+        return count;
+    return deviceOf(handle)->write(static_cast<const char *>(buffer), bytes) == bytes ? count : 0;
+}
+
+int DLL_CALLCONV seekProc(fi_handle handle, long offset, int origin)
+{
+    QIODevice *device = deviceOf(handle);
+    qint64 base = 0;
+    if (origin == SEEK_CUR)
+        base = device->pos();
+    else if (origin == SEEK_END)
+        base = device->size();
+    const qint64 target = base + offset;
+    return target >= 0 && device->seek(target) ? 0 : -1;
+}
+
+long DLL_CALLCONV tellProc(fi_handle handle)
+{
+    return static_cast<long>(deviceOf(handle)->pos());
+}
+
+// ---- Writing through a temporary file ----------------------------------------------
+
+// The TIFF in memory, its IPTC entry mended.
+bool encodeTiffWithIptc(FIBITMAP *bitmap, const SResultFormat &format, QByteArray &bytes)
+{
+    FIMEMORY *memory = FreeImage_OpenMemory();
+    if (!memory)
+        return false;
+    BYTE *data = nullptr;
+    DWORD size = 0;
+    const bool ok = FreeImage_SaveToMemory(format.m_eFormat, bitmap, memory, format.m_iSaveFlags)
+                    && FreeImage_AcquireMemory(memory, &data, &size);
+    if (ok)
+        bytes = QByteArray(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
+    FreeImage_CloseMemory(memory);
+    if (ok)
+        MendTiffIptc(bytes, bitmap);
+    return ok;
+}
+
+bool encode(QSaveFile &file, FIBITMAP *bitmap, const SResultFormat &format)
+{
+    if (format.m_eFormat == FIF_TIFF && FreeImage_GetMetadataCount(FIMD_IPTC, bitmap) > 0) {
+        QByteArray bytes;
+        return encodeTiffWithIptc(bitmap, format, bytes) && file.write(bytes) == bytes.size();
+    }
+    FreeImageIO io{readProc, writeProc, seekProc, tellProc};
+    return FreeImage_SaveToHandle(format.m_eFormat, bitmap, &io, static_cast<fi_handle>(&file), format.m_iSaveFlags);
+}
+
+// FreeImage writes into a temporary file beside the target, renamed over it
+// only when everything was written.
+bool writeFile(FIBITMAP *bitmap, const SResultFormat &format)
+{
+    QSaveFile file(format.m_strFilePath);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (!encode(file, bitmap, format)) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+void reportFileError(const QString &path)
+{
+    CProgressReport::AddMessage(kCategory, CResultWriter::FileErrorText(path), 2);
+}
+
+// The bitmap with metadata, written; reports the outcome.
+bool saveBitmap(FIBITMAP *bitmap, const SResultFormat &format, const QString &path, const SSource &source)
+{
+    CProgressReport::AddMessage(kCategory, path + QStringLiteral(" ") + tr(format.m_pszMessage), 0, 0.5f);
+    if (source.m_Bitmap) {
+        FreeImage_CloneMetadata(bitmap, source.m_Bitmap.get());
+        // The loader turns JPEG pictures upright by their Exif orientation.
+        if (source.m_eFormat == FIF_JPEG)
+            SetUprightOrientation(bitmap);
+        CResultWriter::SetFreeImageDpi(bitmap, 300);
+        CResultWriter::add_tags(bitmap);
+    }
+    if (!writeFile(bitmap, format)) {
+        reportFileError(path);
+        return false;
+    }
+    CProgressReport::AddMessage(kCategory, tr("Speichern erfolgreich"), 0, 1.0f);
+    return true;
+}
+
+struct SFormatRow
+{
+    const char *m_pszSuffix;
+    FREE_IMAGE_FORMAT m_eFormat;
+    EResultDepth m_eDepth;
+    int m_iSaveFlags;
+    const char *m_pszMessage;
+};
+
+// In the order the suffixes are tested.
+constexpr SFormatRow kFormats[] = {
+    {".tif", FIF_TIFF, RESULT_DEPTH_8BIT_RGBA, TIFF_NONE, QT_TRANSLATE_NOOP("HDRMainWindow", "wird als 8-Bit .tif gespeichert.")},
+    {".jpg", FIF_JPEG, RESULT_DEPTH_8BIT_RGB, 0, QT_TRANSLATE_NOOP("HDRMainWindow", "wird als 8-Bit .jpg gespeichert.")},
+    {".tiff", FIF_TIFF, RESULT_DEPTH_16BIT, TIFF_NONE, QT_TRANSLATE_NOOP("HDRMainWindow", "wird als 16-Bit .tiff gespeichert.")},
+    {".png", FIF_PNG, RESULT_DEPTH_16BIT, PNG_Z_BEST_SPEED, QT_TRANSLATE_NOOP("HDRMainWindow", "wird als 16-Bit .png gespeichert.")},
+    {".jp2", FIF_JP2, RESULT_DEPTH_16BIT, 0, QT_TRANSLATE_NOOP("HDRMainWindow", "wird als 16-Bit .jp2 gespeichert.")},
+    {".hdr", FIF_HDR, RESULT_DEPTH_FLOAT, 0, QT_TRANSLATE_NOOP("HDRMainWindow", "wird als HDR .hdr gespeichert.")},
+    {".exr", FIF_EXR, RESULT_DEPTH_FLOAT, EXR_NONE, QT_TRANSLATE_NOOP("HDRMainWindow", "wird als OpenEXR .exr gespeichert.")},
+    {".tif32", FIF_TIFF, RESULT_DEPTH_FLOAT, TIFF_LZW, QT_TRANSLATE_NOOP("HDRMainWindow", "wird als 32-Bit .tif32 gespeichert.")},
+    {".pfm", FIF_PFM, RESULT_DEPTH_FLOAT, 0, QT_TRANSLATE_NOOP("HDRMainWindow", "wird als 32-Bit .pfm gespeichert.")},
+};
+
+int jpegFlags(int quality)
+{
+    return quality >= 1 && quality <= 99 ? quality | JPEG_OPTIMIZE : JPEG_QUALITYSUPERB | JPEG_OPTIMIZE;
+}
+
+} // namespace
+
+std::optional<SResultFormat> CResultWriter::FormatOf(const QString &path, int quality)
+{
+    for (const SFormatRow &row : kFormats) {
+        if (!path.endsWith(QLatin1String(row.m_pszSuffix), Qt::CaseSensitive))
+            continue;
+        SResultFormat format;
+        format.m_eFormat = row.m_eFormat;
+        format.m_eDepth = row.m_eDepth;
+        format.m_iSaveFlags = row.m_eFormat == FIF_JPEG ? jpegFlags(quality) : row.m_iSaveFlags;
+        format.m_pszMessage = row.m_pszMessage;
+        format.m_strFilePath = path;
+        format.m_strFilePath.replace(QStringLiteral(".tif32"), QStringLiteral(".tif"), Qt::CaseInsensitive);
+        return format;
+    }
+    return std::nullopt;
+}
+
+bool CResultWriter::SaveImageFile(const QString &path, uint16_t *buffer, int quality, bool isHdrResult, int width,
+                                  int height, const QString &sourceFile, const SCropData *crop,
+                                  const ICaptionPainter *painter)
+{
+    MP_ClearBuffer();
+    const std::optional<SResultFormat> format = FormatOf(path, quality);
+    // Without a format (".JPG", a name without extension) nothing can be
+    // written; the user must not take that for a saved file.
+    if (!format || !buffer) {
+        reportFileError(path);
+        return false;
+    }
+    SPicture picture{buffer, std::max(width, 0), std::max(height, 0)};
+    SCropBuffers cropBuffers;
+    if (!crop)
+        PL_Log("CropData=NULL");
+    else if (picture.m_iWidth > 0 && picture.m_iHeight > 0)
+        applyCrop(picture, *crop, painter, cropBuffers);
+
+    const SSource source = loadSource(sourceFile);
+    const Bitmap bitmap = allocate(*format, picture);
+    if (!bitmap) {
+        CProgressReport::AddMessage(kCategory, tr("Nicht genug Arbeitsspeicher zum Speichern verfügbar."), 2, 1.0f);
+        return false;
+    }
+    fillBitmap(bitmap.get(), *format, picture, isHdrResult, crop);
+    return saveBitmap(bitmap.get(), *format, path, source);
+}
+
+void CResultWriter::add_tags(FIBITMAP *bitmap)
+{
+    const QString name = QCoreApplication::translate("Program", "VERSION_NAME VARNELO");
+    const QString version = QStringLiteral("%1 %2").arg(QCoreApplication::translate("Program", "VARNELO VERSION_NORMAL"),
+                                                        QCoreApplication::translate("Program", "V1.14.02132"));
+    add_tag(FIMD_IPTC, bitmap, "OriginatingProgram", name.toUtf8().constData());
+    add_tag(FIMD_IPTC, bitmap, "ProgramVersion", version.toUtf8().constData());
+}
+
+void CResultWriter::add_tag(FREE_IMAGE_MDMODEL model, FIBITMAP *bitmap, const char *key, const char *value)
+{
+    if (!bitmap || !key || !value)
+        return;
+    FITAG *tag = FreeImage_CreateTag();
+    if (!tag)
+        return;
+    const DWORD length = static_cast<DWORD>(std::strlen(value) + 1);
+    FreeImage_SetTagKey(tag, key);
+    FreeImage_SetTagLength(tag, length);
+    FreeImage_SetTagCount(tag, length);
+    FreeImage_SetTagType(tag, FIDT_ASCII);
+    FreeImage_SetTagValue(tag, value);
+    FreeImage_SetMetadata(model, bitmap, key, tag);
+    FreeImage_DeleteTag(tag);
+}
+
+void CResultWriter::SetFreeImageDpi(FIBITMAP *bitmap, int dpi)
+{
+    if (!bitmap || dpi < 1)
+        return;
+    const unsigned dpm = static_cast<unsigned>(static_cast<float>(dpi) / 0.0254f);
+    FreeImage_SetDotsPerMeterX(bitmap, dpm);
+    FreeImage_SetDotsPerMeterY(bitmap, dpm);
+}
+
+QString CResultWriter::FileErrorText(const QString &path)
+{
+    return tr("Dateifehler:") + QStringLiteral(" ") + path + QStringLiteral(" ") + tr("konnte nicht erstellt werden");
+}

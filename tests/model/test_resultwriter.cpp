@@ -1,0 +1,604 @@
+// Result file writer: the format table, every format written and read back,
+// metadata with and without a source, crops with and without a caption, the
+// choice between re-fusion and conversion, and files that cannot be written.
+
+#include "model/resultwriter.h"
+
+#include "test_model_support.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <unistd.h>
+
+namespace {
+
+using modeltest::Bitmap;
+using testsupport::Picture;
+
+// JPEG 2000 needs 32 pixels a side for its resolution levels.
+constexpr int kWidth = 41;
+constexpr int kHeight = 33;
+
+Bitmap readBack(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const FREE_IMAGE_FORMAT format = FreeImage_GetFileType(name.constData());
+    return Bitmap(format == FIF_UNKNOWN ? nullptr : FreeImage_Load(format, name.constData()));
+}
+
+// The gradient with the two 8-bit edge values in its top-left pixel.
+Picture testPicture()
+{
+    Picture p = testsupport::makeGradientPicture(kWidth, kHeight);
+    p.at(0, 0)[0] = 511;
+    p.at(0, 0)[1] = 65535;
+    return p;
+}
+
+// A short entry of a little-endian TIFF's first directory; -1 without.
+int tiffEntry(const QString &path, int entry)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray d = f.readAll();
+    auto u16 = [&](qsizetype at) { return int(uint8_t(d[at])) | int(uint8_t(d[at + 1])) << 8; };
+    const qsizetype ifd = u16(4) | qsizetype(u16(6)) << 16;
+    for (int i = 0; i < u16(ifd); ++i)
+        if (u16(ifd + 2 + i * 12) == entry)
+            return u16(ifd + 2 + i * 12 + 8);
+    return -1;
+}
+
+QString iptcValue(FIBITMAP *bitmap, const char *key)
+{
+    FITAG *tag = nullptr;
+    if (!FreeImage_GetMetadata(FIMD_IPTC, bitmap, key, &tag) || !tag)
+        return {};
+    return QString::fromUtf8(static_cast<const char *>(FreeImage_GetTagValue(tag)));
+}
+
+// Paints the caption as a white block over the given part of the device.
+class BlockCaption : public ICaptionPainter
+{
+public:
+    explicit BlockCaption(QRectF part) : m_Part(part) {}
+    void DrawText(QPainter &painter, const SCropData &) const override
+    {
+        const QRectF device(0, 0, painter.device()->width(), painter.device()->height());
+        painter.fillRect(QRectF(m_Part.x() * device.width(), m_Part.y() * device.height(),
+                                m_Part.width() * device.width(), m_Part.height() * device.height()),
+                         Qt::white);
+    }
+
+private:
+    QRectF m_Part;
+};
+
+class ResultWriter : public modeltest::ModelTest
+{
+protected:
+    QString path(const char *name) const { return m_Dir.filePath(QString::fromUtf8(name)); }
+    bool save(const QString &target, Picture &p, const QString &source = {}, const SCropData *crop = nullptr,
+              const ICaptionPainter *painter = nullptr, bool isHdrResult = false)
+    {
+        return CResultWriter::SaveImageFile(target, p.data(), 100, isHdrResult, p.width, p.height, source, crop,
+                                            painter);
+    }
+    std::vector<std::string> errors() const
+    {
+        std::vector<std::string> out;
+        for (const std::string &t : m_Reporter.texts())
+            if (t.rfind("4/2 ", 0) == 0)
+                out.push_back(t.substr(4));
+        return out;
+    }
+    static std::string fileError(const QString &target)
+    {
+        return CResultWriter::FileErrorText(target).toStdString();
+    }
+    // A picture file with one IPTC tag of its own, to copy metadata from.
+    QString sourceWithHeadline()
+    {
+        Bitmap b = modeltest::makePatternBitmap(8, 8);
+        CResultWriter::add_tag(FIMD_IPTC, b.get(), "Headline", "from the source");
+        return modeltest::saveBitmap(m_Dir, "source.jpg", b.get(), FIF_JPEG);
+    }
+
+    QTemporaryDir m_Dir;
+};
+
+// ---- Format table ----------------------------------------------------------------
+
+struct FormatCase
+{
+    const char *path;
+    int quality;
+    FREE_IMAGE_FORMAT format;
+    EResultDepth depth;
+    int flags;
+    const char *written;
+};
+
+TEST_F(ResultWriter, FormatTableBySuffix)
+{
+    const int superb = JPEG_QUALITYSUPERB | JPEG_OPTIMIZE;
+    const FormatCase cases[] = {
+        {"a.tif", 100, FIF_TIFF, RESULT_DEPTH_8BIT_RGBA, TIFF_NONE, "a.tif"},
+        {"a.jpg", 100, FIF_JPEG, RESULT_DEPTH_8BIT_RGB, superb, "a.jpg"},
+        {"a.jpg", 0, FIF_JPEG, RESULT_DEPTH_8BIT_RGB, superb, "a.jpg"},
+        {"a.jpg", -5, FIF_JPEG, RESULT_DEPTH_8BIT_RGB, superb, "a.jpg"},
+        {"a.jpg", 1, FIF_JPEG, RESULT_DEPTH_8BIT_RGB, 1 | JPEG_OPTIMIZE, "a.jpg"},
+        {"a.jpg", 99, FIF_JPEG, RESULT_DEPTH_8BIT_RGB, 99 | JPEG_OPTIMIZE, "a.jpg"},
+        {"a.tiff", 100, FIF_TIFF, RESULT_DEPTH_16BIT, TIFF_NONE, "a.tiff"},
+        {"a.png", 100, FIF_PNG, RESULT_DEPTH_16BIT, PNG_Z_BEST_SPEED, "a.png"},
+        {"a.jp2", 100, FIF_JP2, RESULT_DEPTH_16BIT, 0, "a.jp2"},
+        {"a.hdr", 100, FIF_HDR, RESULT_DEPTH_FLOAT, 0, "a.hdr"},
+        {"a.exr", 100, FIF_EXR, RESULT_DEPTH_FLOAT, EXR_NONE, "a.exr"},
+        {"a.tif32", 100, FIF_TIFF, RESULT_DEPTH_FLOAT, TIFF_LZW, "a.tif"},
+        {"x.TIF32/a.tif32", 100, FIF_TIFF, RESULT_DEPTH_FLOAT, TIFF_LZW, "x.tif/a.tif"},
+        {"a.pfm", 100, FIF_PFM, RESULT_DEPTH_FLOAT, 0, "a.pfm"},
+    };
+    EXPECT_EQ(superb, 0x20080);
+    for (const FormatCase &c : cases) {
+        const auto format = CResultWriter::FormatOf(QString::fromUtf8(c.path), c.quality);
+        ASSERT_TRUE(format) << c.path;
+        EXPECT_EQ(format->m_eFormat, c.format) << c.path;
+        EXPECT_EQ(format->m_eDepth, c.depth) << c.path;
+        EXPECT_EQ(format->m_iSaveFlags, c.flags) << c.path << " " << c.quality;
+        EXPECT_EQ(format->m_strFilePath.toStdString(), c.written) << c.path;
+    }
+    for (const char *none : {"a.JPG", "a.Tiff", "a", "a.gif", "a.tif "})
+        EXPECT_FALSE(CResultWriter::FormatOf(QString::fromUtf8(none), 100)) << none;
+}
+
+// ---- Every format written and read back ------------------------------------------------
+
+struct RoundTripCase
+{
+    const char *name;
+    FREE_IMAGE_TYPE type;
+    unsigned bpp;
+    EResultDepth depth;
+    double tolerance; // absolute, in the unit of the read-back value
+    bool lossy = false; // the hard corner pixel is smeared
+};
+
+double expected(EResultDepth depth, uint16_t v)
+{
+    switch (depth) {
+    case RESULT_DEPTH_8BIT_RGBA:
+    case RESULT_DEPTH_8BIT_RGB:
+        return v >> 8;
+    case RESULT_DEPTH_16BIT:
+        return v;
+    case RESULT_DEPTH_FLOAT:
+        return std::pow(v / 65535.0, 2.2);
+    }
+    return 0;
+}
+
+double readValue(FIBITMAP *b, const RoundTripCase &c, int x, int y, int channel)
+{
+    const BYTE *line = FreeImage_GetScanLine(b, kHeight - 1 - y);
+    switch (c.depth) {
+    case RESULT_DEPTH_8BIT_RGBA:
+    case RESULT_DEPTH_8BIT_RGB: {
+        static constexpr int kOffsets[3] = {FI_RGBA_RED, FI_RGBA_GREEN, FI_RGBA_BLUE};
+        return line[x * (c.bpp / 8) + kOffsets[channel]];
+    }
+    case RESULT_DEPTH_16BIT:
+        return reinterpret_cast<const uint16_t *>(line)[x * 3 + channel];
+    case RESULT_DEPTH_FLOAT:
+        return reinterpret_cast<const float *>(line)[x * 3 + channel];
+    }
+    return 0;
+}
+
+TEST_F(ResultWriter, EveryFormatReadsBackUpright)
+{
+    const RoundTripCase cases[] = {
+        {"r.tif", FIT_BITMAP, 32, RESULT_DEPTH_8BIT_RGBA, 0},
+        {"r.jpg", FIT_BITMAP, 24, RESULT_DEPTH_8BIT_RGB, 6, true},
+        {"r.tiff", FIT_RGB16, 48, RESULT_DEPTH_16BIT, 0},
+        {"r.png", FIT_RGB16, 48, RESULT_DEPTH_16BIT, 0},
+        {"r.jp2", FIT_RGB16, 48, RESULT_DEPTH_16BIT, 1500, true}, // 16:1 by default
+        {"r.hdr", FIT_RGBF, 96, RESULT_DEPTH_FLOAT, 0.01},
+        {"r.exr", FIT_RGBF, 96, RESULT_DEPTH_FLOAT, 0.001},
+        {"f.tif32", FIT_RGBF, 96, RESULT_DEPTH_FLOAT, 1e-6},
+        {"r.pfm", FIT_RGBF, 96, RESULT_DEPTH_FLOAT, 1e-6},
+    };
+    Picture p = testPicture();
+    for (const RoundTripCase &c : cases) {
+        const QString target = path(c.name);
+        ASSERT_TRUE(save(target, p)) << c.name;
+        const Bitmap b = readBack(CResultWriter::FormatOf(target, 100)->m_strFilePath);
+        ASSERT_TRUE(b) << c.name;
+        EXPECT_EQ(FreeImage_GetImageType(b.get()), c.type) << c.name;
+        EXPECT_EQ(FreeImage_GetBPP(b.get()), c.bpp) << c.name;
+        ASSERT_EQ(FreeImage_GetWidth(b.get()), unsigned(kWidth)) << c.name;
+        ASSERT_EQ(FreeImage_GetHeight(b.get()), unsigned(kHeight)) << c.name;
+        for (auto [x, y] : {std::pair{0, 0}, {kWidth - 1, 0}, {0, kHeight - 1}, {20, 10}})
+            for (int ch = 0; ch < 3 && !(c.lossy && x == 0 && y == 0); ++ch) {
+                const double want = expected(c.depth, p.at(x, y)[ch]);
+                EXPECT_NEAR(readValue(b.get(), c, x, y, ch), want, c.tolerance)
+                    << c.name << " at " << x << "," << y << " channel " << ch;
+            }
+        if (c.depth == RESULT_DEPTH_8BIT_RGBA)
+            EXPECT_EQ(FreeImage_GetScanLine(b.get(), 0)[FI_RGBA_ALPHA], 255);
+    }
+    // The 8-bit formats take the high byte: 511 gives 1, 65535 gives 255.
+    const Bitmap tif = readBack(path("r.tif"));
+    EXPECT_EQ(readValue(tif.get(), cases[0], 0, 0, 0), 1);
+    EXPECT_EQ(readValue(tif.get(), cases[0], 0, 0, 1), 255);
+    EXPECT_FALSE(QFile::exists(path("f.tif32"))) << "written as .tif";
+}
+
+TEST_F(ResultWriter, Tif32IsAnLzwTiff)
+{
+    Picture p = testPicture();
+    ASSERT_TRUE(save(path("lzw.tif32"), p));
+    const Bitmap b = readBack(path("lzw.tif"));
+    ASSERT_TRUE(b);
+    EXPECT_EQ(FreeImage_GetImageType(b.get()), FIT_RGBF);
+    EXPECT_EQ(tiffEntry(path("lzw.tif"), 0x103), 5) << "LZW compression";
+    // The messages name the path as given.
+    const auto texts = m_Reporter.texts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(),
+                        "4/0 " + path("lzw.tif32").toStdString() + " wird als 32-Bit .tif32 gespeichert."),
+              texts.end());
+}
+
+// ---- Metadata -------------------------------------------------------------------------
+
+TEST_F(ResultWriter, SourceGivesMetadataDpiAndProgramTags)
+{
+    const QString source = sourceWithHeadline();
+    const QString name = QCoreApplication::translate("Program", "VERSION_NAME VARNELO");
+    const QString version = QCoreApplication::translate("Program", "VARNELO VERSION_NORMAL") + QStringLiteral(" ")
+                            + QCoreApplication::translate("Program", "V1.14.02132");
+    Picture p = testPicture();
+    for (const char *name8 : {"m.jpg", "m.tif"}) {
+        ASSERT_TRUE(save(path(name8), p, source)) << name8;
+        const Bitmap b = readBack(path(name8));
+        ASSERT_TRUE(b);
+        EXPECT_EQ(FreeImage_GetDotsPerMeterX(b.get()), 11811u) << name8;
+        EXPECT_EQ(FreeImage_GetDotsPerMeterY(b.get()), 11811u) << name8;
+        EXPECT_EQ(iptcValue(b.get(), "OriginatingProgram"), name) << name8;
+        EXPECT_EQ(iptcValue(b.get(), "ProgramVersion"), version) << name8;
+        EXPECT_EQ(iptcValue(b.get(), "Headline"), QStringLiteral("from the source")) << name8;
+
+        ASSERT_TRUE(save(path(name8), p)) << name8;
+        const Bitmap bare = readBack(path(name8));
+        EXPECT_NE(FreeImage_GetDotsPerMeterX(bare.get()), 11811u) << name8;
+        EXPECT_TRUE(iptcValue(bare.get(), "OriginatingProgram").isEmpty()) << name8;
+        EXPECT_TRUE(iptcValue(bare.get(), "Headline").isEmpty()) << name8;
+    }
+}
+
+// A JPEG source turned by its Exif orientation (6: turned right), made by a camera "Cam1".
+QString turnedJpeg(const QTemporaryDir &dir)
+{
+    static const unsigned char kExif[] = {
+        'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 0x2a, 0, 8, 0, 0, 0, // header, directory at 8
+        2, 0,                                                     // two entries
+        0x0f, 0x01, 2, 0, 5, 0, 0, 0, 38, 0, 0, 0,                // Make, ASCII, 5 bytes at 38
+        0x12, 0x01, 3, 0, 1, 0, 0, 0, 6, 0, 0, 0,                 // Orientation 6
+        0, 0, 0, 0,                                               // no next directory
+        'C', 'a', 'm', '1', 0};
+    Bitmap b = modeltest::makePatternBitmap(8, 8);
+    FITAG *tag = FreeImage_CreateTag();
+    FreeImage_SetTagKey(tag, "ExifRaw");
+    FreeImage_SetTagType(tag, FIDT_BYTE);
+    FreeImage_SetTagCount(tag, sizeof(kExif));
+    FreeImage_SetTagLength(tag, sizeof(kExif));
+    FreeImage_SetTagValue(tag, kExif);
+    FreeImage_SetMetadata(FIMD_EXIF_RAW, b.get(), "ExifRaw", tag);
+    FreeImage_DeleteTag(tag);
+    return modeltest::saveBitmap(dir, "turned.jpg", b.get(), FIF_JPEG);
+}
+
+int orientation(FIBITMAP *bitmap)
+{
+    FITAG *tag = nullptr;
+    if (!FreeImage_GetMetadata(FIMD_EXIF_MAIN, bitmap, "Orientation", &tag) || !tag)
+        return -1;
+    return *static_cast<const uint16_t *>(FreeImage_GetTagValue(tag));
+}
+
+// The loader turns JPEG pictures upright, so the copied metadata must not
+// turn them again.
+TEST_F(ResultWriter, JpegSourceOrientationBecomesUpright)
+{
+    const QString source = turnedJpeg(m_Dir);
+    ASSERT_EQ(orientation(readBack(source).get()), 6);
+    Picture p = testPicture();
+    ASSERT_TRUE(save(path("turned_out.tif"), p, source));
+    EXPECT_EQ(tiffEntry(path("turned_out.tif"), 0x112), 1) << "orientation";
+    ASSERT_TRUE(save(path("turned_out.jpg"), p, source));
+    EXPECT_EQ(orientation(readBack(path("turned_out.jpg")).get()), 1);
+    // The JPEG keeps the rest of the Exif block (FreeImage's TIFF writer
+    // stores no Exif tags of its own).
+    const Bitmap jpeg = readBack(path("turned_out.jpg"));
+    FITAG *make = nullptr;
+    ASSERT_TRUE(FreeImage_GetMetadata(FIMD_EXIF_MAIN, jpeg.get(), "Make", &make));
+    EXPECT_STREQ(static_cast<const char *>(FreeImage_GetTagValue(make)), "Cam1");
+}
+
+TEST_F(ResultWriter, UnreadableSourceSavesWithoutMetadata)
+{
+    QFile broken(path("broken.jpg"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("\xff\xd8\xff\xe0 not really a jpeg");
+    broken.close();
+    Picture p = testPicture();
+    for (const QString &source : {path("broken.jpg"), path("missing.jpg"), QStringLiteral("default name")}) {
+        ASSERT_TRUE(save(path("u.tif"), p, source));
+        const Bitmap b = readBack(path("u.tif"));
+        ASSERT_TRUE(b);
+        EXPECT_TRUE(iptcValue(b.get(), "OriginatingProgram").isEmpty());
+    }
+    EXPECT_TRUE(errors().empty());
+}
+
+TEST_F(ResultWriter, TagsAndDpiOnTheBitmap)
+{
+    Bitmap b(FreeImage_Allocate(2, 2, 24));
+    CResultWriter::SetFreeImageDpi(b.get(), 300);
+    EXPECT_EQ(FreeImage_GetDotsPerMeterX(b.get()), 11811u);
+    EXPECT_EQ(FreeImage_GetDotsPerMeterY(b.get()), 11811u);
+    CResultWriter::SetFreeImageDpi(nullptr, 300);
+
+    CResultWriter::add_tag(FIMD_IPTC, b.get(), "Headline", "one");
+    CResultWriter::add_tag(FIMD_IPTC, b.get(), "Headline", "two");
+    FITAG *tag = nullptr;
+    ASSERT_TRUE(FreeImage_GetMetadata(FIMD_IPTC, b.get(), "Headline", &tag));
+    EXPECT_EQ(FreeImage_GetTagType(tag), FIDT_ASCII);
+    EXPECT_EQ(FreeImage_GetTagLength(tag), 4u) << "the terminating zero counts";
+    EXPECT_EQ(FreeImage_GetTagCount(tag), 4u);
+    EXPECT_EQ(iptcValue(b.get(), "Headline"), QStringLiteral("two"));
+    EXPECT_EQ(FreeImage_GetMetadataCount(FIMD_IPTC, b.get()), 1u);
+}
+
+// ---- Crops -------------------------------------------------------------------------------
+
+TEST_F(ResultWriter, AspectNarrowsTheSelectionAroundItsCentre)
+{
+    struct Case
+    {
+        int width, height;
+        SCropRect rect;
+        float aspect;
+        int left, top, right, bottom;
+    };
+    const Case cases[] = {
+        {400, 300, {}, 1.0f, 50, 0, 350, 300},                   // square from 400 x 300
+        {300, 400, {}, 1.0f, 0, 50, 300, 350},                   // square from 300 x 400
+        {600, 300, {0.25f, 0.0f, 0.75f, 1.0f}, 2.0f, 150, 75, 450, 225}, // 2:1 from 300 x 300
+        {600, 300, {0.0f, 0.0f, 1.0f, 1.0f}, 1.5f, 75, 0, 525, 300},  // wider than 1.5
+        {400, 300, {}, -1.0f, 0, 0, 400, 300},                   // free
+        {400, 300, {-0.5f, 0.1f, 2.0f, 0.9f}, 0.0f, 0, 30, 400, 270}, // clamped into the picture
+    };
+    for (const Case &c : cases) {
+        SCropData crop;
+        crop.m_Rect = c.rect;
+        crop.m_fAspect = c.aspect;
+        const SCropPixels p = CropPixels(crop, c.width, c.height);
+        EXPECT_EQ(p.m_iLeft, c.left) << c.width << "x" << c.height << " aspect " << c.aspect;
+        EXPECT_EQ(p.m_iTop, c.top) << c.width << "x" << c.height << " aspect " << c.aspect;
+        EXPECT_EQ(p.m_iRight, c.right) << c.width << "x" << c.height << " aspect " << c.aspect;
+        EXPECT_EQ(p.m_iBottom, c.bottom) << c.width << "x" << c.height << " aspect " << c.aspect;
+    }
+}
+
+TEST_F(ResultWriter, CropWithoutCaptionIsAPlainCut)
+{
+    Picture p = testPicture();
+    SCropData crop;
+    crop.m_Rect = {0.0f, 0.0f, 1.0f, 1.0f};
+    crop.m_fAspect = 1.0f;
+    ASSERT_TRUE(save(path("crop.tiff"), p, {}, &crop));
+    const Bitmap b = readBack(path("crop.tiff"));
+    ASSERT_TRUE(b);
+    ASSERT_EQ(FreeImage_GetWidth(b.get()), unsigned(kHeight));
+    ASSERT_EQ(FreeImage_GetHeight(b.get()), unsigned(kHeight));
+    const int left = static_cast<int>(kWidth / 2.0f - kHeight / 2.0f);
+    for (int y = 0; y < kHeight; ++y) {
+        const uint16_t *line = reinterpret_cast<const uint16_t *>(FreeImage_GetScanLine(b.get(), kHeight - 1 - y));
+        ASSERT_EQ(testsupport::compareBuffers(line, p.at(left, y), kHeight * 3), "") << "row " << y;
+    }
+}
+
+TEST_F(ResultWriter, CaptionIsBurntInWithShadowAndBox)
+{
+    constexpr uint16_t kGrey = 40000;
+    const uint16_t caption = (kGrey * 76 + 65535 * 180) >> 8;
+    // The block covers columns 8..15 and rows 16..19 of a 24 x 24 crop.
+    const BlockCaption block(QRectF(8.0 / 24, 16.0 / 24, 8.0 / 24, 4.0 / 24));
+    SCropData crop;
+    crop.m_strText = QStringLiteral("caption");
+    crop.m_Rect = {0.25f, 0.0f, 0.75f, 1.0f};
+    for (bool background : {false, true}) {
+        Picture p = testsupport::makePicture(48, 24, kGrey, kGrey, kGrey);
+        crop.m_bCaptionBackground = background;
+        ASSERT_TRUE(save(path("caption.tiff"), p, {}, &crop, &block));
+        const Bitmap b = readBack(path("caption.tiff"));
+        ASSERT_TRUE(b);
+        ASSERT_EQ(FreeImage_GetWidth(b.get()), 24u);
+        auto at = [&](int x, int y) {
+            return reinterpret_cast<const uint16_t *>(FreeImage_GetScanLine(b.get(), 23 - y))[x * 3];
+        };
+        // Box pad 2: the text's own pixels sit under four darkening passes.
+        const int under = background ? ((((kGrey * 240 >> 8) * 240 >> 8) * 240 >> 8) * 240 >> 8) : kGrey;
+        EXPECT_EQ(at(10, 17), static_cast<uint16_t>((under * 76 + 65535 * 180) >> 8)) << background;
+        EXPECT_EQ(at(10, 17) == caption, !background);
+        EXPECT_LT(at(7, 17), kGrey) << "shadow beside the text";
+        EXPECT_EQ(at(0, 0), kGrey) << "far from the text";
+    }
+}
+
+TEST_F(ResultWriter, CropNarrowerThanAPixelSavesTheWholePicture)
+{
+    Picture p = testPicture();
+    SCropData crop;
+    crop.m_Rect = {0.5f, 0.0f, 0.5f, 1.0f};
+    ASSERT_TRUE(save(path("whole.tiff"), p, {}, &crop));
+    const Bitmap b = readBack(path("whole.tiff"));
+    ASSERT_TRUE(b);
+    EXPECT_EQ(FreeImage_GetWidth(b.get()), unsigned(kWidth));
+    EXPECT_TRUE(errors().empty());
+}
+
+// ---- Re-fusion of HDR results ------------------------------------------------------------
+
+class ResultWriterRefusion : public ResultWriter
+{
+protected:
+    void SetUp() override
+    {
+        ResultWriter::SetUp();
+        m_pSeries = std::make_unique<CExposureSeries>();
+        m_pPicture = modeltest::makeExposure(2 * kWidth, 2 * kHeight, kWidth, kHeight).release();
+        const Picture g = testsupport::makeGradientPicture(kWidth, kHeight);
+        std::copy(g.pixels.begin(), g.pixels.end(), m_pPicture->m_pusPreviewBuffer);
+        m_pSeries->AddExposure(m_pPicture);
+        ASSERT_EQ(m_pSeries->CurrentWidth(), kWidth);
+    }
+    void TearDown() override
+    {
+        m_pSeries.reset();
+        ResultWriter::TearDown();
+    }
+    // True when the black buffer came out re-fused (anything but black).
+    bool refused(Picture &black, const SCropData *crop)
+    {
+        EXPECT_TRUE(save(path("fused.pfm"), black, {}, crop, nullptr, true));
+        const Bitmap b = readBack(path("fused.pfm"));
+        EXPECT_TRUE(b);
+        if (!b)
+            return false;
+        const float *px = reinterpret_cast<const float *>(FreeImage_GetScanLine(b.get(), 0));
+        float sum = 0.0f;
+        for (unsigned i = 0; i < FreeImage_GetWidth(b.get()) * 3; ++i)
+            sum += px[i];
+        return sum > 0.0f;
+    }
+
+    std::unique_ptr<CExposureSeries> m_pSeries;
+    CExposure *m_pPicture = nullptr;
+};
+
+TEST_F(ResultWriterRefusion, OnlyAnUncroppedResultAtTheWorkingSizeIsFusedAgain)
+{
+    Picture black = testsupport::makePicture(kWidth, kHeight, 0, 0, 0);
+    EXPECT_TRUE(refused(black, nullptr));
+
+    // A crop record over the whole picture keeps the working size.
+    const SCropData crop;
+    EXPECT_FALSE(refused(black, &crop)) << "a crop is converted";
+
+    Picture other = testsupport::makePicture(kWidth - 1, kHeight, 0, 0, 0);
+    EXPECT_FALSE(refused(other, nullptr)) << "another size is converted";
+
+    m_pPicture->m_bActive = false;
+    EXPECT_FALSE(refused(black, nullptr)) << "an inactive picture is not fused";
+}
+
+// ---- Faults and bad input ----------------------------------------------------------------
+
+TEST_F(ResultWriter, UnknownSuffixReportsAFileError)
+{
+    Picture p = testPicture();
+    for (const char *name : {"bild.JPG", "bild"}) {
+        m_Reporter.clear();
+        EXPECT_FALSE(save(path(name), p)) << name;
+        EXPECT_FALSE(QFile::exists(path(name))) << name;
+        EXPECT_EQ(errors(), std::vector<std::string>{fileError(path(name))}) << name;
+    }
+}
+
+TEST_F(ResultWriter, SaveTellsWhetherItWrote)
+{
+    Picture p = testPicture();
+    EXPECT_TRUE(save(path("ok.png"), p));
+    EXPECT_TRUE(errors().empty());
+
+    // A folder that is a file defeats every user, root included.
+    QFile file(path("plain"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QString target = path("plain") + QStringLiteral("/x.png");
+    EXPECT_FALSE(save(target, p));
+    EXPECT_EQ(errors(), std::vector<std::string>{fileError(target)});
+}
+
+TEST_F(ResultWriter, ReadOnlyFolderKeepsTheOldFile)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root writes into read-only folders";
+    Picture p = testPicture();
+    QDir(m_Dir.path()).mkdir(QStringLiteral("ro"));
+    const QString target = path("ro/old.png");
+    ASSERT_TRUE(save(target, p));
+    const QByteArray before = [&] { QFile f(target); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+    QFile::setPermissions(path("ro"), QFile::ReadOwner | QFile::ExeOwner);
+    Picture other = testsupport::makePicture(kWidth, kHeight, 1, 2, 3);
+    EXPECT_FALSE(save(target, other));
+    QFile::setPermissions(path("ro"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile f(target);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+    EXPECT_EQ(errors(), std::vector<std::string>{fileError(target)});
+}
+
+TEST_F(ResultWriter, FailedEncodeKeepsTheOldFile)
+{
+    Picture p = testPicture();
+    const QString target = path("old.jp2");
+    ASSERT_TRUE(save(target, p));
+    QFile f(target);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+    // Too small for the encoder's resolution levels: the encoder fails midway.
+    Picture tiny = testsupport::makePicture(8, 8, 1, 2, 3);
+    EXPECT_FALSE(save(target, tiny));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+    EXPECT_EQ(errors(), std::vector<std::string>{fileError(target)});
+}
+
+TEST_F(ResultWriter, EmptyPictureIsReportedAndNotWritten)
+{
+    uint16_t pixel[3] = {1, 2, 3};
+    EXPECT_FALSE(CResultWriter::SaveImageFile(path("empty.tiff"), pixel, 100, false, 0, 0, {}, nullptr));
+    EXPECT_FALSE(QFile::exists(path("empty.tiff")));
+    const auto events = m_Reporter.events();
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back().text.toStdString(), "Nicht genug Arbeitsspeicher zum Speichern verfügbar.");
+    EXPECT_EQ(events.back().level, 2u);
+    EXPECT_EQ(events.back().category, 4u);
+    EXPECT_EQ(events.back().progress, 1.0f);
+}
+
+TEST_F(ResultWriter, NonAsciiPathIsWritten)
+{
+    Picture p = testPicture();
+    const QString target = path("Bild_äöü_€.tiff");
+    ASSERT_TRUE(save(target, p));
+    const Bitmap b = readBack(target);
+    ASSERT_TRUE(b);
+    EXPECT_EQ(FreeImage_GetWidth(b.get()), unsigned(kWidth));
+    const auto texts = m_Reporter.texts();
+    EXPECT_EQ(texts.back(), "4/0 Speichern erfolgreich");
+    // Nothing beside the file: the temporary file was renamed.
+    EXPECT_EQ(QDir(m_Dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+} // namespace
