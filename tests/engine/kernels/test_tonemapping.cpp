@@ -754,3 +754,17 @@ TEST_F(ToneMapping, SerialMappersOnTinyAndVeryTallPictures)
     }
     _category = oldCategory;
 }
+
+TEST_F(ToneMapping, SerialMappersKeepTheRadiusWithinTheWeightTable)
+{
+    // A stored radius of 3.0 at calculation quality 1: the radius stays at
+    // most 500 (the sanitizer build sees any reach beyond localexp or lx).
+    const SerialMapper mappers[] = {MP_calcPixelTMchiu, MP_calcPixelTMgradpowlum};
+    for (SerialMapper mapper : mappers) {
+        Picture pic = testsupport::makeNoisePicture(40, 9, 4);
+        MP_Params p = serialRecord(0.5f);
+        p.p[0][0] = 3.0f;
+        p.unit_kernel_multiplier = 1.0f;
+        EXPECT_EQ(mapper(40, 9, pic.data(), pic.data(), 6, 6, &p), 0);
+    }
+}
