@@ -1,7 +1,8 @@
 // Denoise operators: the 3 x 3 family (median, min/max, average and the
-// integer box step the chain runs between tone-mapping rounds) and the
-// entries of the patch-similarity (HD) denoisers, whose tasks live with the
-// HD sharpeners' in hdfilter.cpp.
+// integer box step the chain runs between tone-mapping rounds), the
+// iterative denoiser that chains the bilateral denoiser and min/max
+// iterations, and the entries of the patch-similarity (HD) denoisers, whose
+// tasks live with the HD sharpeners' in hdfilter.cpp.
 //
 // The 3 x 3 workers read neighbouring colours, so they write an output copy
 // and the entry copies it over the picture at the end.
@@ -11,6 +12,7 @@
 #include "engine/MP_kernelframe.h"
 #include "engine/imaging/spline.h"
 #include "engine/kernels/colour.h"
+#include "engine/kernels/denoise.h"
 #include "engine/kernels/hdfilter.h"
 #include "engine/kernels/smallfilter.h"
 #include "engine/kernels/tonemapping.h"
@@ -19,6 +21,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -197,6 +201,13 @@ void MP_Task_calcPixelDeNoiseMinMaxReduced(TaskFuncParams task)
 
 constexpr TaskFunc MP_TaskPre1_calcPixelDeNoiseMinMax = maskCurveTask;
 
+// The strength s of the rule: s^0.25 and the range spread (1 - s^4) x 10 + 1.
+void setMinMaxStrength(Denoise3Args &a, float s)
+{
+    a.m_fRoot = MP_pow(s, 0.25f);
+    a.m_fSpread = (1.0f - s * s * s * s) * 10.0f + 1.0f;
+}
+
 // ===========================================================================
 // Average
 // ===========================================================================
@@ -315,6 +326,90 @@ void subAveragePixel(const SubAverageArgs &a, int x, int y, const uint16_t *s, f
 constexpr TaskFunc MP_Task_calcPixelSubDeNoiseAverage = MP_Task_raw<SubAverageArgs, subAveragePixel, true>;
 constexpr TaskFunc MP_Task_calcPixelSubDeNoiseAverageReduced = MP_Task_raw<SubAverageArgs, subAveragePixel, false>;
 
+// ===========================================================================
+// Iterative denoise
+// ===========================================================================
+
+constexpr int ITER_ROW_ITERATIONS = 1;
+constexpr int ITER_ROW_SHARPNESS = 2;
+constexpr int ITER_ROW_MASK = 3;
+// Rows of the bilateral pass's own record.
+constexpr int VARIANCE_ROW_SHARPNESS = 1;
+constexpr int VARIANCE_ROW_MASK = 2;
+constexpr int VARIANCE_ROW_LAYER = 3;
+constexpr int VARIANCE_ROW_GEOMETRY = 4;
+constexpr float ITER_STRENGTH_SCALE = 0.99f;
+
+struct IterativeBlendArgs
+{
+    MP_PointKernelArgs m_Base; // the caller's source and destination
+    const uint16_t *m_pDenoised = nullptr;
+};
+
+// The denoised picture as the effect; the full worker blends it with the
+// layer settings and the masks.
+void iterativeBlendEffect(const IterativeBlendArgs &a, const MP_Params *, int x, int y, const uint16_t *,
+                          const float *, float *e)
+{
+    const uint16_t *d = a.m_pDenoised + MP_pixelOffset(x, y, a.m_Base.m_iWidth);
+    for (int i = 0; i < 3; ++i)
+        e[i] = MP_readChannel(d[i]);
+}
+
+constexpr TaskFunc MP_Task_blendPixelDeNoiseIterative = MP_Task_pointFull<IterativeBlendArgs, iterativeBlendEffect>;
+
+// The caller's record for the bilateral pass: "Schärfe" as its sharpness,
+// the mask curve, normal blend at 100 % and no geometry sets.
+std::unique_ptr<MP_Params> varianceRecord(const MP_Params &params)
+{
+    auto record = std::make_unique<MP_Params>(params);
+    record->p[VARIANCE_ROW_SHARPNESS][0] = params.p[ITER_ROW_SHARPNESS][0];
+    std::memcpy(record->p[VARIANCE_ROW_MASK], params.p[ITER_ROW_MASK], sizeof(record->p[0]));
+    record->p[VARIANCE_ROW_LAYER][0] = 0.0f;
+    record->p[VARIANCE_ROW_LAYER][1] = 100.0f;
+    std::memset(record->p[VARIANCE_ROW_GEOMETRY], 0, sizeof(record->p[0]));
+    return record;
+}
+
+} // namespace
+
+int MP_deNoiseIterations(float iterations)
+{
+    return std::max(1, (int)(iterations * 9.0f + 1.0f));
+}
+
+float MP_deNoiseIterativeStrength(float base, int iteration, int iterations)
+{
+    return base - (float)iteration * base / (float)iterations;
+}
+
+namespace {
+
+// The min/max iterations of falling strength over picture a (b the second
+// buffer, map its luminance map), each reported on the range.
+void runMinMaxIterations(const MP_PointKernelArgs &base, MP_Params *params, uint16_t *a, uint16_t *b,
+                         uint16_t *map, float strength, int iterations, const MP_ProgressRange &progress)
+{
+    const int w = base.m_iWidth;
+    const int h = base.m_iHeight;
+    Denoise3Args args;
+    args.m_Base = base;
+    args.m_Base.m_pSource = a;
+    args.m_Base.m_pDest = b;
+    args.m_pMap = map;
+    args.m_eColumns = MP_columnEdge(MP_Edge::Replicated);
+    const CKernelFrame frame(w, h, params, &args, progress);
+    frame.runTablePass(maskCurveTask);
+    for (int i = 0; i < iterations; ++i) {
+        MP_calcLuminanceMap(w, h, a, map, params);
+        setMinMaxStrength(args, MP_deNoiseIterativeStrength(strength, i, iterations));
+        frame.runMainPass(MP_Task_calcPixelDeNoiseMinMaxReduced, MP_ProgressEvery::Never);
+        std::memcpy(a, b, (size_t)MP_pictureBytes(w, h, MP_RGB16_BYTES));
+        if (progress.m_iCategory >= 0)
+            C_AddMessage(progress.m_iCategory, progress.at((float)(i + 1) / (float)iterations));
+    }
+}
+
 } // namespace
 
 // ===========================================================================
@@ -350,9 +445,7 @@ int32_t MP_calcPixelDeNoiseMinMax(int32_t width, int32_t height, uint16_t *sourc
     if (startDenoise3(a, MP_kernelRowOf<MP_calcPixelDeNoiseMinMax>(), width, height, source, copy, params,
                       MP_Edge::Replicated) != 0)
         return -1;
-    const float s = MP_pow(MP_getSliderValue(params, ROW_STRENGTH), 0.25f) * MINMAX_STRENGTH_SCALE;
-    a.m_fRoot = MP_pow(s, 0.25f);
-    a.m_fSpread = (1.0f - s * s * s * s) * 10.0f + 1.0f;
+    setMinMaxStrength(a, MP_pow(MP_getSliderValue(params, ROW_STRENGTH), 0.25f) * MINMAX_STRENGTH_SCALE);
     uint16_t *map = copy + copyBytes / 2;
     a.m_pMap = map;
     MP_calcLuminanceMap(width, height, source, map, params);
@@ -395,6 +488,51 @@ int32_t MP_calcPixelSubDeNoiseAverage(int32_t width, int32_t height, uint16_t *s
     MP_finishPointKernel(a, params, {}, MP_Task_calcPixelSubDeNoiseAverage,
                          MP_Task_calcPixelSubDeNoiseAverageReduced, MP_ProgressEvery::EighthBlock);
     MP_copyBackUnlessCancelled(dest, copy, width, height);
+    return 0;
+}
+
+// A bilateral pass over the whole picture (first half of the progress),
+// min/max iterations of falling strength (second half), then the blend.
+int32_t MP_calcPixelDeNoiseIterative(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
+                                     int32_t inBPP, int32_t outBPP, MP_Params *params)
+{
+    if (const int check = MP_checkKernelCall(width, height, source, dest, params, outBPP))
+        return check < 0 ? check : 0;
+    const float strength = ITER_STRENGTH_SCALE * MP_getSliderValue(params, ITER_ROW_SHARPNESS);
+    const std::unique_ptr<MP_Params> record = varianceRecord(*params);
+    // Pictures A and B and the luminance map of A.
+    const int64_t pixels = (int64_t)width * height;
+    MP_KernelArray<uint16_t> work = MP_allocKernelArray<uint16_t>(7 * pixels);
+    if (!work)
+        return -1;
+    uint16_t *a = work.get();
+    uint16_t *b = a + 3 * pixels;
+    uint16_t *map = b + 3 * pixels;
+
+    // The bilateral pass reports through the dispatcher's range: its first
+    // half while it runs.
+    const MP_ProgressRange progress = MP_dispatchedProgress();
+    const float half = progress.m_fDelta * 0.5f;
+    _progressdelta = half;
+    const int32_t variance = MP_calcPixelDeNoiseVariance(width, height, source, a, inBPP, outBPP, record.get());
+    _progressdelta = progress.m_fDelta;
+    // Without its scratch the bilateral pass wrote nothing into A; after a
+    // cancel request A is incomplete: the picture stays either way.
+    if (variance != 0)
+        return variance;
+    if (MP_UI_GetIsCalculatingCancelRequest() != 0)
+        return 0;
+
+    IterativeBlendArgs blend;
+    if (!MP_beginPointKernel(&blend.m_Base, MP_kernelRowOf<MP_calcPixelDeNoiseIterative>(), width, height,
+                             source, dest, params))
+        return -1;
+    blend.m_pDenoised = a;
+    runMinMaxIterations(blend.m_Base, params, a, b, map, strength,
+                        MP_deNoiseIterations(MP_getSliderValue(params, ITER_ROW_ITERATIONS)),
+                        {progress.m_iCategory, progress.m_fStart + half, half});
+    const CKernelFrame frame(width, height, params, &blend, MP_ProgressRange{});
+    frame.runMainPass(MP_Task_blendPixelDeNoiseIterative, MP_ProgressEvery::Never);
     return 0;
 }
 

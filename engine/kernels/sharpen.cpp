@@ -1,10 +1,12 @@
 // Sharpen family: "Schärfen" and the integer sharpen step the chain runs
 // between tone-mapping rounds, both on the 3 x 3 block of a 16-bit luminance
-// map, and the entries of the patch-similarity (HD) sharpeners, whose tasks
-// live with the HD denoisers' in hdfilter.cpp.
+// map, the directional sharpen, and the entries of the patch-similarity (HD)
+// sharpeners, whose tasks live with the HD denoisers' in hdfilter.cpp.
 //
-// The workers read neighbours only from the luminance map and the pixel's own
-// colour, so they write the picture in place.
+// The 3 x 3 workers read neighbours only from the luminance map and the
+// pixel's own colour, so they write the picture in place. The directional
+// sharpen reads pixels far away in every band: it writes an output copy that
+// replaces the picture after the last band.
 
 #include "engine/MP_calc.h"
 #include "engine/MP_calccl.h"
@@ -12,10 +14,12 @@
 #include "engine/imaging/spline.h"
 #include "engine/kernels/colour.h"
 #include "engine/kernels/hdfilter.h"
+#include "engine/kernels/sharpen.h"
 #include "engine/kernels/smallfilter.h"
 #include "engine/kernels/tonemapping.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace {
@@ -110,6 +114,90 @@ void subSharpenPixel(const SubSharpenArgs &a, int x, int y, const uint16_t *s, f
 constexpr TaskFunc MP_Task_calcPixelSubSharpen = MP_Task_raw<SubSharpenArgs, subSharpenPixel, true>;
 constexpr TaskFunc MP_Task_calcPixelSubSharpenReduced = MP_Task_raw<SubSharpenArgs, subSharpenPixel, false>;
 
+// ===========================================================================
+// Directional sharpen
+// ===========================================================================
+
+constexpr int DIR_ROW_LINE = 1;
+// Exponent of the compression of the difference from the segment's mean.
+constexpr float DIR_COMPRESSION = 0.65f;
+// Samples per pixel at full size.
+constexpr int DIR_MAX_COUNT = 500;
+// Span lengths beyond this are sampled with a step growing with the eighth
+// root of the excess.
+constexpr int DIR_STEP_FREE_LENGTH = 1000;
+// Line points (fractions of the picture) beyond this lie far outside any
+// drawn line; the bound keeps pixel positions within int.
+constexpr float DIR_POINT_LIMIT = 1000.0f;
+
+struct DirSharpenArgs
+{
+    MP_PointKernelArgs m_Base; // destination: the output copy
+    MP_DirSharpenLine m_Line;
+    float m_fStrength = 0.0f;
+    bool m_bPanorama = false;
+};
+
+void MP_TaskPre1_calcPixelDirSharpen(TaskFuncParams task)
+{
+    for (int i = task.y0; i < task.y1; ++i)
+        MP_temp2_table[i] = powf((float)i * (1.0f / 65535.0f), DIR_COMPRESSION);
+    MP_cubicSplineTableRow(task.y0, task.y1, MP_temp_table, MP_curveRowOf<DirSharpenArgs>(task));
+}
+
+// A sample column: wrapped around the width in panorama mode, else clamped.
+inline int dirSampleColumn(int column, int width, bool panorama)
+{
+    if (panorama) {
+        column %= width;
+        return column < 0 ? column + width : column;
+    }
+    return std::clamp(column, 0, width - 1);
+}
+
+// The pixel pushed away from the mean of the segment through it by the
+// compressed difference, then mixed by strength and mask curve.
+void dirSharpenEffect(const DirSharpenArgs &a, const MP_Params *params, int x, int y, const uint16_t *,
+                      const float *c, float *e)
+{
+    const MP_PointKernelArgs &b = a.m_Base;
+    const MP_DirSharpenLine &l = a.m_Line;
+    int64_t sum[3] = {0, 0, 0};
+    float fx = (float)x + l.m_fStartX;
+    float fy = (float)y + l.m_fStartY;
+    for (int k = 0; k * l.m_iStep < l.m_iCount; ++k, fx += l.m_fIncX, fy += l.m_fIncY) {
+        const int column = dirSampleColumn((int)fx, b.m_iWidth, a.m_bPanorama);
+        const int row = std::clamp((int)fy, 0, b.m_iHeight - 1);
+        const uint16_t *px = b.m_pSource + MP_pixelOffset(column, row, b.m_iWidth);
+        sum[0] += px[0];
+        sum[1] += px[1];
+        sum[2] += px[2];
+    }
+    const float scale = l.m_fAdd / 65535.0f;
+    const float s = a.m_fStrength;
+    const float u = MP_temp_table[MP_tableIndex(MP_lumOf(params, c))];
+    for (int i = 0; i < 3; ++i) {
+        const float mean = (float)sum[i] * scale;
+        // The mean can exceed 1 when the step does not divide the count, so
+        // the index is limited to the table.
+        const float d = std::fabs(mean - c[i]);
+        const float push = MP_temp2_table[MP_clampTableIndex(d * 65535.0f)];
+        const float deblurred = mean >= c[i] ? c[i] - push : c[i] + push;
+        const float m = deblurred * s + c[i] * (1.0f - s);
+        e[i] = c[i] * (1.0f - u) + m * u;
+    }
+}
+
+constexpr TaskFunc MP_Task_calcPixelDirSharpen = MP_Task_pointFull<DirSharpenArgs, dirSharpenEffect>;
+
+// A line point as a fraction: NaN reads 0, far values are bounded.
+float dirLinePoint(float v)
+{
+    if (!(v == v))
+        return 0.0f;
+    return std::clamp(v, -DIR_POINT_LIMIT, DIR_POINT_LIMIT);
+}
+
 } // namespace
 
 // ===========================================================================
@@ -152,6 +240,54 @@ int32_t MP_calcPixelSubSharpen(int32_t width, int32_t height, uint16_t *source, 
     MP_calcLuminanceMap(width, height, source, map, params);
     return MP_finishPointKernel(a, params, {}, MP_Task_calcPixelSubSharpen, MP_Task_calcPixelSubSharpenReduced,
                                 MP_ProgressEvery::EighthBlock);
+}
+
+MP_DirSharpenLine MP_calcDirSharpenLine(int width, int height, const MP_Params *params)
+{
+    MP_DirSharpenLine line;
+    const float *p = params->p[DIR_ROW_LINE];
+    const float w = (float)width;
+    const float h = (float)height;
+    const float dx = dirLinePoint(p[2]) * w - dirLinePoint(p[0]) * w;
+    const float dy = dirLinePoint(p[3]) * h - dirLinePoint(p[1]) * h;
+    line.m_fSpanX = dx / 4.0f;
+    line.m_fSpanY = dy / 4.0f;
+    line.m_iLength = (int)std::sqrt(line.m_fSpanX * line.m_fSpanX + line.m_fSpanY * line.m_fSpanY);
+    line.m_iStep = std::max(1, (int)powf((float)std::max(line.m_iLength - DIR_STEP_FREE_LENGTH, 0), 0.125f));
+    // 500 x preview scale positions at most; a scale above 1 lies outside
+    // the record's range and counts as 1.
+    const float limit = params->previewscalingfactor * (float)DIR_MAX_COUNT;
+    int count = 0;
+    if (limit > 0.0f)
+        count = limit >= (float)DIR_MAX_COUNT ? DIR_MAX_COUNT : (int)limit;
+    line.m_iCount = std::max(1, std::min(count, line.m_iLength));
+    line.m_fAdd = (float)line.m_iStep / (float)line.m_iCount;
+    line.m_fStartX = -dx / 8.0f;
+    line.m_fStartY = -dy / 8.0f;
+    line.m_fIncX = line.m_fSpanX * line.m_fAdd;
+    line.m_fIncY = line.m_fSpanY * line.m_fAdd;
+    return line;
+}
+
+int32_t MP_calcPixelDirSharpen(int32_t width, int32_t height, uint16_t *source, uint16_t *dest, int32_t,
+                               int32_t, MP_Params *params)
+{
+    if (const int check = MP_checkKernelCall(width, height, source, dest, params))
+        return check < 0 ? check : 0;
+    uint16_t *copy = MP_getScratchPicture(width, height, MP_RGB16_BYTES);
+    if (!copy)
+        return -1;
+    DirSharpenArgs a;
+    if (!MP_beginPointKernel(&a.m_Base, MP_kernelRowOf<MP_calcPixelDirSharpen>(), width, height, source, copy,
+                             params))
+        return -1;
+    a.m_Line = MP_calcDirSharpenLine(width, height, params);
+    a.m_fStrength = MP_getSliderValue(params, ROW_STRENGTH);
+    a.m_bPanorama = MP_UI_GetPanoramaMode() != 0;
+    MP_finishPointKernel(a, params, {MP_TaskPre1_calcPixelDirSharpen}, MP_Task_calcPixelDirSharpen, nullptr,
+                         MP_ProgressEvery::Block);
+    MP_copyBackUnlessCancelled(dest, copy, width, height);
+    return 0;
 }
 
 int32_t MP_calcPixelHDSharpen(int32_t width, int32_t height, uint16_t *source, uint16_t *dest, int32_t,

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -735,5 +736,184 @@ int32_t MP_calcPixelTMmeandiff(int32_t width, int32_t height, uint16_t *source, 
     MP_Pre_calcPixelLItable(rec.m_fLightCompression);
     frame.runMainPass(MP_Task_calcPixelTMmeandiff);
     MP_copyScratchToDest(dest, scratch, width, height, std::clamp(outBPP, 0, 6));
+    return 0;
+}
+
+// ===========================================================================
+// Single-threaded local tone mappers
+// ===========================================================================
+
+namespace {
+
+constexpr int SERIAL_TM_ROW_GRADATION = 5;
+constexpr int SERIAL_TM_ROW_LAYER = 6;
+constexpr float SERIAL_TM_DAMPING = 0.8f;
+// Progress comes every 100000 / (height + 1) rows (every row from 100000 rows
+// up, where that interval is 0).
+constexpr int SERIAL_TM_PROGRESS_SPAN = 100000;
+
+struct SerialTMRun
+{
+    int m_iWidth = 0;
+    int m_iHeight = 0;
+    MP_KernelRadius m_Radius;
+    MP_NeighbourhoodWalk m_Walk;
+    MP_LayerSettings m_Layer;
+    MP_float3 m_Lumkonv{0.0f, 0.0f, 0.0f};
+    float m_fStrength = 0.0f;
+    float m_fLightCompression = 0.0f;
+    float m_fMacro = 0.0f;
+    float m_fMicro = 0.0f;
+};
+
+// Radius, walk without panorama wrap, gradation table and light-compression
+// table.
+SerialTMRun prepareSerialTM(int width, int height, MP_Params *params)
+{
+    SerialTMRun run;
+    run.m_iWidth = width;
+    run.m_iHeight = height;
+    run.m_Radius = MP_calcKernelRadius(MP_MAX_TM_KERNELSIZE, params);
+    run.m_Walk = MP_makeNeighbourhoodWalk(width, height, run.m_Radius.m_iRadius, run.m_Radius.m_iLoopstep,
+                                          params);
+    run.m_Walk.m_bPanorama = false;
+    run.m_Layer = MP_getLayerSettings(params, SERIAL_TM_ROW_LAYER);
+    run.m_Lumkonv = {params->lumr, params->lumg, params->lumb};
+    run.m_fLightCompression = MP_getSliderValue(params, MP_TM_ROW_LIGHTCOMPRESSION);
+    run.m_fMacro = MP_getSliderValue(params, MP_TM_ROW_MACRO);
+    run.m_fMicro = MP_getSliderValue(params, MP_TM_ROW_MICRO);
+    MP_cubicSplineTableRow(0, MP_TABLE_SIZE, MP_temp3_table, params->p[SERIAL_TM_ROW_GRADATION]);
+    MP_Pre_calcPixelLItable(run.m_fLightCompression);
+    return run;
+}
+
+// What a mapper gives for one pixel: the light-compressed colour, the
+// damped and detailed colour and the pixel's luminance; false when its
+// neighbourhood holds no sample (the pixel keeps its colour).
+struct SerialTMPixel
+{
+    MP_float3 m_Lc{0.0f, 0.0f, 0.0f};
+    MP_float3 m_P{0.0f, 0.0f, 0.0f};
+    float m_fLum = 0.0f;
+};
+
+// The rows in order: pixel(x, y, c0, &result) per pixel, then gradation,
+// layer with the light-compressed colour as input, clamp and write.
+template <class Pixel>
+void runSerialRows(const SerialTMRun &run, const uint16_t *source, uint16_t *out, Pixel &&pixel)
+{
+    const MP_ProgressRange progress = MP_dispatchedProgress();
+    const int interval = std::max(1, SERIAL_TM_PROGRESS_SPAN / (run.m_iHeight + 1));
+    for (int y = 0; y < run.m_iHeight; ++y) {
+        if (progress.m_iCategory >= 0 && y % interval == 0)
+            C_AddMessage(progress.m_iCategory, progress.m_fStart + progress.m_fDelta * (float)y / (float)run.m_iHeight);
+        for (int x = 0; x < run.m_iWidth; ++x) {
+            const int64_t index = 3 * ((int64_t)y * run.m_iWidth + x);
+            SerialTMPixel px;
+            if (!pixel(x, y, readPixel(source + index), &px)) {
+                std::memmove(out + index, source + index, 3 * sizeof(uint16_t));
+                continue;
+            }
+            const float g = MP_temp3_table[MP_tableIndex(px.m_fLum)];
+            const MP_float3 result = add(scale(px.m_Lc, 1.0f - g), scale(px.m_P, g));
+            const float lc[3] = {px.m_Lc.x, px.m_Lc.y, px.m_Lc.z};
+            float r[3] = {result.x, result.y, result.z};
+            MP_calcLayerMethodOpacity(run.m_Layer.m_iMode, lc, r, run.m_Layer.m_fOpacity, r);
+            writePixel(out + index, {r[0], r[1], r[2]});
+        }
+    }
+}
+
+inline float lumOf(const SerialTMRun &run, MP_float3 c)
+{
+    return run.m_Lumkonv.x * c.x + run.m_Lumkonv.y * c.y + run.m_Lumkonv.z * c.z;
+}
+
+} // namespace
+
+int32_t MP_calcPixelTMchiu(int32_t width, int32_t height, uint16_t *source, uint16_t *dest, int32_t,
+                           int32_t, MP_Params *params)
+{
+    if (!validArguments(width, height, source, dest, params))
+        return source && dest && params ? 0 : -2;
+    uint16_t *scratch = MP_getScratchPicture(width, height, 6);
+    if (!scratch)
+        return -1;
+    const SerialTMRun run = prepareSerialTM(width, height, params);
+    const float a = 0.001f + MP_getSliderValue(params, MP_TM_ROW_STRENGTH);
+    const float r = (float)run.m_Radius.m_iRadius;
+    const float sigma = 1.0f / (r * r);
+    runSerialRows(run, source, scratch, [&](int x, int y, MP_float3 c, SerialTMPixel *px) {
+        const float D = lumOf(run, c);
+        float M = 0.0f, F = 0.0f, W = 0.0f;
+        MP_walkNeighbourhood(run.m_Walk, x, y, [&](int ky, int kx, int64_t index) {
+            const float S = lumOf(run, readPixel(source + 3 * index));
+            const float V = std::fabs(D - S);
+            const float w = std::exp(-sigma * (float)(ky * ky + kx * kx)) / (0.001f + V);
+            M += S * w;
+            F += std::sqrt(V) * MP_sign(D - S) * w;
+            W += w;
+        });
+        if (!(W > 0.0f))
+            return false;
+        const float e = F / W;
+        const float m = M / W * (1.1f - a);
+        px->m_Lc = MP_calcTMtonecompressionfromtable(c, D, run.m_fLightCompression);
+        // Black neighbourhoods give no mean to divide by: the compressed
+        // colour stands for the mapped one.
+        const MP_float3 C = m > 0.0f ? scale(px->m_Lc, D / m) : px->m_Lc;
+        px->m_P = MP_calcTMdampdetdark(px->m_Lc, C, run.m_Lumkonv, SERIAL_TM_DAMPING, e, run.m_fMacro,
+                                       run.m_fMicro, D);
+        px->m_fLum = D;
+        return true;
+    });
+    MP_copyScratchToDest(dest, scratch, width, height, 6);
+    return 0;
+}
+
+int32_t MP_calcPixelTMgradpowlum(int32_t width, int32_t height, uint16_t *source, uint16_t *dest, int32_t,
+                                 int32_t, MP_Params *params)
+{
+    if (!validArguments(width, height, source, dest, params))
+        return source && dest && params ? 0 : -2;
+    uint16_t *map = MP_getScratchPicture(width, height, 2);
+    if (!map)
+        return -1;
+    const SerialTMRun run = prepareSerialTM(width, height, params);
+    const float a = MP_getSliderValue(params, MP_TM_ROW_STRENGTH) + 0.001f;
+    MP_LuminanceMapArgs mapArgs{width, source, map, params};
+    const CKernelFrame frame(width, height, params, &mapArgs, MP_ProgressRange{});
+    frame.runSerial(MP_TaskPre2_calcLuminanceMap);
+    // exp(-(dx^2 + dy^2) / r^2) out to the footprint's half widths.
+    const int r = run.m_Radius.m_iRadius;
+    frame.fillGaussWeights(r, 65535.0f / (float)(r * r), MP_WeightColumns::FootprintFormula);
+    fillRangeFactor(0, MP_TABLE_SIZE);
+    fillDetailResponse(0, MP_TABLE_SIZE);
+    runSerialRows(run, source, dest, [&](int x, int y, MP_float3 c, SerialTMPixel *px) {
+        const float I = lumOf(run, c);
+        const int J = MP_luminanceValue(I);
+        float A = 0.0f, Y = 0.0f, O = 0.0f, W = 0.0f;
+        MP_walkNeighbourhood(run.m_Walk, x, y, [&](int ky, int kx, int64_t index) {
+            const int V = map[index];
+            const int X = std::min(std::abs(J - V), MP_TABLE_SIZE - 1);
+            const float w = localexp[MP_LOCALEXP_CENTER + ky][MP_LOCALEXP_CENTER + kx] * MP_temp_table[X];
+            A += (float)X * MP_INV65535 * w;
+            Y += (float)V * MP_INV65535 * w;
+            O += J < V ? -w * MP_temp2_table[X] : w * MP_temp2_table[X];
+            W += w;
+        });
+        if (!(W > 0.0f))
+            return false;
+        const float N = Y / W + 0.001f;
+        const float G = A / W + 0.001f;
+        px->m_Lc = MP_calcTMtonecompressionfromtable(c, I, run.m_fLightCompression);
+        const float S = std::sqrt(std::sqrt(G));
+        const float U = std::sqrt(a / N);
+        const MP_float3 C = add(scale(px->m_Lc, S), scale(px->m_Lc, U * (1.0f - S)));
+        px->m_P = MP_calcTMdampdetdark(px->m_Lc, C, run.m_Lumkonv, SERIAL_TM_DAMPING, O / W, run.m_fMacro,
+                                       run.m_fMicro, I);
+        px->m_fLum = I;
+        return true;
+    });
     return 0;
 }

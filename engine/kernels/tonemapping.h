@@ -318,3 +318,15 @@ void MP_Task_calcPixelTMmeanlog(TaskFuncParams task);
 void MP_Task_calcPixelTMmeanlogReduced(TaskFuncParams task);
 void MP_Task_calcPixelTMmeandiff(TaskFuncParams task);
 void MP_Task_calcPixelTMsigmoid(TaskFuncParams task);
+
+// ---------------------------------------------------------------------------
+// Single-threaded local tone mappers (no kernel name; called directly)
+// ---------------------------------------------------------------------------
+
+// Chiu's local mean, row by row in the caller's thread into the scratch
+// picture, then over dest. 0, -1 without scratch, -2 without picture or record.
+int32_t MP_calcPixelTMchiu(int32_t width, int32_t height, uint16_t *source, uint16_t *dest, int32_t inBPP,
+                           int32_t outBPP, MP_Params *params);
+// Gradient and luminance power from a luminance map, in place. Same results.
+int32_t MP_calcPixelTMgradpowlum(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
+                                 int32_t inBPP, int32_t outBPP, MP_Params *params);

@@ -1,7 +1,10 @@
 // The 3 x 3 denoise operators: median with its partial networks at edges and
-// corners, min/max, average and the integer box step, and their progress.
+// corners, min/max, average and the integer box step, and their progress; the
+// iterative denoiser's schedule, blend and progress.
 
 #include "tests/engine/kernels/test_filter_support.h"
+
+#include "engine/kernels/denoise.h"
 
 #include <gtest/gtest.h>
 
@@ -159,4 +162,43 @@ TEST_F(Denoise, ProgressAfterEveryEighthOrFourthChunk)
                             1.0f);
         EXPECT_TRUE(capture.values().empty());
     }
+}
+
+TEST_F(Denoise, IterativeScheduleOfIterationsAndStrengths)
+{
+    EXPECT_EQ(MP_deNoiseIterations(0.0f), 1);
+    EXPECT_EQ(MP_deNoiseIterations(0.334f), 4);
+    EXPECT_EQ(MP_deNoiseIterations(1.0f), 10);
+    // "Schärfe" 0.25: S = 0.2475, falling by S / 4.
+    const float S = 0.99f * 0.25f;
+    const float expected[] = {0.2475f, 0.185625f, 0.12375f, 0.061875f};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FLOAT_EQ(MP_deNoiseIterativeStrength(S, i, 4), expected[i]) << i;
+}
+
+TEST_F(Denoise, IterativeAtOpacityZeroWritesTheSourceBack)
+{
+    const Picture input = mixedNoisePicture(23, 17, 65);
+    auto p = catalogueRecord("MP_calcPixelDeNoiseIterative");
+    EXPECT_NE(comparePictures(runDirect("MP_calcPixelDeNoiseIterative", input, *p), roundTripPicture(input)), "");
+    colourtest::setLayer(*p, 4, 0.0f, 0.0f);
+    EXPECT_EQ(comparePictures(runDirect("MP_calcPixelDeNoiseIterative", input, *p), roundTripPicture(input)), "");
+}
+
+TEST_F(Denoise, IterativeProgressFillsTheHalvesInTurn)
+{
+    // The bilateral pass reports over the first half after each of its two
+    // chunks of 70 rows, the four iterations a quarter of the second half
+    // each.
+    const ProgressCapture capture;
+    Picture picture = mixedNoisePicture(5, 140, 4);
+    auto p = catalogueRecord("MP_calcPixelDeNoiseIterative");
+    MP_UI_SetIdealThreadCount(1);
+    ASSERT_EQ(MP_UI_executeKernel("MP_calcPixelDeNoiseIterative", 5, 140, picture.data(), picture.data(), 6, 6,
+                                  p.get(), 2, 0.2f, 0.8f),
+              0);
+    const std::vector<float> expected = {0.4f, 0.6f, 0.7f, 0.8f, 0.9f, 1.0f};
+    ASSERT_EQ(capture.values().size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_NEAR(capture.values()[i], expected[i], 1e-6f) << i;
 }

@@ -1,7 +1,7 @@
-// What every kernel of the import preparation, 3 x 3 denoise, sharpen and HD
-// filter families shares: the same bytes for any thread count, tiny pictures,
-// hostile parameter rows, a missing buffer, the entry's contract, and the
-// columns that wrap in panorama mode.
+// What every kernel of the import preparation, denoise, sharpen, HD filter,
+// enhance, morphology and artefact-removal families shares: the same bytes
+// for any thread count, tiny pictures, hostile parameter rows, a missing
+// buffer, the entry's contract, and the columns that wrap in panorama mode.
 
 #include "tests/engine/kernels/test_filter_support.h"
 

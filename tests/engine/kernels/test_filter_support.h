@@ -1,7 +1,8 @@
 #pragma once
-// Shared pieces of the tests of the import preparation, 3 x 3 denoise, sharpen
-// and HD filter kernels: each kernel with a record as its callers fill it, and
-// a fixture that puts the engine's start state back.
+// Shared pieces of the tests of the import preparation, denoise, sharpen, HD
+// filter, enhance, morphology and artefact-removal kernels: each kernel with a
+// record as its callers fill it, and a fixture that puts the engine's start
+// state back.
 
 #include "tests/engine/catalogue_defaults.h"
 #include "tests/engine/kernels/test_colour_support.h"
@@ -133,6 +134,16 @@ inline std::vector<FilterKernel> allFilterKernels()
         {"MP_calcPixelHDLumSharpen", catalogue("MP_calcPixelHDLumSharpen"), 4, true},
         {"MP_calcPixelDeNoiseHD", catalogue("MP_calcPixelDeNoiseHD"), 4, true},
         {"MP_calcPixelDeNoiseLumHD", catalogue("MP_calcPixelDeNoiseLumHD"), 4, true},
+        {"MP_calcPixelEnhance", catalogue("MP_calcPixelEnhance"), 5, true},
+        {"MP_calcPixelColorEnhance", catalogue("MP_calcPixelColorEnhance"), 5, true},
+        {"MP_calcPixelDirSharpen", catalogue("MP_calcPixelDirSharpen"), 4, true},
+        {"MP_calcPixelDeNoiseVariance", catalogue("MP_calcPixelDeNoiseVariance"), 4, true},
+        {"MP_calcPixelSkySmooth", catalogue("MP_calcPixelSkySmooth"), 4, true},
+        {"MP_calcPixelDeNoiseIterative", catalogue("MP_calcPixelDeNoiseIterative"), 5, true},
+        {"MP_calcPixelErode", catalogue("MP_calcPixelErode"), 4, true},
+        {"MP_calcPixelDilate", catalogue("MP_calcPixelDilate"), 4, true},
+        {"MP_calcPixelDoppler", catalogue("MP_calcPixelDoppler"), 4, true},
+        {"MP_calcPixelRemoveArtifacts", catalogue("MP_calcPixelRemoveArtifacts"), 4, true},
     };
 }
 

@@ -1,7 +1,11 @@
 // "Schärfen" and the integer sharpen step: worked values of the 3 x 3 stretch
-// and the cases where the factor is 1.
+// and the cases where the factor is 1; the directional sharpen's segment.
 
 #include "tests/engine/kernels/test_filter_support.h"
+
+#include "engine/kernels/sharpen.h"
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -92,4 +96,65 @@ TEST_F(Sharpen, StepAtIntensityZeroReturnsThePictureAndCapsAt65535)
     // Masked-out pixels are copied exactly.
     colourtest::maskEverythingOut(*p, 2);
     EXPECT_EQ(comparePictures(runDirect("MP_calcPixelSubSharpen", input, *p), input), "");
+}
+
+TEST_F(Sharpen, DirectionalSegmentOfTheLine)
+{
+    // The catalogue line (0.4, 0.55)-(0.6, 0.45) on 1000 x 1000: dx 200,
+    // dy -100, span (50, -25), length 55, every position sampled.
+    auto p = catalogueRecord("MP_calcPixelDirSharpen");
+    MP_DirSharpenLine line = MP_calcDirSharpenLine(1000, 1000, p.get());
+    EXPECT_FLOAT_EQ(line.m_fSpanX, 50.0f);
+    EXPECT_FLOAT_EQ(line.m_fSpanY, -25.0f);
+    EXPECT_EQ(line.m_iLength, 55);
+    EXPECT_EQ(line.m_iStep, 1);
+    EXPECT_EQ(line.m_iCount, 55);
+    EXPECT_FLOAT_EQ(line.m_fStartX, -25.0f);
+    EXPECT_FLOAT_EQ(line.m_fStartY, 12.5f);
+    // A long line at preview scale 0.25: span 1500, step 2, 125 positions.
+    const float across[4] = {0.0f, 0.5f, 1.0f, 0.5f};
+    std::copy(across, across + 4, p->p[1]);
+    p->previewscalingfactor = 0.25f;
+    line = MP_calcDirSharpenLine(6000, 10, p.get());
+    EXPECT_EQ(line.m_iLength, 1500);
+    EXPECT_EQ(line.m_iStep, 2);
+    EXPECT_EQ(line.m_iCount, 125);
+    // A line of zero length samples the pixel itself once.
+    const float point[4] = {0.3f, 0.3f, 0.3f, 0.3f};
+    std::copy(point, point + 4, p->p[1]);
+    line = MP_calcDirSharpenLine(6000, 10, p.get());
+    EXPECT_EQ(line.m_iLength, 0);
+    EXPECT_EQ(line.m_iCount, 1);
+}
+
+TEST_F(Sharpen, DirectionalWithALineOfZeroLengthKeepsThePicture)
+{
+    const Picture input = makeNoisePicture(19, 13, 15);
+    auto p = catalogueRecord("MP_calcPixelDirSharpen");
+    EXPECT_NE(comparePictures(runDirect("MP_calcPixelDirSharpen", input, *p), roundTripPicture(input)), "");
+    const float point[4] = {0.5f, 0.5f, 0.5f, 0.5f};
+    std::copy(point, point + 4, p->p[1]);
+    EXPECT_EQ(comparePictures(runDirect("MP_calcPixelDirSharpen", input, *p), roundTripPicture(input)), "");
+}
+
+TEST_F(Sharpen, DirectionalMeanAboveOneReadsTheLastTableEntry)
+{
+    // 63 white samples of the 125 positions at step 2 give a mean of 1.008;
+    // for the black pixel the difference indexes about 66059, past the
+    // 65536 entries of the compression table. Poisoned entries beyond it
+    // would push the pixel to white.
+    Picture input = makePicture(6000, 10, 65535, 65535, 65535);
+    std::fill(input.at(3000, 5), input.at(3000, 5) + 3, (uint16_t)0);
+    auto p = catalogueRecord("MP_calcPixelDirSharpen");
+    p->p[0][0] = 1.0f;
+    const float across[4] = {0.0f, 0.5f, 1.0f, 0.5f};
+    std::copy(across, across + 4, p->p[1]);
+    colourtest::setFlatSpline(*p, 2, 1.0f);
+    p->previewscalingfactor = 0.25f;
+    std::fill(MP_temp2_table + MP_TABLE_SIZE, MP_temp2_table + MP_TEMP_TABLE_ROOM, -3.0f);
+    const Picture out = runDirect("MP_calcPixelDirSharpen", input, *p);
+    std::fill(MP_temp2_table + MP_TABLE_SIZE, MP_temp2_table + MP_TEMP_TABLE_ROOM, 0.0f);
+    EXPECT_EQ(out.at(3000, 5)[0], 0);
+    EXPECT_EQ(out.at(3000, 5)[1], 0);
+    EXPECT_EQ(out.at(3000, 5)[2], 0);
 }

@@ -663,3 +663,108 @@ TEST_F(ToneMapping, WeightTableOfTheRun)
         EXPECT_LT(localexp[500 + r][500 + r], 1.0f);
     }
 }
+
+// ---------------------------------------------------------------------------
+// Single-threaded local tone mappers (no kernel name)
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// The tone-mapping rows with the engine fields the execution manager would
+// complete: calculation quality 0.5, loop-step divisor 14 and the footprint
+// of the uncut kernel size.
+MP_Params serialRecord(float radius)
+{
+    MP_Params p = makeRecord(kOperators[0], radius);
+    p.unit_kernel_multiplier = 0.5f;
+    p.cpu_loopstep_mulitplier = 14.0f;
+    OpenCLManager::getInstance()->setKernelSuperquadricTable((int)(500.0f * radius * 0.5f), &p);
+    return p;
+}
+
+using SerialMapper = int32_t (*)(int32_t, int32_t, uint16_t *, uint16_t *, int32_t, int32_t, MP_Params *);
+
+} // namespace
+
+TEST_F(ToneMapping, SerialMappersHaveNoKernelName)
+{
+    for (const char *name : {"MP_calcPixelTMchiu", "MP_calcPixelTMgradpowlum"}) {
+        EXPECT_EQ(MP_findKernelInfo(name), nullptr) << name;
+        Picture pic = testsupport::makeNoisePicture(7, 5, 3);
+        const Picture before = pic;
+        EXPECT_EQ(runKernel(name, pic, serialRecord(0.5f)), 0);
+        EXPECT_EQ(testsupport::comparePictures(pic, before), "");
+    }
+}
+
+TEST_F(ToneMapping, GradPowLumIgnoresWeightTableLeftovers)
+{
+    // Radius 0.5 at full size: r = 117, footprint half width 125.
+    const Picture source = testsupport::makeNoisePicture(260, 5, 17);
+    std::memset(localexp, 0, sizeof localexp);
+    Picture cleared = source;
+    MP_Params p = serialRecord(0.5f);
+    ASSERT_EQ(MP_calcPixelTMgradpowlum(260, 5, cleared.data(), cleared.data(), 6, 6, &p), 0);
+    EXPECT_NE(testsupport::comparePictures(cleared, source), "");
+    for (auto &row : localexp)
+        for (float &v : row)
+            v = 1.0e30f;
+    Picture poisoned = source;
+    p = serialRecord(0.5f);
+    ASSERT_EQ(MP_calcPixelTMgradpowlum(260, 5, poisoned.data(), poisoned.data(), 6, 6, &p), 0);
+    EXPECT_EQ(testsupport::comparePictures(poisoned, cleared), "");
+}
+
+TEST_F(ToneMapping, ChiuWithoutAMeanLuminanceKeepsTheCompressedColour)
+{
+    // Zero luminance weights: every mean is 0, so the mapped colour is the
+    // light-compressed one, which is the source itself at luminance 0.
+    const Picture source = testsupport::makeNoisePicture(13, 9, 5);
+    Picture pic = source;
+    MP_Params p = serialRecord(0.1f);
+    p.lumr = p.lumg = p.lumb = 0.0f;
+    ASSERT_EQ(MP_calcPixelTMchiu(13, 9, pic.data(), pic.data(), 6, 6, &p), 0);
+    Picture expected = source;
+    for (uint16_t &v : expected.pixels)
+        v = (uint16_t)(int)(65535.0f * ((float)v * MP_INV65535));
+    EXPECT_EQ(testsupport::comparePictures(pic, expected, 1), "");
+}
+
+TEST_F(ToneMapping, SerialMappersOnTinyAndVeryTallPictures)
+{
+    // Radius 0 runs with radius 1; 100000 rows and more report every row.
+    const SerialMapper mappers[] = {MP_calcPixelTMchiu, MP_calcPixelTMgradpowlum};
+    const int sizes[][2] = {{1, 1}, {2, 3}, {1, 100001}};
+    const int32_t oldCategory = _category;
+    _category = 5;
+    for (SerialMapper mapper : mappers) {
+        for (const auto &size : sizes) {
+            Picture pic = testsupport::makeNoisePicture(size[0], size[1], 9);
+            MP_Params p = serialRecord(0.0f);
+            EXPECT_EQ(mapper(size[0], size[1], pic.data(), pic.data(), 6, 6, &p), 0);
+        }
+        Picture pic = testsupport::makeNoisePicture(3, 3, 9);
+        MP_Params p = serialRecord(0.3f);
+        EXPECT_EQ(mapper(3, 3, nullptr, pic.data(), 6, 6, &p), -2);
+        MP_SetScratchBufferUnavailable(true);
+        const Picture before = pic;
+        EXPECT_EQ(mapper(3, 3, pic.data(), pic.data(), 6, 6, &p), -1);
+        MP_SetScratchBufferUnavailable(false);
+        EXPECT_EQ(testsupport::comparePictures(pic, before), "");
+    }
+    _category = oldCategory;
+}
+
+TEST_F(ToneMapping, SerialMappersKeepTheRadiusWithinTheWeightTable)
+{
+    // A stored radius of 3.0 at calculation quality 1: the radius stays at
+    // most 500 (the sanitizer build sees any reach beyond localexp or lx).
+    const SerialMapper mappers[] = {MP_calcPixelTMchiu, MP_calcPixelTMgradpowlum};
+    for (SerialMapper mapper : mappers) {
+        Picture pic = testsupport::makeNoisePicture(40, 9, 4);
+        MP_Params p = serialRecord(0.5f);
+        p.p[0][0] = 3.0f;
+        p.unit_kernel_multiplier = 1.0f;
+        EXPECT_EQ(mapper(40, 9, pic.data(), pic.data(), 6, 6, &p), 0);
+    }
+}
