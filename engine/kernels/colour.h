@@ -255,6 +255,16 @@ inline void MP_fillLog2PowerTable(float *table, int first, int end, float expone
         table[i] = powf(logf((float)i * MP_INV65535 + 1.0f), exponent) * factor;
 }
 
+// The record's preview scale limited to 0..1 (NaN gives 0), for sizes and
+// sample counts that must stay bounded whatever the record holds.
+inline float MP_limitedPreviewScale(const MP_Params *params)
+{
+    const float s = params->previewscalingfactor;
+    if (!(s > 0.0f))
+        return 0.0f;
+    return s < 1.0f ? s : 1.0f;
+}
+
 // Luminance with the record's weights.
 inline float MP_lumOf(const MP_Params *params, float r, float g, float b)
 {
