@@ -5,7 +5,10 @@
 #include <QGuiApplication>
 #include <QThread>
 
+#include "platform/log.h"
+
 #include <atomic>
+#include <cstdlib>
 
 namespace {
 
@@ -41,4 +44,10 @@ bool CDefaultDocumentHooks::IsGammaViewChecked() const
 int CDefaultDocumentHooks::GetSaveMode() const
 {
     return START_SAVE_MODE;
+}
+
+void IDocumentHooks::FatalOutOfMemory(const QString &title, const QString &text)
+{
+    PL_Log("%s: %s", title.toUtf8().constData(), text.toUtf8().constData());
+    std::exit(-1);
 }

@@ -11,11 +11,18 @@
 
 #include <QImage>
 #include <QPixmap>
+#include <QSize>
+#include <QString>
 
 class IDocumentHooks
 {
 public:
     virtual ~IDocumentHooks() = default;
+
+    // ---- Cancelled chain run ------------------------------------------------------
+    // The preview's refresh button enabled, and its next automatic disabling
+    // ignored. May come from the batch window's thread; the window queues it.
+    virtual void EnablePreviewRefresh() {}
 
     // ---- Display --------------------------------------------------------------
     // The pixmap of image, made in the GUI thread whichever thread asks (a
@@ -30,6 +37,41 @@ public:
     // files (the project key "SaveMode"); must not change while data-file jobs
     // run.
     virtual int GetSaveMode() const = 0;
+
+    // ---- Document state a merge touches ------------------------------------------
+    // Each has a do-nothing default, so a window or fake overrides only what it
+    // shows. The "Projekt speichern" action.
+    virtual void EnableSaveProjectAction() {}
+    // Counts one more change of the document; returns the new count.
+    virtual int IncrementChangeCounter() { return 0; }
+    // Unselects every undo point of the timeline.
+    virtual void SetAllUndoPointsUnselected() {}
+    virtual void UpdateWindowTitle() {}
+    // True while the post-processing view is shown; the compare window
+    // follows the merge only in the HDR view.
+    virtual bool IsPostProcessingDockVisible() const { return false; }
+    virtual void UpdateCompareWindow() {}
+    // The HDR operator dock's "Kompression" slider, relative 0..1.
+    virtual float GetCompressionValue() const { return 0.5f; }
+
+    // ---- Preview ---------------------------------------------------------------------
+    // The preview's scroll area; an empty size while there is no preview.
+    virtual QSize GetPreviewScrollAreaSize() const { return QSize(); }
+
+    // ---- Usage statistics ---------------------------------------------------------------
+    // Records a usage value when the program keeps statistics.
+    virtual void HandleStatisticValue(const QString &key, int value)
+    {
+        (void)key;
+        (void)value;
+    }
+
+    // ---- Fatal failure ------------------------------------------------------------------
+    // No memory for the merged picture: the main window shows its critical
+    // box and ends the process with -1 (the default writes the message and
+    // ends it). A hook that returns (a test's fake) makes the merge stop
+    // without a result.
+    virtual void FatalOutOfMemory(const QString &title, const QString &text);
 
     // The registered hooks, or the defaults. Null unregisters; the registered
     // object must outlive its registration.

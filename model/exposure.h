@@ -174,6 +174,17 @@ public:
     // old buffers stay when the new ones cannot be allocated.
     bool RecalcPreview();
 
+    // ---- Fixed preparations, in place on the full-size picture ----------------------
+    // A picture type 1..9 (landscape, architecture, night shot, portrait, old
+    // vaults, interiors, botany, water, macro): black/white point, then the
+    // type's kernels. Below 1 nothing; above 9 only the engine settings are
+    // changed and restored.
+    void PrepareByImageType(int type);
+    // Black/white point, the lights darkened twice by the brightness, black/white point.
+    void PrepareOptimizeLights();
+    // Black/white point from the luminance range.
+    void PrepareAutomaticBW();
+
     // The automatic and manual weight maps of the current mode as a grey
     // picture; a box with both sides below 1 measures the border colour.
     QPixmap CreatePixmapFromWeightmap(int w, int h);
@@ -258,6 +269,9 @@ protected:
     // The import treatment of the loading parameters on the full-size picture.
     void ApplyImportTreatment();
     void DeNoiseLuminanceHD(int quality);
+    // Luminance range of the full-size picture into the record, then its
+    // black/white point.
+    void PrepareAutomaticBW(MP_Params &record);
 
     // Kernels of the running conversion that returned a negative result.
     int m_iFailedKernels = 0;

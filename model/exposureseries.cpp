@@ -101,9 +101,11 @@ void CExposureSeries::Remove(CExposure *exposure, bool bDelete, bool bAllowMaste
     if (bDelete)
         delete exposure;
     // A series of MP_MAX_EXPOSURES (1) is empty now; one that keeps pictures
-    // chooses its master anew before it is merged again.
-    if (!m_vecExposures.isEmpty())
+    // chooses its master anew and is merged again.
+    if (!m_vecExposures.isEmpty()) {
         UpdateMaster();
+        HDR(false, true);
+    }
 }
 
 bool CExposureSeries::Exists(const CExposure *exposure) const

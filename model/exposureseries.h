@@ -14,6 +14,7 @@
 #include "engine/MP_hdrdata.h"
 
 #include <FreeImage.h>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -161,6 +162,99 @@ public:
     // bitmap, with the source's metadata, returned. Null stays null.
     static FIBITMAP *RescaleFreeImage(FIBITMAP *bitmap, float scale);
 
+    // ---- Merge run --------------------------------------------------------------------------------
+    // Merges the active exposures into the result picture when bForce is set
+    // or the series changed since its snapshot: the preview pass, and the
+    // full-size pass when preview mode is off. True when it merged; false
+    // when nothing changed, no exposure takes part, or no result buffer could
+    // be had. The second flag is not used. Panorama, calculating and preview
+    // modes are as before on every way out.
+    bool HDR(bool bForce, bool);
+    // Global weights by rule 1..7 (equal, luminance, congruence, luminance and
+    // congruence, master dominant, light dominant, dark dominant); any other
+    // rule changes nothing.
+    void CalcGlobalHDRWeights(int rule);
+    void CalcGlobalHDRWeightsEqual();
+    void CalcGlobalHDRWeightsLuminance();
+    void CalcGlobalHDRWeightsCongruence();
+    void CalcGlobalHDRWeightsLuminanceCongruence();
+    void CalcGlobalHDRWeightsMasterDominant();
+    void CalcGlobalHDRWeightsLightDominant();
+    void CalcGlobalHDRWeightsDarkDominant();
+    // The luminance rule's weight of an average luminance L.
+    static float LuminanceRuleWeight(float luminance);
+    // The end row of fusion band k (1..FUSION_BANDS); a band starts where
+    // the one before it ends.
+    static constexpr int FUSION_BANDS = 32;
+    static int FusionBandEnd(int k, int height);
+
+    // ---- Geometry and preview ----------------------------------------------------------------------
+    // Every picture turned, flipped, mirrored or cropped as one job each; the
+    // result buffers are left to the next merge. Return 0.
+    long RotateRight();
+    long RotateLeft();
+    long Flip();
+    long Mirror();
+    // Crops every picture to left <= x < right, top <= y < bottom.
+    long Resize(int left, int top, int right, int bottom);
+    // New preview sizes and buffers of every picture and of the series for
+    // the engine's preview size.
+    void RecalcPreview();
+    // Rebuilds the previews when the preview size must change (in preview
+    // scale mode it follows the preview's scroll area).
+    void RecalcPreviewSeries();
+    // The preview size in megapixels for a scroll area in scale mode m
+    // (above 0); fitted receives the picture size shrunk into the area.
+    static float ScrollAreaPreviewMegapixels(int width, int height, QSize area, int scaleMode,
+                                             QSize *fitted = nullptr);
+    // The depth map is never built: these have nothing to work on.
+    void PrepareDepthMap(float radius);
+    void CreateDepthMap(MP_HDR_DATA *data);
+    void SetDenoiseSourceValue();
+
+    // ---- Loading --------------------------------------------------------------------------------------
+    // One exposure from a loaded bitmap; true when the series is full after.
+    bool Add(const SExposure &entry);
+    // Loads, adds, aligns and merges the files of the entries. A series that
+    // holds pictures is emptied first when there is a file to load.
+    void AddSeries(QVector<SExposure> &entries);
+    // Switches an exposure between synthetic and loaded, or (null) makes a
+    // new synthetic exposure from the master. True when the series is full.
+    bool AddSynthetic(CExposure *exposure, float value, bool bAppend, bool bRecalc);
+
+    // ---- Alignment, congruence, de-ghosting, exposure latitude ---------------------------------------
+    // Aligns the pictures (all, or only the last argument) with the master.
+    void Align(int detailFromPass, bool bShift, bool bRotate, bool bZoom, bool bDetail, bool bMicroDetail,
+               float radius, float accuracy, bool bAutoCrop, int interpolation, bool bMultiPass,
+               CExposure *only);
+    // An automatic crop grown, one pixel per side and step (at most 1000
+    // steps), until it is 500 pixels wide and high or reaches the picture's
+    // edges; returns the steps taken.
+    static int GrowAlignmentCrop(int &left, int &top, int &right, int &bottom, int width, int height);
+    // How well a picture fits the series, 0..1; 0 for another size or file type.
+    float CalcCongruence(CExposure *exposure);
+    // Paints the areas where pictures differ from the master into their
+    // manual weight maps and blurs them.
+    void CalcDeGhostWeights(float strength);
+    // The blur radius of the de-ghosted full-size maps (or preview maps).
+    static float DeGhostBlurRadius(int width, int height, float strength);
+    // Alignment, exposure optimisation, synthetics and de-ghosting as the
+    // loading parameters say.
+    void AlignAndOptimizeFromDialog(CExposure *exposure);
+    // A dialog slider's relative value as the alignment takes it: 0.2..1.
+    static float DialogSliderValue(float value);
+    // Spreads the pictures' luminances over the series' range.
+    void OptimizeLatitudeExpose();
+    // A latitude range narrower than 0.1 widened (min^(5/3), max^0.6).
+    static void WidenLatitude(float &min, float &max);
+    // A full-size picture re-exposed in place from one exposure value to another.
+    static void ReExposeFull(uint16_t *buffer, int width, int height, float from, float to);
+    // Re-exposes synthetic pictures from the master and rebuilds every
+    // preview from its full size.
+    void RebuildPreviews();
+    // The target luminance of measured picture k of m.
+    static float LatitudeTarget(float min, float max, int k, int m, float exponent);
+
     QVector<CExposure *> m_vecExposures;
     CExposure *m_pMaster = nullptr;
     QString m_strHDRKernelName;
@@ -175,6 +269,10 @@ public:
 
 private:
     CExposure *At(int i) const;
+    // One pass of the merge at the size of the current preview mode.
+    bool MergePass(bool bLast);
+    // Rules 3 and 4: congruence (and luminance) weights.
+    void CongruenceWeights(bool bWithLuminance);
 
     bool m_bRegistered;
 };

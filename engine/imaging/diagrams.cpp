@@ -1,5 +1,7 @@
 #include "engine/imaging/diagrams.h"
 
+#include "engine/MP_calc.h"
+#include "engine/imaging/fusion.h"
 #include "engine/imaging/stats.h"
 
 #include <algorithm>
@@ -284,6 +286,108 @@ void DrawHistogramCurves(uint32_t *argb, int pitch, int bins, int rows, const SH
     }
 }
 
+// ---- Curves, shapes and colour scales ---------------------------------------------
+
+constexpr uint32_t DIAGRAM_BACKGROUND = 0xFF2E2E2Eu;
+constexpr uint32_t SIGMOID_GRID = 0xFF808080u;
+constexpr uint32_t DIAGRAM_WHITE = 0xFFFFFFFFu;
+
+bool Paintable(int width, int height, int pitch)
+{
+    return width > 0 && height > 0 && pitch >= width;
+}
+
+uint32_t *Row(uint32_t *argb, int pitch, int y)
+{
+    return argb + static_cast<size_t>(y) * pitch;
+}
+
+void FillAll(uint32_t *argb, int width, int height, int pitch, uint32_t color)
+{
+    for (int y = 0; y < height; ++y)
+        std::fill_n(Row(argb, pitch, y), width, color);
+}
+
+// Rows first .. height - 1 of column x; a first row above the top starts at 0.
+template <typename Put> void FillColumnFrom(int first, int height, Put put)
+{
+    for (int y = std::max(first, 0); y < height; ++y)
+        put(y);
+}
+
+// (int)v for row and column positions that a hostile parameter can push far
+// outside (or make NaN, which counts as outside at the far end).
+int TruncPosition(float v, int outside)
+{
+    if (!(v > -1.0e9f && v < 1.0e9f))
+        return outside;
+    return static_cast<int>(v);
+}
+
+uint16_t *Pixel16(uint16_t *rgb, int pitch, int x, int y)
+{
+    return rgb + (static_cast<size_t>(y) * pitch + x) * 3;
+}
+
+void Put16(uint16_t *rgb, int pitch, int x, int y, uint16_t v)
+{
+    uint16_t *px = Pixel16(rgb, pitch, x, y);
+    px[0] = px[1] = px[2] = v;
+}
+
+// Top row of column i of the latitude curve: (int)((1 - (i / W)^e) x H).
+int LatitudeTop(int i, int width, int height, float exponent)
+{
+    const float f = static_cast<float>(i) / static_cast<float>(width);
+    return TruncPosition((1.0f - std::pow(f, exponent)) * static_cast<float>(height), height);
+}
+
+// Calls put(column, row, column / width) for every pixel under the latitude curve.
+template <typename Put> void FillUnderLatitude(int width, int height, float exponent, Put put)
+{
+    for (int i = 0; i < width; ++i) {
+        const float f = static_cast<float>(i) / static_cast<float>(width);
+        FillColumnFrom(LatitudeTop(i, width, height, exponent), height, [&](int row) { put(i, row, f); });
+    }
+}
+
+// Half width in pixels of the superellipse's row i, limited to half the width.
+int SuperquadricHalfWidth(int i, int width, int height, float exponent)
+{
+    const int half = height / 2;
+    const float u = half > 0 ? static_cast<float>(std::abs(i - half)) / static_cast<float>(half) : 0.0f;
+    const double e = exponent;
+    double h = std::pow(1.0 - std::pow(static_cast<double>(u), 2.0 / e), e / 2.0);
+    if (!(h >= 0.0))
+        h = 0.0;
+    h = std::min(h, 1.0);
+    return static_cast<int>(h * 0.5 * width);
+}
+
+int ByteOf(float c)
+{
+    const float v = 255.0f * c;
+    if (!(v > 0.0f))
+        return 0;
+    return v >= 255.0f ? 255 : static_cast<int>(v);
+}
+
+uint32_t OpaqueRgb(float r, float g, float b)
+{
+    return 0xFF000000u | static_cast<uint32_t>(ByteOf(r) << 16 | ByteOf(g) << 8 | ByteOf(b));
+}
+
+// The marker column of the temperature scale: (int)(W x position), a
+// truncation below 0 of a non-negative position counts 0, at most W - 1;
+// a negative position (or NaN) has no column on the scale.
+int TemperatureMarkerColumn(int width, float position)
+{
+    const float c = static_cast<float>(width) * position;
+    if (!(position >= 0.0f))
+        return TruncPosition(c, -width - 3);
+    return std::min(TruncPosition(c, width - 1), width - 1);
+}
+
 } // namespace
 
 int MP_UI_paintStyleColorSelect(int *buffer, int width, int height, int pitch, int bright, float x, float y)
@@ -394,4 +498,155 @@ int MP_lineToArgbPitchBuffer(uint32_t *argb, int pitch, int width, int height, i
             argb[static_cast<size_t>(y) * pitch + x] = color;
     }
     return 0;
+}
+
+int MP_UI_argb_paintHDRsigmoidCurve(uint32_t *argb, int width, int height, int pitch, float x)
+{
+    if (!argb)
+        return -2;
+    if (!Paintable(width, height, pitch))
+        return 0;
+    float k = 0.0f, m = 0.0f, lo = 0.0f, hi = 0.0f;
+    MP_calcHDRSigmoidCoefficients(&k, &m, &lo, &hi, x);
+    FillAll(argb, width, height, pitch, 0xFF000000u + static_cast<uint32_t>(MP_UI_GetBackgroundColor()));
+    const float w1 = static_cast<float>(width - 1);
+    const float h1 = static_cast<float>(height - 1);
+    for (int i = 0; i <= 4; ++i) {
+        const int row = static_cast<int>(h1 - static_cast<float>(i) * h1 * 0.25f);
+        for (int col = 0; col < width; col += 2)
+            Row(argb, pitch, row)[col] = SIGMOID_GRID;
+        const int column = static_cast<int>(static_cast<float>(i) * w1 * 0.25f);
+        for (int y = 0; y < height; y += 2)
+            Row(argb, pitch, y)[column] = SIGMOID_GRID;
+    }
+    for (int j = 0; j < width; ++j) {
+        // One column has no span to spread t over: it shows the middle.
+        const float t = width > 1 ? static_cast<float>(j) / w1 * 10.0f - 5.0f : 0.0f;
+        const float v = 1.0f / (1.0f + m * MP_exp(-k * t));
+        const float y = (v - lo) / (hi - lo) * static_cast<float>(height);
+        const int g = static_cast<int>(static_cast<float>(j) / static_cast<float>(width) * 255.0f);
+        FillColumnFrom(height - TruncPosition(y, 0), height, [&](int row) { Row(argb, pitch, row)[j] = Grey(g); });
+    }
+    return 0;
+}
+
+int MP_UI_argb_paintOptimizeLatitudeExponent(uint32_t *argb, int width, int height, int pitch, float exponent)
+{
+    if (!argb)
+        return -2;
+    if (!Paintable(width, height, pitch))
+        return 0;
+    FillAll(argb, width, height, pitch, DIAGRAM_BACKGROUND);
+    FillUnderLatitude(width, height, exponent, [&](int i, int row, float f) {
+        Row(argb, pitch, row)[i] = Grey(static_cast<int>(f * 255.0f));
+    });
+    return 0;
+}
+
+int MP_UI_paintOptimizeLatitudeExponent(uint16_t *rgb, int width, int height, int pitch, float exponent)
+{
+    if (!rgb)
+        return -2;
+    if (!Paintable(width, height, pitch))
+        return 0;
+    FillUnderLatitude(width, height, exponent, [&](int i, int row, float f) {
+        Put16(rgb, pitch, i, row, static_cast<uint16_t>(f * 65535.0f));
+    });
+    return 0;
+}
+
+int MP_UI_argb_paintSuperquadricKernel(uint32_t *argb, int width, int height, int pitch, float exponent)
+{
+    if (!argb)
+        return -2;
+    if (!Paintable(width, height, pitch))
+        return 0;
+    FillAll(argb, width, height, pitch, DIAGRAM_BACKGROUND);
+    const int cx = width / 2;
+    for (int i = 0; i < height; ++i) {
+        const int hw = SuperquadricHalfWidth(i, width, height, exponent);
+        std::fill(Row(argb, pitch, i) + cx - hw, Row(argb, pitch, i) + cx + hw, DIAGRAM_WHITE);
+        Row(argb, pitch, i)[cx] = DIAGRAM_WHITE;
+    }
+    std::fill_n(Row(argb, pitch, height / 2), width - 1, DIAGRAM_WHITE);
+    return 0;
+}
+
+int MP_UI_paintSuperquadricKernel(uint16_t *rgb, int width, int height, int pitch, float exponent)
+{
+    if (!rgb)
+        return -2;
+    if (!Paintable(width, height, pitch))
+        return 0;
+    const int cx = width / 2;
+    for (int i = 0; i < height; ++i) {
+        const int hw = SuperquadricHalfWidth(i, width, height, exponent);
+        for (int x = cx - hw; x < cx + hw; ++x)
+            Put16(rgb, pitch, x, i, 65535);
+    }
+    return 0;
+}
+
+namespace {
+
+// Every pixel of the disc through color(r, g, b).
+template <typename Color> int PaintDisc(uint32_t *argb, int width, int height, int pitch, Color color)
+{
+    if (!argb)
+        return -2;
+    if (!Paintable(width, height, pitch))
+        return 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            float r = 0.0f, g = 0.0f, b = 0.0f;
+            MP_UI_PostoRGB(&r, &g, &b, static_cast<float>(x) / static_cast<float>(width),
+                           static_cast<float>(y) / static_cast<float>(height));
+            Row(argb, pitch, y)[x] = color(r, g, b);
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+int MP_UI_argb_paintColorCircle(uint32_t *argb, int width, int height, int pitch)
+{
+    return PaintDisc(argb, width, height, pitch, [](float r, float g, float b) { return OpaqueRgb(r, g, b); });
+}
+
+int MP_UI_argb_paintColorCircleGreyscale(uint32_t *argb, int width, int height, int pitch, float wr, float wg,
+                                         float wb)
+{
+    return PaintDisc(argb, width, height, pitch, [&](float r, float g, float b) {
+        return Grey(ByteOf(wr * r + wg * g + wb * b));
+    });
+}
+
+float MP_UI_paintColorTemperatur(uint32_t *argb, int width, int height, int pitch, float lowest, float highest,
+                                 float position)
+{
+    if (!argb)
+        return -2.0f;
+    const float temperature = (highest - lowest) * position + lowest;
+    if (!Paintable(width, height, pitch))
+        return temperature;
+    const int c = TemperatureMarkerColumn(width, position);
+    uint32_t *first = Row(argb, pitch, 0);
+    for (int x = 0; x < width; ++x) {
+        const float t = static_cast<float>(x) / static_cast<float>(width) * (highest - lowest) + lowest;
+        float ch[3] = {0.0f, 0.0f, 0.0f};
+        MP_UI_GetRGBFromTemperatur(&ch[0], &ch[1], &ch[2], t);
+        for (float &v : ch) {
+            if (x == c)
+                v = 1.0f - v;
+            else if (x == c - 2 || x == c - 1)
+                v = (v + 0.7f) * 0.5f;
+            else if (x == c + 1 || x == c + 2)
+                v = (v + 0.3f) * 0.5f;
+        }
+        first[x] = OpaqueRgb(ch[0], ch[1], ch[2]);
+    }
+    for (int y = 1; y < height; ++y)
+        std::copy_n(first, width, Row(argb, pitch, y));
+    return temperature;
 }

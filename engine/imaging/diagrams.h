@@ -40,3 +40,40 @@ int MP_UI_calcHistogram(const uint16_t *picture, uint32_t *argb, int pitch, int 
 // without a buffer.
 int MP_lineToArgbPitchBuffer(uint32_t *argb, int pitch, int width, int height, int red, int green, int blue,
                              float x0, float y0, float x1, float y1);
+
+// ---- Curves, shapes and colour scales of the settings windows ----------------
+// Each paints width x height words (rows pitch words apart; RGB16 variants
+// pitch pixels of three words apart) and returns 0, or -2 without a buffer.
+// A size below 1 or a pitch below the width paints nothing.
+
+// The HDR sigmoid of parameter x over t = -5..5 across the width, filled
+// from the bottom in a grey ramp over the view background, with a dotted grid
+// in quarters. A single column shows the curve's middle (t = 0).
+int MP_UI_argb_paintHDRsigmoidCurve(uint32_t *argb, int width, int height, int pitch, float x);
+
+// The falling power curve 1 - (i / width)^exponent filled from the bottom in
+// a grey ramp over 0x2E2E2E; the RGB16 variant fills the same area (with
+// (int)(i / width x 65535)) and paints no background.
+int MP_UI_argb_paintOptimizeLatitudeExponent(uint32_t *argb, int width, int height, int pitch, float exponent);
+int MP_UI_paintOptimizeLatitudeExponent(uint16_t *rgb, int width, int height, int pitch, float exponent);
+
+// The superellipse |x|^(2/e) + |y|^(2/e) <= 1 in white over 0x2E2E2E with
+// white axes (e = 0 fills the rectangle); the RGB16 variant fills only the
+// shape with 65535.
+int MP_UI_argb_paintSuperquadricKernel(uint32_t *argb, int width, int height, int pitch, float exponent);
+int MP_UI_paintSuperquadricKernel(uint16_t *rgb, int width, int height, int pitch, float exponent);
+
+// The colour disc of MP_UI_PostoRGB at (x / width, y / height); the grey
+// variant shows wr x r + wg x g + wb x b of each disc colour (limited to
+// 0..255).
+int MP_UI_argb_paintColorCircle(uint32_t *argb, int width, int height, int pitch);
+int MP_UI_argb_paintColorCircleGreyscale(uint32_t *argb, int width, int height, int pitch, float wr, float wg,
+                                         float wb);
+
+// The colour-temperature scale from lowest to highest kelvin across the
+// width, every row alike, with an inverse-colour marker line at column
+// (int)(width x position) (at most the last column) between a light edge on
+// its left and a dark edge on its right. Returns the temperature at the
+// marker, (highest - lowest) x position + lowest; -2.0 without a buffer.
+float MP_UI_paintColorTemperatur(uint32_t *argb, int width, int height, int pitch, float lowest, float highest,
+                                 float position);

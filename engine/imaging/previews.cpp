@@ -132,6 +132,14 @@ template <class Pixel> void Render(const SRectangle &r, const SSampling &s, uint
     }
 }
 
+void RenderHighBytes(const SRectangle &r, const SSampling &s, const uint16_t *picture, uint32_t *output)
+{
+    Render(r, s, output, [&](size_t k) {
+        const uint16_t *px = picture + k * 3;
+        return HighBytes(px[0], px[1], px[2]);
+    });
+}
+
 // Weight term of one exposure in 1/16384 of the factor share.
 int32_t WeightTerm(const uint16_t *automatic, const int16_t *manual, size_t index, int32_t fA)
 {
@@ -188,11 +196,20 @@ void MP_UI_previewColor(const uint16_t *picture, uint32_t *output, int gamma, fl
                        static_cast<uint32_t>(table[px[2]]) >> 8);
         });
     } else {
-        Render(r, s, output, [&](size_t k) {
-            const uint16_t *px = picture + k * 3;
-            return HighBytes(px[0], px[1], px[2]);
-        });
+        RenderHighBytes(r, s, picture, output);
     }
+}
+
+void MP_UI_previewColorSimple(const uint16_t *picture, uint32_t *output, float outputWidth, float outputHeight,
+                              float outputPitch, float sourceWidth, float sourceHeight, float left, float top,
+                              float right, float bottom)
+{
+    SRectangle r;
+    if (!picture || !output
+        || !MakeRectangle(outputWidth, outputHeight, outputPitch, sourceWidth, sourceHeight, left, top, right, bottom,
+                          r))
+        return;
+    RenderHighBytes(r, FixedPointSampling(r), picture, output);
 }
 
 void MP_UI_previewWeightmap(const uint16_t *automatic, const int16_t *manual, uint32_t *output,

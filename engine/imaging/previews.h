@@ -48,3 +48,9 @@ void MP_UI_previewWeightmapFusion(int outputWidth, int outputHeight, int outputP
                                   float bottom, float factor, const uint16_t *automatic1,
                                   const uint16_t *automatic2, const uint16_t *automatic3, const int16_t *manual1,
                                   const int16_t *manual2, const int16_t *manual3, uint32_t *output, int gamma);
+
+// The plain colour view without gamma or warning colours: the high bytes of
+// the channels, columns in 14-bit fixed point.
+void MP_UI_previewColorSimple(const uint16_t *picture, uint32_t *output, float outputWidth, float outputHeight,
+                              float outputPitch, float sourceWidth, float sourceHeight, float left, float top,
+                              float right, float bottom);

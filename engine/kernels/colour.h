@@ -74,15 +74,17 @@ int32_t MP_finishPointKernel(Args &args, MP_Params *params, std::initializer_lis
 // (false: -1, picture and record untouched). fill(args) stores the operator's
 // values in its argument block, then come the table passes and the workers.
 // -2 for a missing picture or record, -1 without scratch picture or masks.
+// scratchBytesPerPixel above 6 keeps room for a plane of the operator's own
+// behind the picture.
 template <typename Args, typename Ready, typename Fill>
 int32_t MP_runScratchKernel(const MP_KernelInfo &row, int32_t width, int32_t height, uint16_t *source,
                             uint16_t *dest, int32_t outBPP, MP_Params *params, Ready &&ready, Fill &&fill,
                             std::initializer_list<TaskFunc> tablePasses, TaskFunc full, TaskFunc reduced,
-                            MP_ProgressEvery every)
+                            MP_ProgressEvery every, int scratchBytesPerPixel = 6)
 {
     if (MP_missingKernelArguments(source, dest, params))
         return -2;
-    uint16_t *scratch = MP_getScratchPicture(width, height, 6);
+    uint16_t *scratch = MP_getScratchPicture(width, height, scratchBytesPerPixel < 6 ? 6 : scratchBytesPerPixel);
     if (!scratch || !ready())
         return -1;
     Args args{};

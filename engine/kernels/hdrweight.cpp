@@ -1,11 +1,18 @@
-// The weight-map encoding, the shared pieces of the HDR weight kernels and the
-// average weight kernel.
+// The weight-map encoding, the shared pieces of the HDR weight kernels, the
+// average weight kernel, the luminance members (linear, quadric, logarithmic,
+// entropy, chroma and saturation distances over a neighbourhood) and the
+// per-pixel table, colour-mix and detail members.
 
 #include "engine/kernels/hdrweight.h"
 
 #include "engine/MP_calc.h"
 #include "engine/MP_calccl.h"
 #include "engine/imaging/blur.h"
+#include "engine/kernels/smallfilter.h"
+#include "engine/kernels/tonemapping.h"
+
+#include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -55,6 +62,59 @@ void MP_fillHDRWeightTable(const MP_HDRWeightRadius &radius, const MP_Params *pa
     }
 }
 
+MP_RunPlanes MP_splitRunPlanes(void *buffer, int width, int height)
+{
+    float *a = static_cast<float *>(buffer);
+    return {a, a + (int64_t)width * height};
+}
+
+void MP_fillRunPlaneRows(const MP_RunPlanes &planes, int width, int y0, int y1)
+{
+    for (int y = y0; y < y1; ++y) {
+        const int64_t row = (int64_t)y * width;
+        for (int x = 0; x + 3 < width; ++x) {
+            const float *a = planes.m_pA + row + x;
+            planes.m_pB[row + x] = a[0] + a[1] + a[2] + a[3];
+        }
+    }
+}
+
+bool CWeightSource::take(const uint16_t *source, const uint16_t *dest, int width, int height)
+{
+    const int64_t pictureValues = 3 * (int64_t)width * height;
+    const auto first = reinterpret_cast<uintptr_t>(source);
+    const auto end = reinterpret_cast<uintptr_t>(source + pictureValues);
+    const auto mapFirst = reinterpret_cast<uintptr_t>(dest);
+    const auto mapEnd = reinterpret_cast<uintptr_t>(dest + (int64_t)width * height);
+    m_pPicture = source;
+    if (mapEnd <= first || mapFirst >= end)
+        return true;
+    m_Copy = MP_allocKernelArray<uint16_t>(pictureValues);
+    if (!m_Copy)
+        return false;
+    std::copy(source, source + pictureValues, m_Copy.get());
+    m_pPicture = m_Copy.get();
+    return true;
+}
+
+bool MP_openWeightRun(CWeightSource *picture, int width, int height, const uint16_t *source,
+                      const uint16_t *dest, const MP_Params *params, int32_t *result)
+{
+    if (!source || !dest || !params) {
+        *result = -2;
+        return false;
+    }
+    if (width <= 0 || height <= 0) {
+        *result = 0;
+        return false;
+    }
+    if (!picture->take(source, dest, width, height)) {
+        *result = -1;
+        return false;
+    }
+    return true;
+}
+
 int32_t MP_calcPixelHDRaverage(int32_t width, int32_t height, uint16_t *, uint16_t *dest, int32_t,
                                int32_t, MP_Params *params)
 {
@@ -78,4 +138,811 @@ int32_t MP_calcPixelHDRlinBlurHorVer(int32_t width, int32_t height, uint16_t *so
     if (MP_UI_GetPanoramaMode() != 0)
         return MP_BlurUnsignedShortBufferWrapRows(width, height, source, dest, inBPP, outBPP, params);
     return MP_BlurUnsignedShortBuffer(width, height, source, dest, inBPP, outBPP, params);
+}
+
+// ---------------------------------------------------------------------------
+// Members with a neighbourhood or a table
+// ---------------------------------------------------------------------------
+
+namespace {
+
+constexpr float kEpsilon = 0.001f;
+constexpr int kTableLast = MP_TABLE_SIZE - 1;
+// Size of the finished-weight table of the per-pixel table members.
+constexpr int64_t kWeightTableBytes = MP_TABLE_SIZE * (int64_t)sizeof(uint16_t);
+
+// The derived rows of a weight run.
+struct MP_HDRWeightShape
+{
+    float m_fEdge = 1.0f;     // b = (1 - p[1][0]) x 1.99 + 0.001
+    float m_fGain = 1.0f;     // W = (2 x p[2][0])^3
+    float m_fDayNight = 0.0f; // d = p[3][0]
+    float m_fGamma = 1.0f;    // p[5][0], set per exposure by the merge (not a slider)
+};
+
+MP_HDRWeightShape MP_readWeightShape(const MP_Params *params)
+{
+    MP_HDRWeightShape s;
+    s.m_fEdge = (1.0f - MP_getSliderValue(params, 1)) * 1.99f + 0.001f;
+    s.m_fGain = MP_hdrExposureGain(params);
+    s.m_fDayNight = MP_getSliderValue(params, 3);
+    const float gamma = params->p[5][0];
+    // Any finite exponent is a valid curve; a damaged record reads as linear.
+    s.m_fGamma = std::isfinite(gamma) ? gamma : 1.0f;
+    return s;
+}
+
+// The argument block of every member in this file.
+struct MP_HDRWeightArgs
+{
+    MP_WeightRun m_Run;
+    MP_HDRWeightRadius m_Radius;
+    MP_HDRWeightShape m_Shape;
+    void *m_pScratch = nullptr;
+    MP_RunPlanes m_Planes; // the detail members' planes in the scratch buffer
+    MP_LuminanceWeights14 m_W14;
+    MP_LuminanceWeights16383 m_W16383;
+
+    template <class T>
+    const T *scratch() const
+    {
+        return static_cast<const T *>(m_pScratch);
+    }
+};
+
+void MP_beginWeightRun(MP_HDRWeightArgs *a, const MP_WeightRun &run)
+{
+    const MP_Params *params = run.m_pParams;
+    a->m_Run = run;
+    a->m_Radius = MP_calcHDRWeightRadius(params);
+    a->m_Shape = MP_readWeightShape(params);
+    a->m_W14 = MP_getLuminanceWeights14(params);
+    a->m_W16383 = MP_getLuminanceWeights16383(params);
+}
+
+// trunc(65535 v) limited to a table index (NaN reads 0).
+int MP_weightTableIndex(float v)
+{
+    return MP_clampTableIndex(v * 65535.0f);
+}
+
+float MP_clamp01(float v)
+{
+    if (!(v > 0.0f))
+        return 0.0f;
+    return v < 1.0f ? v : 1.0f;
+}
+
+// Day/night factor 1 - |d - lum|.
+float MP_dayNight(const MP_HDRWeightArgs &a, float lum)
+{
+    return 1.0f - std::fabs(a.m_Shape.m_fDayNight - lum);
+}
+
+float MP_spatialWeight(int dy, int dx)
+{
+    return localexp[MP_LOCALEXP_CENTER + dy][MP_LOCALEXP_CENTER + dx];
+}
+
+// One sample of an edge-stopped mean: its weight and its value.
+struct MP_WeightedSample
+{
+    float m_fOmega;
+    float m_fValue;
+};
+
+// Sum of omega x value over sum of omega along the walk; sample(G, index)
+// gives each neighbour's omega (from its spatial weight G) and value.
+template <class Sample>
+float MP_edgeStoppedMean(const MP_HDRWeightArgs &a, int x, int y, Sample &&sample)
+{
+    float s1 = 0.0f;
+    float s0 = 0.0f;
+    MP_walkHDRNeighbourhood(a.m_Run.m_iWidth, a.m_Run.m_iHeight, a.m_Radius, a.m_Run.m_pParams, x, y,
+                            [&](int dy, int dx, int64_t n) {
+                                const MP_WeightedSample s = sample(MP_spatialWeight(dy, dx), n);
+                                s1 += s.m_fOmega * s.m_fValue;
+                                s0 += s.m_fOmega;
+                            });
+    return s1 / s0;
+}
+
+// Plane pass writing one record per pixel into the scratch buffer.
+template <class Rec, Rec (*Make)(const MP_HDRWeightArgs &, const uint16_t *)>
+void MP_TaskPre2_weightRecords(TaskFuncParams task)
+{
+    const MP_HDRWeightArgs &a = MP_argsOf<MP_HDRWeightArgs>(task);
+    Rec *out = static_cast<Rec *>(a.m_pScratch);
+    const int64_t end = (int64_t)task.y1 * a.m_Run.m_iWidth;
+    for (int64_t i = (int64_t)task.y0 * a.m_Run.m_iWidth; i < end; ++i)
+        out[i] = Make(a, a.m_Run.m_pSource + 3 * i);
+}
+
+// Table pass calling Fill(args, j, j/65535) for its indices.
+template <void (*Fill)(const MP_HDRWeightArgs &, int, float)>
+void MP_TaskPre1_weightTables(TaskFuncParams task)
+{
+    const MP_HDRWeightArgs &a = MP_argsOf<MP_HDRWeightArgs>(task);
+    for (int j = task.y0; j < task.y1; ++j)
+        Fill(a, j, (float)j * MP_INV65535);
+}
+
+uint16_t MP_luminanceRecord16383(const MP_HDRWeightArgs &a, const uint16_t *px)
+{
+    return (uint16_t)MP_clampTableIndex(MP_luminance16383(px, a.m_W16383));
+}
+
+uint16_t MP_luminanceRecord14(const MP_HDRWeightArgs &a, const uint16_t *px)
+{
+    return (uint16_t)MP_clampTableIndex(MP_luminance14(px, a.m_W14));
+}
+
+// The order of a member's preparation passes.
+enum class MP_WeightPasses
+{
+    MapWeightsTables, // luminance map, weight table, table pass
+    MapTables,        // luminance map, table pass (no weight table)
+    TablesMapWeights, // table pass first: the map reads the tables
+};
+
+struct MP_WeightMember
+{
+    int m_iScratchBytesPerPixel;
+    MP_WeightPasses m_Passes;
+    TaskFunc m_pMap;
+    TaskFunc m_pTables;
+    TaskFunc m_pWorker;
+};
+
+// The frame of the neighbourhood members: scratch, the passes in the
+// member's order, the main pass without progress.
+int32_t MP_runWeightMember(const MP_WeightMember &m, int32_t width, int32_t height, uint16_t *source,
+                           uint16_t *dest, MP_Params *params)
+{
+    return MP_runWeightKernel(width, height, source, dest, params, [&](const MP_WeightRun &run) {
+        MP_HDRWeightArgs a;
+        MP_beginWeightRun(&a, run);
+        a.m_pScratch = MP_getScratchPicture(width, height, m.m_iScratchBytesPerPixel);
+        if (!a.m_pScratch)
+            return -1;
+        const CKernelFrame frame(width, height, params, &a);
+        if (m.m_Passes == MP_WeightPasses::TablesMapWeights)
+            frame.runTablePass(m.m_pTables);
+        frame.runPlanePass(m.m_pMap);
+        if (m.m_Passes != MP_WeightPasses::MapTables)
+            MP_fillHDRWeightTable(a.m_Radius, params);
+        if (m.m_Passes != MP_WeightPasses::TablesMapWeights)
+            frame.runTablePass(m.m_pTables);
+        frame.runMainPass(m.m_pWorker, MP_ProgressEvery::Never);
+        return 0;
+    });
+}
+
+int MP_powIndex(float f, float exponent)
+{
+    return MP_weightTableIndex(std::pow(f, exponent));
+}
+
+// --- linear: plain mean of the gamma-luminance differences ---------------
+
+void MP_fillLinearTables(const MP_HDRWeightArgs &a, int j, float f)
+{
+    MP_itemp_table[j] = MP_powIndex(f, a.m_Shape.m_fEdge);
+    MP_itemp2_table[j] = MP_powIndex(f, a.m_Shape.m_fGamma);
+}
+
+uint16_t MP_linearPixel(const MP_HDRWeightArgs &a, int x, int y, int64_t i)
+{
+    const uint16_t *map = a.scratch<uint16_t>();
+    const int c = MP_itemp2_table[map[i]];
+    int64_t h = 0;
+    int n = 0;
+    MP_walkHDRNeighbourhood(a.m_Run.m_iWidth, a.m_Run.m_iHeight, a.m_Radius, a.m_Run.m_pParams, x, y,
+                            [&](int, int, int64_t k) {
+                                h += MP_itemp_table[std::abs(MP_itemp2_table[map[k]] - c)];
+                                ++n;
+                            });
+    const float v = MP_dayNight(a, (float)c * MP_INV65535) * ((float)h * MP_INV65535 / (float)n)
+                    * a.m_Shape.m_fGain;
+    return MP_encodeWeight(v);
+}
+
+// --- quadric: mean of |delta|^(4b), large steps counting less --------------
+
+void MP_fillQuadricTables(const MP_HDRWeightArgs &a, int j, float f)
+{
+    MP_temp_table[j] = std::pow(f, 4.0f * a.m_Shape.m_fEdge);
+    MP_temp3_table[j] = 1.0f / (f + kEpsilon);
+    MP_itemp_table[j] = MP_powIndex(f, a.m_Shape.m_fGamma);
+}
+
+uint16_t MP_quadricPixel(const MP_HDRWeightArgs &a, int x, int y, int64_t i)
+{
+    const uint16_t *map = a.scratch<uint16_t>();
+    const int c = MP_itemp_table[map[i]];
+    const float mean = MP_edgeStoppedMean(a, x, y, [&](float g, int64_t n) {
+        const int delta = std::abs(c - MP_itemp_table[map[n]]);
+        return MP_WeightedSample{g * MP_temp3_table[delta], MP_temp_table[delta]};
+    });
+    const float v = (1.0f - std::fabs(a.m_Shape.m_fDayNight - (float)c / 65536.0f)) * mean * a.m_Shape.m_fGain
+                    * 150.0f;
+    // Eighth root: three square roots in a row.
+    return MP_encodeWeight(std::sqrt(std::sqrt(std::sqrt(MP_clamp01(v)))));
+}
+
+// --- loglinear: squared log-luminance differences -------------------------
+
+void MP_fillLogTables(const MP_HDRWeightArgs &a, int j, float f)
+{
+    MP_temp2_table[j] = std::pow(f, a.m_Shape.m_fGamma);
+}
+
+float MP_logRecord(const MP_HDRWeightArgs &a, const uint16_t *px)
+{
+    return MP_temp2_table[MP_tableIndex(MP_hdrLuminance(px, a.m_Run.m_pParams))];
+}
+
+float MP_log2Of(float v)
+{
+    return std::log(v + kEpsilon) / 0.6931472f;
+}
+
+uint16_t MP_logPixel(const MP_HDRWeightArgs &a, int x, int y, int64_t i)
+{
+    const float *q = a.scratch<float>();
+    const float c = MP_logRecord(a, a.m_Run.m_pSource + 3 * i);
+    const float j = MP_log2Of(c);
+    const float b = a.m_Shape.m_fEdge;
+    const float mean = MP_edgeStoppedMean(a, x, y, [&](float g, int64_t n) {
+        const float u = MP_log2Of(q[n]) - j;
+        return MP_WeightedSample{g / (std::fabs(c - q[n]) + kEpsilon), std::pow(u * u, b)};
+    });
+    const float v = MP_dayNight(a, c) * mean * a.m_Shape.m_fGain * 150.0f;
+    // Fourth root: two square roots.
+    return MP_encodeWeight(std::sqrt(std::sqrt(MP_clamp01(v))));
+}
+
+// --- lumentropy: entropy of the neighbours plus |delta|^0.1 ----------------
+
+void MP_fillEntropyTables(const MP_HDRWeightArgs &a, int j, float f)
+{
+    MP_itemp_table[j] = MP_powIndex(f, a.m_Shape.m_fGamma);
+    MP_temp_table[j] = std::pow(f, 0.1f);
+    MP_temp2_table[j] = -f * std::log2(0.999f * f + kEpsilon);
+    MP_temp3_table[j] = std::pow(2.0f * f, a.m_Shape.m_fEdge);
+    MP_temp4_table[j] = 1.0f / (f + kEpsilon);
+}
+
+uint16_t MP_entropyPixel(const MP_HDRWeightArgs &a, int x, int y, int64_t i)
+{
+    const uint16_t *map = a.scratch<uint16_t>();
+    const int c = MP_itemp_table[map[i]];
+    const float mean = MP_edgeStoppedMean(a, x, y, [&](float g, int64_t n) {
+        const int q = MP_itemp_table[map[n]];
+        const int delta = std::abs(c - q);
+        const float m = MP_temp2_table[q] + MP_temp_table[delta];
+        const int k = !(m >= 0.0f) ? 0 : (m > 2.0f ? kTableLast : (int)(m * 32767.5f));
+        return MP_WeightedSample{g * MP_temp4_table[delta], MP_temp3_table[k]};
+    });
+    const int g = (int)(65535.0f * a.m_Shape.m_fDayNight);
+    const float v = (1.0f - (float)std::abs(g - c) * MP_INV65535) * mean * a.m_Shape.m_fGain;
+    return MP_encodeWeight(v);
+}
+
+// --- lumrgb: chroma deviation relative to the centre's luminance -----------
+
+struct MP_ChromaRecord
+{
+    int32_t m_iLum;
+    float m_fDeviation;
+};
+static_assert(sizeof(MP_ChromaRecord) == 8);
+
+MP_ChromaRecord MP_chromaRecord(const MP_HDRWeightArgs &a, const uint16_t *px)
+{
+    const int l = MP_luminance14(px, a.m_W14);
+    return {l, (float)((std::abs(px[0] - l) + std::abs(px[1] - l) + std::abs(px[2] - l)) >> 2)};
+}
+
+void MP_fillChromaTables(const MP_HDRWeightArgs &a, int j, float f)
+{
+    MP_temp_table[j] = std::pow(4.0f * f, a.m_Shape.m_fEdge);
+    MP_temp3_table[j] = 1.0f / (f + kEpsilon);
+}
+
+uint16_t MP_chromaPixel(const MP_HDRWeightArgs &a, int x, int y, int64_t i)
+{
+    const MP_ChromaRecord *rec = a.scratch<MP_ChromaRecord>();
+    const float lum0 = MP_hdrLuminance(a.m_Run.m_pSource + 3 * i, a.m_Run.m_pParams);
+    const int l0 = MP_luminanceValue(lum0);
+    const float i0 = 1.0f / (lum0 + kEpsilon);
+    const float mean = MP_edgeStoppedMean(a, x, y, [&](float g, int64_t n) {
+        const int k = MP_clampTableIndex(i0 * rec[n].m_fDeviation);
+        return MP_WeightedSample{g * MP_temp3_table[MP_clampTableIndex(std::abs(l0 - rec[n].m_iLum))],
+                                 MP_temp_table[k]};
+    });
+    return MP_encodeWeight(MP_dayNight(a, lum0) * mean * a.m_Shape.m_fGain);
+}
+
+// --- satlig: value and saturation ratio of red and green -------------------
+
+struct MP_SaturationRecord
+{
+    float m_fValue;
+    float m_fRatio;
+};
+
+MP_SaturationRecord MP_saturationRecord(const MP_HDRWeightArgs &, const uint16_t *px)
+{
+    const float v = (float)std::max(px[0], px[1]) * MP_INV65535;
+    const float q = v > 0.0f ? (float)std::min(px[0], px[1]) * MP_INV65535 / v : 0.0f;
+    return {v, q};
+}
+
+void MP_fillSaturationTables(const MP_HDRWeightArgs &a, int j, float f)
+{
+    MP_temp_table[j] = std::pow(f, a.m_Shape.m_fEdge);
+    MP_temp3_table[j] = 1.0f / (f + kEpsilon);
+}
+
+uint16_t MP_saturationPixel(const MP_HDRWeightArgs &a, int x, int y, int64_t i)
+{
+    const MP_SaturationRecord *rec = a.scratch<MP_SaturationRecord>();
+    const uint16_t *src = a.m_Run.m_pSource;
+    const float lum0 = MP_hdrLuminance(src + 3 * i, a.m_Run.m_pParams);
+    const int j = MP_luminanceValue(lum0);
+    const MP_SaturationRecord centre = rec[i];
+    const float mean = MP_edgeStoppedMean(a, x, y, [&](float g, int64_t n) {
+        const int d = j - MP_luminance16383(src + 3 * n, a.m_W16383);
+        const int kq = MP_tableIndex(std::fabs(rec[n].m_fRatio - centre.m_fRatio) * 0.5f);
+        const int kv = MP_tableIndex(std::fabs(rec[n].m_fValue - centre.m_fValue) * 0.5f);
+        return MP_WeightedSample{g * MP_temp3_table[MP_clampTableIndex(std::abs(d))],
+                                 MP_temp_table[kq] + MP_temp_table[kv]};
+    });
+    const float v = MP_dayNight(a, lum0) * mean * a.m_Shape.m_fGain * 10.0f;
+    return MP_encodeWeight(std::sqrt(MP_clamp01(v)));
+}
+
+} // namespace
+
+int32_t MP_calcPixelHDRlinear(int32_t width, int32_t height, uint16_t *source, uint16_t *dest, int32_t,
+                              int32_t, MP_Params *params)
+{
+    static constexpr MP_WeightMember kMember{
+        2, MP_WeightPasses::MapTables, MP_TaskPre2_weightRecords<uint16_t, MP_luminanceRecord16383>,
+        MP_TaskPre1_weightTables<MP_fillLinearTables>, MP_Task_weightRows<MP_HDRWeightArgs, MP_linearPixel>};
+    return MP_runWeightMember(kMember, width, height, source, dest, params);
+}
+
+int32_t MP_calcPixelHDRquadriclinear(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
+                                     int32_t, int32_t, MP_Params *params)
+{
+    static constexpr MP_WeightMember kMember{
+        2, MP_WeightPasses::MapWeightsTables, MP_TaskPre2_weightRecords<uint16_t, MP_luminanceRecord14>,
+        MP_TaskPre1_weightTables<MP_fillQuadricTables>, MP_Task_weightRows<MP_HDRWeightArgs, MP_quadricPixel>};
+    return MP_runWeightMember(kMember, width, height, source, dest, params);
+}
+
+int32_t MP_calcPixelHDRloglinear(int32_t width, int32_t height, uint16_t *source, uint16_t *dest, int32_t,
+                                 int32_t, MP_Params *params)
+{
+    static constexpr MP_WeightMember kMember{
+        4, MP_WeightPasses::TablesMapWeights, MP_TaskPre2_weightRecords<float, MP_logRecord>,
+        MP_TaskPre1_weightTables<MP_fillLogTables>, MP_Task_weightRows<MP_HDRWeightArgs, MP_logPixel>};
+    return MP_runWeightMember(kMember, width, height, source, dest, params);
+}
+
+int32_t MP_calcPixelHDRlumentropy(int32_t width, int32_t height, uint16_t *source, uint16_t *dest, int32_t,
+                                  int32_t, MP_Params *params)
+{
+    static constexpr MP_WeightMember kMember{
+        2, MP_WeightPasses::MapWeightsTables, MP_TaskPre2_weightRecords<uint16_t, MP_luminanceRecord14>,
+        MP_TaskPre1_weightTables<MP_fillEntropyTables>, MP_Task_weightRows<MP_HDRWeightArgs, MP_entropyPixel>};
+    return MP_runWeightMember(kMember, width, height, source, dest, params);
+}
+
+int32_t MP_calcPixelHDRlumrgb(int32_t width, int32_t height, uint16_t *source, uint16_t *dest, int32_t,
+                              int32_t, MP_Params *params)
+{
+    static constexpr MP_WeightMember kMember{
+        8, MP_WeightPasses::MapWeightsTables, MP_TaskPre2_weightRecords<MP_ChromaRecord, MP_chromaRecord>,
+        MP_TaskPre1_weightTables<MP_fillChromaTables>, MP_Task_weightRows<MP_HDRWeightArgs, MP_chromaPixel>};
+    return MP_runWeightMember(kMember, width, height, source, dest, params);
+}
+
+int32_t MP_calcPixelHDRsatlig(int32_t width, int32_t height, uint16_t *source, uint16_t *dest, int32_t,
+                              int32_t, MP_Params *params)
+{
+    static constexpr MP_WeightMember kMember{
+        8, MP_WeightPasses::MapWeightsTables,
+        MP_TaskPre2_weightRecords<MP_SaturationRecord, MP_saturationRecord>,
+        MP_TaskPre1_weightTables<MP_fillSaturationTables>,
+        MP_Task_weightRows<MP_HDRWeightArgs, MP_saturationPixel>};
+    return MP_runWeightMember(kMember, width, height, source, dest, params);
+}
+
+// ---------------------------------------------------------------------------
+// Per-pixel table, colour-mix and detail members
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// The finished weights of the table members, indexed by the pixel's 14-bit
+// luminance, live in the scratch buffer.
+template <float (*Weight)(const MP_HDRWeightArgs &, int, float)>
+void MP_fillFinishedWeight(const MP_HDRWeightArgs &a, int j, float f)
+{
+    static_cast<uint16_t *>(a.m_pScratch)[j] = MP_encodeWeight(Weight(a, j, f));
+}
+
+float MP_entropyWeight(const MP_HDRWeightArgs &a, int j, float)
+{
+    const float l = std::pow((0.999f * (float)j + 0.001f) * MP_INV65535, a.m_Shape.m_fGamma);
+    const float e = -l * std::log2(l);
+    // The day/night term compares d with the entropy, not the luminance.
+    return MP_dayNight(a, e) * e * a.m_Shape.m_fGain;
+}
+
+float MP_absDistanceWeight(const MP_HDRWeightArgs &a, int, float l)
+{
+    const float d = a.m_Shape.m_fDayNight;
+    const float q = 0.5f * d + 1.0f;
+    // Row 5 is a plain scale here.
+    const float e = a.m_Shape.m_fGamma;
+    return MP_dayNight(a, l) * a.m_Shape.m_fGain * (std::fabs(q - l) * e / q);
+}
+
+float MP_distanceWeight(const MP_HDRWeightArgs &a, int, float f)
+{
+    const float l = std::pow(f, a.m_Shape.m_fGamma);
+    const float v = std::pow(std::log2(2.0f - 2.0f * std::fabs(0.5f - l)), a.m_Shape.m_fEdge);
+    return MP_dayNight(a, v) * v * a.m_Shape.m_fGain;
+}
+
+uint16_t MP_tableWeightPixel(const MP_HDRWeightArgs &a, int, int, int64_t i)
+{
+    const uint16_t *px = a.m_Run.m_pSource + 3 * i;
+    return a.scratch<uint16_t>()[MP_clampTableIndex(MP_luminance16383(px, a.m_W16383))];
+}
+
+int32_t MP_runTableMember(TaskFunc tables, int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
+                          MP_Params *params)
+{
+    return MP_runWeightKernel(width, height, source, dest, params, [&](const MP_WeightRun &run) {
+        MP_HDRWeightArgs a;
+        MP_beginWeightRun(&a, run);
+        a.m_pScratch = MP_UpdateBuffer(kWeightTableBytes);
+        if (!a.m_pScratch)
+            return -1;
+        const CKernelFrame frame(width, height, params, &a);
+        frame.runTablePass(tables);
+        frame.runMainPass(MP_Task_weightRows<MP_HDRWeightArgs, MP_tableWeightPixel>, MP_ProgressEvery::Never);
+        return 0;
+    });
+}
+
+// --- colour mix: differences between the pixel's own channels --------------
+
+void MP_fillColourMixTables(const MP_HDRWeightArgs &a, int j, float f)
+{
+    MP_temp_table[j] = std::pow(f, a.m_Shape.m_fEdge);
+    MP_itemp_table[j] = MP_powIndex(f, a.m_Shape.m_fGamma);
+}
+
+uint16_t MP_colourMixPixel(const MP_HDRWeightArgs &a, int, int, int64_t i)
+{
+    const uint16_t *px = a.m_Run.m_pSource + 3 * i;
+    const int r = px[0];
+    const int g = px[1];
+    const int b = px[2];
+    const MP_LuminanceWeights14 &w = a.m_W14;
+    const int c = MP_itemp_table[MP_clampTableIndex(MP_luminance14(px, w))];
+    const int64_t mix = ((int64_t)std::abs(r - b) * w.m_iG + (int64_t)std::abs(r - g) * w.m_iB
+                         + (int64_t)std::abs(g - b) * w.m_iR) >> 14;
+    const float v = (1.0f - std::fabs(a.m_Shape.m_fDayNight - (float)c * MP_INV65535))
+                    * MP_temp_table[MP_clampTableIndex((int)std::min<int64_t>(mix, kTableLast))] * a.m_Shape.m_fGain;
+    return MP_encodeWeight(v);
+}
+
+// --- detail: local gradient energy ----------------------------------------
+
+float MP_lum16(const MP_HDRWeightArgs &a, int64_t i)
+{
+    const uint16_t *px = a.m_Run.m_pSource + 3 * i;
+    const MP_Params *p = a.m_Run.m_pParams;
+    return (float)px[0] * p->lumr + (float)px[1] * p->lumg + (float)px[2] * p->lumb;
+}
+
+float MP_detailEnergy(const MP_HDRWeightArgs &a, int x, int y, int64_t i)
+{
+    const MP_EdgeNeighbours n = MP_edgeNeighbours(a.m_Run.m_iWidth, a.m_Run.m_iHeight, x, y);
+    const float c = MP_lum16(a, i);
+    float sum = 0.0f;
+    for (int64_t k : {n.m_iUp, n.m_iDown, n.m_iLeft, n.m_iRight}) {
+        const float d = MP_lum16(a, k) - c;
+        sum += d * d;
+    }
+    return sum;
+}
+
+float MP_rgbDetailEnergy(const MP_HDRWeightArgs &a, int x, int y, int64_t i)
+{
+    const MP_EdgeNeighbours n = MP_edgeNeighbours(a.m_Run.m_iWidth, a.m_Run.m_iHeight, x, y);
+    const uint16_t *c = a.m_Run.m_pSource + 3 * i;
+    int sum = 0;
+    for (int64_t k : {n.m_iUp, n.m_iDown, n.m_iLeft, n.m_iRight}) {
+        const uint16_t *q = a.m_Run.m_pSource + 3 * k;
+        sum += std::max({std::abs(q[0] - c[0]), std::abs(q[1] - c[1]), std::abs(q[2] - c[2])});
+    }
+    return (float)sum;
+}
+
+uint16_t MP_detailPixel(const MP_HDRWeightArgs &a, int x, int y, int64_t i)
+{
+    const MP_FootprintSum s = MP_sumFootprint(a.m_Planes, a.m_Run.m_iWidth, a.m_Run.m_iHeight,
+                                              a.m_Radius.m_iRadius, a.m_Run.m_pParams, x, y);
+    const uint16_t *px = a.m_Run.m_pSource + 3 * i;
+    const float grey = (float)(px[0] + px[1] + px[2]) * MP_INV65535 * 0.3333f;
+    const float v = MP_dayNight(a, grey) * std::sqrt(s.m_fSum * MP_INV65535 * MP_INV65535) / (float)s.m_iCount
+                    * a.m_Shape.m_fGain;
+    return MP_encodeWeight(v);
+}
+
+int32_t MP_runDetailMember(TaskFunc energy, int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
+                           MP_Params *params)
+{
+    return MP_runWeightKernel(width, height, source, dest, params, [&](const MP_WeightRun &run) {
+        MP_HDRWeightArgs a;
+        MP_beginWeightRun(&a, run);
+        a.m_pScratch = MP_getScratchPicture(width, height, 8);
+        if (!a.m_pScratch)
+            return -1;
+        a.m_Planes = MP_splitRunPlanes(a.m_pScratch, width, height);
+        const CKernelFrame frame(width, height, params, &a);
+        frame.runPlanePass(energy);
+        frame.runMainPass(MP_Task_weightRows<MP_HDRWeightArgs, MP_detailPixel>, MP_ProgressEvery::Never);
+        return 0;
+    });
+}
+
+} // namespace
+
+int32_t MP_calcPixelFastHDRentropy(int32_t width, int32_t height, uint16_t *source, uint16_t *dest, int32_t,
+                                   int32_t, MP_Params *params)
+{
+    return MP_runTableMember(MP_TaskPre1_weightTables<MP_fillFinishedWeight<MP_entropyWeight>>, width, height,
+                             source, dest, params);
+}
+
+int32_t MP_calcPixelFastHDRabsdist(int32_t width, int32_t height, uint16_t *source, uint16_t *dest, int32_t,
+                                   int32_t, MP_Params *params)
+{
+    return MP_runTableMember(MP_TaskPre1_weightTables<MP_fillFinishedWeight<MP_absDistanceWeight>>, width,
+                             height, source, dest, params);
+}
+
+int32_t MP_calcPixelFastHDRdistance(int32_t width, int32_t height, uint16_t *source, uint16_t *dest, int32_t,
+                                    int32_t, MP_Params *params)
+{
+    return MP_runTableMember(MP_TaskPre1_weightTables<MP_fillFinishedWeight<MP_distanceWeight>>, width, height,
+                             source, dest, params);
+}
+
+int32_t MP_calcPixelFastHDRrgrbgb(int32_t width, int32_t height, uint16_t *source, uint16_t *dest, int32_t,
+                                  int32_t, MP_Params *params)
+{
+    return MP_runWeightKernel(width, height, source, dest, params, [&](const MP_WeightRun &run) {
+        MP_HDRWeightArgs a;
+        MP_beginWeightRun(&a, run);
+        const CKernelFrame frame(width, height, params, &a);
+        frame.runTablePass(MP_TaskPre1_weightTables<MP_fillColourMixTables>);
+        frame.runMainPass(MP_Task_weightRows<MP_HDRWeightArgs, MP_colourMixPixel>, MP_ProgressEvery::Never);
+        return 0;
+    });
+}
+
+int32_t MP_calcPixelHDRdetail(int32_t width, int32_t height, uint16_t *source, uint16_t *dest, int32_t,
+                              int32_t, MP_Params *params)
+{
+    return MP_runDetailMember(MP_TaskPre2_energyPlanes<MP_HDRWeightArgs, MP_detailEnergy>, width, height, source,
+                              dest, params);
+}
+
+int32_t MP_calcPixelHDRrgbdetail(int32_t width, int32_t height, uint16_t *source, uint16_t *dest, int32_t,
+                                 int32_t, MP_Params *params)
+{
+    return MP_runDetailMember(MP_TaskPre2_energyPlanes<MP_HDRWeightArgs, MP_rgbDetailEnergy>, width, height,
+                              source, dest, params);
+}
+
+// ---------------------------------------------------------------------------
+// Serial members without a registry row
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// Rows in the calling thread with a progress report every
+// trunc(100000 / (height + 1)) rows; at least every row, so that pictures of
+// 100000 rows or more never step by 0.
+void MP_runSerialWeightRows(const CKernelFrame &frame, TaskFunc worker)
+{
+    TaskFuncParams rows = frame.taskTemplate();
+    const int height = frame.height();
+    const int every = std::max(1, 100000 / (height + 1));
+    for (int y = 0; y < height; y += every) {
+        frame.reportProgress(y);
+        rows.y0 = y;
+        rows.y1 = std::min(height, y + every);
+        worker(rows);
+    }
+}
+
+// exp(-(dx^2 + dy^2) / r^2), the serial members' spatial weight.
+float MP_gaussWeight(const MP_HDRWeightArgs &a, int dy, int dx)
+{
+    const float r = (float)a.m_Radius.m_iRadius;
+    return std::exp(-(float)(dx * dx + dy * dy) / (r * r));
+}
+
+float MP_lumAt(const MP_HDRWeightArgs &a, int64_t i)
+{
+    return MP_hdrLuminance(a.m_Run.m_pSource + 3 * i, a.m_Run.m_pParams);
+}
+
+float MP_lumRecord(const MP_HDRWeightArgs &a, const uint16_t *px)
+{
+    return MP_hdrLuminance(px, a.m_Run.m_pParams);
+}
+
+// Sum of omega x value over sum of omega with omega = g / (|lc - ln| +
+// 0.001), g the Gaussian weight; value(n) gives a neighbour's value.
+template <class Value>
+float MP_luminanceStoppedMean(const MP_HDRWeightArgs &a, int x, int y, float lc, const float *lum,
+                              Value &&value)
+{
+    float s1 = 0.0f;
+    float s0 = 0.0f;
+    MP_walkHDRNeighbourhood(a.m_Run.m_iWidth, a.m_Run.m_iHeight, a.m_Radius, a.m_Run.m_pParams, x, y,
+                            [&](int dy, int dx, int64_t n) {
+                                const float ln = lum ? lum[n] : MP_lumAt(a, n);
+                                const float omega = MP_gaussWeight(a, dy, dx) / (std::fabs(lc - ln) + kEpsilon);
+                                s1 += value(n, ln) * omega;
+                                s0 += omega;
+                            });
+    return s1 / s0;
+}
+
+void MP_fillSerialDistanceTable(const MP_Params *params)
+{
+    const float b = 0.001f + 1.99f * MP_getSliderValue(params, 1);
+    MP_temp_table[0] = 0.0f;
+    for (int j = 1; j < MP_TABLE_SIZE; ++j) {
+        const float f = (float)j * MP_INV65535;
+        MP_temp_table[j] = f * std::pow(1.0f - f, b);
+    }
+}
+
+uint16_t MP_serialDistancePixel(const MP_HDRWeightArgs &a, int x, int y, int64_t i)
+{
+    const float *lum = a.scratch<float>();
+    const float lc = lum[i];
+    float s1 = 0.0f;
+    float s0 = 0.0f;
+    MP_walkHDRNeighbourhood(a.m_Run.m_iWidth, a.m_Run.m_iHeight, a.m_Radius, a.m_Run.m_pParams, x, y,
+                            [&](int dy, int dx, int64_t n) {
+                                const float omega = MP_spatialWeight(dy, dx) / (std::fabs(lc - lum[n]) + kEpsilon);
+                                s1 += omega * MP_temp_table[MP_weightTableIndex(lum[n])];
+                                s0 += omega;
+                            });
+    return MP_encodeWeight(MP_dayNight(a, lc) * (s1 / s0) * a.m_Shape.m_fGain);
+}
+
+uint16_t MP_serialColourMixPixel(const MP_HDRWeightArgs &a, int x, int y, int64_t i)
+{
+    const MP_Params *p = a.m_Run.m_pParams;
+    const float lc = MP_lumAt(a, i);
+    const float mean = MP_luminanceStoppedMean(a, x, y, lc, nullptr, [&](int64_t n, float) {
+        const uint16_t *q = a.m_Run.m_pSource + 3 * n;
+        const float r = (float)q[0] * MP_INV65535;
+        const float g = (float)q[1] * MP_INV65535;
+        const float b = (float)q[2] * MP_INV65535;
+        return std::pow(std::fabs(r - g) * p->lumb + std::fabs(r - b) * p->lumg + std::fabs(g - b) * p->lumr,
+                        a.m_Shape.m_fEdge);
+    });
+    return MP_encodeWeight(MP_dayNight(a, lc) * mean * a.m_Shape.m_fGain);
+}
+
+uint16_t MP_serialGradientPixel(const MP_HDRWeightArgs &a, int x, int y, int64_t i)
+{
+    const MP_Params *p = a.m_Run.m_pParams;
+    const uint16_t *c = a.m_Run.m_pSource + 3 * i;
+    const float lc = MP_lumAt(a, i);
+    const float weights[3] = {p->lumr, p->lumg, p->lumb};
+    // The luminance-weighted sum of the three channels' mean differences.
+    float v = 0.0f;
+    for (int ch = 0; ch < 3; ++ch) {
+        v += MP_luminanceStoppedMean(a, x, y, lc, nullptr, [&](int64_t n, float) {
+                 return std::fabs((float)a.m_Run.m_pSource[3 * n + ch] * MP_INV65535
+                                  - (float)c[ch] * MP_INV65535);
+             })
+             * weights[ch];
+    }
+    return MP_encodeWeight(MP_dayNight(a, lc) * v * a.m_Shape.m_fGain);
+}
+
+uint16_t MP_serialEntropyPixel(const MP_HDRWeightArgs &a, int x, int y, int64_t i)
+{
+    const float *lum = a.scratch<float>();
+    const float lc = lum[i];
+    const float mean = MP_luminanceStoppedMean(a, x, y, lc, lum, [](int64_t, float ln) {
+        return std::log2(0.999f * ln + kEpsilon) * ln;
+    });
+    return MP_encodeWeight(MP_dayNight(a, lc) * -mean * a.m_Shape.m_fGain);
+}
+
+// A serial member: whether it reads a float luminance map from the scratch
+// buffer, the tables it builds first (or none) and its rows.
+struct MP_SerialMember
+{
+    bool m_bLumMap;
+    void (*m_pPrepare)(const MP_HDRWeightArgs &);
+    TaskFunc m_pWorker;
+};
+
+void MP_prepareSerialDistance(const MP_HDRWeightArgs &a)
+{
+    MP_fillSerialDistanceTable(a.m_Run.m_pParams);
+    MP_fillHDRWeightTable(a.m_Radius, a.m_Run.m_pParams);
+}
+
+int32_t MP_runSerialMember(const MP_SerialMember &m, int32_t width, int32_t height, uint16_t *source,
+                           uint16_t *dest, MP_Params *params)
+{
+    return MP_runWeightKernel(width, height, source, dest, params, [&](const MP_WeightRun &run) {
+        MP_HDRWeightArgs a;
+        MP_beginWeightRun(&a, run);
+        const CKernelFrame frame(width, height, params, &a);
+        if (m.m_bLumMap) {
+            a.m_pScratch = MP_getScratchPicture(width, height, 4);
+            if (!a.m_pScratch)
+                return -1;
+        }
+        if (m.m_pPrepare)
+            m.m_pPrepare(a);
+        if (m.m_bLumMap)
+            frame.runSerial(MP_TaskPre2_weightRecords<float, MP_lumRecord>);
+        MP_runSerialWeightRows(frame, m.m_pWorker);
+        return 0;
+    });
+}
+
+} // namespace
+
+int32_t MP_calcPixelHDRdistance(int32_t width, int32_t height, uint16_t *source, uint16_t *dest, int32_t,
+                                int32_t, MP_Params *params)
+{
+    static constexpr MP_SerialMember kMember{true, MP_prepareSerialDistance,
+                                             MP_Task_weightRows<MP_HDRWeightArgs, MP_serialDistancePixel>};
+    return MP_runSerialMember(kMember, width, height, source, dest, params);
+}
+
+int32_t MP_calcPixelHDRrgrbgb(int32_t width, int32_t height, uint16_t *source, uint16_t *dest, int32_t,
+                              int32_t, MP_Params *params)
+{
+    static constexpr MP_SerialMember kMember{false, nullptr, MP_Task_weightRows<MP_HDRWeightArgs, MP_serialColourMixPixel>};
+    return MP_runSerialMember(kMember, width, height, source, dest, params);
+}
+
+int32_t MP_calcPixelHDRgradient(int32_t width, int32_t height, uint16_t *source, uint16_t *dest, int32_t,
+                                int32_t, MP_Params *params)
+{
+    static constexpr MP_SerialMember kMember{false, nullptr, MP_Task_weightRows<MP_HDRWeightArgs, MP_serialGradientPixel>};
+    return MP_runSerialMember(kMember, width, height, source, dest, params);
+}
+
+int32_t MP_calcPixelHDRentropy(int32_t width, int32_t height, uint16_t *source, uint16_t *dest, int32_t,
+                               int32_t, MP_Params *params)
+{
+    static constexpr MP_SerialMember kMember{true, nullptr, MP_Task_weightRows<MP_HDRWeightArgs, MP_serialEntropyPixel>};
+    return MP_runSerialMember(kMember, width, height, source, dest, params);
 }

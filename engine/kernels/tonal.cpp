@@ -395,8 +395,7 @@ struct LocalArgs
 void fillLocalTables(const TaskFuncParams &task)
 {
     MP_cubicSplineTableRow(task.y0, task.y1, MP_temp2_table, MP_curveRowOf<LocalArgs>(task));
-    for (int i = task.y0; i < task.y1; ++i)
-        MP_temp3_table[i] = 1.0f / ((float)i * MP_INV65535 + SIMILARITY_OFFSET);
+    MP_fillRangeTable(MP_temp3_table, task.y0, task.y1, SIMILARITY_OFFSET);
 }
 
 void MP_TaskPre1_calcPixelLocalContrast(TaskFuncParams task)

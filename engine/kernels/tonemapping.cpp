@@ -485,7 +485,7 @@ struct TMmeandiff
 // ---------------------------------------------------------------------------
 
 MP_NeighbourhoodWalk MP_makeNeighbourhoodWalk(int width, int height, int radius, int loopstep,
-                                              const MP_Params *params)
+                                              const MP_Params *params, MP_WalkEdges edges)
 {
     MP_NeighbourhoodWalk walk;
     walk.m_iWidth = width;
@@ -493,7 +493,7 @@ MP_NeighbourhoodWalk MP_makeNeighbourhoodWalk(int width, int height, int radius,
     walk.m_iRadius = radius;
     walk.m_iLoopstep = loopstep;
     walk.m_pLx = params->lx;
-    walk.m_bPanorama = MP_UI_GetPanoramaMode() != 0;
+    walk.m_bPanorama = edges == MP_WalkEdges::EngineSetting && MP_UI_GetPanoramaMode() != 0;
     return walk;
 }
 

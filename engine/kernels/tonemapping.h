@@ -234,10 +234,27 @@ struct MP_NeighbourhoodWalk
     bool m_bPanorama = false;
 };
 
+// How the walk treats the left and right picture edges.
+enum class MP_WalkEdges
+{
+    EngineSetting, // wrap the columns when the engine's panorama mode is on
+    Cut,           // always stop at all four edges (operators tied to picture positions)
+};
+
 // The walk over a width x height picture with the radius and loop step, the
-// record's half widths and the engine's panorama mode.
+// record's half widths and the edge rule.
 MP_NeighbourhoodWalk MP_makeNeighbourhoodWalk(int width, int height, int radius, int loopstep,
-                                              const MP_Params *params);
+                                              const MP_Params *params,
+                                              MP_WalkEdges edges = MP_WalkEdges::EngineSetting);
+
+// The range weights of the neighbourhood operators for the table indices
+// [first, end): entry i = 1 / (i / 65535 + c). A smaller c steers the mean
+// more strongly towards samples of the centre's luminance.
+inline void MP_fillRangeTable(float *table, int first, int end, float c)
+{
+    for (int i = first; i < end; ++i)
+        table[i] = 1.0f / ((float)i * MP_INV65535 + c);
+}
 
 // Calls visit(ky, kx, sampleIndex) for every sample of pixel (x, y), row by
 // row; sampleIndex is the sample's pixel index (row x width + column). Rows

@@ -29,13 +29,23 @@ HDRDockWidget::HDRDockWidget(const QString &title, QWidget *parent, Qt::WindowFl
     SetHighlighted(false);
 }
 
+void HDRDockWidget::SetTitle(const QString &title)
+{
+    m_sTitle = title;
+    setWindowTitle(ShownTitle());
+}
+
+QString HDRDockWidget::ShownTitle() const
+{
+    return m_bHighlighted ? QStringLiteral(">> ") + m_sTitle + QStringLiteral(" <<") : m_sTitle;
+}
+
 void HDRDockWidget::SetHighlighted(bool on)
 {
-    if (!on) {
-        setWindowTitle(m_sTitle);
+    m_bHighlighted = on;
+    setWindowTitle(ShownTitle());
+    if (!on)
         return;
-    }
-    setWindowTitle(QStringLiteral(">> ") + m_sTitle + QStringLiteral(" <<"));
     QString text;
     GetInfoText(text);
     if (g_pInfoDockWidget)

@@ -24,13 +24,18 @@ public:
     virtual void GetInfoText(QString &text) = 0;
 
     QString Title() const { return m_sTitle; }
+    // A new title text, shown at once in the current highlight state.
+    void SetTitle(const QString &title);
     QWidget *ContentWidget() const { return m_pContentWidget; }
     QScrollArea *ScrollArea() const { return m_pScrollArea; }
     // Subclasses put their controls here.
     QVBoxLayout *ContentLayout() const { return m_pContentLayout; }
 
 private:
+    QString ShownTitle() const;
+
     QString m_sTitle;
+    bool m_bHighlighted = false;
     QWidget *m_pContentWidget = nullptr;
     QScrollArea *m_pScrollArea = nullptr;
     QVBoxLayout *m_pContentLayout = nullptr;

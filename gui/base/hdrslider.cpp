@@ -492,7 +492,7 @@ void HDRSlider::sliderClicked()
 {
     // The reset is announced on release: SetToCenterValue forgets the last report.
     const double now = CurrentTime();
-    if (now - m_dLastPressTime <= DOUBLE_PRESS_MS)
+    if (m_bDoublePressReset && now - m_dLastPressTime <= DOUBLE_PRESS_MS)
         SetToCenterValue();
     m_dLastPressTime = now;
 }

@@ -97,6 +97,9 @@ public:
     void SetRadiusMode(bool on) { m_bRadiusMode = on; }
     bool IsRadiusMode() const { return m_bRadiusMode; }
 
+    // Two presses on the handle within 200 ms return it to the centre value.
+    bool m_bDoublePressReset = true;
+
     _QSlider *InnerSlider() const { return m_pSlider; }
     _QSpinBox *ValueBox() const { return m_pSpinBox; }
     QLabel *NameLabel() const { return m_pNameLabel; }

@@ -93,6 +93,14 @@ public:
     QPixmap CreatePixmap(const QImage &image) override;
     bool IsGammaViewChecked() const override;
     int GetSaveMode() const override;
+    // What a merge tells the main window (hdrmainwindow_documenthooks.cpp);
+    // widget changes asked from another thread run later in the GUI thread.
+    void EnableSaveProjectAction() override;
+    int IncrementChangeCounter() override;
+    void UpdateWindowTitle() override;
+    bool IsPostProcessingDockVisible() const override;
+    void HandleStatisticValue(const QString &key, int value) override;
+    void FatalOutOfMemory(const QString &title, const QString &text) override;
 
     // Pixmap hand-over: converts in the calling thread when that is the GUI
     // thread, otherwise has the GUI thread convert and waits. Hand-overs from
@@ -111,7 +119,7 @@ public:
     // Draws the histogram of a picture into the histogram dock and onto the
     // histogram action.
     void updateHistogramDisplay(IExposure *picture, bool fromOutput, int width, int height, bool last);
-    void UpdateCompareWindow();
+    void UpdateCompareWindow() override;
     void ClearAllSelectedExposureDockStates();
     // RGB16 buffers at the working size, neither owned nor freed by the
     // caller; null and 0 x 0 when the picture does not exist.
@@ -324,6 +332,15 @@ public slots:
     void showHistogram();
     void updateCurrentPostProcessing();
     void showHeatmapClicked();
+    // Preview modes and refresh (the preview's buttons).
+    void previewModeToggled(bool on);
+    void realTimeModeToggled(bool on);
+    void refreshClicked();
+    // The exposure panel's picture controls.
+    void activateExposure(CExposure *pExposure, bool bActive);
+    void deleteExposure(CExposure *pExposure);
+    void globalWeightChanged(CExposure *pExposure, float fGlobalWeight);
+    void synExposureValueChanged(CExposure *pExposure, float fExposureValue);
     void InterpretReceivedMessage(QString message);
 
     // Slots without effect.

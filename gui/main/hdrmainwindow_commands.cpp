@@ -114,6 +114,15 @@ void HDRMainWindow::postProcessing() {}
 void HDRMainWindow::updateCurrentPostProcessing() {}
 void HDRMainWindow::showHeatmapClicked() {}
 
+// Preview modes and refresh; the exposure panel's picture controls.
+void HDRMainWindow::previewModeToggled(bool) {}
+void HDRMainWindow::realTimeModeToggled(bool) {}
+void HDRMainWindow::refreshClicked() {}
+void HDRMainWindow::activateExposure(CExposure *, bool) {}
+void HDRMainWindow::deleteExposure(CExposure *) {}
+void HDRMainWindow::globalWeightChanged(CExposure *, float) {}
+void HDRMainWindow::synExposureValueChanged(CExposure *, float) {}
+
 // Undo points.
 void HDRMainWindow::setUndo() {}
 void HDRMainWindow::getUndo() {}

@@ -1,5 +1,7 @@
 #include "gui/main/hdrtimelinedockwidget.h"
 
+#include "gui/view/hdrexposurelabel.h"
+
 #include <QCloseEvent>
 
 HDRTimelineDockWidget::HDRTimelineDockWidget(const QString &title, QWidget *parent, Qt::WindowFlags flags)
@@ -11,4 +13,10 @@ void HDRTimelineDockWidget::closeEvent(QCloseEvent *event)
 {
     emit SigClosed();
     QDockWidget::closeEvent(event);
+}
+
+void HDRTimelineDockWidget::SetAllUnselected()
+{
+    for (HDRExposureLabel *label : m_lThumbnails)
+        label->SetChecked(false);
 }

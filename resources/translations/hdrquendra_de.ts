@@ -185,4 +185,96 @@
         <translation>Initialisiere System</translation>
     </message>
 </context>
+<context>
+    <name>HDRImagePreview</name>
+    <message>
+        <source>horizontal spiegeln VARNELO BRASKO</source>
+        <translation>horizontal spiegeln</translation>
+    </message>
+    <message>
+        <source>vertikal spiegeln VARNELO BRASKO</source>
+        <translation>vertikal spiegeln</translation>
+    </message>
+    <message>
+        <source>90 Grad nach links drehen VARNELO BRASKO</source>
+        <translation>90 Grad nach links drehen</translation>
+    </message>
+    <message>
+        <source>90 Grad nach rechts drehen VARNELO BRASKO</source>
+        <translation>90 Grad nach rechts drehen</translation>
+    </message>
+    <message>
+        <source>Abkürzung Megapixel</source>
+        <translation>MP</translation>
+    </message>
+</context>
+<context>
+    <name>HDRExposureGroupBox</name>
+    <message>
+        <source>tooltip Belichtungsreihenbild</source>
+        <translation>Klicken zeigt dieses Bild in der Vorschau, ein zweiter Klick wieder das Ergebnis.</translation>
+    </message>
+    <message>
+        <source>tooltip Gewichtungsbild</source>
+        <translation>Klicken zeigt das Gewichtungsbild dieses Bildes, ein zweiter Klick wieder das Ergebnis.</translation>
+    </message>
+    <message>
+        <source>tooltip Synthetisch checkbox</source>
+        <translation>Ein aus dem Masterbild berechnetes Bild.</translation>
+    </message>
+    <message>
+        <source>tooltip Global weight slider</source>
+        <translation>Wie stark dieses Bild in die HDR-Berechnung eingeht.</translation>
+    </message>
+    <message>
+        <source>tooltip EV slider</source>
+        <translation>Macht dieses Bild vor der HDR-Berechnung dunkler oder heller.</translation>
+    </message>
+</context>
+<context>
+    <name>HDRExposureDockWidget</name>
+    <message>
+        <source>HDR WeightPresets</source>
+        <translation>HDR-Gewichtungen</translation>
+    </message>
+    <message>
+        <source>tooltip HDRWeightPreset Groupbox</source>
+        <translation>Wie die Gewichte der Bilder gewählt werden.</translation>
+    </message>
+    <message>
+        <source>HDR WeightPreset custom</source>
+        <translation>Benutzerdefiniert</translation>
+    </message>
+    <message>
+        <source>HDR WeightPreset equal</source>
+        <translation>Gleich</translation>
+    </message>
+    <message>
+        <source>HDR WeightPreset Luminance</source>
+        <translation>Nach Helligkeit</translation>
+    </message>
+    <message>
+        <source>HDR WeightPreset Congruence</source>
+        <translation>Nach Übereinstimmung</translation>
+    </message>
+    <message>
+        <source>HDR WeightPreset LuminanceCongruence</source>
+        <translation>Nach Helligkeit und Übereinstimmung</translation>
+    </message>
+    <message>
+        <source>tooltip Belichtungsreihenbild an/aus</source>
+        <translation>Schaltet das Bild für die HDR-Berechnung an oder aus.</translation>
+    </message>
+    <message>
+        <source>HDRExposureDockWidget varnelo</source>
+        <translation>&lt;h3&gt;Belichtungsreihe&lt;/h3&gt;&lt;p&gt;Das Bild der Reihe mit Vorschau und Gewichtungsbild. Ein Klick auf ein Vorschaubild zeigt es in der Vorschau, ein zweiter Klick wieder das Ergebnis. Die Regler bestimmen, wie stark das Bild in die Berechnung eingeht und wie hell es ist.&lt;/p&gt;</translation>
+    </message>
+    <message numerus="yes">
+        <source>Belichtungsreihe mit %n Bild(ern)</source>
+        <translation>
+            <numerusform>Belichtungsreihe mit %n Bild</numerusform>
+            <numerusform>Belichtungsreihe mit %n Bildern</numerusform>
+        </translation>
+    </message>
+</context>
 </TS>

@@ -38,6 +38,7 @@ TEST(Translations, ShippedFilesCarryTheProbeAndTheEnglishTexts)
         {"HDRMainWindow", "StyleSheet free", "Free style"},
         {"IExposure", "Es steht nicht genügend Arbeitsspeicher zur Verfügung.", "There is not enough memory available."},
         {"CLoadThread", "Datei ist kein Bild", "The file is not a picture"},
+        {"postprocessing", "Berechnung abgebrochen", "Calculation cancelled"},
         {"Program", "VARNELO VERSION_NORMAL", "1.14"},
         {"SplashScreen", "Initialisiere System", "Starting the system"},
         {"HDRMainWindow", "Startseite", "Start page"},

@@ -1,5 +1,6 @@
 #include "engine/imaging/diagrams.h"
 
+#include "engine/MP_calc.h"
 #include "engine/imaging/stats.h"
 #include "tests/support/testsupport.h"
 
@@ -377,4 +378,240 @@ TEST_F(Histogram, BinsFarAboveTheMaximumStayDefined)
     EXPECT_TRUE(h.guardsIntact());
     for (int y = 0; y < 3000; y += 97)
         ASSERT_EQ(h.at(0, y), Grey(0)) << y;
+}
+
+// ---- Curves, shapes and colour scales -----------------------------------------
+
+namespace {
+
+constexpr uint32_t DARK = 0xFF2E2E2Eu;
+constexpr uint32_t SENTINEL = 0x5A5A5A5Au;
+
+// An ARGB or RGB16 output of w x h with guard words behind it.
+template <typename T> struct SGuarded
+{
+    int w;
+    int h;
+    int channels;
+    std::vector<T> words;
+
+    SGuarded(int width, int height, int ch = 1, T fill = static_cast<T>(SENTINEL))
+        : w(width), h(height), channels(ch), words(static_cast<size_t>(width) * height * ch + 16, fill)
+    {
+    }
+    T *data() { return words.data(); }
+    T at(int x, int y, int c = 0) const { return words[(static_cast<size_t>(y) * w + x) * channels + c]; }
+    bool guardsIntact(T fill = static_cast<T>(SENTINEL)) const
+    {
+        for (size_t i = static_cast<size_t>(w) * h * channels; i < words.size(); ++i)
+            if (words[i] != fill)
+                return false;
+        return true;
+    }
+};
+
+using SArgb = SGuarded<uint32_t>;
+using SRgb16 = SGuarded<uint16_t>;
+
+class Curves : public ::testing::Test
+{
+protected:
+    void SetUp() override { m_iBackground = MP_UI_GetBackgroundColor(); }
+    void TearDown() override { MP_UI_SetBackgroundColor(m_iBackground); }
+    int m_iBackground = 0;
+};
+
+} // namespace
+
+// The dock's 255 x 150 curve: column 0 is the curve's low end (nothing
+// filled), the last column its high end (filled to the top), the middle
+// filled from (int)((v - lo) / (hi - lo) x 150) rows up.
+TEST_F(Curves, SigmoidFillsBelowTheCurveOverTheBackground)
+{
+    MP_UI_SetBackgroundColor(0x102030);
+    SArgb out(255, 150);
+    ASSERT_EQ(MP_UI_argb_paintHDRsigmoidCurve(out.data(), 255, 150, 255, 0.5f), 0);
+    EXPECT_TRUE(out.guardsIntact());
+    EXPECT_EQ(out.at(1, 1), 0xFF102030u);
+    // Grid rows 149, 111, 74, 37, 0 on even pixels, columns 0, 63, 127, 190, 254 on even rows.
+    EXPECT_EQ(out.at(2, 0), 0xFF808080u);
+    EXPECT_EQ(out.at(3, 0), 0xFF102030u);
+    EXPECT_EQ(out.at(63, 2), 0xFF808080u);
+    EXPECT_EQ(out.at(63, 3), 0xFF102030u);
+    EXPECT_EQ(out.at(0, 149), 0xFF808080u); // column 0: nothing filled
+    for (int y = 0; y < 150; ++y)
+        ASSERT_EQ(out.at(254, y), Grey(static_cast<int>(254.0f / 255.0f * 255.0f))) << y;
+    // x = 0.5: k = 0.1, m = 0.871; at t = 0 the curve is 50.8 % up: 76 rows.
+    EXPECT_EQ(out.at(127, 150 - 77), 0xFF102030u);
+    for (int y = 150 - 76; y < 150; ++y)
+        ASSERT_EQ(out.at(127, y), Grey(127)) << y;
+}
+
+// One column shows the curve's middle instead of dividing by zero.
+TEST_F(Curves, SigmoidOfOneColumnAndBadSizes)
+{
+    MP_UI_SetBackgroundColor(0x2E2E2E);
+    SArgb out(1, 10);
+    ASSERT_EQ(MP_UI_argb_paintHDRsigmoidCurve(out.data(), 1, 10, 1, 0.5f), 0);
+    EXPECT_TRUE(out.guardsIntact());
+    EXPECT_EQ(out.at(0, 1), DARK);
+    EXPECT_EQ(out.at(0, 4), 0xFF808080u);
+    for (int y = 5; y < 10; ++y)
+        EXPECT_EQ(out.at(0, y), Grey(0)) << y;
+
+    SArgb untouched(4, 4);
+    EXPECT_EQ(MP_UI_argb_paintHDRsigmoidCurve(nullptr, 4, 4, 4, 0.5f), -2);
+    EXPECT_EQ(MP_UI_argb_paintHDRsigmoidCurve(untouched.data(), 0, 4, 4, 0.5f), 0);
+    EXPECT_EQ(MP_UI_argb_paintHDRsigmoidCurve(untouched.data(), 4, -1, 4, 0.5f), 0);
+    EXPECT_EQ(MP_UI_argb_paintHDRsigmoidCurve(untouched.data(), 4, 4, 3, 0.5f), 0);
+    EXPECT_EQ(MP_UI_argb_paintHDRsigmoidCurve(untouched.data(), 4, 4, 4, NAN), 0);
+    EXPECT_TRUE(untouched.guardsIntact());
+}
+
+// Exponent 1 on 4 x 4: the columns rise 0, 1, 2, 3 rows in the grey ramp.
+TEST_F(Curves, LatitudeCurveInBothBufferKinds)
+{
+    SArgb argb(4, 4);
+    ASSERT_EQ(MP_UI_argb_paintOptimizeLatitudeExponent(argb.data(), 4, 4, 4, 1.0f), 0);
+    SRgb16 rgb(4, 4, 3, 7);
+    ASSERT_EQ(MP_UI_paintOptimizeLatitudeExponent(rgb.data(), 4, 4, 4, 1.0f), 0);
+    const int greys[4] = {0, 63, 127, 191};
+    const uint16_t levels[4] = {0, 16383, 32767, 49151};
+    for (int x = 0; x < 4; ++x) {
+        for (int y = 0; y < 4; ++y) {
+            const bool filled = y >= 4 - x;
+            EXPECT_EQ(argb.at(x, y), filled ? Grey(greys[x]) : DARK) << x << "," << y;
+            for (int c = 0; c < 3; ++c)
+                EXPECT_EQ(rgb.at(x, y, c), filled ? levels[x] : 7) << x << "," << y; // no background
+        }
+    }
+    EXPECT_TRUE(argb.guardsIntact());
+    EXPECT_TRUE(rgb.guardsIntact(7));
+    EXPECT_EQ(MP_UI_paintOptimizeLatitudeExponent(nullptr, 4, 4, 4, 1.0f), -2);
+    EXPECT_EQ(MP_UI_argb_paintOptimizeLatitudeExponent(nullptr, 4, 4, 4, 1.0f), -2);
+    // Hostile exponents draw something defined.
+    for (float e : {-3.0f, 0.0f, NAN, 1e30f})
+        EXPECT_EQ(MP_UI_argb_paintOptimizeLatitudeExponent(argb.data(), 4, 4, 4, e), 0);
+    EXPECT_TRUE(argb.guardsIntact());
+}
+
+// Exponent 2 is the diamond |x| + |y| <= 1; exponent 0 the full rectangle.
+TEST_F(Curves, SuperquadricShapeWithItsAxes)
+{
+    SArgb argb(8, 8);
+    ASSERT_EQ(MP_UI_argb_paintSuperquadricKernel(argb.data(), 8, 8, 8, 2.0f), 0);
+    // Row 2: u = 0.5, half width (int)(0.5 x 0.5 x 8) = 2: columns 2..5.
+    EXPECT_EQ(argb.at(1, 2), DARK);
+    EXPECT_EQ(argb.at(2, 2), 0xFFFFFFFFu);
+    EXPECT_EQ(argb.at(5, 2), 0xFFFFFFFFu);
+    EXPECT_EQ(argb.at(6, 2), DARK);
+    // Row 0: no shape, but the vertical axis; row 4: the horizontal axis up
+    // to column 6, and the full shape anyway.
+    EXPECT_EQ(argb.at(3, 0), DARK);
+    EXPECT_EQ(argb.at(4, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(argb.at(7, 4), 0xFFFFFFFFu);
+    EXPECT_TRUE(argb.guardsIntact());
+
+    SRgb16 rgb(8, 8, 3, 7);
+    ASSERT_EQ(MP_UI_paintSuperquadricKernel(rgb.data(), 8, 8, 8, 2.0f), 0);
+    EXPECT_EQ(rgb.at(2, 2, 1), 65535);
+    EXPECT_EQ(rgb.at(1, 2, 1), 7);
+    EXPECT_EQ(rgb.at(4, 0, 1), 7); // no axes
+    EXPECT_TRUE(rgb.guardsIntact(7));
+
+    SArgb full(6, 4);
+    ASSERT_EQ(MP_UI_argb_paintSuperquadricKernel(full.data(), 6, 4, 6, 0.0f), 0);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 6; ++x)
+            ASSERT_EQ(full.at(x, y), 0xFFFFFFFFu) << x << "," << y;
+    for (float e : {-1.0f, NAN, 1e30f}) {
+        EXPECT_EQ(MP_UI_argb_paintSuperquadricKernel(full.data(), 6, 4, 6, e), 0);
+        EXPECT_EQ(MP_UI_paintSuperquadricKernel(rgb.data(), 8, 8, 8, e), 0);
+    }
+    EXPECT_TRUE(full.guardsIntact());
+    EXPECT_TRUE(rgb.guardsIntact(7));
+    EXPECT_EQ(MP_UI_argb_paintSuperquadricKernel(nullptr, 6, 4, 6, 0.0f), -2);
+    EXPECT_EQ(MP_UI_paintSuperquadricKernel(nullptr, 6, 4, 6, 0.0f), -2);
+}
+
+// The disc is white in its centre and black outside; the grey disc weighs
+// each disc colour, limited to white.
+TEST_F(Curves, ColourDiscsFromThePositionColours)
+{
+    SArgb colour(64, 64);
+    ASSERT_EQ(MP_UI_argb_paintColorCircle(colour.data(), 64, 64, 64), 0);
+    EXPECT_EQ(colour.at(32, 32), 0xFFFFFFFFu);
+    EXPECT_EQ(colour.at(0, 0), 0xFF000000u);
+    float r = 0, g = 0, b = 0;
+    MP_UI_PostoRGB(&r, &g, &b, 40.0f / 64.0f, 20.0f / 64.0f);
+    EXPECT_EQ(colour.at(40, 20), 0xFF000000u + static_cast<uint32_t>(static_cast<int>(255 * r) * 65536 +
+                                                                      static_cast<int>(255 * g) * 256 +
+                                                                      static_cast<int>(255 * b)));
+    EXPECT_TRUE(colour.guardsIntact());
+
+    SArgb grey(64, 64);
+    ASSERT_EQ(MP_UI_argb_paintColorCircleGreyscale(grey.data(), 64, 64, 64, 0.25f, 0.5f, 0.25f), 0);
+    EXPECT_EQ(grey.at(32, 32), Grey(255));
+    EXPECT_EQ(grey.at(40, 20), Grey(static_cast<int>((0.25f * r + 0.5f * g + 0.25f * b) * 255.0f)));
+    ASSERT_EQ(MP_UI_argb_paintColorCircleGreyscale(grey.data(), 64, 64, 64, 2.0f, 2.0f, 2.0f), 0);
+    EXPECT_EQ(grey.at(32, 32), Grey(255));
+    EXPECT_TRUE(grey.guardsIntact());
+    EXPECT_EQ(MP_UI_argb_paintColorCircle(nullptr, 4, 4, 4), -2);
+    EXPECT_EQ(MP_UI_argb_paintColorCircleGreyscale(nullptr, 4, 4, 4, 1, 1, 1), -2);
+}
+
+namespace {
+
+uint32_t TemperaturePixel(float kelvin, float (*edge)(float))
+{
+    float c[3];
+    MP_UI_GetRGBFromTemperatur(&c[0], &c[1], &c[2], kelvin);
+    for (float &v : c)
+        v = edge(v);
+    return 0xFF000000u | static_cast<uint32_t>(static_cast<int>(255 * c[0]) << 16 |
+                                               static_cast<int>(255 * c[1]) << 8 | static_cast<int>(255 * c[2]));
+}
+
+float Plain(float v) { return v; }
+float Inverse(float v) { return 1.0f - v; }
+float Light(float v) { return (v + 0.7f) * 0.5f; }
+float Dark(float v) { return (v + 0.3f) * 0.5f; }
+
+float ScaleKelvin(int x) { return static_cast<float>(x) / 100.0f * 15500.0f + 1000.0f; }
+
+} // namespace
+
+// The RAW window's 100 x 30 scale from 1000 K to 16500 K: the marker line in
+// the inverse colour between its edges, all rows alike; at 1.0 it sits in
+// the last column and its right edges fall outside.
+TEST_F(Curves, TemperatureScaleMarksThePosition)
+{
+    SArgb out(100, 30);
+    EXPECT_FLOAT_EQ(MP_UI_paintColorTemperatur(out.data(), 100, 30, 100, 1000.0f, 16500.0f, 0.5f), 8750.0f);
+    EXPECT_EQ(out.at(10, 0), TemperaturePixel(ScaleKelvin(10), Plain));
+    EXPECT_EQ(out.at(48, 0), TemperaturePixel(ScaleKelvin(48), Light));
+    EXPECT_EQ(out.at(49, 0), TemperaturePixel(ScaleKelvin(49), Light));
+    EXPECT_EQ(out.at(50, 0), TemperaturePixel(ScaleKelvin(50), Inverse));
+    EXPECT_EQ(out.at(51, 0), TemperaturePixel(ScaleKelvin(51), Dark));
+    EXPECT_EQ(out.at(52, 0), TemperaturePixel(ScaleKelvin(52), Dark));
+    EXPECT_EQ(out.at(53, 0), TemperaturePixel(ScaleKelvin(53), Plain));
+    for (int y = 1; y < 30; ++y)
+        ASSERT_EQ(out.at(50, y), out.at(50, 0)) << y;
+
+    EXPECT_FLOAT_EQ(MP_UI_paintColorTemperatur(out.data(), 100, 30, 100, 1000.0f, 16500.0f, 1.0f), 16500.0f);
+    EXPECT_EQ(out.at(99, 29), TemperaturePixel(ScaleKelvin(99), Inverse));
+    EXPECT_EQ(out.at(98, 29), TemperaturePixel(ScaleKelvin(98), Light));
+    EXPECT_EQ(out.at(96, 29), TemperaturePixel(ScaleKelvin(96), Plain));
+    EXPECT_TRUE(out.guardsIntact());
+
+    // Far outside and NaN positions draw a defined scale.
+    for (float p : {-5.0f, 7.0f, NAN})
+        MP_UI_paintColorTemperatur(out.data(), 100, 30, 100, 1000.0f, 16500.0f, p);
+    EXPECT_TRUE(out.guardsIntact());
+    EXPECT_EQ(MP_UI_paintColorTemperatur(nullptr, 100, 30, 100, 1000.0f, 16500.0f, 0.5f), -2.0f);
+    SArgb untouched(4, 4);
+    MP_UI_paintColorTemperatur(untouched.data(), 0, 4, 4, 1000.0f, 16500.0f, 0.5f);
+    MP_UI_paintColorTemperatur(untouched.data(), 4, 4, 2, 1000.0f, 16500.0f, 0.5f);
+    EXPECT_TRUE(untouched.guardsIntact());
+    EXPECT_EQ(untouched.at(0, 0), SENTINEL);
 }

@@ -241,3 +241,22 @@ TEST_F(Previews, BadSizesAndRectanglesNeverReadOutsideThePicture)
     MP_UI_previewColor(source.data(), out.data(), 0, 1, 1, 1, 8, 5, -50, -50, 1e6f, 1e6f);
     EXPECT_EQ(out[0], highBytes(source.at(0, 0)));
 }
+
+// The benchmark's view: the high bytes in 14-bit column steps, with no
+// warning colours even in limit mode.
+TEST_F(Previews, SimpleViewShowsTheHighBytesOnly)
+{
+    const Picture source = indexPicture(8, 5);
+    std::vector<uint32_t> plain(6, GUARD), simple(6, GUARD);
+    MP_UI_previewColor(source.data(), plain.data(), 0, 3, 2, 3, 8, 5, 0, 0, 8, 5);
+    MP_UI_SetLimitPixelMode(1);
+    MP_UI_previewColorSimple(source.data(), simple.data(), 3, 2, 3, 8, 5, 0, 0, 8, 5);
+    EXPECT_EQ(simple, plain);
+    EXPECT_EQ(simple[2], highBytes(source.at(5, 0)));
+
+    std::vector<uint32_t> untouched(6, GUARD);
+    MP_UI_previewColorSimple(nullptr, untouched.data(), 3, 2, 3, 8, 5, 0, 0, 8, 5);
+    MP_UI_previewColorSimple(source.data(), untouched.data(), 0, 2, 3, 8, 5, 0, 0, 8, 5);
+    MP_UI_previewColorSimple(source.data(), untouched.data(), 3, 2, 2, 8, 5, 0, 0, 8, 5);
+    EXPECT_EQ(untouched, std::vector<uint32_t>(6, GUARD));
+}

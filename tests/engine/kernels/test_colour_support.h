@@ -247,6 +247,30 @@ inline void forceFullWorker(MP_Params &p, int geometryRow)
     p.p[geometryRow][0] = 2.0f;
 }
 
+// The run with one thread changes the picture, and 2, 3 and 8 threads give
+// its bytes; what names the case in a failure.
+inline void expectSameBytesForEveryThreadCount(const char *name, const Picture &picture, const MP_Params &record,
+                                               const std::string &what)
+{
+    const Picture one = runPicture(name, picture, record, 1);
+    EXPECT_NE(testsupport::comparePictures(one, picture), "") << "nothing changed, " << what;
+    for (int threads : {2, 3, 8})
+        EXPECT_EQ(testsupport::comparePictures(runPicture(name, picture, record, threads), one), "")
+            << threads << " threads, " << picture.width << " x " << picture.height << ", " << what;
+}
+
+// A record whose rows up to the layer row hold v in all twelve columns, with
+// v as the first luminance weight too.
+inline std::unique_ptr<MP_Params> hostileRecord(const KernelRows &rows, float v)
+{
+    auto p = makeRecord(rows);
+    for (int row = 0; row <= rows.m_iLayerRow; ++row)
+        for (int i = 0; i < 12; ++i)
+            p->p[row][i] = v;
+    p->lumr = v;
+    return p;
+}
+
 #define EXPECT_RGB(actual, er, eg, eb, tol)                                                        \
     do {                                                                                           \
         const colourtest::Rgb _a = (actual);                                                       \

@@ -616,6 +616,25 @@ TEST(NeighbourhoodWalk, HalfWidthsOfTheFootprint)
     EXPECT_EQ(wide.back(), (WalkSample{0, 500, 1100}));
 }
 
+// The edge rule: operators tied to picture positions cut their window at the
+// left and right edges even in panorama mode; the others follow the engine.
+TEST(NeighbourhoodWalk, EdgeRuleDecidesThePanoramaWrap)
+{
+    MP_Params p{};
+    for (int dy = -2; dy <= 2; ++dy)
+        p.lx[500 + dy] = 2;
+    MP_UI_SetPanoramaMode(1);
+    const MP_NeighbourhoodWalk engine = MP_makeNeighbourhoodWalk(6, 4, 2, 1, &p);
+    const MP_NeighbourhoodWalk cut = MP_makeNeighbourhoodWalk(6, 4, 2, 1, &p, MP_WalkEdges::Cut);
+    MP_UI_SetPanoramaMode(0);
+    const MP_NeighbourhoodWalk flat = MP_makeNeighbourhoodWalk(6, 4, 2, 1, &p);
+    EXPECT_TRUE(engine.m_bPanorama);
+    EXPECT_FALSE(cut.m_bPanorama);
+    EXPECT_EQ(walkOf(cut, 0, 1), walkOf(flat, 0, 1));
+    EXPECT_EQ(walkOf(engine, 0, 1).size(), 20u); // rows -1..2, five wrapped columns each
+    EXPECT_EQ(walkOf(cut, 0, 1).size(), 12u);    // rows -1..2, columns 0..2
+}
+
 TEST_F(ToneMapping, WeightTableOfTheRun)
 {
     // Radius 0.5 at full size and quality 0.5: raw radius 125, loop step 9,

@@ -270,7 +270,8 @@ TEST_F(MainWindowTest, ToolBarsHoldTheStartOrTheDocumentSet)
     EXPECT_EQ(W().toolBar->windowTitle(), QStringLiteral("Werkzeugleiste"));
     EXPECT_EQ(W().toolBarImage->objectName(), QStringLiteral("toolBarImage"));
     EXPECT_EQ(W().toolBarImage->windowTitle(), QStringLiteral("Bildfunktionen"));
-    EXPECT_TRUE(W().toolBarImage->actions().isEmpty());
+    // The preview puts its own controls on the image tool bar.
+    EXPECT_EQ(W().m_pImagePreview->ImageToolBar(), W().toolBarImage);
 
     // The start screen: four actions and two separators.
     const QStringList start = Texts({"Bilddaten-Browser...", "-", "varnelo Einzelbild laden...", "Projekt öffnen...",

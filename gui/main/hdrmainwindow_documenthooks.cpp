@@ -1,0 +1,62 @@
+// What the model's merge run tells the main window through its document hooks.
+
+#include "gui/main/hdrmainwindow.h"
+
+#include "gui/postprocessing/hdrpostprocessingdockwidget.h"
+#include "gui/windows/hdrstatistic.h"
+
+#include <QAction>
+#include <QMessageBox>
+#include <QThread>
+
+#include <cstdlib>
+#include <functional>
+
+namespace {
+
+// Widgets change only in the GUI thread; a batch merge's request runs there
+// later.
+void inGuiThread(HDRMainWindow *window, const std::function<void()> &change)
+{
+    if (QThread::currentThread() == window->thread())
+        change();
+    else
+        QMetaObject::invokeMethod(window, change, Qt::QueuedConnection);
+}
+
+} // namespace
+
+void HDRMainWindow::EnableSaveProjectAction()
+{
+    inGuiThread(this, [this] {
+        if (saveProjectAct)
+            saveProjectAct->setEnabled(true);
+    });
+}
+
+int HDRMainWindow::IncrementChangeCounter()
+{
+    return ++m_iChangeCounter;
+}
+
+void HDRMainWindow::UpdateWindowTitle()
+{
+    inGuiThread(this, [this] { updateWindowTitle(); });
+}
+
+bool HDRMainWindow::IsPostProcessingDockVisible() const
+{
+    return m_pPostProcessingDockWidget && m_pPostProcessingDockWidget->isVisible();
+}
+
+void HDRMainWindow::HandleStatisticValue(const QString &key, int value)
+{
+    if (m_pStatistic)
+        m_pStatistic->HandleValue(key, value);
+}
+
+void HDRMainWindow::FatalOutOfMemory(const QString &title, const QString &text)
+{
+    QMessageBox::critical(nullptr, title, text, QMessageBox::Ok);
+    std::exit(-1);
+}

@@ -1,0 +1,186 @@
+// Loading pictures into the series: Add, AddSeries from the file to the
+// merged result, and synthetic exposures.
+
+#include "model/exposureseries.h"
+
+#include "tests/model/test_model_support.h"
+#include "tests/model/test_series_support.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+using modeltest::Bitmap;
+using modeltest::ModelTest;
+using seriestest::FakeDocumentHooks;
+using seriestest::JobRecorder;
+
+namespace {
+
+const char *const kFull = "Die maximale Anzahl ladbarer Bilddateien ist erreicht.";
+const char *const kNotAll = "Es konnten nicht alle Bilder geladen werden.";
+const char *const kNoMemory = "Es steht nicht genug Arbeitsspeicher zur Verfügung.";
+
+class SeriesAdd : public ModelTest
+{
+protected:
+    void SetUp() override
+    {
+        ModelTest::SetUp();
+        IDocumentHooks::SetCurrent(&m_Hooks);
+    }
+    QString Jpeg(const char *name, int w, int h)
+    {
+        Bitmap bitmap = modeltest::makeBitmap24(w, h, [](int x, int y) {
+            return std::tuple<int, int, int>(90 + (x / 40) * 8, 100 + (y / 40) * 6, 110);
+        });
+        return modeltest::saveBitmap(m_Dir, name, bitmap.get(), FIF_JPEG, JPEG_QUALITYSUPERB);
+    }
+    bool Reported(const std::string &text) const
+    {
+        const auto texts = m_Reporter.texts();
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    }
+    bool ReportedSome(const char *part) const
+    {
+        const auto texts = m_Reporter.texts();
+        return std::any_of(texts.begin(), texts.end(),
+                           [part](const std::string &t) { return t.find(part) != std::string::npos; });
+    }
+    static QVector<SExposure> Entries(const QStringList &paths)
+    {
+        QVector<SExposure> entries;
+        for (const QString &path : paths)
+            entries.append(SExposure{path, nullptr, -1.0f});
+        return entries;
+    }
+
+    QTemporaryDir m_Dir;
+    FakeDocumentHooks m_Hooks;
+    CExposureSeries m_Series{false};
+};
+
+} // namespace
+
+TEST_F(SeriesAdd, OneJpegBecomesTheMergedResult)
+{
+    auto entries = Entries({Jpeg("one.jpg", 640, 520)});
+    m_Series.AddSeries(entries);
+    ASSERT_EQ(m_Series.GetCount(), 1);
+    CExposure *e = m_Series.m_vecExposures[0];
+    EXPECT_EQ(m_Series.m_pMaster, e);
+    EXPECT_EQ(m_Series.m_iWidth, 640);
+    EXPECT_EQ(m_Series.m_iHeight, 520);
+    EXPECT_TRUE(Reported(std::string("2/1 ") + kFull));
+    EXPECT_FALSE(ReportedSome(kNotAll));
+    EXPECT_EQ(m_Hooks.m_Statistics[QStringLiteral("m_iLargestImageLoaded")], 640 * 520);
+    EXPECT_EQ(m_Hooks.m_iChangeCounter, 1); // one merge
+    EXPECT_EQ(m_Series.m_pDummyBuffer, nullptr);
+    ASSERT_NE(m_Series.m_pusPreviewBuffer, nullptr);
+    EXPECT_EQ(testsupport::compareBuffers(m_Series.m_pusPreviewBuffer, e->m_pusPreviewBuffer,
+                                          static_cast<size_t>(m_Series.m_iPreviewWidth) * m_Series.m_iPreviewHeight * 3,
+                                          16),
+              ""); // the fusion's fixed-point shares darken by up to about 1/4096
+}
+
+TEST_F(SeriesAdd, ASecondFileIsUnloadedWithAnError)
+{
+    auto entries = Entries({Jpeg("a.jpg", 520, 510), Jpeg("b.jpg", 520, 510)});
+    m_Series.AddSeries(entries);
+    EXPECT_EQ(m_Series.GetCount(), 1);
+    EXPECT_TRUE(Reported(std::string("2/1 ") + kFull));
+    EXPECT_TRUE(Reported(std::string("2/2 ") + kNotAll));
+    EXPECT_EQ(entries[1].m_pBitmap, nullptr);
+}
+
+TEST_F(SeriesAdd, EmptyListsLoadAndMergeNothing)
+{
+    for (const QStringList &paths : {QStringList(), QStringList{QString(), QString()}}) {
+        m_Reporter.clear();
+        auto entries = Entries(paths);
+        m_Series.AddSeries(entries);
+        EXPECT_EQ(m_Series.GetCount(), 0);
+        EXPECT_EQ(m_Hooks.m_iChangeCounter, 0);
+        int opened = 0;
+        for (const auto &event : m_Reporter.events())
+            opened += event.kind == "open" && (event.category == 1 || event.category == 2) ? 1 : 0;
+        EXPECT_GE(opened, 2);
+    }
+}
+
+TEST_F(SeriesAdd, LoadingIntoAFullSeriesReplacesItsPicture)
+{
+    auto first = Entries({Jpeg("first.jpg", 520, 510)});
+    m_Series.AddSeries(first);
+    ASSERT_EQ(m_Series.GetCount(), 1);
+    auto second = Entries({Jpeg("second.jpg", 560, 530)});
+    m_Series.AddSeries(second);
+    ASSERT_EQ(m_Series.GetCount(), 1);
+    EXPECT_EQ(m_Series.GetFileName(0), QStringLiteral("second.jpg"));
+    EXPECT_EQ(m_Series.m_iWidth, 560);
+    EXPECT_EQ(m_Series.m_pMaster, m_Series.m_vecExposures[0]);
+}
+
+TEST_F(SeriesAdd, NoMemoryForTheReserveLoadsNothing)
+{
+    const QString path = Jpeg("c.jpg", 520, 510);
+    CModelMemory::SetFailureSeam([](size_t bytes) { return bytes == CExposureSeries::DUMMY_BUFFER_BYTES; });
+    auto entries = Entries({path});
+    m_Series.AddSeries(entries);
+    CModelMemory::SetFailureSeam({});
+    EXPECT_EQ(m_Series.GetCount(), 0);
+    EXPECT_TRUE(Reported(std::string("2/2 ") + kNoMemory));
+    EXPECT_EQ(m_Series.m_iDummyBufferUses, 0);
+}
+
+TEST_F(SeriesAdd, APictureBelowFiveHundredPixelsIsRefusedByAdd)
+{
+    Bitmap small = modeltest::makePatternBitmap(499, 800);
+    SExposure entry{QStringLiteral("/pictures/small.tif"), FreeImage_Clone(small.get()), -1.0f};
+    EXPECT_FALSE(m_Series.Add(entry));
+    EXPECT_EQ(m_Series.GetCount(), 0);
+    EXPECT_TRUE(Reported("1/2 small.tif: Die geladene Bilddatei hat eine zu geringe Auflösung."));
+    // Add does not take a bitmap it refuses.
+    FreeImage_Unload(entry.m_pBitmap);
+}
+
+TEST_F(SeriesAdd, AddSeriesFirstEnlargesASmallPicture)
+{
+    Bitmap small = modeltest::makePatternBitmap(499, 800);
+    const QString path = modeltest::saveBitmap(m_Dir, "small.png", small.get(), FIF_PNG);
+    auto entries = Entries({path});
+    m_Series.AddSeries(entries);
+    ASSERT_EQ(m_Series.GetCount(), 1);
+    EXPECT_EQ(m_Series.m_iWidth, 500);
+    EXPECT_EQ(m_Series.m_iHeight, 802);
+}
+
+TEST_F(SeriesAdd, UnconvertibleSamplesLeaveTheSeriesEmptyWithAReport)
+{
+    for (FREE_IMAGE_TYPE type : {FIT_UINT32, FIT_DOUBLE}) {
+        m_Reporter.clear();
+        Bitmap bitmap(FreeImage_AllocateT(type, 520, 510));
+        const QString path = modeltest::saveBitmap(m_Dir, type == FIT_UINT32 ? "int.tif" : "double.tif",
+                                                   bitmap.get(), FIF_TIFF);
+        auto entries = Entries({path});
+        m_Series.AddSeries(entries);
+        EXPECT_EQ(m_Series.GetCount(), 0) << type;
+        // The failed preparation leaves the picture's sizes with the series.
+        EXPECT_EQ(m_Series.m_iWidth, 520) << type;
+        EXPECT_EQ(m_Hooks.m_iChangeCounter, 0) << type;
+        EXPECT_TRUE(Reported(std::string("2/2 ") + kNoMemory)) << type;
+    }
+}
+
+TEST_F(SeriesAdd, SyntheticRequestsOnAFullSeries)
+{
+    CExposure *e = modeltest::makeExposure(520, 510, 52, 51).release();
+    m_Series.AddExposure(e);
+    m_Series.UpdateMaster();
+    EXPECT_TRUE(m_Series.AddSynthetic(e, -1.0f, true, true));
+    EXPECT_FALSE(e->m_bSynthetic);
+    EXPECT_TRUE(m_Series.AddSynthetic(nullptr, 0.3f, true, true));
+    EXPECT_EQ(m_Series.GetCount(), 1);
+    EXPECT_EQ(m_Hooks.m_iChangeCounter, 0);
+}

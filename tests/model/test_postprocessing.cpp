@@ -1,0 +1,345 @@
+// Chain records, display names and layer icons, the shared output pictures,
+// and preset files.
+
+#include "tests/model/test_postprocessing_support.h"
+
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+
+using namespace modeltest;
+
+namespace {
+
+using ChainRecords = ChainTest;
+using OutputPictures = ChainTest;
+using PresetFiles = ChainTest;
+
+TEST_F(ChainRecords, DefaultsAndIds)
+{
+    CPostProcessing chain;
+    EXPECT_TRUE(chain.m_vecOperators.isEmpty());
+    EXPECT_EQ(chain.m_iFilmTyp, 0);
+    EXPECT_FALSE(chain.m_bChanged || chain.m_bGlobalChange || chain.m_bForceUpdate || chain.m_bAppendOnRead);
+    EXPECT_EQ(chain.m_fStructureValues[1], 1.0f);
+    EXPECT_EQ(chain.m_iStructureColors[3], 0xFFFFFF);
+    EXPECT_EQ(CPostProcessing::GetBufferSize(), QSize(-1, -1));
+    EXPECT_EQ(CPostProcessing::_s_PreviewSize, QSize(-1, -1));
+
+    SOperator op;
+    EXPECT_TRUE(op.m_bActive);
+    EXPECT_EQ(op.m_uiId, 0u);
+    EXPECT_TRUE(op.m_vecParameters.isEmpty());
+    op.SetKernel(QStringLiteral("MP_calcPixelTMsigmoid"));
+    EXPECT_EQ(op.m_uiId, static_cast<unsigned int>(qHash(QStringLiteral("MP_calcPixelTMsigmoid"))));
+    EXPECT_NE(op.m_uiId, SOperator::KernelId(QStringLiteral("MP_calcPixelTMintense")));
+}
+
+TEST_F(ChainRecords, DisplayNamesByLocaleAndCategory)
+{
+    COptions *options = COptions::getInstance();
+    const QString locale = options->m_sLocale;
+    CPostProcessing chain;
+    chain.SetDisplayName(QStringLiteral("Weiches Licht"));
+    struct Case
+    {
+        const char *locale;
+        const char *category;
+        const char *name;
+        const char *withCategory;
+    } cases[] = {
+        {"de_DE", "", "Weiches Licht", "Weiches Licht"},
+        {"en_GB", "", "Weiches Licht", "Weiches Licht"},
+        {"fr_FR", "user", "Weiches Licht", "user Weiches Licht"},
+        {"de_DE", "Natur", "Weiches Licht", "Natur Weiches Licht"},
+    };
+    for (const Case &c : cases) {
+        options->m_sLocale = QString::fromLatin1(c.locale);
+        chain.SetCategory(QString::fromLatin1(c.category));
+        EXPECT_EQ(chain.GetDisplayName(), QString::fromUtf8(c.name)) << c.locale << c.category;
+        EXPECT_EQ(chain.GetDisplayNameWithCategory(), QString::fromUtf8(c.withCategory)) << c.locale << c.category;
+    }
+    options->m_sLocale = locale;
+}
+
+TEST_F(ChainRecords, LayerIconOfEachRow)
+{
+    CPostProcessing chain;
+    chain.m_vecOperators = {
+        makeOperator("MP_calcPixelLocalContrast", {parameter(0, {0.5f}), parameter(5, {0.9f, 100.0f})}),
+        makeOperator("MP_calcPixelLocalContrast", {parameter(5, {0.0f, 100.0f}), parameter(5, {3.0f, 50.0f})}),
+        makeOperator("MP_calcPixelLocalContrast", {parameter(0, {0.5f})}),
+        makeOperator("MP_calcPixelLocalContrast", {}),
+    };
+    EXPECT_EQ(chain.GetLayerIconIndex(0), 0); // 0.9 truncates to normal
+    EXPECT_EQ(chain.GetLayerIconIndex(1), 1); // the last layer decides
+    EXPECT_EQ(chain.GetLayerIconIndex(2), 4);
+    EXPECT_EQ(chain.GetLayerIconIndex(3), 4);
+    EXPECT_EQ(chain.GetLayerIconIndex(-1), 4);
+    EXPECT_EQ(chain.GetLayerIconIndex(4), 4);
+}
+
+TEST_F(OutputPictures, InitBufferFitsTheBoxAndKeepsItsAllocation)
+{
+    std::vector<uint16_t> large(4000u * 3000u * 3u, 20000);
+    CPostProcessing::InitBuffer(large.data(), QSize(4000, 3000), QSize(1000, 1000), false);
+    EXPECT_EQ(CPostProcessing::GetBufferSize(), QSize(1000, 750));
+    large.clear();
+    large.shrink_to_fit();
+
+    const std::vector<uint16_t> source = patternPicture(40, 30);
+    CPostProcessing::InitBuffer(const_cast<uint16_t *>(source.data()), QSize(40, 30), QSize(20, 20), true);
+    EXPECT_EQ(CPostProcessing::_s_PreviewSize, QSize(20, 15));
+    unsigned short *const first = CPostProcessing::_s_pusPreviewBuffer;
+    CPostProcessing::InitBuffer(const_cast<uint16_t *>(source.data()), QSize(40, 30), QSize(20, 20), true);
+    EXPECT_EQ(CPostProcessing::_s_pusPreviewBuffer, first);
+    EXPECT_EQ(CPostProcessing::GetBufferSize(), QSize(1000, 750)); // the full size is a picture of its own
+
+    // A box with a side of 0 or less, or larger than the source: a plain copy.
+    for (QSize box : {QSize(0, 10), QSize(-1, -1), QSize(50, 10)}) {
+        CPostProcessing::InitBuffer(const_cast<uint16_t *>(source.data()), QSize(40, 30), box, true);
+        ASSERT_EQ(CPostProcessing::_s_PreviewSize, QSize(40, 30));
+        EXPECT_TRUE(std::equal(source.begin(), source.end(), CPostProcessing::_s_pusPreviewBuffer));
+    }
+
+    CPostProcessing::DeleteBuffer();
+    EXPECT_EQ(CPostProcessing::GetBuffer(), nullptr);
+    EXPECT_EQ(CPostProcessing::_s_pusPreviewBuffer, nullptr);
+    CPostProcessing::InitBuffer(const_cast<uint16_t *>(source.data()), QSize(40, 30), QSize(), false);
+    EXPECT_NE(CPostProcessing::GetBuffer(), nullptr);
+    EXPECT_EQ(m_Hooks.m_iFatal, 0);
+}
+
+TEST_F(OutputPictures, NoMemoryIsFatalThroughTheHook)
+{
+    const std::vector<uint16_t> source = patternPicture(8, 6);
+    CModelMemory::SetFailureSeam([](size_t) { return true; });
+    CPostProcessing::InitBuffer(const_cast<uint16_t *>(source.data()), QSize(8, 6), QSize(), false);
+    CModelMemory::SetFailureSeam({});
+    EXPECT_EQ(m_Hooks.m_iFatal, 1);
+    EXPECT_EQ(m_Hooks.m_strFatal,
+              QStringLiteral("Kritischer Fehler: Es steht nicht genug Arbeitsspeicher zur Verfügung."));
+    EXPECT_EQ(CPostProcessing::GetBuffer(), nullptr);
+
+    // A missing source or an empty one is no picture: nothing happens.
+    CPostProcessing::InitBuffer(nullptr, QSize(8, 6), QSize(), false);
+    CPostProcessing::InitBuffer(const_cast<uint16_t *>(source.data()), QSize(0, 6), QSize(), false);
+    EXPECT_EQ(CPostProcessing::GetBuffer(), nullptr);
+    EXPECT_EQ(m_Hooks.m_iFatal, 1);
+}
+
+TEST_F(OutputPictures, PixmapBackgroundAndHistogram)
+{
+    m_Hooks.m_iFatal = 0;
+    std::vector<uint16_t> source(30u * 20u * 3u, 0);
+    // A red border around a dark inside.
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 30; ++x)
+            if (x == 0 || y == 0 || x == 29 || y == 19)
+                source[(static_cast<size_t>(y) * 30 + static_cast<size_t>(x)) * 3] = 65535;
+    CPostProcessing::InitBuffer(source.data(), QSize(30, 20), QSize(), true);
+    CPostProcessing::InitBuffer(source.data(), QSize(30, 20), QSize(), false);
+
+    const QPixmap plain = CPostProcessing::CreatePixmap(false, true);
+    EXPECT_EQ(plain.size(), QSize(30, 20));
+    EXPECT_EQ(IExposure::sm_pbBackgroundColor[0], 46);
+    EXPECT_EQ(IExposure::sm_pbBackgroundColor[2], 46);
+    CPostProcessing::CreatePixmap(true, false);
+    EXPECT_GT(IExposure::sm_pbBackgroundColor[0], 200);
+    EXPECT_EQ(IExposure::sm_pbBackgroundColor[1], 0);
+
+    EXPECT_FALSE(CPostProcessing::CreateHistogram(64, 32, true, true, true, true, false).isNull());
+    CPostProcessing::DeleteBuffer();
+    EXPECT_TRUE(CPostProcessing::CreatePixmap(false, false).isNull());
+    EXPECT_TRUE(CPostProcessing::CreateHistogram(64, 32, true, true, true, true, false).isNull());
+}
+
+// ---- Preset files -------------------------------------------------------------------
+
+CPostProcessing threeOperatorChain()
+{
+    CPostProcessing chain;
+    chain.m_uiTimeStamp = 1234;
+    chain.SetDisplayName(QStringLiteral("Körnig"));
+    chain.SetCategory(QStringLiteral("user"));
+    SOperator a = makeOperator("MP_calcPixelLocalContrast",
+                               {parameter(0, {0.25f}), parameter(0, {0.3337f, 0.0f, 0.0004f}),
+                                parameter(2, {0.0f, 1.0f, 0.2f, 1.0f}), parameter(5, {3.0f, 100.0f})});
+    a.m_iPrecalcSmooth = 95;
+    a.m_bCalcGradation = true;
+    SOperator b = makeOperator("MP_calcPixelTMsigmoid", {parameter(1, {-0.5f, 1.0f})}, SOperator::TONEMAPPING);
+    b.m_bActive = false;
+    b.m_bReadBWPoint = true;
+    b.m_bCalcBW = true;
+    SOperator c = makeOperator("MP_calcPixelColorTemperature", {parameter(6, {1.0f, 0.125f})}, SOperator::COLOR);
+    chain.m_vecOperators = {a, b, c};
+    return chain;
+}
+
+TEST_F(PresetFiles, WriteAndReadBack)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("preset.ini"));
+    CPostProcessing chain = threeOperatorChain();
+    chain.SetSettingsPath(QStringLiteral("/elsewhere.ini"));
+    ASSERT_TRUE(chain.ToSettings(path));
+    EXPECT_EQ(chain.m_strSettingsPath, QStringLiteral("/elsewhere.ini"));
+
+    QSettings raw(path, QSettings::IniFormat);
+    EXPECT_EQ(raw.childGroups(),
+              QStringList({"Operator_000000", "Operator_000001", "Operator_000002"}));
+    EXPECT_EQ(raw.value("VersionMajor").toInt(), 1);
+    EXPECT_EQ(raw.value("VersionMinor").toInt(), 14);
+    EXPECT_EQ(raw.value("VersionBuild").toInt(), 2132);
+    EXPECT_EQ(raw.value("VersionFamily").toInt(), 1);
+    EXPECT_EQ(raw.value("Operator_000000/Parameter_1/pfValues/size").toInt(), 256);
+    EXPECT_EQ(raw.value("Operator_000000/Parameter_1/pfValues/1/uiValue").toUInt(), 333u);
+    EXPECT_FALSE(raw.contains("Operator_000000/Parameter_1/pfValues/2/uiValue")); // 0 is not written
+    EXPECT_FALSE(raw.contains("Operator_000000/Parameter_1/pfValues/3/uiValue")); // 0.0004: 0 thousandths
+    EXPECT_EQ(raw.value("Operator_000001/Parameter_0/pfValues/1/uiValue").toUInt(), 0xFFFFFE0Cu); // −500
+
+    CPostProcessing read;
+    read.SetSettingsPath(path);
+    ASSERT_TRUE(read.FromSettings());
+    EXPECT_EQ(read.m_uiTimeStamp, 1234u);
+    EXPECT_EQ(read.m_strDisplayName, QStringLiteral("Körnig"));
+    EXPECT_EQ(read.m_strCategory, QStringLiteral("user"));
+    ASSERT_EQ(read.m_vecOperators.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const SOperator &w = chain.m_vecOperators[i];
+        const SOperator &r = read.m_vecOperators[i];
+        EXPECT_EQ(r.m_strKernel, w.m_strKernel);
+        EXPECT_EQ(r.m_uiId, w.m_uiId);
+        EXPECT_TRUE(r.m_strName.isEmpty());
+        EXPECT_EQ(r.m_eType, w.m_eType);
+        EXPECT_EQ(r.m_bActive, w.m_bActive);
+        EXPECT_EQ(r.m_iPrecalcSmooth, w.m_iPrecalcSmooth);
+        EXPECT_EQ(r.m_bReadBWPoint, w.m_bReadBWPoint);
+        EXPECT_EQ(r.m_bCalcBW, w.m_bCalcBW);
+        EXPECT_EQ(r.m_bCalcGradation, w.m_bCalcGradation);
+        ASSERT_EQ(r.m_vecParameters.size(), w.m_vecParameters.size());
+        for (int j = 0; j < r.m_vecParameters.size(); ++j)
+            EXPECT_EQ(r.m_vecParameters[j].m_eType, w.m_vecParameters[j].m_eType);
+    }
+    const SParameter &values = read.m_vecOperators[0].m_vecParameters[1];
+    EXPECT_EQ(read.m_vecOperators[0].m_vecParameters[0].m_pfValues[0], 0.25f);
+    EXPECT_EQ(values.m_pfValues[0], 333.0f * 0.001f);
+    EXPECT_EQ(values.m_pfValues[2], 0.0f);
+    EXPECT_EQ(read.m_vecOperators[1].m_vecParameters[0].m_pfValues[0], -0.5f);
+    EXPECT_EQ(read.m_vecOperators[2].m_vecParameters[0].m_pfValues[1], 0.125f);
+}
+
+TEST_F(PresetFiles, AppendKeepsTheChainsOwnData)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("three.ini"));
+    ASSERT_TRUE(threeOperatorChain().ToSettings(path));
+
+    CPostProcessing chain;
+    chain.m_uiTimeStamp = 7;
+    chain.SetDisplayName(QStringLiteral("Eigen"));
+    chain.SetSettingsPath(QStringLiteral("/own.ini"));
+    chain.m_vecOperators = {makeOperator("MP_calcPixelSharpen", {}), makeOperator("MP_calcPixelFocus", {})};
+    ASSERT_TRUE(chain.FromSettings(path));
+    ASSERT_EQ(chain.m_vecOperators.size(), 5);
+    EXPECT_EQ(chain.m_vecOperators[0].m_strKernel, QStringLiteral("MP_calcPixelSharpen"));
+    EXPECT_EQ(chain.m_vecOperators[2].m_strKernel, QStringLiteral("MP_calcPixelLocalContrast"));
+    EXPECT_EQ(chain.m_uiTimeStamp, 7u);
+    EXPECT_EQ(chain.m_strDisplayName, QStringLiteral("Eigen"));
+    EXPECT_EQ(chain.m_strSettingsPath, QStringLiteral("/own.ini"));
+    EXPECT_FALSE(chain.m_bAppendOnRead);
+}
+
+// Writes the given keys as an INI file.
+QString writeIni(const QTemporaryDir &dir, const char *name, const std::vector<std::pair<QString, QVariant>> &keys)
+{
+    const QString path = dir.filePath(QString::fromLatin1(name));
+    QSettings settings(path, QSettings::IniFormat);
+    for (const auto &[key, value] : keys)
+        settings.setValue(key, value);
+    settings.sync();
+    return path;
+}
+
+TEST_F(PresetFiles, ReadingStopsWhereTheSequenceBreaks)
+{
+    QTemporaryDir dir;
+    const auto kernel = [](int i) {
+        return std::pair<QString, QVariant>(QString::asprintf("Operator_%06i/Kernel", i), "MP_calcPixelSharpen");
+    };
+    struct Case
+    {
+        const char *name;
+        std::vector<std::pair<QString, QVariant>> keys;
+        int operators;
+    } cases[] = {
+        {"from1.ini", {kernel(1), kernel(2)}, 0},
+        {"gap.ini", {kernel(0), kernel(1), kernel(3)}, 2},
+        {"before.ini", {kernel(0), {"AAA/x", 1}}, 0},
+        {"after.ini", {kernel(0), {"ZZZ/x", 1}}, 1},
+    };
+    for (const Case &c : cases) {
+        CPostProcessing chain;
+        chain.SetSettingsPath(writeIni(dir, c.name, c.keys));
+        EXPECT_TRUE(chain.FromSettings());
+        EXPECT_EQ(chain.m_vecOperators.size(), c.operators) << c.name;
+    }
+    // An operator without "bActive" is inactive.
+    CPostProcessing chain;
+    chain.SetSettingsPath(dir.filePath(QStringLiteral("gap.ini")));
+    chain.FromSettings();
+    EXPECT_FALSE(chain.m_vecOperators[0].m_bActive);
+}
+
+TEST_F(PresetFiles, BadInput)
+{
+    QTemporaryDir dir;
+    std::vector<std::pair<QString, QVariant>> keys = {
+        {"TimeStamp", 5},
+        {"Operator_000000/Parameter_0/pfValues/size", 300},
+        {"Operator_000000/Parameter_0/pfValues/1/uiValue", "abc"},
+        {"Operator_000000/Parameter_0/pfValues/2/uiValue", "99999999999"},
+        {"Operator_000000/Parameter_0/pfValues/256/uiValue", 1000},
+        {"Operator_000000/Parameter_0/pfValues/300/uiValue", 1000},
+    };
+    for (int j = 1; j < 12; ++j)
+        keys.push_back({QStringLiteral("Operator_000000/Parameter_%1/eType").arg(j), j % 7});
+    CPostProcessing chain;
+    chain.SetSettingsPath(writeIni(dir, "hostile.ini", keys));
+    ASSERT_TRUE(chain.FromSettings());
+    ASSERT_EQ(chain.m_vecOperators.size(), 1);
+    const SOperator &op = chain.m_vecOperators[0];
+    EXPECT_TRUE(op.m_strKernel.isEmpty()); // no "Kernel": a name that runs nothing
+    // Sorted as plain strings, "Parameter_10" follows "Parameter_1" and ends
+    // the sequence: the groups beyond are ignored.
+    EXPECT_EQ(op.m_vecParameters.size(), 2);
+    EXPECT_EQ(op.m_vecParameters[0].m_pfValues[0], 0.0f);
+    EXPECT_EQ(op.m_vecParameters[0].m_pfValues[1], 0.0f);
+    EXPECT_EQ(op.m_vecParameters[0].m_pfValues[255], 1.0f);
+
+    // A missing file: an empty chain, and false.
+    CPostProcessing missing = threeOperatorChain();
+    missing.SetSettingsPath(dir.filePath(QStringLiteral("none.ini")));
+    EXPECT_FALSE(missing.FromSettings());
+    EXPECT_TRUE(missing.m_vecOperators.isEmpty());
+    EXPECT_EQ(missing.m_uiTimeStamp, 0u);
+    EXPECT_TRUE(missing.m_strDisplayName.isEmpty());
+    CPostProcessing appended;
+    EXPECT_FALSE(appended.FromSettings(dir.filePath(QStringLiteral("none.ini"))));
+    EXPECT_TRUE(appended.m_vecOperators.isEmpty());
+
+    // A file that cannot be written leaves the old one.
+    const QString kept = dir.filePath(QStringLiteral("kept.ini"));
+    ASSERT_TRUE(threeOperatorChain().ToSettings(kept));
+    QFile(kept).setPermissions(QFile::ReadOwner);
+    QFile folderFile(dir.filePath(QStringLiteral("blocker")));
+    ASSERT_TRUE(folderFile.open(QIODevice::WriteOnly));
+    folderFile.close();
+    EXPECT_FALSE(CPostProcessing().ToSettings(dir.filePath(QStringLiteral("blocker/sub.ini"))));
+    CPostProcessing still;
+    still.SetSettingsPath(kept);
+    EXPECT_TRUE(still.FromSettings());
+    EXPECT_EQ(still.m_vecOperators.size(), 3);
+}
+
+} // namespace
