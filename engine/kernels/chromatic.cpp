@@ -25,6 +25,8 @@ constexpr int PLANE_BYTES = 2;
 constexpr int RESULT_BYTES = 6;
 // The weighted mean channel difference (0..1) counts only above this.
 constexpr float FRINGE_THRESHOLD = 0.02f;
+// Range weights 1 / (difference + 0.05): 20 for equal luminance.
+constexpr float RANGE_OFFSET = 0.05f;
 
 struct ChromaticArgs
 {
@@ -37,8 +39,7 @@ struct ChromaticArgs
 // The range weight of a luminance difference i: 1 / (i / 65535 + 0.05).
 void MP_TaskPre1_calcPixelChromaticAberration(TaskFuncParams task)
 {
-    for (int i = task.y0; i < task.y1; ++i)
-        MP_temp_table[i] = 1.0f / ((float)i * MP_INV65535 + 0.05f);
+    MP_fillRangeTable(MP_temp_table, task.y0, task.y1, RANGE_OFFSET);
 }
 
 void chromaticEffect(const ChromaticArgs &a, const MP_Params *, int x, int y, const uint16_t *s, const float *c,

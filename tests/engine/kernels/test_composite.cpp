@@ -3,8 +3,11 @@
 
 #include "tests/engine/kernels/test_geometry_support.h"
 
+#include "engine/imaging/geometry.h"
+
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -78,6 +81,33 @@ TEST_F(CompositeLooks, SeasonEndsOfTheYearAgreeAndDayIsClamped)
     EXPECT_EQ(comparePictures(at(0.0f), end, 16), "");
     // Past the last key date the day acts as 1.
     EXPECT_EQ(comparePictures(at(2.0f), end), "");
+}
+
+TEST_F(CompositeLooks, SeasonAppliesAPartialMaskTwice)
+{
+    // The inner kernels weaken the look by the mask opacity m, and the final
+    // blend by m again: about m^2 of the unmasked change remains.
+    const Picture flat = testsupport::makePicture(41, 3, 30000, 24000, 18000);
+    auto record = makeRecord(kYeartimeRows);
+    record->p[0][0] = 0.9f;
+    const Picture full = runPicture(kYeartime, flat, *record);
+    addMask(*record, 2, 0.5f, 0.5f, 0.45f);
+    record->p[2][3] = 0.0f; // the softest edge
+    const Picture masked = runPicture(kYeartime, flat, *record);
+    auto prepared = copyRecord(*record);
+    ASSERT_EQ(MP_calcPrepareGeometry(41, 3, 2, prepared.get()), 0);
+    int checked = 0;
+    for (int x = 0; x < 41; ++x) {
+        const float m = MP_calcGeometryMethodOpacity(x, 1, 41, 3, 2, prepared.get());
+        if (m < 0.3f || m > 0.7f)
+            continue;
+        ++checked;
+        const float delta = (float)full.at(x, 1)[2] - 18000.0f;
+        const float change = (float)masked.at(x, 1)[2] - 18000.0f;
+        ASSERT_GT(std::fabs(delta), 500.0f);
+        EXPECT_NEAR(change / delta, m * m, 0.1f) << x << " m " << m;
+    }
+    EXPECT_GT(checked, 0);
 }
 
 TEST_F(CompositeLooks, MaskedOutPixelsKeepTheSource)
