@@ -287,12 +287,7 @@ int32_t MP_calcPixelBokehBlur(int32_t width, int32_t height, uint16_t *source, u
     std::memcpy(geometry, params->p[row.geometryRow], sizeof geometry);
     if (MP_calcPrepareGeometry(sw, sh, row.geometryRow, params) != 0)
         return -1;
-    a.m_Base.m_iWidth = width;
-    a.m_Base.m_iHeight = height;
-    a.m_Base.m_pSource = source;
-    a.m_Base.m_pDest = dest;
-    a.m_Base.m_iGeometryRow = row.geometryRow;
-    a.m_Base.m_Layer = MP_getLayerSettings(params, row.layerRow);
+    MP_setPointKernelArgs(&a.m_Base, row, width, height, source, dest, params);
     a.m_iReducedWidth = sw;
     a.m_iReducedHeight = sh;
     a.m_pReduced = buffers.m_pReduced.get();

@@ -102,12 +102,7 @@ void composeLook(const MP_KernelInfo &row, int width, int height, const uint16_t
                  const uint16_t *look, MP_Params *params)
 {
     LookArgs a{};
-    a.m_Base.m_iWidth = width;
-    a.m_Base.m_iHeight = height;
-    a.m_Base.m_pSource = source;
-    a.m_Base.m_pDest = dest;
-    a.m_Base.m_iGeometryRow = row.geometryRow;
-    a.m_Base.m_Layer = MP_getLayerSettings(params, row.layerRow);
+    MP_setPointKernelArgs(&a.m_Base, row, width, height, source, dest, params);
     a.m_pLook = look;
     if (!MP_needsFullWorker(a.m_Base.m_Layer, params)) {
         MP_copyScratchToDest(dest, look, width, height, RGB16_BYTES);
@@ -117,10 +112,24 @@ void composeLook(const MP_KernelInfo &row, int width, int height, const uint16_t
     frame.runMainPass(MP_Task_blendLook, MP_ProgressEvery::Never);
 }
 
-// The intermediate picture of a run, RGB16 of the picture's size, or null.
-MP_HeapArray<uint16_t> allocateLook(int width, int height)
+// What a composite run works on: its intermediate picture (RGB16 of the
+// picture's size; null when it cannot be had) and its private record.
+struct CompositeRun
 {
-    return MP_analysisArray<uint16_t>(MP_pictureBytes(width, height, RGB16_BYTES) / 2);
+    MP_HeapArray<uint16_t> m_pLook;
+    std::unique_ptr<MP_Params> m_pRecord;
+};
+
+// Negative sizes become 0.
+CompositeRun startComposite(int *width, int *height, const MP_Params *params)
+{
+    *width = std::max(*width, 0);
+    *height = std::max(*height, 0);
+    CompositeRun run;
+    run.m_pLook = MP_analysisArray<uint16_t>(MP_pictureBytes(*width, *height, RGB16_BYTES) / 2);
+    if (run.m_pLook)
+        run.m_pRecord = std::make_unique<MP_Params>(*params);
+    return run;
 }
 
 // ---------------------------------------------------------------------------
@@ -254,18 +263,16 @@ int32_t MP_calcPixelPolfilter(int32_t width, int32_t height, uint16_t *source, u
     const float details = MP_getSliderValue(params, POL_DETAILS_ROW);
     const float lights = MP_getSliderValue(params, POL_LIGHTS_ROW);
     const float colour = MP_getSliderValue(params, POL_COLOUR_ROW);
-    width = std::max(width, 0);
-    height = std::max(height, 0);
-    MP_HeapArray<uint16_t> look = allocateLook(width, height);
-    if (!look)
+    CompositeRun run = startComposite(&width, &height, params);
+    if (!run.m_pLook)
         return -1;
-    auto rec = std::make_unique<MP_Params>(*params);
-    if (!renderPolfilter(width, height, source, look.get(), inBPP, outBPP, *rec, details, lights, colour))
+    uint16_t *look = run.m_pLook.get();
+    if (!renderPolfilter(width, height, source, look, inBPP, outBPP, *run.m_pRecord, details, lights, colour))
         return -1;
     const MP_KernelInfo &row = MP_kernelRowOf<MP_calcPixelPolfilter>();
     if (MP_calcPrepareGeometry(width, height, row.geometryRow, params) != 0)
         return -1;
-    composeLook(row, width, height, source, dest, look.get(), params);
+    composeLook(row, width, height, source, dest, look, params);
     return 0;
 }
 
@@ -275,21 +282,19 @@ int32_t MP_calcPixelYeartime(int32_t width, int32_t height, uint16_t *source, ui
     if (MP_missingKernelArguments(source, dest, params))
         return -2;
     const SeasonValues values = seasonValuesOf(MP_getSliderValue(params, YEAR_DAY_ROW));
-    width = std::max(width, 0);
-    height = std::max(height, 0);
-    MP_HeapArray<uint16_t> look = allocateLook(width, height);
-    if (!look)
+    CompositeRun run = startComposite(&width, &height, params);
+    if (!run.m_pLook)
         return -1;
-    auto rec = std::make_unique<MP_Params>(*params);
+    uint16_t *look = run.m_pLook.get();
     const MP_KernelInfo &row = MP_kernelRowOf<MP_calcPixelYeartime>();
     float geometry[MP_MAX_PARAMETERSETS];
     std::memcpy(geometry, params->p[row.geometryRow], sizeof geometry);
     if (MP_calcPrepareGeometry(width, height, row.geometryRow, params) != 0)
         return -1;
-    if (!renderSeason(width, height, source, look.get(), inBPP, outBPP, *rec, values, geometry))
+    if (!renderSeason(width, height, source, look, inBPP, outBPP, *run.m_pRecord, values, geometry))
         return -1;
     // The last inner kernel prepared the same raw masks for the same size, so
     // the mask tables in force are the composite's own.
-    composeLook(row, width, height, source, dest, look.get(), params);
+    composeLook(row, width, height, source, dest, look, params);
     return 0;
 }

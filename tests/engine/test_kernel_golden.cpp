@@ -81,7 +81,7 @@ const GoldenRow kGolden[] = {
     {"MP_calcPixelYeartime", "c9a73f6ebbe4823d", "b56d394597d33d0d", "e6f9ccb15be87ab5"},
     {"MP_calcPixelPolfilter", "daddf244f43e3252", "13b62d191fab54cd", "a350e8a65790ad00"},
     {"MP_calcPixelChromaticAberration", "0852281d2e8efe69", "0852281d2e8efe69", "d933d50ae2b6fd15"},
-    {"MP_calcPixelBokehBlur", "59368573e6363ea1", "59368573e6363ea1", "59368573e6363ea1"},
+    {"MP_calcPixelBokehBlur", "cb34d80d2a666811", "8b2383d875dcd695", "b5cdea7711b94095"},
     {"MP_calcPixelC64", "4b31cff58aacc1c5", "06e1984ea8279b25", "672792c63b7e429d"},
     {"MP_calcPixelWarp", "16d9ffc7199c8109", "00b3cabd03f3084d", "1430ae313dfb514d"},
     {"MP_calcPixelDirBlur", "806d86fd24d3a9dd", "da8c616b04ed2206", "1c31be4e0ab23a67"},
