@@ -20,6 +20,13 @@ bool MP_beginPointKernel(MP_PointKernelArgs *args, const MP_KernelInfo &row, int
     // argument block is filled.
     if (MP_calcPrepareGeometry(width, height, row.geometryRow, params) != 0)
         return false;
+    MP_setPointKernelArgs(args, row, width, height, source, dest, params);
+    return true;
+}
+
+void MP_setPointKernelArgs(MP_PointKernelArgs *args, const MP_KernelInfo &row, int width, int height,
+                           const uint16_t *source, uint16_t *dest, const MP_Params *params)
+{
     args->m_iWidth = width > 0 ? width : 0;
     args->m_iHeight = height > 0 ? height : 0;
     args->m_pSource = source;
@@ -27,7 +34,6 @@ bool MP_beginPointKernel(MP_PointKernelArgs *args, const MP_KernelInfo &row, int
     args->m_iGeometryRow = row.geometryRow;
     args->m_iSplineRow = row.splineRow;
     args->m_Layer = MP_getLayerSettings(params, row.layerRow);
-    return true;
 }
 
 int32_t MP_startPointKernel(MP_PointKernelArgs *args, const MP_KernelInfo &row, int width, int height,

@@ -46,6 +46,11 @@ inline bool MP_missingKernelArguments(const uint16_t *source, const uint16_t *de
 bool MP_beginPointKernel(MP_PointKernelArgs *args, const MP_KernelInfo &row, int width, int height,
                          const uint16_t *source, uint16_t *dest, MP_Params *params);
 
+// The common slots alone, for an entry that prepares its masks itself (at
+// another size, or before inner kernels).
+void MP_setPointKernelArgs(MP_PointKernelArgs *args, const MP_KernelInfo &row, int width, int height,
+                           const uint16_t *source, uint16_t *dest, const MP_Params *params);
+
 // The same after the entry's own check of its arguments: -2 for a missing
 // buffer or record, -1 when the mask tables could not be had (the entry
 // returns either at once), 0 when the block is ready.
@@ -255,6 +260,16 @@ inline void MP_fillLog2PowerTable(float *table, int first, int end, float expone
 {
     for (int i = first; i < end; ++i)
         table[i] = powf(logf((float)i * MP_INV65535 + 1.0f), exponent) * factor;
+}
+
+// The record's preview scale limited to 0..1 (NaN gives 0), for sizes and
+// sample counts that must stay bounded whatever the record holds.
+inline float MP_limitedPreviewScale(const MP_Params *params)
+{
+    const float s = params->previewscalingfactor;
+    if (!(s > 0.0f))
+        return 0.0f;
+    return s < 1.0f ? s : 1.0f;
 }
 
 // Luminance with the record's weights.

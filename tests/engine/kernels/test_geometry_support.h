@@ -227,6 +227,10 @@ inline void fillEveryTextureSlot()
             fillKernelTexture(kernel);
         }
     }
+    // The bokeh apertures (green is the transmission), which the program
+    // itself leaves empty.
+    for (int slot = 68; slot <= 99; ++slot)
+        fillReliefTexture(slot, 24, 20);
 }
 
 // Runs the kernel in place on a copy of the picture through the execution
