@@ -110,8 +110,17 @@ HDRPostProcessingDockWidget::HDRPostProcessingDockWidget(const QString &title, Q
     m_pPageStack = new QStackedWidget(ContentWidget());
     BuildLists();
     LoadCatalogue();
+    BuildFilmTypPanel();
+    ContentLayout()->addWidget(m_pChainGroupBox);
     ContentLayout()->addWidget(m_pPageStack);
     m_pPageStack->hide();
+    IPostProcessingSettings::SetCurrent(this);
+}
+
+HDRPostProcessingDockWidget::~HDRPostProcessingDockWidget()
+{
+    if (&IPostProcessingSettings::Current() == this)
+        IPostProcessingSettings::SetCurrent(nullptr);
 }
 
 void HDRPostProcessingDockWidget::BuildLists()
@@ -131,7 +140,6 @@ void HDRPostProcessingDockWidget::BuildLists()
     chainLayout->addWidget(m_pChainList);
     ContentLayout()->addWidget(m_pTonemappingList);
     ContentLayout()->addWidget(m_pFilterList);
-    ContentLayout()->addWidget(m_pChainGroupBox);
 
     for (QListWidget *list : {static_cast<QListWidget *>(m_pTonemappingList),
                               static_cast<QListWidget *>(m_pFilterList), static_cast<QListWidget *>(m_pChainList)}) {
@@ -444,10 +452,6 @@ QVector<SParameter> HDRPostProcessingDockWidget::PageDefaults(const QDomElement 
     each("geometry", [&](const QDomElement &) { add(SParameter::GEOMETRY); });
     return params;
 }
-
-void HDRPostProcessingDockWidget::CollapsiblesFromSettings() {}
-
-void HDRPostProcessingDockWidget::CollapsiblesToSettings() {}
 
 void HDRPostProcessingDockWidget::SetDynamicStyleSheets() {}
 

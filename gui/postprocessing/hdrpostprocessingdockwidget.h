@@ -7,6 +7,8 @@
 #include "gui/base/hdrdockwidget.h"
 #include "gui/base/hdrglobalpointer.h"
 #include "model/postprocessing.h"
+#include "model/postprocessingsettings.h"
+#include "model/project.h"
 
 #include <QColor>
 #include <QVarLengthArray>
@@ -30,11 +32,18 @@ class HDRPostProcessingDockWidget;
 // The post-processing dock while it exists, else null.
 extern HDRPostProcessingDockWidget *g_pHDRPostProcessingDockWidget;
 
-class HDRPostProcessingDockWidget : public HDRDockWidget
+// One film type: the 17 values of a film-type file entry.
+using SFilmTyp = SFilmType;
+
+class HDRPostProcessingDockWidget : public HDRDockWidget, public IPostProcessingSettings, public IProject
 {
     Q_OBJECT
 
 public:
+    static constexpr int MAX_FILM_TYPES = 512;
+    // The film-type file read by every new dock; tests point it elsewhere.
+    static QString s_strFilmTypeFile;
+
     // The controls of one parameter page, each kind in document order. The
     // record refers to the page's widgets and owns none.
     struct SParameterSet
@@ -64,6 +73,34 @@ public:
     static QString s_strCatalogueFile;
 
     HDRPostProcessingDockWidget(const QString &title, QWidget *parent, Qt::WindowFlags flags = Qt::WindowFlags());
+    ~HDRPostProcessingDockWidget() override;
+
+    // ---- What the chain reads of the dock ------------------------------------
+    bool HasDock() const override { return true; }
+    int GetFilmTypeIndex() const override;
+    float GetFilmIntensity() const override;
+    float GetFilmGrain() const override;
+    bool GetFilmType(int row, SFilmType &filmType) const override;
+    bool IsOptimizeChecked(EOptimizeRow row) const override;
+    float GetOptimizeTrend(EOptimizeRow row) const override;
+    void SetOptimizeDenoiseSliderValueF(float value) override;
+    void SetOptimizeGammaSliderValueF(float value) override;
+    void SetOptimizeContrastSliderValueF(float value) override;
+    void SetOptimizeColorSliderValueF(float value) override;
+    void SetOptimizeSharpenSliderValueF(float value) override;
+
+    // ---- Projects ------------------------------------------------------------
+    void SaveProject(QSettings &settings, const QString &folder) const override;
+    void LoadProject(QSettings &settings, const QString &folder) override;
+    bool IsPostProcessSectionOpen() const { return m_bPostProcessSectionOpen; }
+    void SetPostProcessSectionOpen(bool open) { m_bPostProcessSectionOpen = open; }
+
+    int FilmTypeCount() const { return m_iFilmTypCount; }
+    QComboBox *FilmTypCombo() const { return m_pFilmTypCombo; }
+    QPushButton *FilmTypPreButton() const { return m_pFilmTypPreButton; }
+    QPushButton *FilmTypPostButton() const { return m_pFilmTypPostButton; }
+    HDRSlider *FilmTypIntensitySlider() const { return m_pFilmTypIntensitySlider; }
+    HDRSlider *FilmTypGrainingSlider() const { return m_pFilmTypGrainingSlider; }
 
     static bool caseInsensitiveLessThan(const QString &a, const QString &b);
 
@@ -122,6 +159,12 @@ public slots:
     void updateAllLayerIcons();
     void setOperatorLayerIcon(QListWidgetItem *item, int state);
     void listItemEntered(QListWidgetItem *item);
+    void filmTypIndexChanged();
+    void filmTypPreButtonClicked();
+    void filmTypPostButtonClicked();
+    void SetFilmTypPrePost();
+    void filmTypIntensitySliderChanged();
+    void filmTypGrainingSliderChanged();
 
 private:
     void LoadCatalogue();
@@ -133,6 +176,11 @@ private:
     void AddSliderRow(QVBoxLayout *layout, const QDomElement &e, SParameterSet &set);
     void AddGeometryRow(QVBoxLayout *layout, const QDomElement &e, SParameterSet &set);
     void BuildLists();
+    void BuildFilmTypPanel();
+    void LoadFilmTypes();
+    // Stop the tile previews, mark the chain changed in mode, announce,
+    // restart the previews.
+    void RefreshSequence();
     // A new operator's parameters in kind order: sliders at their centre
     // value, pickers at the catalogue's defaults, layer normal at 100 %.
     static QVector<SParameter> PageDefaults(const QDomElement &element, const SParameterSet &set);
@@ -168,5 +216,31 @@ private:
     QString m_sTonemappingHeader;
     QString m_sFilterHeader;
     QString m_sUserPath;
+
+    SFilmTyp m_aFilmTyp[MAX_FILM_TYPES];
+    int m_iFilmTypCount = 0;
+    QComboBox *m_pFilmTypCombo = nullptr;
+    QPushButton *m_pFilmTypPreButton = nullptr;
+    QPushButton *m_pFilmTypPostButton = nullptr;
+    HDRSlider *m_pFilmTypIntensitySlider = nullptr;
+    HDRSlider *m_pFilmTypGrainingSlider = nullptr;
+    float m_afOptimizeSlider[5] = {};
+    // The greyscale panel's hue and saturation, at their start values until
+    // the panel is built.
+    float m_fGreyScaleHue = 0.5f;
+    float m_fGreyScaleSaturation = 0.0f;
+    // Section and switch states until the dock frame is built.
+    bool m_bToneMappingSectionOpen = false;
+    bool m_bPostProcessSectionOpen = true;
+    bool m_bPanoramaFilter = false;
+    bool m_bPanoramaMode = false;
+    bool m_bRadiusDisplay = false;
+    // The structure and optimiser panels' start values.
+    int m_iStructureType = 0;
+    float m_fStructureSmooth = 0.25f;
+    float m_afStructureValues[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    float m_aafStructureRecover[11][4] = {};
+    bool m_abOptimizeChecked[5] = {};
+    float m_afOptimizeTrend[5] = {};
     CGlobalPointer<HDRPostProcessingDockWidget> m_GlobalPointer{g_pHDRPostProcessingDockWidget, this};
 };

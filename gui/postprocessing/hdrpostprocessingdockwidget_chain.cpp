@@ -186,6 +186,11 @@ void HDRPostProcessingDockWidget::SetCurrentPostProcessing(CPostProcessing *chai
     SetTitle(tr("Expertenmodus") + ": " + (chain ? chain->GetDisplayName() : QString()));
     SetHighlighted(false);
     m_pCurrentPostProcessing = chain;
+    if (chain) {
+        chain->SetGreyScaleColor(m_fGreyScaleHue);
+        chain->SetGreyScaleSaturation(m_fGreyScaleSaturation);
+        chain->SetFilmTyp(GetFilmTypeIndex());
+    }
     {
         const QSignalBlocker blocker(m_pChainList);
         m_pChainList->clear();
