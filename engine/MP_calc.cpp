@@ -478,6 +478,10 @@ void MP_UI_PostoRGB(float *red, float *green, float *blue, float x, float y)
             h += 360.0f;
         else if (h >= 360.0f)
             h -= 360.0f;
+        // A hue just below 0 rounds to exactly 360 in single precision; its
+        // colour is the one at 0.
+        if (h >= 360.0f)
+            h = 0.0f;
         const float s = d;
         const float v = 1.0f - d;
         int i = static_cast<int>(MP_floor(h / 60.0f));

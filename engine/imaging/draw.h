@@ -10,3 +10,6 @@
 // 2^24 pixels or more. 0; -2 without a buffer.
 int MP_lineToBuffer(uint16_t *buffer, int width, int height, int red, int green, int blue, float x0,
                     float y0, float x1, float y1);
+// The same samples, each painted as the 3 x 3 block around it.
+int MP_lineToBuffer3x3(uint16_t *buffer, int width, int height, int red, int green, int blue, float x0,
+                       float y0, float x1, float y1);

@@ -1,0 +1,125 @@
+// The dock's project keys and the catalogue section's state across runs.
+#include "engine/MP_calc.h"
+#include "gui/base/hdrslider.h"
+#include "gui/postprocessing/hdrpostprocessingdockwidget.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QSettings>
+
+namespace {
+
+const QString G = QStringLiteral("PostProcessingDock/");
+
+// Filter keys in write order with the type each belongs to.
+const struct
+{
+    const char *key;
+    int type;
+} FILTERS[6] = {{"EnhanceButton", 1},  {"GeometryButton", 2}, {"ExposureButton", 3},
+                {"ColorizeButton", 4}, {"SmoothButton", 5},   {"ArtisticButton", 6}};
+
+const char *const OPTIMIZE_ROWS[5] = {"DeNoise", "Gamma", "Contrast", "Color", "Sharpen"};
+
+} // namespace
+
+void HDRPostProcessingDockWidget::SaveProject(QSettings &settings, const QString &) const
+{
+    settings.setValue(G + "ToneMapping", m_bToneMappingSectionOpen);
+    settings.setValue(G + "PostProcess", m_bPostProcessSectionOpen);
+    for (const auto &f : FILTERS)
+        settings.setValue(G + f.key, m_abTypeFilter[f.type]);
+    settings.setValue(G + "PanoramaButton", m_bPanoramaFilter);
+    settings.setValue(G + "ParnoramaMode", m_bPanoramaMode);
+    settings.setValue(G + "RadiusDisplay", m_bRadiusDisplay);
+    settings.setValue(G + "GreyScaleColor", m_fGreyScaleHue);
+    settings.setValue(G + "GreyScaleSaturation", m_fGreyScaleSaturation);
+    settings.setValue(G + "FilmTyp", GetFilmTypeIndex());
+    settings.setValue(G + "FilmTypPrePost", MP_UI_GetFilmTypeAfterPPMode());
+    settings.setValue(G + "FilmTypIntensitySlider", GetFilmIntensity());
+    settings.setValue(G + "FilmTypGrainingSlider", GetFilmGrain());
+    settings.setValue(G + "TonemappingMultipleMode", MP_UI_GetTonemappingMultipleMode());
+    settings.setValue(G + "StructureDetectionTyp", m_iStructureType);
+    settings.setValue(G + "StructureDetectionValueSmooth", m_fStructureSmooth);
+    for (int i = 0; i < 4; ++i)
+        settings.setValue(G + QString("StructureDetectionValue%1").arg(i + 1), m_afStructureValues[i]);
+    for (int d = 0; d <= 10; ++d)
+        for (int i = 0; i < 4; ++i)
+            settings.setValue(G + QString("StructureDetectionRecoverTyp%1/Value%2").arg(d).arg(i + 1),
+                              m_aafStructureRecover[d][i]);
+    for (int r = 0; r < 5; ++r)
+        settings.setValue(G + QString("Optimizer%1Checked").arg(OPTIMIZE_ROWS[r]), m_abOptimizeChecked[r]);
+    for (int r = 0; r < 5; ++r)
+        settings.setValue(G + QString("Optimizer%1Trend").arg(OPTIMIZE_ROWS[r]), m_afOptimizeTrend[r]);
+}
+
+void HDRPostProcessingDockWidget::LoadProject(QSettings &settings, const QString &)
+{
+    m_bToneMappingSectionOpen = settings.value(G + "ToneMapping").toBool();
+    m_bPostProcessSectionOpen = settings.value(G + "PostProcess").toBool();
+    for (const auto &f : FILTERS)
+        m_abTypeFilter[f.type] = settings.value(G + f.key).toBool();
+    m_bPanoramaFilter = settings.value(G + "PanoramaButton").toBool();
+    m_bPanoramaMode = settings.value(G + "ParnoramaMode").toBool();
+    MP_UI_SetPanoramaMode(m_bPanoramaMode ? 1 : 0);
+    m_bRadiusDisplay = settings.value(G + "RadiusDisplay").toBool();
+    MP_UI_SetRadiusDisplayMode(m_bRadiusDisplay ? 1 : 0);
+
+    const bool grey = settings.contains(G + "GreyScaleColor") && settings.contains(G + "GreyScaleSaturation");
+    m_fGreyScaleHue = grey ? settings.value(G + "GreyScaleColor").toFloat() : 0.5f;
+    m_fGreyScaleSaturation = grey ? settings.value(G + "GreyScaleSaturation").toFloat() : 0.0f;
+
+    {
+        const QSignalBlocker blocker(m_pFilmTypCombo);
+        m_pFilmTypCombo->setCurrentIndex(m_iFilmTypCount > 0 ? 0 : -1);
+        bool ok = false;
+        const int stored = settings.value(G + "FilmTyp").toInt(&ok);
+        // Only an entry of the table is taken; a negative index reads none.
+        if (ok && stored >= 0 && stored < m_iFilmTypCount)
+            m_pFilmTypCombo->setCurrentIndex(stored);
+    }
+    const int k = m_pFilmTypCombo->currentIndex();
+    if (k >= 0 && k < m_iFilmTypCount) {
+        m_pFilmTypGrainingSlider->SetCenterValueF(m_aFilmTyp[k].m_fGrainStrength);
+        m_pFilmTypGrainingSlider->SetToCenterValue();
+    }
+    if (settings.contains(G + "FilmTypIntensitySlider"))
+        m_pFilmTypIntensitySlider->SetValueF(settings.value(G + "FilmTypIntensitySlider").toFloat());
+    if (settings.contains(G + "FilmTypGrainingSlider"))
+        m_pFilmTypGrainingSlider->SetValueF(settings.value(G + "FilmTypGrainingSlider").toFloat());
+    m_pFilmTypIntensitySlider->setVisible(k > 0);
+    m_pFilmTypGrainingSlider->setVisible(k > 0);
+
+    MP_UI_SetTonemappingMultipleMode(0);
+    const int mode = settings.contains(G + "FilmTypPrePost") ? settings.value(G + "FilmTypPrePost").toInt() : 1;
+    MP_UI_SetFilmTypeAfterPPMode(mode == 0 ? 0 : 1);
+    {
+        const QSignalBlocker pre(m_pFilmTypPreButton);
+        const QSignalBlocker post(m_pFilmTypPostButton);
+        m_pFilmTypPreButton->setChecked(mode == 0);
+        m_pFilmTypPostButton->setChecked(mode != 0);
+    }
+    m_iStructureType = 0;
+    m_fStructureSmooth = 0.25f;
+    for (float &v : m_afStructureValues)
+        v = 1.0f;
+    updateListHeader();
+}
+
+void HDRPostProcessingDockWidget::CollapsiblesToSettings()
+{
+    if (m_sUserPath.isEmpty())
+        return;
+    QSettings ini(m_sUserPath + "collapsibles.ini", QSettings::IniFormat);
+    ini.setValue(G + "PostProcess", m_bPostProcessSectionOpen);
+    ini.sync();
+}
+
+void HDRPostProcessingDockWidget::CollapsiblesFromSettings()
+{
+    if (m_sUserPath.isEmpty())
+        return;
+    QSettings ini(m_sUserPath + "collapsibles.ini", QSettings::IniFormat);
+    if (ini.contains(G + "PostProcess"))
+        m_bPostProcessSectionOpen = ini.value(G + "PostProcess").toBool();
+}
