@@ -438,15 +438,9 @@ void HDRImagePreview::cursorDrag(qint32 iDeltaX, qint32 iDeltaY, quint32 uiScrol
 void HDRImagePreview::SetRefreshButtonEnabled(bool enable)
 {
     HDRMainWindow *window = g_pHDRMainWindow;
-    if (enable && window) {
-        // A deferred change counts as a change of the document.
-        if (window->saveProjectAct)
-            window->saveProjectAct->setEnabled(true);
-        ++window->m_iChangeCounter;
-        if (window->m_iChangeCounter > 2 && window->m_pTimelineDock)
-            window->m_pTimelineDock->SetAllUnselected();
-        window->updateWindowTitle();
-    }
+    // A deferred change counts as a change of the document.
+    if (enable && window && window->saveProjectAct)
+        window->MarkDocumentChanged();
     if (!m_bIgnoreNextRefresh)
         m_pRefreshButton->setEnabled(enable);
     m_bIgnoreNextRefresh = false;
