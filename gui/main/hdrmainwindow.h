@@ -496,6 +496,12 @@ private:
     // The batch window in a mode (1 image-data browser, 0 batch processing);
     // afterwards the series it chose, or the start screen.
     void RunBatchWindow(int mode);
+    // The exposure stage after a change: merged at once in real-time mode
+    // (forced or when it changed) and shown, otherwise left to the refresh
+    // button.
+    void MergeOrDefer(bool force, bool showSelected, bool refreshOnly);
+    // The HDR operator dock's operator into the series, then merged or deferred.
+    void ApplyOperatorChange(bool forced);
     // An opened project's undo points ("timeline.ini" and its folders) copied
     // into the user data folder.
     void RestoreProjectUndoPoints(const QString &dataFolder);

@@ -67,16 +67,8 @@ void HDRMainWindow::globalWeightChanged(CExposure *pExposure, float fGlobalWeigh
         m_pExposureSeriesDock->ResetPresetToIndex(0);
     m_pExposureSeries->RememberState();
     pExposure->m_fGlobalWeight = fGlobalWeight;
-    if (m_pExposureSeries->HasStateChanged(false)) {
-        if (RealTime()) {
-            HDRProgressThread progress(1, static_cast<unsigned>(getProgressThreadDelay()));
-            if (m_pExposureSeries->HDR(false, true))
-                updateExposureDisplay(true, true, true);
-            progress.Quit();
-        } else {
-            m_pImagePreview->SetRefreshButtonEnabled(true);
-        }
-    }
+    if (m_pExposureSeries->HasStateChanged(false))
+        MergeOrDefer(false, true, true);
     updateDockWidgets(DW_HDR);
 }
 
@@ -85,14 +77,7 @@ void HDRMainWindow::activateExposure(CExposure *pExposure, bool bActive)
     if (pExposure && m_pExposureSeries) {
         m_pExposureSeries->RememberState();
         pExposure->m_bActive = bActive;
-        if (RealTime()) {
-            HDRProgressThread progress(1, static_cast<unsigned>(getProgressThreadDelay()));
-            if (m_pExposureSeries->HDR(false, true))
-                updateExposureDisplay(false, true, false);
-            progress.Quit();
-        } else {
-            m_pImagePreview->SetRefreshButtonEnabled(true);
-        }
+        MergeOrDefer(false, false, false);
     }
     updateDockWidgets(DW_HDR);
 }
@@ -156,38 +141,35 @@ void HDRMainWindow::UpdateHDRForced()
 
 void HDRMainWindow::operatorUpdated()
 {
-    if (m_pExposureSeries) {
-        m_pExposureSeries->RememberState();
-        prepareExposureSeries();
-        if (m_pExposureSeries->HasStateChanged(false)) {
-            if (RealTime()) {
-                HDRProgressThread progress(1, static_cast<unsigned>(getProgressThreadDelay()));
-                if (m_pExposureSeries->HDR(false, true))
-                    updateExposureDisplay(!m_bColor, true, true);
-                progress.Quit();
-            } else {
-                m_pImagePreview->SetRefreshButtonEnabled(true);
-            }
-        }
-    }
-    updateDockWidgets(DW_HDR_OPERATORS);
+    ApplyOperatorChange(false);
 }
 
 void HDRMainWindow::operatorUpdatedForced()
 {
+    ApplyOperatorChange(true);
+}
+
+void HDRMainWindow::ApplyOperatorChange(bool forced)
+{
     if (m_pExposureSeries) {
         m_pExposureSeries->RememberState();
         prepareExposureSeries();
-        if (RealTime()) {
-            HDRProgressThread progress(1, static_cast<unsigned>(getProgressThreadDelay()));
-            if (m_pExposureSeries->HDR(true, true))
-                updateExposureDisplay(!m_bColor, true, true);
-            progress.Quit();
-        } else {
-            m_pImagePreview->SetRefreshButtonEnabled(true);
-        }
+        if (forced || m_pExposureSeries->HasStateChanged(false))
+            MergeOrDefer(forced, !m_bColor, true);
     }
     updateDockWidgets(DW_HDR_OPERATORS);
+}
+
+void HDRMainWindow::MergeOrDefer(bool force, bool showSelected, bool refreshOnly)
+{
+    if (!RealTime()) {
+        m_pImagePreview->SetRefreshButtonEnabled(true);
+        return;
+    }
+    HDRProgressThread progress(1, static_cast<unsigned>(getProgressThreadDelay()));
+    if (m_pExposureSeries->HDR(force, true))
+        updateExposureDisplay(showSelected, true, refreshOnly);
+    progress.Quit();
 }
 
 void HDRMainWindow::showHeatmapClicked()
