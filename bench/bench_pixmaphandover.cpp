@@ -3,6 +3,7 @@
 // thread, the floor it cannot beat.
 
 #include "bench_support.h"
+#include "bench_window.h"
 
 #include "gui/main/hdrmainwindow.h"
 #include "gui/main/hdrpixmapcreator.h"
@@ -34,17 +35,6 @@ QImage &Picture()
     return s_Picture;
 }
 
-// The main window the hand-over goes through, built once and kept to the
-// end of the process (widgets may not outlive the application object).
-HDRMainWindow &Window()
-{
-    static HDRMainWindow *s_pWindow = [] {
-        benchsupport::startEngine(0.5f);
-        return new HDRMainWindow(-1, QString());
-    }();
-    return *s_pWindow;
-}
-
 void BM_PixmapFromImageInGuiThread(benchmark::State &state)
 {
     QImage &picture = Picture();
@@ -58,7 +48,7 @@ BENCHMARK(BM_PixmapFromImageInGuiThread)->Unit(benchmark::kMillisecond)->Iterati
 
 void BM_PixmapHandOverFromWorker(benchmark::State &state)
 {
-    Window();
+    benchMainWindow();
     QImage &picture = Picture();
     for (auto _ : state) {
         // The GUI thread keeps its event loop turning while the worker waits.
@@ -78,3 +68,14 @@ void BM_PixmapHandOverFromWorker(benchmark::State &state)
 BENCHMARK(BM_PixmapHandOverFromWorker)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
 } // namespace
+
+HDRMainWindow &benchMainWindow()
+{
+    // Built once and kept to the end of the process (widgets may not outlive
+    // the application object).
+    static HDRMainWindow *s_pWindow = [] {
+        benchsupport::startEngine(0.5f);
+        return new HDRMainWindow(-1, QString());
+    }();
+    return *s_pWindow;
+}

@@ -106,6 +106,7 @@ HDRMainWindow::HDRMainWindow(int, const QString &startMessage)
     createPreview();
     createShortcuts();
 
+    m_sImageFilter = BuildImageFilter();
     // No space before "(*": the project dialogs use the filter as it stands.
     m_sProjectFilter = QStringLiteral(";;") + tr("Varnelo Projektdatei") + QStringLiteral("(*") +
                        QLatin1String(PROJECT_EXTENSION) + QStringLiteral(")");
@@ -162,6 +163,12 @@ void HDRMainWindow::createMainDocks()
     m_pPresetsDockWidget = HiddenDock(new HDRPresetsDockWidget(tr("Voreinstellungen"), this), "m_pPresetsDockWidget");
     connect(m_pPresetsDockWidget, &QDockWidget::visibilityChanged, this, &HDRMainWindow::dockVisibilityChanged);
     connect(m_pPresetsDockWidget, &HDRPresetsDockWidget::combineClicked, this, &HDRMainWindow::presetCombineClicked);
+    // Direct: the dock relies on the work being done when the emit returns.
+    // By signature, as the tile type is not known here.
+    connect(m_pPresetsDockWidget, SIGNAL(updatePostProcessing(CPostProcessing *, HDRPresetGroupBox *)), this,
+            SLOT(updatePostProcessing(CPostProcessing *, HDRPresetGroupBox *)), Qt::DirectConnection);
+    connect(m_pPresetsDockWidget, SIGNAL(updatePostProcessing(CPostProcessing *, HDRPresetGroupBox *, bool)), this,
+            SLOT(updatePostProcessing(CPostProcessing *, HDRPresetGroupBox *, bool)), Qt::DirectConnection);
 
     m_pPostProcessingDockWidget =
         HiddenDock(new HDRPostProcessingDockWidget(tr("Expertenmodus"), this), "m_pPostProcessingDockWidget");

@@ -11,6 +11,8 @@
 #include <QList>
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
+#include <QVector>
 
 #include <condition_variable>
 #include <mutex>
@@ -40,6 +42,7 @@ class HDRPanoramaView;
 class HDRPixmapCreator;
 class HDRPostProcessingDockWidget;
 class HDRPresetCombineWindow;
+class HDRPresetGroupBox;
 class HDRPresetsDockWidget;
 class HDRRAWDevelopmentWindow;
 class HDRStatistic;
@@ -50,6 +53,7 @@ class QAction;
 class QComboBox;
 class QMenu;
 class QToolBar;
+struct SExposure;
 
 class HDRMainWindow;
 // The main window, set first thing in its construction.
@@ -68,6 +72,13 @@ public:
         DW_HDR_OPERATORS = 2, // HDR view, operator dock in front
         DW_PP_PRESETS = 3,    // post-processing view, presets in front
         DW_PP_EXPERT = 4      // post-processing view, post-processing dock in front
+    };
+
+    // Modes of the batch window.
+    enum EBatchMode
+    {
+        BATCH_PROCESSING = 0,
+        IMAGE_DATA_BROWSER = 1
     };
 
     // Flags of the buffer-compression transform of project data files.
@@ -95,8 +106,11 @@ public:
     int GetSaveMode() const override;
     // What a merge tells the main window (hdrmainwindow_documenthooks.cpp);
     // widget changes asked from another thread run later in the GUI thread.
+    // A merge or chain run outside the GUI thread (the batch window's) is
+    // not a change of this document: those calls do nothing there.
     void EnableSaveProjectAction() override;
     int IncrementChangeCounter() override;
+    void SetAllUndoPointsUnselected() override;
     void UpdateWindowTitle() override;
     void SetAllUndoPointsUnselected() override;
     void EnablePreviewRefresh() override;
@@ -152,6 +166,53 @@ public:
 
     // Whether the exposure dock is visible, that is whether the HDR view is current.
     bool IsHDRView() const;
+
+    // Marks one change of the document: "Projekt speichern" enabled, the
+    // counter raised, above 2 the timeline unselected, the title updated.
+    void MarkDocumentChanged();
+
+    // ---- Loading (hdrmainwindow_loading.cpp) ------------------------------------
+    void loadExposureLatitude(QStringList paths);
+    void loadExposureLatitudeVecSExp(QVector<SExposure> &records);
+    // Creates the series when there is none; copies the HDR operator dock's
+    // operator into it.
+    void prepareExposureSeries();
+    // Shows a loaded or opened document: the post-processing view unless an
+    // opened project was stored in the HDR view. The third flag is not used.
+    void postLoad(bool fromProject, bool showPostProcessing, bool);
+    // The file dialogs' picture filter.
+    static QString BuildImageFilter();
+    // Number of progress categories a load or an aligned synthetic needs
+    // beyond the base: alignment, exposure optimisation, de-ghosting.
+    static int ImportStageCount();
+
+    // ---- Project file and commands (hdrmainwindow_project.cpp) -------------------
+    void saveProjectFile();
+    void openProjectFile();
+    // 1 saved, 0 not saved (or closed), -1 cancelled.
+    int askToSaveProject(bool withCancel);
+    // Copies a folder tree; true when every entry was copied. Links are
+    // copied as files are, never followed into.
+    static bool copyDir(const QString &source, const QString &destination, bool overwrite);
+    // Removes a folder tree; true when it is gone. A link, also the path
+    // itself, is removed as the link alone: nothing outside the tree goes.
+    static bool removeDir(const QString &path);
+    void setUndoLevel(int level);
+    // The project path of a save dialog's name: ".varneloProject" appended
+    // unless the name ends with it exactly.
+    void SetProjectPathFromDialog(const QString &path);
+    // Derived names of a project path.
+    static QString ProjectBaseName(const QString &projectPath);
+    static QString ProjectFolder(const QString &projectPath);
+    static QString ProjectDataFolder(const QString &projectPath);
+
+    // ---- Folder memory and the options' fixed folders ----------------------------
+    QString pathfromFolderSettings(const QString &key) const;
+    void pathToFolderSettings(QString path, const QString &key, bool toFolder);
+    // The start folder of a file dialog of the options' folder kind.
+    QString DialogStartFolder(int kind) const;
+    // Stores the chosen file's folder unless the options fix the folder kind.
+    void RememberDialogFolder(const QString &file, int kind);
 
     // Actions, in the order of creation.
     QAction *newProjectAct = nullptr;
@@ -315,11 +376,14 @@ public slots:
 
     // Commands of the project, loading, undo, export, histogram and
     // window-state work.
-    void newProject();
-    void openProject();
+    // False when the user cancelled the save question.
+    bool newProject();
+    // An empty path asks for a file.
+    void openProject(QString path = QString());
     void saveProject();
     void saveProjectAs();
-    void loadImage();
+    // An empty path asks for a file.
+    void loadImage(QString path = QString());
     void exposureSeriesBrowse();
     void batchProcessing();
     void saveResultImage();
@@ -334,7 +398,18 @@ public slots:
     void updateHistogram();
     void showHistogram();
     void updateCurrentPostProcessing();
+    // The presets dock: a thumbnail (true) or the selected preset (false);
+    // the user's choice of a preset.
+    void updatePostProcessing(CPostProcessing *chain, HDRPresetGroupBox *tile, bool thumbnail);
+    void updatePostProcessing(CPostProcessing *chain, HDRPresetGroupBox *tile);
     void showHeatmapClicked();
+    // The HDR stage.
+    void syntheticExposure(CExposure *pExposure);
+    void UpdateHDRForced();
+    void operatorUpdated();
+    void operatorUpdatedForced();
+    void editExposureLatitude();
+    void editWeightMaps(bool);
     // Preview modes and refresh (the preview's buttons).
     void previewModeToggled(bool on);
     void realTimeModeToggled(bool on);
@@ -345,6 +420,8 @@ public slots:
     void globalWeightChanged(CExposure *pExposure, float fGlobalWeight);
     void synExposureValueChanged(CExposure *pExposure, float fExposureValue);
     void InterpretReceivedMessage(QString message);
+    // A message of another running instance.
+    void receiveMessage(QString message);
 
     // Slots without effect.
     void OnTimelineWindowAct();
@@ -381,6 +458,8 @@ signals:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private slots:
     // The interface colour scheme changed: the widgets that keep their own
@@ -408,6 +487,27 @@ private:
     // The share of the options, refresh and preview-button commands: the
     // current preset and all tile previews recalculated under the open progress.
     void RefreshPostProcessing();
+    // Progress category 5 with the texts of every full chain run.
+    void OpenPostProcessingProgress();
+    // The chain run of the post-processing Parts: source resampled into the
+    // output picture of the mode, the chain run, then the main view (with
+    // the histogram) or the tile shows it.
+    void RunChain(CPostProcessing *chain, unsigned short *source, QSize sourceSize, QSize targetSize, bool preview,
+                  HDRPresetGroupBox *tile);
+    // The working picture of the series: preview size in preview mode.
+    unsigned short *WorkingPicture(QSize *size, bool previewSize) const;
+    // The batch window in a mode (1 image-data browser, 0 batch processing);
+    // afterwards the series it chose, or the start screen.
+    void RunBatchWindow(int mode);
+    // The exposure stage after a change: merged at once in real-time mode
+    // (forced or when it changed) and shown, otherwise left to the refresh
+    // button.
+    void MergeOrDefer(bool force, bool showSelected, bool refreshOnly);
+    // The HDR operator dock's operator into the series, then merged or deferred.
+    void ApplyOperatorChange(bool forced);
+    // An opened project's undo points ("timeline.ini" and its folders) copied
+    // into the user data folder.
+    void RestoreProjectUndoPoints(const QString &dataFolder);
 
     // Hand-over state: the pending creator and its done flag, guarded by the
     // hand-over mutex; the serial mutex keeps worker hand-overs one at a time.

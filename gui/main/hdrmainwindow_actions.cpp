@@ -49,8 +49,10 @@ QAction *HDRMainWindow::createAction(const char *iconName, const QString &text, 
 
 void HDRMainWindow::createActions()
 {
-    newProjectAct = createAction("newProject", tr("Startseite"), &HDRMainWindow::newProject);
-    openProjectAct = createAction("openProject", tr("Projekt öffnen..."), &HDRMainWindow::openProject);
+    newProjectAct = createAction("newProject", tr("Startseite"), nullptr);
+    connect(newProjectAct, &QAction::triggered, this, [this] { newProject(); });
+    openProjectAct = createAction("openProject", tr("Projekt öffnen..."), nullptr);
+    connect(openProjectAct, &QAction::triggered, this, [this] { openProject(); });
 
     // Follows the modified state.
     saveProjectAct = createAction("saveProject", tr("Projekt speichern"), &HDRMainWindow::saveProject);
@@ -59,7 +61,8 @@ void HDRMainWindow::createActions()
     saveProjectAsAct = createAction("saveProjectAs", tr("Projekt speichern unter..."), &HDRMainWindow::saveProjectAs);
     saveProjectAsAct->setEnabled(false);
 
-    loadImageAct = createAction("loadImage", tr("varnelo Einzelbild laden..."), &HDRMainWindow::loadImage);
+    loadImageAct = createAction("loadImage", tr("varnelo Einzelbild laden..."), nullptr);
+    connect(loadImageAct, &QAction::triggered, this, [this] { loadImage(); });
     batchBrowserAct = createAction("batchbrowser", tr("Bilddaten-Browser..."), &HDRMainWindow::exposureSeriesBrowse);
     saveResultImageAct =
         createAction("saveResultImage", tr("Ergebnisbild speichern..."), &HDRMainWindow::saveResultImage);

@@ -1,6 +1,6 @@
 // Main window: the default layout, and the commands whose work belongs to
-// the loading, project, undo, export, histogram, texture and shortcut parts
-// of the window. Until those are built their commands do nothing.
+// the undo, export, histogram, texture and shortcut parts of the window.
+// Until those are built their commands do nothing.
 #include "gui/main/hdrmainwindow.h"
 
 #include "gui/base/hdrinfodockwidget.h"
@@ -98,30 +98,6 @@ void HDRMainWindow::resetWindowState()
 
 // "window.ini" is read and written with the window-state work.
 void HDRMainWindow::persistentWindowState(bool) {}
-
-// Loading, projects and start messages.
-void HDRMainWindow::newProject() {}
-void HDRMainWindow::openProject() {}
-void HDRMainWindow::saveProject() {}
-void HDRMainWindow::saveProjectAs() {}
-void HDRMainWindow::loadImage() {}
-void HDRMainWindow::exposureSeriesBrowse() {}
-void HDRMainWindow::batchProcessing() {}
-void HDRMainWindow::InterpretReceivedMessage(QString) {}
-
-// Post-processing and the HDR stage.
-void HDRMainWindow::postProcessing() {}
-void HDRMainWindow::updateCurrentPostProcessing() {}
-void HDRMainWindow::showHeatmapClicked() {}
-
-// Preview modes and refresh; the exposure panel's picture controls.
-void HDRMainWindow::previewModeToggled(bool) {}
-void HDRMainWindow::realTimeModeToggled(bool) {}
-void HDRMainWindow::refreshClicked() {}
-void HDRMainWindow::activateExposure(CExposure *, bool) {}
-void HDRMainWindow::deleteExposure(CExposure *) {}
-void HDRMainWindow::globalWeightChanged(CExposure *, float) {}
-void HDRMainWindow::synExposureValueChanged(CExposure *, float) {}
 
 // Undo points.
 void HDRMainWindow::setUndo() {}

@@ -13,38 +13,52 @@
 #include <QThread>
 
 #include <cstdlib>
-#include <functional>
 
 namespace {
 
-// Widgets change only in the GUI thread; a batch merge's request runs there
-// later.
-void inGuiThread(HDRMainWindow *window, const std::function<void()> &change)
+// Only the GUI thread's merges and chain runs belong to the shown document;
+// the batch window's run in its own thread and mark nothing.
+bool InGuiThread(const HDRMainWindow *window)
 {
-    if (QThread::currentThread() == window->thread())
-        change();
-    else
-        QMetaObject::invokeMethod(window, change, Qt::QueuedConnection);
+    return QThread::currentThread() == window->thread();
 }
 
 } // namespace
 
+void HDRMainWindow::MarkDocumentChanged()
+{
+    if (!InGuiThread(this))
+        return;
+    saveProjectAct->setEnabled(true);
+    if (++m_iChangeCounter > 2 && m_pTimelineDock)
+        m_pTimelineDock->SetAllUnselected();
+    updateWindowTitle();
+}
+
 void HDRMainWindow::EnableSaveProjectAction()
 {
-    inGuiThread(this, [this] {
-        if (saveProjectAct)
-            saveProjectAct->setEnabled(true);
-    });
+    if (InGuiThread(this) && saveProjectAct)
+        saveProjectAct->setEnabled(true);
 }
 
 int HDRMainWindow::IncrementChangeCounter()
 {
+    // Zero keeps the caller from unselecting the timeline.
+    if (!InGuiThread(this))
+        return 0;
     return ++m_iChangeCounter;
+}
+
+void HDRMainWindow::SetAllUndoPointsUnselected()
+{
+    if (InGuiThread(this) && m_pTimelineDock)
+        m_pTimelineDock->SetAllUnselected();
 }
 
 void HDRMainWindow::UpdateWindowTitle()
 {
-    inGuiThread(this, [this] { updateWindowTitle(); });
+    if (InGuiThread(this))
+        updateWindowTitle();
 }
 
 void HDRMainWindow::SetAllUndoPointsUnselected()

@@ -31,9 +31,6 @@
 
 namespace {
 
-// Progress category of the post-processing refresh.
-constexpr unsigned PP_CATEGORY = 5;
-
 bool IsHDRViewSelection(HDRMainWindow::EDockWidget view)
 {
     return view == HDRMainWindow::DW_HDR || view == HDRMainWindow::DW_HDR_OPERATORS;
@@ -241,9 +238,7 @@ void HDRMainWindow::presetCombineClicked()
 
 void HDRMainWindow::RefreshPostProcessing()
 {
-    HDRProgressThread::OpenCategory(PP_CATEGORY, false);
-    HDRProgressThread::AddMessage(PP_CATEGORY, tr("Berechne Post Processing"), 0);
-    HDRProgressThread::SetTitle(QCoreApplication::translate("ProgressWindowTitle", "Tonemapping"));
+    OpenPostProcessingProgress();
     m_pCurrentPostProcessing = nullptr;
     m_pPresetsDockWidget->CreateAllPreviews(true);
     m_pImagePreview->SetRefreshButtonEnabled(false);

@@ -21,6 +21,12 @@ public:
     // The dynamic-range label shows the last merge's contrast.
     void UpdateHDRContrastLabel();
 
+    // The chosen operator's kernel name and its parameter table as relative
+    // values (slider i at element i x 256 of 10 x 256 floats). Empty and
+    // zero until the dock has its catalogue.
+    QString GetKernelName() const;
+    void GetParameterValues(float *values) const;
+
     void GetInfoText(QString &text) override;
 
 private:

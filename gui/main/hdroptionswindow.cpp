@@ -6,3 +6,8 @@ HDROptionsWindow::HDROptionsWindow(QWidget *parent)
     : HDRInfoDialog(parent)
 {
 }
+
+QString HDROptionsWindow::GetPath(EPaths) const
+{
+    return QString();
+}

@@ -15,7 +15,20 @@ class HDROptionsWindow : public HDRInfoDialog
     Q_OBJECT
 
 public:
+    // The folder kinds of the file dialogs.
+    enum EPaths
+    {
+        PATH_PROJECTS = 0,
+        PATH_SERIES = 1,
+        PATH_SINGLE = 2,
+        PATH_RESULTS = 3
+    };
+
     explicit HDROptionsWindow(QWidget *parent);
+
+    // The fixed folder of a kind, empty when none is set; none is until the
+    // window has its folder fields.
+    QString GetPath(EPaths kind) const;
 
     // Cleared when the window is shown, set by its apply.
     bool m_bApplied = false;

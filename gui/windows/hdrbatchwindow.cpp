@@ -6,3 +6,10 @@ HDRBatchWindow::HDRBatchWindow(QWidget *parent, HDROperatorDockWidget *operators
     , m_pPresetsDock(presets)
 {
 }
+
+QVector<SExposure> HDRBatchWindow::TakeSeriesToOpen()
+{
+    QVector<SExposure> records;
+    records.swap(m_vecSeriesToOpen);
+    return records;
+}

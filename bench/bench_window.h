@@ -1,0 +1,6 @@
+#pragma once
+// The one main window of a benchmark run, on a started engine.
+
+class HDRMainWindow;
+
+HDRMainWindow &benchMainWindow();

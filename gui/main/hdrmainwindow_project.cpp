@@ -1,0 +1,427 @@
+// Main window: the project file with its data folder, and the commands that
+// start, open and save a document. The file's own keys are written here;
+// every other key comes from the project participants.
+#include "gui/main/hdrmainwindow.h"
+
+#include "engine/MP_calc.h"
+#include "gui/base/hdrdialogs.h"
+#include "gui/base/hdrinfodockwidget.h"
+#include "gui/base/hdrprogresswindow.h"
+#include "gui/base/hdrstylesheet.h"
+#include "gui/main/hdroperatordockwidget.h"
+#include "gui/main/hdroptionswindow.h"
+#include "gui/main/hdrtimelinedockwidget.h"
+#include "gui/view/hdrcomparedockwidget.h"
+#include "gui/view/hdrcropwindow.h"
+#include "gui/view/hdrexposuredockwidget.h"
+#include "gui/view/hdrimagepreview.h"
+#include "gui/view/hdrstencilpainter.h"
+#include "gui/windows/hdrpanoramaview.h"
+#include "gui/windows/hdrsequenceplayer.h"
+#include "model/exposureseries.h"
+#include "model/options.h"
+#include "model/project.h"
+#include "platform/log.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSettings>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int PROJECT_VERSION = 200;
+// Data files of a project without the key were written with these flags.
+constexpr int SAVE_MODE_OLD_PROJECTS = 3;
+constexpr unsigned SAVE_CATEGORY = 9;
+constexpr unsigned UNDO_RECOVERY_CATEGORY = 16;
+// Stale undo copies are looked for up to this number.
+constexpr int STALE_UNDO_LIMIT = 50000;
+const char *const PROJECT_SUFFIX = ".varneloProject";
+const char *const DATA_SUFFIX = ".varnelodata";
+
+const char *const ASK_STYLE =
+    "QLabel { color: #STYLE_TEXTCOLOR; } QMessageBox { background-color: #STYLE_BACKGROUND; } QPushButton { "
+    "min-width:85px; min-height: 20px;  background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 "
+    "#STYLE_BACKGROUND+3, stop: 1 #STYLE_BACKGROUND+2); border: 1px solid qlineargradient(x1: 0, y1: 0, x2: 0, y2: "
+    "1, stop: 0 #STYLE_BORDERCOLOR+1, stop: 1 #STYLE_BORDERCOLOR+3); border-radius: STYLE_BORDERRADIUS-1; color: "
+    "#STYLE_TEXTCOLOR+1; } QPushButton:hover { background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 "
+    "#STYLE_MAINCOLOR-2, stop: 1 #STYLE_MAINCOLOR-2); border-radius: STYLE_BORDERRADIUS-1; border: 1px solid "
+    "#STYLE_MAINCOLOR+3; }";
+
+QString FileName(const QString &projectPath)
+{
+    return projectPath.mid(projectPath.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+QString UndoFolderName(int level)
+{
+    return QStringLiteral("temp%1").arg(level);
+}
+
+// The number of undo folders temp0, temp1, ... that follow each other in folder.
+int ConsecutiveUndoFolders(const QString &folder)
+{
+    int count = 0;
+    while (QFileInfo(folder + QLatin1Char('/') + UndoFolderName(count)).isDir())
+        ++count;
+    return count;
+}
+
+// One undo folder copied over another, as the log tells.
+void ReplaceUndoFolder(const QString &source, const QString &destination)
+{
+    PL_Log("copyDir: %s -> %s", qPrintable(source), qPrintable(destination));
+    HDRMainWindow::removeDir(destination);
+    HDRMainWindow::copyDir(source, destination, true);
+}
+
+void ReportFileError(const QString &what)
+{
+    HDRProgressThread::AddMessage(SAVE_CATEGORY,
+                                  QCoreApplication::translate("HDRMainWindow", "Dateifehler:") + QLatin1Char(' ') +
+                                      what + QLatin1Char(' ') +
+                                      QCoreApplication::translate("HDRMainWindow", "konnte nicht erstellt werden"),
+                                  2);
+}
+
+} // namespace
+
+QString HDRMainWindow::ProjectBaseName(const QString &projectPath)
+{
+    const QString name = FileName(projectPath);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? name : name.left(dot);
+}
+
+QString HDRMainWindow::ProjectFolder(const QString &projectPath)
+{
+    const qsizetype slash = projectPath.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? QString() : projectPath.left(slash);
+}
+
+QString HDRMainWindow::ProjectDataFolder(const QString &projectPath)
+{
+    return ProjectFolder(projectPath) + QLatin1Char('/') + ProjectBaseName(projectPath) + QLatin1String(DATA_SUFFIX);
+}
+
+void HDRMainWindow::setUndoLevel(int level)
+{
+    m_iUndoLevel = level;
+}
+
+// ---- the project file -----------------------------------------------------------------
+
+void HDRMainWindow::saveProjectFile()
+{
+    SaveMode = SAVE_MODE_DEFAULT;
+    HDRProgressThread progress(1, 0);
+    HDRProgressThread::OpenCategory(SAVE_CATEGORY, false);
+    const QString folder = ProjectFolder(m_sProjectPath);
+    const QString dataFolder = ProjectDataFolder(m_sProjectPath);
+
+    QSettings settings(m_sProjectPath, QSettings::IniFormat);
+    if (!settings.isWritable() || settings.status() != QSettings::NoError) {
+        ReportFileError(m_sProjectPath);
+        return;
+    }
+    // The data folder before any key: a failure leaves the old file as it was.
+    if (!QDir(folder).mkpath(ProjectBaseName(m_sProjectPath) + QLatin1String(DATA_SUFFIX))) {
+        ReportFileError(folder);
+        return;
+    }
+    settings.clear();
+    settings.setValue(QStringLiteral("Version"), PROJECT_VERSION);
+    settings.setValue(QStringLiteral("PostProcessing"), !m_pExposureSeriesDock->isVisible());
+    settings.setValue(QStringLiteral("SaveMode"), SaveMode);
+    IProject::Save(settings, dataFolder);
+
+    if (MP_UI_GetSaveTimeLineMode()) {
+        for (int i = 0; i <= m_iUndoLevel; ++i) {
+            ReplaceUndoFolder(m_sUserFolder + UndoFolderName(i), dataFolder + QLatin1Char('/') + UndoFolderName(i));
+            HDRProgressThread::AddMessage(
+                SAVE_CATEGORY, static_cast<float>(i + 1) / static_cast<float>(m_iUndoLevel + 1) * 0.25f + 0.75f);
+        }
+        for (int j = m_iUndoLevel + 1; j < STALE_UNDO_LIMIT; ++j) {
+            const QString stale = dataFolder + QLatin1Char('/') + UndoFolderName(j);
+            if (!QFileInfo::exists(stale))
+                break;
+            PL_Log("removeDir: %s", qPrintable(stale));
+            removeDir(stale);
+        }
+        QSettings timeline(dataFolder + QStringLiteral("/timeline.ini"), QSettings::IniFormat);
+        timeline.setValue(QStringLiteral("undolevel"), m_iUndoLevel);
+        timeline.sync();
+        if (timeline.status() != QSettings::NoError)
+            ReportFileError(dataFolder + QStringLiteral("/timeline.ini"));
+    }
+
+    // Written through a temporary file and renamed: a failure keeps the old file.
+    settings.sync();
+    if (settings.status() != QSettings::NoError) {
+        ReportFileError(m_sProjectPath);
+        return;
+    }
+    HDRProgressThread::AddMessage(SAVE_CATEGORY, 1.0f);
+    saveProjectAct->setEnabled(false);
+    updateWindowTitle();
+}
+
+void HDRMainWindow::openProjectFile()
+{
+    const QString dataFolder = ProjectDataFolder(m_sProjectPath);
+    if (!QFileInfo(m_sProjectPath).isFile() || !QFileInfo(dataFolder).isDir()) {
+        QMessageBox::warning(this, tr("Warnung"), tr("Projektdateien unvollständig."), QMessageBox::Ok);
+        m_sProjectPath.clear();
+        updateWindowTitle();
+        return;
+    }
+    QSettings settings(m_sProjectPath, QSettings::IniFormat);
+    SaveMode = settings.value(QStringLiteral("SaveMode"), SAVE_MODE_OLD_PROJECTS).toInt();
+    PL_Log("Loading with Mode: %d", SaveMode);
+    if (settings.value(QStringLiteral("Version"), 0).toInt() != PROJECT_VERSION) {
+        HDRMessageBox box(this, QMessageBox::Warning, tr("Warnung"), tr("Projektdateien sind nicht kompatibel."),
+                          QString(), tr("Ok"));
+        box.exec();
+        m_sProjectPath.clear();
+        return;
+    }
+
+    m_pExposureSeries = new CExposureSeries();
+    {
+        HDRProgressThread progress(1, 0);
+        IProject::Load(settings, dataFolder);
+        progress.Quit();
+    }
+    // The operator dock has just read its keys.
+    prepareExposureSeries();
+    if (m_pExposureSeries->GetCount() == 0) {
+        newProject();
+        return;
+    }
+    {
+        HDRProgressThread progress(1, static_cast<unsigned>(getProgressThreadDelay()));
+        m_pExposureSeries->HasStateChanged(true);
+        m_pExposureSeries->HDR(false, true);
+        progress.Quit();
+    }
+    postLoad(true, settings.value(QStringLiteral("PostProcessing")).toBool(), false);
+    saveProjectAct->setEnabled(false);
+    RestoreProjectUndoPoints(dataFolder);
+    updateWindowTitle();
+}
+
+void HDRMainWindow::RestoreProjectUndoPoints(const QString &dataFolder)
+{
+    const QString timelineFile = dataFolder + QStringLiteral("/timeline.ini");
+    if (!QFileInfo::exists(timelineFile))
+        return;
+    // Only the undo folders that exist can come back, whatever the file says.
+    const int stored = QSettings(timelineFile, QSettings::IniFormat).value(QStringLiteral("undolevel"), 0).toInt();
+    const int level = std::max(-1, std::min(stored, ConsecutiveUndoFolders(dataFolder) - 1));
+    setUndoLevel(level);
+
+    HDRProgressThread progress(1, 0);
+    HDRProgressThread::OpenCategory(UNDO_RECOVERY_CATEGORY, false);
+    HDRProgressThread::SetTitle(tr("Undo recovery"));
+    HDRProgressThread::AddMessage(UNDO_RECOVERY_CATEGORY, 0.0f);
+    for (int i = 0; i <= level; ++i) {
+        ReplaceUndoFolder(dataFolder + QLatin1Char('/') + UndoFolderName(i), m_sUserFolder + UndoFolderName(i));
+        HDRProgressThread::AddMessage(UNDO_RECOVERY_CATEGORY,
+                                      static_cast<float>(i + 1) / static_cast<float>(level + 1) * 0.8f);
+    }
+    // The timeline's rows follow with the timeline dock.
+    HDRProgressThread::AddMessage(UNDO_RECOVERY_CATEGORY, 1.0f);
+    progress.Quit();
+}
+
+// ---- the project commands -----------------------------------------------------------------
+
+bool HDRMainWindow::newProject()
+{
+    if (showFullscreenAct->isChecked())
+        showFullscreenAct->trigger();
+    if (!m_pExposureSeries)
+        return true;
+    MP_UI_SetDisplayGammaHDRMode(0);
+    if (MP_UI_GetAskForSaveProjectMode() && saveProjectAct->isEnabled() && askToSaveProject(true) == -1)
+        return false;
+
+    ClearAllSelectedExposureDockStates();
+    m_pSelectedExposure = nullptr;
+    delete m_pExposureSeries;
+    m_pExposureSeries = nullptr;
+    editExposureLatitude();
+    updateExposureDisplay(false, true, false);
+    hideAllSubWindows();
+    MP_ClearBuffer();
+
+    COptions::getInstance()->init();
+    m_pImagePreview->SetInitialButtonState();
+    frameColorAct->setEnabled(false);
+    // The presets' reload and the filter buttons follow with those docks.
+    m_pHDROperatorDock->ResetAllValues();
+    m_pExposureSeriesDock->ResetPresetToIndex(HDRExposureDockWidget::DEFAULT_PRESET);
+    m_pPanoramaView->resetClicked();
+    m_pCropWindow->Reset();
+    m_pCompareDock->Reset();
+    m_pStencilPainter->Clear();
+    m_pSequencePlayer->Clear();
+
+    saveProjectAct->setEnabled(false);
+    saveProjectAsAct->setEnabled(false);
+    m_sProjectPath.clear();
+    setUndoLevel(-1);
+    m_iChangeCounter = 0;
+    for (QAction *action : {setUndoAct, getUndoAct, timelineWindowAct})
+        action->setEnabled(false);
+
+    setupToolBar(false);
+    updateDockWidgets(DW_START);
+    m_pInfoDockWidget->EnableFixedSize(false);
+    m_pInfoDockWidget->hide();
+    m_pInfoDockWidget->UpdateText(m_sStartText);
+    showInfoAct->setEnabled(false);
+    m_pInfoDockWidgetStart->UpdateText(m_sStartText);
+    m_pInfoDockWidgetStart->show();
+    updateWindowTitle();
+    return true;
+}
+
+void HDRMainWindow::openProject(QString path)
+{
+    if (m_pExposureSeries && !newProject())
+        return;
+    if (path.isEmpty()) {
+        path = QFileDialog::getOpenFileName(this, tr("Projekt laden"),
+                                            DialogStartFolder(HDROptionsWindow::PATH_PROJECTS), m_sProjectFilter);
+        if (!path.isEmpty())
+            RememberDialogFolder(path, HDROptionsWindow::PATH_PROJECTS);
+        CountUsage("m_iProjectsLoaded");
+        if (path.isEmpty())
+            return;
+    }
+    m_sProjectPath = path;
+    openProjectFile();
+}
+
+void HDRMainWindow::saveProject()
+{
+    if (m_sProjectPath.isEmpty())
+        saveProjectAs();
+    else
+        saveProjectFile();
+}
+
+void HDRMainWindow::saveProjectAs()
+{
+    if (!m_pExposureSeries)
+        return;
+    QString name = m_pExposureSeries->GetMergedFilename(100);
+    if (name.isEmpty())
+        name = tr("MyProject");
+    QString path =
+        QFileDialog::getSaveFileName(this, tr("Projekt speichern"),
+                                     DialogStartFolder(HDROptionsWindow::PATH_PROJECTS) + QLatin1Char('/') + name,
+                                     m_sProjectFilter);
+    if (path.isEmpty())
+        return;
+    RememberDialogFolder(path, HDROptionsWindow::PATH_PROJECTS);
+    SetProjectPathFromDialog(path);
+    CountUsage("m_iProjectsSaved");
+    saveProjectFile();
+}
+
+void HDRMainWindow::SetProjectPathFromDialog(const QString &path)
+{
+    // Case-sensitive: ".VARNELOPROJECT" gets the extension once more.
+    m_sProjectPath = path;
+    if (!m_sProjectPath.endsWith(QLatin1String(PROJECT_SUFFIX)))
+        m_sProjectPath += QLatin1String(PROJECT_SUFFIX);
+}
+
+int HDRMainWindow::askToSaveProject(bool withCancel)
+{
+    int answer = 0;
+    if (withCancel) {
+        QMessageBox box;
+        box.setIcon(QMessageBox::Question);
+        box.setText(tr("Warnung"));
+        box.setInformativeText(tr("Projekt nicht gespeichert. Speichern?"));
+        QPushButton *yes = box.addButton(tr("Ja"), QMessageBox::ActionRole);
+        box.addButton(tr("Nein"), QMessageBox::ActionRole);
+        QPushButton *cancel = box.addButton(tr("Abbrechen"), QMessageBox::ActionRole);
+        box.setStyleSheet(CStyleSheetEngine::Global().ReplaceStyleSheetCodes(QString::fromLatin1(ASK_STYLE)));
+        box.exec();
+        if (box.clickedButton() == yes)
+            answer = 1;
+        else if (box.clickedButton() == cancel)
+            answer = -1;
+    } else {
+        HDRMessageBox box(this, QMessageBox::Question, tr("Warnung"), tr("Projekt nicht gespeichert. Speichern?"),
+                          tr("Ja"), tr("Nein"));
+        box.setStyleSheet(QStringLiteral("QPushButton{min-width:50px; min-height: 20px}"));
+        box.exec();
+        answer = box.YesClicked() ? 1 : 0;
+    }
+    if (answer == 1)
+        saveProject();
+    return answer;
+}
+
+// ---- folder trees ---------------------------------------------------------------------------
+
+bool HDRMainWindow::copyDir(const QString &source, const QString &destination, bool overwrite)
+{
+    const QDir from(source);
+    if (!from.exists())
+        return false;
+    QDir().mkpath(destination);
+    bool ok = true;
+    const QStringList folders = from.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Unsorted);
+    for (const QString &name : folders) {
+        const QString target = destination + QLatin1Char('/') + name;
+        // A link is not a folder of this tree: its target stays outside.
+        if (QFileInfo(source + QLatin1Char('/') + name).isSymLink())
+            continue;
+        QDir().mkpath(target);
+        if (!copyDir(source + QLatin1Char('/') + name, target, overwrite))
+            ok = false;
+    }
+    const QStringList files = from.entryList(QDir::Files | QDir::Hidden, QDir::Unsorted);
+    for (const QString &name : files) {
+        const QString target = destination + QLatin1Char('/') + name;
+        if (overwrite && QFileInfo::exists(target))
+            QFile::remove(target);
+        if (!QFile::copy(source + QLatin1Char('/') + name, target))
+            ok = false;
+    }
+    return ok;
+}
+
+bool HDRMainWindow::removeDir(const QString &path)
+{
+    const QFileInfo info(path);
+    // A link goes as the link alone, never what it points to.
+    if (info.isSymLink())
+        return QFile::remove(path);
+    const QDir dir(path);
+    if (!dir.exists())
+        return true;
+    const QFileInfoList entries =
+        dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::DirsFirst);
+    for (const QFileInfo &entry : entries) {
+        const bool removed = entry.isDir() && !entry.isSymLink() ? removeDir(entry.absoluteFilePath())
+                                                                  : QFile::remove(entry.absoluteFilePath());
+        if (!removed)
+            return false;
+    }
+    return QDir().rmdir(path);
+}

@@ -1,0 +1,259 @@
+// The project file and the project commands: what a save writes, what an
+// open restores, the refusals, and the folder operations.
+
+#include "tests/gui/main/documenttest.h"
+
+#include "engine/MP_calc.h"
+
+#include <QSettings>
+
+#include <unistd.h>
+
+namespace {
+
+class Project : public DocumentTest
+{
+protected:
+    void LoadPicture()
+    {
+        CDialogAnswerer answerer;
+        W().loadImage(Png(QStringLiteral("scene.png")));
+        ASSERT_NE(Series(), nullptr);
+    }
+    QString Path(const QString &name) const { return m_Dir.path() + QLatin1Char('/') + name; }
+    // The picture loaded and saved as proj.varneloProject.
+    QString SavedProject()
+    {
+        LoadPicture();
+        W().m_sProjectPath = Path(QStringLiteral("proj.varneloProject"));
+        CDialogAnswerer answerer;
+        W().saveProjectFile();
+        EXPECT_TRUE(answerer.m_ProgressLogs.isEmpty()) << qPrintable(answerer.m_ProgressLogs.join('\n'));
+        return W().m_sProjectPath;
+    }
+    static QByteArray Contents(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    static void Touch(const QString &path)
+    {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("x");
+    }
+};
+
+std::vector<uint16_t> FullPicture(const CExposureSeries &series)
+{
+    const CExposure *e = series.m_vecExposures.first();
+    return std::vector<uint16_t>(e->m_pusBuffer, e->m_pusBuffer + size_t(e->m_iWidth) * e->m_iHeight * 3);
+}
+
+} // namespace
+
+TEST_F(Project, ASavedProjectHoldsItsKeysAndDataFolder)
+{
+    const QString path = SavedProject();
+    const QSettings file(path, QSettings::IniFormat);
+    EXPECT_EQ(file.value("Version").toInt(), 200);
+    EXPECT_TRUE(file.value("PostProcessing").toBool());
+    EXPECT_EQ(file.value("SaveMode").toInt(), 8);
+    EXPECT_TRUE(file.contains("ExposureSeries/Size"));
+    EXPECT_TRUE(QFileInfo(Path("proj.varnelodata")).isDir());
+    EXPECT_TRUE(QFileInfo::exists(Path("proj.varnelodata/CMap0000.dat")));
+    EXPECT_FALSE(W().saveProjectAct->isEnabled());
+    EXPECT_TRUE(W().windowTitle().endsWith(" - " + path));
+}
+
+TEST_F(Project, ReopeningRestoresThePicture)
+{
+    const QString path = SavedProject();
+    const std::vector<uint16_t> before = FullPicture(*Series());
+    const int width = Series()->m_iWidth;
+    CDialogAnswerer answerer;
+    ASSERT_TRUE(W().newProject());
+    ASSERT_EQ(Series(), nullptr);
+    W().openProject(path);
+    ASSERT_NE(Series(), nullptr);
+    EXPECT_EQ(Series()->m_iWidth, width);
+    const std::vector<uint16_t> after = FullPicture(*Series());
+    ASSERT_EQ(after.size(), before.size());
+    int worst = 0;
+    for (size_t i = 0; i < before.size(); ++i)
+        worst = std::max(worst, std::abs(int(before[i]) - int(after[i])));
+    // The data files' block transform quantises its coefficients in steps of 64.
+    EXPECT_LE(worst, 64) << worst;
+    EXPECT_EQ(W().m_sProjectPath, path);
+    EXPECT_FALSE(W().saveProjectAct->isEnabled());
+    EXPECT_TRUE(W().postProcessingAct->isChecked());
+    EXPECT_TRUE(Logged("Loading with Mode: 8"));
+    EXPECT_TRUE(answerer.m_DialogTexts.isEmpty());
+}
+
+TEST_F(Project, AProjectStoredInTheHDRViewReopensThere)
+{
+    LoadPicture();
+    W().updateDockWidgets(HDRMainWindow::DW_HDR);
+    W().m_sProjectPath = Path("hdr.varneloProject");
+    CDialogAnswerer answerer;
+    W().saveProjectFile();
+    EXPECT_FALSE(QSettings(W().m_sProjectPath, QSettings::IniFormat).value("PostProcessing").toBool());
+    W().openProject(Path("hdr.varneloProject"));
+    ASSERT_NE(Series(), nullptr);
+    EXPECT_TRUE(W().IsHDRView());
+}
+
+TEST_F(Project, AProjectWithoutSaveModeOpensWithModeThree)
+{
+    const QString path = SavedProject();
+    {
+        QSettings file(path, QSettings::IniFormat);
+        file.remove("SaveMode");
+    }
+    CDialogAnswerer answerer;
+    W().newProject();
+    W().openProject(path);
+    EXPECT_TRUE(Logged("Loading with Mode: 3"));
+}
+
+TEST_F(Project, RefusedProjectsLeaveTheStartScreen)
+{
+    struct SCase
+    {
+        const char *what;
+        std::function<void(const QString &)> damage;
+        const char *message;
+    };
+    const SCase cases[] = {
+        {"version 100",
+         [](const QString &p) { QSettings(p, QSettings::IniFormat).setValue("Version", 100); },
+         "Projektdateien sind nicht kompatibel."},
+        {"no version", [](const QString &p) { QSettings(p, QSettings::IniFormat).remove("Version"); },
+         "Projektdateien sind nicht kompatibel."},
+        {"no data folder",
+         [this](const QString &) { QDir(Path("proj.varnelodata")).removeRecursively(); },
+         "Projektdateien unvollständig."},
+        {"no project file", [](const QString &p) { QFile::remove(p); }, "Projektdateien unvollständig."},
+    };
+    for (const SCase &c : cases) {
+        const QString path = SavedProject();
+        c.damage(path);
+        CDialogAnswerer answerer;
+        W().newProject();
+        W().openProject(path);
+        EXPECT_EQ(Series(), nullptr) << c.what;
+        EXPECT_TRUE(W().m_sProjectPath.isEmpty()) << c.what;
+        ASSERT_EQ(answerer.m_DialogTexts.size(), 1) << c.what;
+        EXPECT_EQ(answerer.m_DialogTexts.first(), QString::fromUtf8(c.message)) << c.what;
+        W().newProject();
+        QDir(Path("proj.varnelodata")).removeRecursively();
+    }
+}
+
+TEST_F(Project, AFailedSaveIsReportedAndKeepsTheOldProject)
+{
+    const QString path = SavedProject();
+    const QByteArray old = Contents(path);
+    ASSERT_FALSE(old.isEmpty());
+    QFile::setPermissions(m_Dir.path(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther |
+                                            QFile::ReadGroup | QFile::ExeGroup);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    QFile::setPermissions(m_Home.path(), QFile::permissions(m_Home.path()) | QFile::ExeOther | QFile::ReadOther);
+    W().UpdateHDRForced();
+    ASSERT_TRUE(W().saveProjectAct->isEnabled());
+    CDialogAnswerer answerer;
+    // Permissions do not stop the super-user: save as an ordinary one.
+    const uid_t user = geteuid();
+    if (user == 0)
+        ASSERT_EQ(seteuid(65534), 0);
+    W().saveProjectFile();
+    if (user == 0)
+        ASSERT_EQ(seteuid(0), 0);
+    QFile::setPermissions(m_Dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_EQ(answerer.m_ProgressLogs.size(), 1);
+    EXPECT_TRUE(answerer.m_ProgressLogs.first().contains("Dateifehler: " + path + " konnte nicht erstellt werden"));
+    EXPECT_EQ(Contents(path), old);
+    EXPECT_TRUE(W().saveProjectAct->isEnabled());
+}
+
+TEST_F(Project, SaveDialogNamesGetTheExtension)
+{
+    const struct
+    {
+        const char *chosen, *path;
+    } cases[] = {{"/p/x", "/p/x.varneloProject"},
+                 {"/p/x.varneloProject", "/p/x.varneloProject"},
+                 {"/p/x.VARNELOPROJECT", "/p/x.VARNELOPROJECT.varneloProject"}};
+    for (const auto &c : cases) {
+        W().SetProjectPathFromDialog(c.chosen);
+        EXPECT_EQ(W().m_sProjectPath, c.path);
+    }
+    EXPECT_EQ(HDRMainWindow::ProjectBaseName("/a/b.c.varneloProject"), "b.c");
+    EXPECT_EQ(HDRMainWindow::ProjectBaseName("/a/noext"), "noext");
+    EXPECT_EQ(HDRMainWindow::ProjectDataFolder("/a/b.c.varneloProject"), "/a/b.c.varnelodata");
+}
+
+TEST_F(Project, RemoveDirNeverFollowsLinks)
+{
+    const QString outsideFile = Path("outside/keep.txt");
+    Touch(outsideFile);
+    Touch(Path("tree/sub/.hidden"));
+    ASSERT_TRUE(QFile::link(Path("outside"), Path("tree/link")));
+    ASSERT_TRUE(QFile::link(Path("outside"), Path("alias")));
+    EXPECT_TRUE(HDRMainWindow::removeDir(Path("tree")));
+    EXPECT_FALSE(QFileInfo::exists(Path("tree")));
+    EXPECT_TRUE(HDRMainWindow::removeDir(Path("alias")));
+    EXPECT_FALSE(QFileInfo(Path("alias")).isSymLink());
+    EXPECT_TRUE(QFileInfo::exists(outsideFile));
+    EXPECT_TRUE(HDRMainWindow::removeDir(Path("never-there")));
+}
+
+TEST_F(Project, CopyDirCreatesTheDestination)
+{
+    Touch(Path("src/a.dat"));
+    Touch(Path("src/deeper/.b"));
+    EXPECT_TRUE(HDRMainWindow::copyDir(Path("src"), Path("new/dest"), true));
+    EXPECT_TRUE(QFileInfo::exists(Path("new/dest/a.dat")));
+    EXPECT_TRUE(QFileInfo::exists(Path("new/dest/deeper/.b")));
+    EXPECT_TRUE(HDRMainWindow::copyDir(Path("src"), Path("new/dest"), true));
+    EXPECT_FALSE(HDRMainWindow::copyDir(Path("missing"), Path("other"), true));
+}
+
+TEST_F(Project, TheUndoLevelIsCappedByTheUndoFoldersThatExist)
+{
+    const QString path = SavedProject();
+    for (int i = 0; i < 3; ++i)
+        Touch(Path(QStringLiteral("proj.varnelodata/temp%1/undo.dat").arg(i)));
+    Touch(Path("proj.varnelodata/temp4/undo.dat")); // after a gap: not an undo point of this project
+    QSettings(Path("proj.varnelodata/timeline.ini"), QSettings::IniFormat).setValue("undolevel", 1000000);
+    CDialogAnswerer answerer;
+    W().newProject();
+    W().openProject(path);
+    ASSERT_NE(Series(), nullptr);
+    EXPECT_EQ(W().m_iUndoLevel, 2);
+    const QString user = m_Home.path() + QStringLiteral("/Varnelo Orvanta/");
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(QFileInfo::exists(user + QStringLiteral("temp%1/undo.dat").arg(i))) << i;
+    EXPECT_FALSE(QFileInfo::exists(user + QStringLiteral("temp3")));
+    EXPECT_FALSE(QFileInfo::exists(user + QStringLiteral("temp4")));
+}
+
+TEST_F(Project, SaveTimelineModeCopiesTheUndoFoldersAndDropsStaleOnes)
+{
+    LoadPicture();
+    const QString user = m_Home.path() + QStringLiteral("/Varnelo Orvanta/");
+    for (int i = 0; i < 3; ++i)
+        Touch(user + QStringLiteral("temp%1/undo.dat").arg(i));
+    Touch(Path("proj.varnelodata/temp3/undo.dat"));
+    MP_UI_SetSaveTimeLineMode(1);
+    W().setUndoLevel(2);
+    W().m_sProjectPath = Path("proj.varneloProject");
+    CDialogAnswerer answerer;
+    W().saveProjectFile();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("proj.varnelodata/temp%1/undo.dat").arg(i)))) << i;
+    EXPECT_FALSE(QFileInfo::exists(Path("proj.varnelodata/temp3")));
+    EXPECT_EQ(QSettings(Path("proj.varnelodata/timeline.ini"), QSettings::IniFormat).value("undolevel").toInt(), 2);
+}
