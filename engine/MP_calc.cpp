@@ -143,7 +143,13 @@ int MP_UI_GetCalcMode() { return MP_calcMode; }
 void MP_UI_SetCalcForceMode(int mode) { MP_calcForceMode = mode; }
 int MP_UI_GetCalcForceMode() { return MP_calcForceMode; }
 
-void MP_UI_SetIdealThreadCount(int count) { MP_idealThreadCount = count <= 0 ? 1 : count; }
+// The thread count, the calculation quality and the luminance weights are read
+// by running kernels: a change waits for the running engine operation.
+void MP_UI_SetIdealThreadCount(int count)
+{
+    MP_EngineLock lock;
+    MP_idealThreadCount = count <= 0 ? 1 : count;
+}
 int MP_UI_GetIdealThreadCount() { return MP_idealThreadCount; }
 
 void MP_UI_SetMaxMemAllocSize(int mode, double bytes)
@@ -184,7 +190,11 @@ void MP_UI_SetAlignMeshSmooth(int value) { MP_alignMeshSmooth = value; }
 int MP_UI_GetAlignMeshSmooth() { return MP_alignMeshSmooth; }
 void MP_UI_SetAlignMultiPassMode(int value) { MP_alignMultiPassMode = value; }
 int MP_UI_GetAlignMultiPassMode() { return MP_alignMultiPassMode; }
-void MP_UI_SetCalculationQuality(float value) { MP_calculationQuality = value; }
+void MP_UI_SetCalculationQuality(float value)
+{
+    MP_EngineLock lock;
+    MP_calculationQuality = value;
+}
 float MP_UI_GetCalculationQuality() { return MP_calculationQuality; }
 void MP_UI_SetLimitPixelMode(int value) { MP_limitPixelMode = value; }
 int MP_UI_GetLimitPixelMode() { return MP_limitPixelMode; }

@@ -69,6 +69,7 @@ void MP_UI_InitTexturesData()
 
 void MP_UI_FreeTexturesData()
 {
+    MP_EngineLock lock;
     for (int i = 0; i < MP_TEXTURE_SLOTS; ++i) {
         std::free(MP_texturePointer[i]);
         MP_texturePointer[i] = nullptr;
@@ -81,6 +82,8 @@ void MP_UI_AllocTextureData(int slot, int width, int height, int bytesPerPixel, 
 {
     if (!isSlot(slot))
         return;
+    // The texture table is process-wide: start-up, release and kernels use it.
+    MP_EngineLock lock;
     if (MP_texturePointer[slot]) {
         std::free(MP_texturePointer[slot]);
         MP_texturePointer[slot] = nullptr;

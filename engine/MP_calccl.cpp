@@ -550,49 +550,49 @@ const MP_KernelInfo s_KernelTable[] = {
     {.name = "MP_calcPixelRedEyes", .entry = MP_calcPixelRedEyes, .family = 10,
      .geometryRow = 2, .layerRow = 1, .isNeutral = MP_RedEyesNeutral},
     {.name = "MP_calcPixelHDRaverage", .entry = MP_calcPixelHDRaverage, .family = 3,
-     .forceCpu = &forceCPU_MP_calcPixelHDRaverage},
+     .forceCpu = &forceCPU_MP_calcPixelHDRaverage, .inBytes = 0, .outBytes = 2},
     {.name = "MP_calcPixelFastHDRentropy", .entry = MP_calcPixelFastHDRentropy, .family = 3,
-     .forceCpu = &forceCPU_MP_calcPixelFastHDRentropy},
+     .forceCpu = &forceCPU_MP_calcPixelFastHDRentropy, .outBytes = 2},
     {.name = "MP_calcPixelFastHDRdistance", .entry = MP_calcPixelFastHDRdistance, .family = 3,
-     .forceCpu = &forceCPU_MP_calcPixelFastHDRdistance},
+     .forceCpu = &forceCPU_MP_calcPixelFastHDRdistance, .outBytes = 2},
     {.name = "MP_calcPixelFastHDRrgrbgb", .entry = MP_calcPixelFastHDRrgrbgb, .family = 3,
-     .forceCpu = &forceCPU_MP_calcPixelFastHDRrgrbgb},
+     .forceCpu = &forceCPU_MP_calcPixelFastHDRrgrbgb, .outBytes = 2},
     {.name = "MP_calcPixelHDRlumentropy", .entry = MP_calcPixelHDRlumentropy, .family = 3,
-     .sizeRule = SliderTimesPsf, .size = 50, .forceCpu = &forceCPU_MP_calcPixelHDRlumentropy},
+     .sizeRule = SliderTimesPsf, .size = 50, .forceCpu = &forceCPU_MP_calcPixelHDRlumentropy, .outBytes = 2},
     {.name = "MP_calcPixelHDRlumrgb", .entry = MP_calcPixelHDRlumrgb, .family = 3,
-     .sizeRule = SliderTimesPsf, .size = 50, .forceCpu = &forceCPU_MP_calcPixelHDRlumrgb},
+     .sizeRule = SliderTimesPsf, .size = 50, .forceCpu = &forceCPU_MP_calcPixelHDRlumrgb, .outBytes = 2},
     {.name = "MP_calcPixelHDRlinear", .entry = MP_calcPixelHDRlinear, .family = 3,
-     .sizeRule = SliderTimesPsf, .size = 50, .forceCpu = &forceCPU_MP_calcPixelHDRlinear},
+     .sizeRule = SliderTimesPsf, .size = 50, .forceCpu = &forceCPU_MP_calcPixelHDRlinear, .outBytes = 2},
     {.name = "MP_calcPixelHDRloglinear", .entry = MP_calcPixelHDRloglinear, .family = 3,
-     .sizeRule = SliderTimesPsf, .size = 50, .forceCpu = &forceCPU_MP_calcPixelHDRloglinear},
+     .sizeRule = SliderTimesPsf, .size = 50, .forceCpu = &forceCPU_MP_calcPixelHDRloglinear, .outBytes = 2},
     {.name = "MP_calcPixelHDRquadriclinear", .entry = MP_calcPixelHDRquadriclinear, .family = 3,
-     .sizeRule = SliderTimesPsf, .size = 50, .forceCpu = &forceCPU_MP_calcPixelHDRquadriclinear},
+     .sizeRule = SliderTimesPsf, .size = 50, .forceCpu = &forceCPU_MP_calcPixelHDRquadriclinear, .outBytes = 2},
     {.name = "MP_calcPixelHDRsatlig", .entry = MP_calcPixelHDRsatlig, .family = 3,
-     .sizeRule = SliderTimesPsf, .size = 50, .forceCpu = &forceCPU_MP_calcPixelHDRsatlig},
+     .sizeRule = SliderTimesPsf, .size = 50, .forceCpu = &forceCPU_MP_calcPixelHDRsatlig, .outBytes = 2},
     {.name = "MP_calcPixelFastHDRabsdist", .entry = MP_calcPixelFastHDRabsdist, .family = 3,
-     .forceCpu = &forceCPU_MP_calcPixelFastHDRabsdist},
+     .forceCpu = &forceCPU_MP_calcPixelFastHDRabsdist, .outBytes = 2},
     {.name = "MP_calcPixelHDRdetail", .entry = MP_calcPixelHDRdetail, .family = 3,
      .sizeRule = SliderTimesPsf, .size = 50, .flags = MP_KERNEL_ALWAYS_CPU},
     {.name = "MP_calcPixelHDRrgbdetail", .entry = MP_calcPixelHDRrgbdetail, .family = 3,
      .sizeRule = SliderTimesPsf, .size = 50, .flags = MP_KERNEL_ALWAYS_CPU},
     {.name = "MP_calcPixelHDRfocusstacklin", .entry = MP_calcPixelHDRfocusstacklin, .family = 3,
-     .sizeRule = SliderTimesPsf, .size = 50, .flags = MP_KERNEL_FOCUSSTACKING},
+     .sizeRule = SliderTimesPsf, .size = 50, .flags = MP_KERNEL_FOCUSSTACKING, .outBytes = 2},
     {.name = "MP_calcPixelHDRfocusstacklum", .entry = MP_calcPixelHDRfocusstacklum, .family = 3,
-     .sizeRule = SliderTimesPsf, .size = 50, .flags = MP_KERNEL_FOCUSSTACKING},
+     .sizeRule = SliderTimesPsf, .size = 50, .flags = MP_KERNEL_FOCUSSTACKING, .outBytes = 2},
     {.name = "MP_calcPixelHDRfocusstackrgb", .entry = MP_calcPixelHDRfocusstackrgb, .family = 3,
-     .sizeRule = SliderTimesPsf, .size = 50, .flags = MP_KERNEL_FOCUSSTACKING},
+     .sizeRule = SliderTimesPsf, .size = 50, .flags = MP_KERNEL_FOCUSSTACKING, .outBytes = 2},
     {.name = "MP_calcPixelHDRfocusstackvar", .entry = MP_calcPixelHDRfocusstackvar, .family = 3,
-     .sizeRule = SliderTimesPsf, .size = 50, .flags = MP_KERNEL_FOCUSSTACKING},
+     .sizeRule = SliderTimesPsf, .size = 50, .flags = MP_KERNEL_FOCUSSTACKING, .outBytes = 2},
     {.name = "MP_calcPixelHDRfocusstackmse", .entry = MP_calcPixelHDRfocusstackmse, .family = 3,
-     .sizeRule = SliderTimesPsf, .size = 50, .flags = MP_KERNEL_FOCUSSTACKING},
+     .sizeRule = SliderTimesPsf, .size = 50, .flags = MP_KERNEL_FOCUSSTACKING, .outBytes = 2},
     {.name = "MP_calcPixelHDRfocusstackmce", .entry = MP_calcPixelHDRfocusstackmce, .family = 3,
-     .sizeRule = SliderTimesPsf, .size = 50, .flags = MP_KERNEL_FOCUSSTACKING},
+     .sizeRule = SliderTimesPsf, .size = 50, .flags = MP_KERNEL_FOCUSSTACKING, .outBytes = 2},
     {.name = "MP_calcPixelHDRfocusstackpyramidmse", .entry = MP_calcPixelHDRfocusstackpyramidmse, .family = 3,
-     .sizeRule = SliderTimesPsf, .size = 50, .flags = MP_KERNEL_FOCUSSTACKING | MP_KERNEL_ALWAYS_CPU},
+     .sizeRule = SliderTimesPsf, .size = 50, .flags = MP_KERNEL_FOCUSSTACKING | MP_KERNEL_ALWAYS_CPU, .outBytes = 2},
     {.name = "MP_calcPixelHDRfocusstackpyramidmce", .entry = MP_calcPixelHDRfocusstackpyramidmce, .family = 3,
-     .sizeRule = SliderTimesPsf, .size = 50, .flags = MP_KERNEL_FOCUSSTACKING | MP_KERNEL_ALWAYS_CPU},
+     .sizeRule = SliderTimesPsf, .size = 50, .flags = MP_KERNEL_FOCUSSTACKING | MP_KERNEL_ALWAYS_CPU, .outBytes = 2},
     {.name = "MP_calcPixelHDRlinBlurHorVer", .entry = MP_calcPixelHDRlinBlurHorVer, .family = 3,
-     .sizeRule = RawSlider, .flags = MP_KERNEL_ALWAYS_CPU},
+     .sizeRule = RawSlider, .flags = MP_KERNEL_ALWAYS_CPU, .inBytes = 2, .outBytes = 2},
     {.name = "MP_calcPixelSuperquadric", .family = 0,
      .geometryRow = 7, .layerRow = 6,
      .flags = MP_KERNEL_FULL_SIZE | MP_KERNEL_NO_SCALING | MP_KERNEL_NO_CPU_ENTRY},
@@ -731,6 +731,9 @@ bool MP_setTestKernel(const char *name, MP_KernelEntry entry)
     s_TestKernelRow = kUnknownKernel;
     s_TestKernelRow.name = s_TestKernelName;
     s_TestKernelRow.entry = entry;
+    // A test kernel takes whatever pixel sizes its test hands it.
+    s_TestKernelRow.inBytes = 0;
+    s_TestKernelRow.outBytes = 0;
     return true;
 }
 
@@ -763,7 +766,16 @@ int32_t MP_executeKernelRow(const MP_KernelInfo &row, int32_t width, int32_t hei
         return -2;
     if (!row.entry || !params)
         return 0;
+    if (!MP_kernelCallKeepsContract(row, inBPP, outBPP))
+        return -2;
     return row.entry(width, height, source, dest, inBPP, outBPP, params);
+}
+
+bool MP_kernelCallKeepsContract(const MP_KernelInfo &row, int32_t inBPP, int32_t outBPP)
+{
+    // Entries read and write whole RGB16 pixels (or 2-byte weights) whatever
+    // the caller's sizes say: a narrower buffer would be run past its end.
+    return inBPP >= row.inBytes && outBPP >= row.outBytes;
 }
 
 // ---------------------------------------------------------------------------

@@ -60,6 +60,8 @@ struct MP_KernelInfo
     uint16_t flags = 0;                    // MP_KernelFlags
     int32_t *forceCpu = nullptr;           // stored CPU flag of a calibrated kernel
     MP_KernelIsNeutral isNeutral = nullptr; // skip rule, null for none
+    uint8_t inBytes = 6;                   // bytes per pixel the entry reads (0: no source)
+    uint8_t outBytes = 6;                  // bytes per pixel the entry writes (2: a weight map)
 };
 
 // The registry row of exactly this name, or null. Covers the 169 dispatchable
@@ -96,10 +98,16 @@ bool MP_setTestKernel(const char *name, MP_KernelEntry entry);
 
 // Stores the progress values, then runs the kernel of that name. Returns the
 // kernel's result, 0 when no kernel of that name is built, -2 for a null
-// buffer (the progress values are stored all the same).
+// buffer or a broken call contract (the progress values are stored all the
+// same; nothing is written).
 int32_t MP_UI_executeKernel(const char *name, int32_t width, int32_t height, uint16_t *source,
                             uint16_t *dest, int32_t inBPP, int32_t outBPP, MP_Params *params,
                             int32_t category, float progressStart, float progressRange);
+// Whether a call keeps the kernel's contract: pixels of the input and output
+// at least as wide as the entry reads and writes them. A broken contract runs
+// nothing (-2). Luminance weights are no part of it: entries clamp them (a
+// huge or not-a-number weight from a record runs like a limited one).
+bool MP_kernelCallKeepsContract(const MP_KernelInfo &row, int32_t inBPP, int32_t outBPP);
 // The same for a resolved row.
 int32_t MP_executeKernelRow(const MP_KernelInfo &row, int32_t width, int32_t height, uint16_t *source,
                             uint16_t *dest, int32_t inBPP, int32_t outBPP, MP_Params *params,

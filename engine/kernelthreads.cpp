@@ -5,6 +5,10 @@
 
 #include <algorithm>
 
+#if defined(__SANITIZE_THREAD__)
+#include <sanitizer/tsan_interface.h>
+#endif
+
 thread_local QVarLengthArray<QFuture<void>, 256> CKernelThreads::s_FutureList;
 
 namespace {
@@ -13,13 +17,27 @@ std::atomic<int> s_iCancelRequest{0};
 std::atomic<C_MessageSink> s_pMessageSink{nullptr};
 std::atomic<int> s_iEngineLockDepth{0};
 
+// The pool hands a task over and reports its end inside Qt, which the thread
+// checker cannot see; these tell it, so that a task's reads of what its queuer
+// wrote (and the queuer's reads of the task's results after the wait) are not
+// taken for races. Nothing in other builds.
+#if defined(__SANITIZE_THREAD__)
+char s_cTaskHandOver;
+void publishToTasks() { __tsan_release(&s_cTaskHandOver); }
+void takeFromTasks() { __tsan_acquire(&s_cTaskHandOver); }
+#else
+void publishToTasks() {}
+void takeFromTasks() {}
+#endif
+
 // A task that has not started when a cancel arrives is skipped as well, so a
 // cancel also drops the tail of an already queued pass.
 void runTaskUnlessCancelled(TaskFunc function, TaskFuncParams params)
 {
-    if (s_iCancelRequest.load(std::memory_order_relaxed) != 0)
-        return;
-    function(params);
+    takeFromTasks();
+    if (s_iCancelRequest.load(std::memory_order_relaxed) == 0)
+        function(params);
+    publishToTasks();
 }
 
 } // namespace
@@ -27,6 +45,7 @@ void runTaskUnlessCancelled(TaskFunc function, TaskFuncParams params)
 void CKernelThreads::AddTask(TaskFunc function, TaskFuncParams params)
 {
     QThreadPool *pool = QThreadPool::globalInstance();
+    publishToTasks();
     s_FutureList.append(QtConcurrent::run(pool, runTaskUnlessCancelled, function, params));
 }
 
@@ -34,6 +53,7 @@ void CKernelThreads::WaitTasks()
 {
     for (QFuture<void> &future : s_FutureList)
         future.waitForFinished();
+    takeFromTasks();
     // Keeps the capacity: the next pass queues without allocating.
     s_FutureList.resize(0);
 }

@@ -10,10 +10,14 @@
 #include "platform/log.h"
 
 #include <cmath>
+#include <mutex>
 
-OpenCLManager *OpenCLManager::m_pInstance = nullptr;
+std::atomic<OpenCLManager *> OpenCLManager::m_pInstance{nullptr};
 
 namespace {
+
+// Serialises the creation and destruction of the instance.
+std::mutex s_InstanceMutex;
 
 MP_KernelCallObserver s_kernelCallObserver;
 int32_t s_iStoppedRunResult = 0;
@@ -85,20 +89,28 @@ OpenCLManager::~OpenCLManager()
 
 OpenCLManager *OpenCLManager::getInstance()
 {
-    if (m_pInstance == nullptr)
-        m_pInstance = new OpenCLManager();
-    return m_pInstance;
+    // Two first calls from different threads must agree on one instance.
+    OpenCLManager *instance = m_pInstance.load(std::memory_order_acquire);
+    if (instance != nullptr)
+        return instance;
+    std::lock_guard<std::mutex> guard(s_InstanceMutex);
+    instance = m_pInstance.load(std::memory_order_relaxed);
+    if (instance == nullptr) {
+        instance = new OpenCLManager();
+        m_pInstance.store(instance, std::memory_order_release);
+    }
+    return instance;
 }
 
 OpenCLManager *OpenCLManager::getInstancePtr()
 {
-    return m_pInstance;
+    return m_pInstance.load(std::memory_order_acquire);
 }
 
 void OpenCLManager::destroy()
 {
-    delete m_pInstance;
-    m_pInstance = nullptr;
+    std::lock_guard<std::mutex> guard(s_InstanceMutex);
+    delete m_pInstance.exchange(nullptr, std::memory_order_acq_rel);
 }
 
 bool OpenCLManager::LoadOpenCL_DLL()
@@ -241,6 +253,11 @@ int32_t OpenCLManager::executeKernel(const char *name, uint32_t width, uint32_t 
         return -2;
     // The one lookup of the run: every step below works from the row.
     const MP_KernelInfo &row = MP_kernelRow(name);
+    // A call that breaks the kernel's contract is refused even where the
+    // values would skip the run, so a caller learns of it at once.
+    if (row.entry && !MP_kernelCallKeepsContract(row, static_cast<int32_t>(inBytesPerPixel),
+                                                 static_cast<int32_t>(outBytesPerPixel)))
+        return -2;
     if (MP_kernelIsNeutral(row, params))
         return 0;
 

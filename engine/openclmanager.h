@@ -17,6 +17,7 @@
 
 #include <QVarLengthArray>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -53,6 +54,7 @@ using MP_KernelCallObserver = std::function<bool(const MP_KernelCall &)>;
 class OpenCLManager
 {
 public:
+    // Creates the instance on the first call; safe from several threads.
     static OpenCLManager *getInstance();
     // The instance or null; never creates one.
     static OpenCLManager *getInstancePtr();
@@ -142,7 +144,8 @@ private:
                              uint16_t *destination, uint32_t inBytesPerPixel,
                              uint32_t outBytesPerPixel, MP_Params *params);
 
-    static OpenCLManager *m_pInstance;
+    // Published only once built; creation and destruction hold a mutex.
+    static std::atomic<OpenCLManager *> m_pInstance;
 
     int32_t m_iError = 0;
     cl_context cpu_context = nullptr;

@@ -4,6 +4,7 @@
 
 #include "engine/MP_calc.h"
 #include "engine/MP_hdrdata.h"
+#include "engine/kernelthreads.h"
 
 #include <climits>
 #include <cmath>
@@ -165,10 +166,12 @@ void writeIf(float *target, float value)
 // Weights
 // ---------------------------------------------------------------------------
 
+// Running kernels read the weights: a change waits for the running operation.
 void MP_UI_SetLuminanzConv(int type)
 {
     if (type < 1 || type > 3)
         return;
+    MP_EngineLock lock;
     for (int c = 0; c < 3; ++c)
         MP_LuminanzConv[c] = kLuminanceTypes[type - 1][c];
 }
@@ -181,6 +184,7 @@ void MP_UI_SetLuminanzConvRGB(float r, float g, float b)
         g /= s;
         b /= s;
     }
+    MP_EngineLock lock;
     MP_LuminanzConv[0] = r;
     MP_LuminanzConv[1] = g;
     MP_LuminanzConv[2] = b;

@@ -173,8 +173,7 @@ inline MP_float3 MP_calcTMdampdetdark(MP_float3 c0, MP_float3 ce, MP_float3 lumk
 // Luminance map
 // ---------------------------------------------------------------------------
 
-// The 14-bit fixed-point weight of a luminance weight, limited to 0..16384 so
-// that a sum over three 16-bit channels stays within int.
+// The 14-bit fixed-point weight of a luminance weight, limited to 0..16384.
 inline int MP_luminanceWeight14(float weight)
 {
     const float f = 16384.0f * weight;
@@ -197,10 +196,13 @@ inline MP_LuminanceWeights14 MP_getLuminanceWeights14(const MP_Params *params)
             MP_luminanceWeight14(params->lumb)};
 }
 
-// (wg G + wr R + wb B) >> 14 of one RGB16 pixel.
+// (wg G + wr R + wb B) >> 14 of one RGB16 pixel, at most 65535: weights that
+// add up to more than 1 would leave the 16-bit range (and, at three full
+// weights, the range of int).
 inline int MP_luminance14(const uint16_t *rgb, const MP_LuminanceWeights14 &w)
 {
-    return (w.m_iG * (int)rgb[1] + w.m_iR * (int)rgb[0] + w.m_iB * (int)rgb[2]) >> 14;
+    const int64_t sum = (int64_t)w.m_iG * rgb[1] + (int64_t)w.m_iR * rgb[0] + (int64_t)w.m_iB * rgb[2];
+    return (int)std::min<int64_t>(sum >> 14, 65535);
 }
 
 // Argument block of the luminance-map pass.

@@ -10,11 +10,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QColor>
-#include <QDeadlineTimer>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
-#include <QMutexLocker>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -23,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <chrono>
 
 HDRProgressThread *HDRProgressThread::s_pInstance = nullptr;
 
@@ -30,7 +29,8 @@ namespace {
 
 // Guards the stack of live instances and, through it, every instance's
 // category list and list lock: reports arrive from several threads at once.
-QMutex s_InstanceMutex;
+// Standard primitives throughout, so the thread checker sees every hand-over.
+std::mutex s_InstanceMutex;
 // Live instances in construction order; the current one is the last.
 std::vector<HDRProgressThread *> s_InstanceStack;
 
@@ -304,11 +304,6 @@ HDRProgressThread::HDRProgressThread(unsigned nCategories, const QString &title,
 
 void HDRProgressThread::Init(unsigned nCategories, const QString &title, unsigned delayMs)
 {
-    {
-        QMutexLocker locker(&s_InstanceMutex);
-        s_InstanceStack.push_back(this);
-        s_pInstance = this;
-    }
     m_uCategoryCount = nCategories;
     m_uDelayMs = delayMs;
     m_bListLocked = false;
@@ -329,6 +324,14 @@ void HDRProgressThread::Init(unsigned nCategories, const QString &title, unsigne
     C_SetMessageSink(&EngineProgressSink);
     CProgressReport::SetReporter(&s_ModelProgressReporter);
 
+    // Published only now: a worker's report finds the instance built and its
+    // window connected, never half made.
+    {
+        std::lock_guard<std::mutex> locker(s_InstanceMutex);
+        s_InstanceStack.push_back(this);
+        s_pInstance = this;
+    }
+
     if (delayMs == 0) {
         emit showWindow();
         QTimer::singleShot(DELAY_ZERO_REPAINT_MS, m_pWindow, qOverload<>(&QWidget::update));
@@ -342,7 +345,7 @@ HDRProgressThread::~HDRProgressThread()
     Quit();
     {
         // Only this instance leaves; an outer operation gets its reports back.
-        QMutexLocker locker(&s_InstanceMutex);
+        std::lock_guard<std::mutex> locker(s_InstanceMutex);
         s_InstanceStack.erase(std::remove(s_InstanceStack.begin(), s_InstanceStack.end(), this),
                               s_InstanceStack.end());
         s_pInstance = s_InstanceStack.empty() ? nullptr : s_InstanceStack.back();
@@ -361,12 +364,12 @@ void HDRProgressThread::Quit()
 
     bool bError = false;
     {
-        QMutexLocker locker(&m_Mutex);
+        std::unique_lock<std::mutex> locker(m_Mutex);
         m_bDone = true;
         bError = m_pWindow->HighestLevel() > 1;
         if (bError)
             m_bWaiting = true;
-        m_WaitCondition.wakeAll();
+        m_WaitCondition.notify_all();
     }
     // Outside the mutex: the closing error line processes events, and a queued
     // continueClicked must not find the mutex taken.
@@ -377,45 +380,49 @@ void HDRProgressThread::Quit()
     // the waiting flag); the worker then leaves its last loop.
     while (bError && isRunning()) {
         {
-            QMutexLocker locker(&m_Mutex);
+            std::unique_lock<std::mutex> locker(m_Mutex);
             if (m_bWaiting)
-                m_WaitCondition.wait(&m_Mutex, QUIT_POLL_MS);
+                m_WaitCondition.wait_for(locker, std::chrono::milliseconds(QUIT_POLL_MS));
             bError = m_bWaiting;
         }
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     }
     wait();
+    // The worker's last steps, all under its lock, are ordered before wait()
+    // returns only inside Qt; taking the lock once more shows that order to
+    // the thread checker.
+    std::lock_guard<std::mutex> joined(m_Mutex);
 }
 
 void HDRProgressThread::run()
 {
-    QMutexLocker locker(&m_Mutex);
+    std::unique_lock<std::mutex> locker(m_Mutex);
     if (m_bDone && !m_bWaiting)
         return;
     // The delay is an unsigned count: the callers' -1 waits about 49.7 days,
     // that is, until Quit.
-    const QDeadlineTimer deadline(static_cast<qint64>(m_uDelayMs));
-    while (!m_bDone && !deadline.hasExpired())
-        m_WaitCondition.wait(&m_Mutex, deadline);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_uDelayMs);
+    while (!m_bDone && std::chrono::steady_clock::now() < deadline)
+        m_WaitCondition.wait_until(locker, deadline);
     if (m_bDone && !m_bWaiting)
         return;
     emit showWindow();
     while (!m_bDone)
-        m_WaitCondition.wait(&m_Mutex, WORKER_POLL_MS);
+        m_WaitCondition.wait_for(locker, std::chrono::milliseconds(WORKER_POLL_MS));
     while (m_bWaiting)
-        m_WaitCondition.wait(&m_Mutex, WORKER_POLL_MS);
+        m_WaitCondition.wait_for(locker, std::chrono::milliseconds(WORKER_POLL_MS));
 }
 
 void HDRProgressThread::continueClicked()
 {
-    QMutexLocker locker(&m_Mutex);
+    std::unique_lock<std::mutex> locker(m_Mutex);
     m_bWaiting = false;
-    m_WaitCondition.wakeAll();
+    m_WaitCondition.notify_all();
 }
 
 HDRProgressThread *HDRProgressThread::Current()
 {
-    QMutexLocker locker(&s_InstanceMutex);
+    std::lock_guard<std::mutex> locker(s_InstanceMutex);
     return s_pInstance;
 }
 
@@ -446,7 +453,7 @@ f32 HDRProgressThread::OverallProgress() const
 
 void HDRProgressThread::OpenCategory(unsigned id, bool lock)
 {
-    QMutexLocker locker(&s_InstanceMutex);
+    std::lock_guard<std::mutex> locker(s_InstanceMutex);
     HDRProgressThread *instance = s_pInstance;
     if (!instance || instance->m_bListLocked)
         return;
@@ -457,7 +464,7 @@ void HDRProgressThread::OpenCategory(unsigned id, bool lock)
 void HDRProgressThread::AddMessage(const SMessage &message)
 {
     {
-        QMutexLocker locker(&s_InstanceMutex);
+        std::lock_guard<std::mutex> locker(s_InstanceMutex);
         HDRProgressThread *instance = s_pInstance;
         if (!instance)
             return;
@@ -499,7 +506,7 @@ void HDRProgressThread::AddMessage(unsigned category, float progress)
 
 void HDRProgressThread::SetTitle(const QString &text)
 {
-    QMutexLocker locker(&s_InstanceMutex);
+    std::lock_guard<std::mutex> locker(s_InstanceMutex);
     if (!s_pInstance)
         return;
     emit s_pInstance->updateWindowTitle(text);

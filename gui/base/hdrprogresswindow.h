@@ -7,13 +7,13 @@
 // waits until the user presses "continue".
 
 #include <QMetaType>
-#include <QMutex>
 #include <QString>
 #include <QThread>
-#include <QWaitCondition>
 #include <QWidget>
 
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 class QCloseEvent;
@@ -134,11 +134,11 @@ private:
     std::vector<SCategory> m_Categories;
     uint32_t m_uCategoryCount = 0;
     bool m_bListLocked = false;
-    QMutex m_Mutex;
+    std::mutex m_Mutex;
     bool m_bDone = false;
     bool m_bWaiting = false;
     uint32_t m_uDelayMs = 0;
-    QWaitCondition m_WaitCondition;
+    std::condition_variable m_WaitCondition;
     HDRProgressWindow *m_pWindow = nullptr;
     bool m_bQuitStarted = false;
 

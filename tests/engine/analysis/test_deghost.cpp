@@ -3,11 +3,11 @@
 #include "engine/kernelthreads.h"
 #include "tests/support/testsupport.h"
 
-#include <QtConcurrent/QtConcurrentRun>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -239,14 +239,15 @@ TEST_F(DeGhost, ParallelJobsMatchTheSerialOne)
     MP_CalcDeGhost(kW, kH, 2 * kW, 2 * kH, p.data(), reference.data(), 0.7f, serial.data(), serialOther.data());
     std::vector<std::vector<int16_t>> maps(4, std::vector<int16_t>((size_t)kW * kH, 0));
     std::vector<std::vector<int16_t>> others(4, std::vector<int16_t>((size_t)4 * kW * kH, 0));
-    std::vector<QFuture<int>> jobs;
+    // Standard threads: their joins are visible to the thread checker.
+    std::vector<std::thread> jobs;
     for (int i = 0; i < 4; ++i)
-        jobs.push_back(QtConcurrent::run([&, i] {
-            return MP_CalcDeGhost(kW, kH, 2 * kW, 2 * kH, p.data(), reference.data(), 0.7f, maps[i].data(),
-                                  others[i].data());
-        }));
+        jobs.emplace_back([&, i] {
+            MP_CalcDeGhost(kW, kH, 2 * kW, 2 * kH, p.data(), reference.data(), 0.7f, maps[i].data(),
+                           others[i].data());
+        });
     for (int i = 0; i < 4; ++i) {
-        jobs[i].waitForFinished();
+        jobs[i].join();
         EXPECT_EQ(maps[i], serial);
         EXPECT_EQ(others[i], serialOther);
     }

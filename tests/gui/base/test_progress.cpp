@@ -392,6 +392,27 @@ TEST_F(ProgressService, EngineReportsFromWorkerThreadsReachTheWindow)
     EXPECT_TRUE(LogLines(progress.Window()).isEmpty());
 }
 
+TEST_F(ProgressService, AWorkerSeesANewInstanceOnlyOnceItIsBuilt)
+{
+    // The worker reports as soon as it finds an instance: the report must
+    // reach that instance's window, and it must find every field already set.
+    for (int round = 0; round < 3; ++round) {
+        std::atomic<bool> reported{false};
+        std::thread worker([&] {
+            while (!HDRProgressThread::Current())
+                std::this_thread::yield();
+            HDRProgressThread::AddMessage(0, "early", 0);
+            reported = true;
+        });
+        HDRProgressThread progress(2, NEVER);
+        while (!reported)
+            std::this_thread::yield();
+        worker.join();
+        EXPECT_TRUE(WaitUntil([&] { return LogLines(progress.Window()) == QStringList{"early"}; }))
+            << LogLines(progress.Window()).join('|').toStdString();
+    }
+}
+
 TEST_F(ProgressService, NestedInstancesRestoreTheOuterOne)
 {
     HDRProgressThread outer(1, NEVER);
