@@ -52,6 +52,8 @@ class HDRTimelineDockWidget;
 class QAction;
 class QComboBox;
 class QMenu;
+class QShortcut;
+class CShortcutHelper;
 class QToolBar;
 struct SExposure;
 
@@ -159,10 +161,25 @@ public:
     void restoreDefaultWindowState();
     void persistentWindowState(bool save);
 
-    // Undo points and textures.
+    // Undo points.
     void clearUndo();
-    void LoadAllTextures();
+
+    // Window state, dialog folders, shortcuts and textures (hdrmainwindow_state.cpp).
+    // The value of a key of "lastsaveformat.ini"; "" without the file or key.
+    QString pathfromFolderSettings(const QString &key);
+    // Stores a path, with toFolder only its folder, under a key of "lastsaveformat.ini".
+    void pathToFolderSettings(const QString &path, const QString &key, bool toFolder);
     void createShortcuts();
+    void setShortcut(QAction *action, const QString &name);
+    // Fills the needed texture slots from the bundle and logs their memory.
+    void LoadAllTextures();
+    void LoadTexture(const QString &name, int slot, int width, int height, int bytesPerPixel, int type);
+    void FreeAllTextures();
+    // The HDR operator dock's "Kompression" slider for the merge.
+    float GetCompressionValue() const override;
+    QShortcut *m_pZoomInShortcut = nullptr;
+    QShortcut *m_pZoomOutShortcut = nullptr;
+    QShortcut *m_pZoomActualSizeShortcut = nullptr;
 
     // Whether the exposure dock is visible, that is whether the HDR view is current.
     bool IsHDRView() const;
@@ -513,6 +530,8 @@ private:
     // hand-over mutex; the serial mutex keeps worker hand-overs one at a time.
     // Standard types, so that thread checkers see every release and acquire.
     HDRPixmapCreator *m_pPendingCreator = nullptr;
+    // Exists only while createShortcuts runs.
+    CShortcutHelper *m_pShortcutHelper = nullptr;
     std::mutex m_HandOverMutex;
     std::condition_variable m_HandOverCondition;
     bool m_bHandOverDone = false;

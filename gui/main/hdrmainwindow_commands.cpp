@@ -11,11 +11,13 @@
 #include "gui/postprocessing/hdrpresetsdockwidget.h"
 #include "gui/view/hdrcomparedockwidget.h"
 #include "gui/view/hdrexposuredockwidget.h"
+#include "gui/view/hdrimagepreview.h"
 
 #include <QAction>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QToolBar>
+#include <QToolButton>
 
 namespace {
 
@@ -67,6 +69,7 @@ void HDRMainWindow::restoreDefaultWindowState()
 
     if (frameColorAct->isChecked())
         frameColorAct->toggle();
+    m_pImagePreview->ExtraFunctionsButton()->setChecked(false);
 
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         const QRect whole = screen->geometry();
@@ -96,8 +99,6 @@ void HDRMainWindow::resetWindowState()
     restoreDefaultWindowState();
 }
 
-// "window.ini" is read and written with the window-state work.
-void HDRMainWindow::persistentWindowState(bool) {}
 
 // Undo points.
 void HDRMainWindow::setUndo() {}
@@ -118,7 +119,3 @@ void HDRMainWindow::updateHistogramDisplay(IExposure *, bool, int, int, bool) {}
 void HDRMainWindow::showHistogramClicked() {}
 void HDRMainWindow::updateHistogram() {}
 void HDRMainWindow::showHistogram() {}
-
-// Textures and keyboard shortcuts.
-void HDRMainWindow::LoadAllTextures() {}
-void HDRMainWindow::createShortcuts() {}

@@ -1,10 +1,22 @@
 #pragma once
 // The options window ("Einstellungen"): the program options of "options.ini".
+// Its controls hold the options while the program runs; other code reads
+// them through g_pOptionsWindow. The constructor loads the file, pushes it
+// into the engine and writes it back, so each start leaves a complete file.
 
 #include "gui/base/hdrdialogs.h"
 #include "gui/base/hdrglobalpointer.h"
 
+#include <QString>
+
+#include <array>
+
+class HDRSlider;
 class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QLineEdit;
+class QPushButton;
 
 class HDROptionsWindow;
 // The options window while it exists, else null.
@@ -15,27 +27,79 @@ class HDROptionsWindow : public HDRInfoDialog
     Q_OBJECT
 
 public:
-    // The folder kinds of the file dialogs.
     enum EPaths
     {
         PATH_PROJECTS = 0,
         PATH_SERIES = 1,
         PATH_SINGLE = 2,
-        PATH_RESULTS = 3
+        PATH_RESULTS = 3,
+        PATH_COUNT = 4
+    };
+    enum EExternals
+    {
+        EXTERNAL_FREE = 0,
+        EXTERNAL_CS6 = 1,
+        EXTERNAL_LR4 = 2,
+        EXTERNAL_ELE11 = 3,
+        EXTERNAL_COUNT = 4
     };
 
     explicit HDROptionsWindow(QWidget *parent);
 
-    // The fixed folder of a kind, empty when none is set; none is until the
-    // window has its folder fields.
+    // "options.ini" in the user data folder.
+    static QString SettingsPath();
+
+    // The folder field's text; the current folder when it names a folder
+    // that does not exist; "" for an empty field.
     QString GetPath(EPaths kind) const;
+    // The editor field's bundle identifier, or "".
+    QString GetExternal(EExternals index) const;
+    // Loads the file into the controls (missing keys leave most controls alone).
+    void FromSettings();
+    // Controls to their defaults; writes nothing, pushes nothing.
+    void defaultClickedSelective(bool program, bool calculation);
+    // Selects the current interface locale in the language list.
+    void FromLocale();
 
     // Cleared when the window is shown, set by its apply.
     bool m_bApplied = false;
-    // "HDR-Gamma in der Bildanzeige", read by the picture renderers; null
-    // until the window has its calculation page.
+    // The chosen external editor, always EXTERNAL_FREE in practice.
+    int m_iExternalIndex = EXTERNAL_FREE;
+    // "HDR-Gamma in der Bildanzeige", read by the picture renderers.
     QCheckBox *m_pGammaViewCheckBox = nullptr;
+    // Undo limits read by the undo clean-up: index into 1, 5, 10, 20, 50,
+    // "beliebig", and the free disk space to keep in GB.
+    QComboBox *m_pUndoMaxAmount = nullptr;
+    QDoubleSpinBox *m_pUndoSafetyMem = nullptr;
+
+    std::array<QLineEdit *, PATH_COUNT> m_pPathEdits{};
+    std::array<QLineEdit *, EXTERNAL_COUNT> m_pExternalEdits{};
+    std::array<QCheckBox *, EXTERNAL_COUNT> m_pExternalCheckBoxes{};
+    QDoubleSpinBox *m_pGammaSpinBox = nullptr;
+    QCheckBox *m_pOpenCLCheckBox = nullptr;
+    QComboBox *m_pLanguageComboBox = nullptr;
+    HDRSlider *m_pCompressionSlider = nullptr;
+    QCheckBox *m_pUndoSaveCheckBox = nullptr;
+    QDoubleSpinBox *m_pPreviewSizeSpinBox = nullptr;
+    QPushButton *m_pPreviewOneToOneButton = nullptr;
+    QPushButton *m_pPreviewFastButton = nullptr;
+    QPushButton *m_pApplyButton = nullptr;
+
+public slots:
+    void applyClicked();
+    void CompressionLevelChanged();
+    void UndoSaveChanged();
+    void anythingChanged();
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
+    void createControls();
+    void SelectExternal(int index);
+    // 2 "schnell", 1 "1:1 Pixel", else 0.
+    int PreviewMode() const;
+    void SetPreviewMode(int mode);
+
     CGlobalPointer<HDROptionsWindow> m_GlobalPointer{g_pOptionsWindow, this};
 };

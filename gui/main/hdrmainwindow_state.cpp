@@ -1,0 +1,264 @@
+// Main window: its layout between runs ("window.ini"), the last dialog folder
+// ("lastsaveformat.ini"), the keyboard shortcuts of the bundle and the
+// texture files of the post-processing operators.
+#include "gui/main/hdrmainwindow.h"
+
+#include "engine/MP_calc.h"
+#include "gui/base/ShortcutHelper.h"
+#include "gui/base/hdrinfodockwidget.h"
+#include "gui/main/hdroperatordockwidget.h"
+#include "gui/postprocessing/hdrpresetsdockwidget.h"
+#include "gui/view/hdrimagepreview.h"
+#include "platform/log.h"
+#include "platform/paths.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QShortcut>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+namespace {
+
+QString WindowIniPath()
+{
+    return PL_UserDataFolder() + QStringLiteral("/window.ini");
+}
+
+QString FolderIniPath()
+{
+    return PL_UserDataFolder() + QStringLiteral("/lastsaveformat.ini");
+}
+
+// The INI writer replaces the file through a temporary copy; a failure
+// leaves the old file and is logged.
+void SyncAndReport(QSettings &settings, const char *what)
+{
+    settings.sync();
+    if (settings.status() != QSettings::NoError)
+        PL_Log("%s could not be written: %s", what, qPrintable(settings.fileName()));
+}
+
+// A stored dock size only when both halves are there and fit a widget.
+bool ReadSize(const QSettings &settings, const QString &group, QSize &size)
+{
+    const QString w = group + QStringLiteral("/width");
+    const QString h = group + QStringLiteral("/height");
+    if (!settings.contains(w) || !settings.contains(h))
+        return false;
+    const uint width = settings.value(w).toUInt();
+    const uint height = settings.value(h).toUInt();
+    constexpr uint LIMIT = QWIDGETSIZE_MAX;
+    size = QSize(static_cast<int>(std::min(width, LIMIT)), static_cast<int>(std::min(height, LIMIT)));
+    return true;
+}
+
+void ReadChecked(const QSettings &settings, const char *key, QAction *action)
+{
+    if (settings.contains(QLatin1String(key)))
+        action->setChecked(settings.value(QLatin1String(key)).toBool());
+}
+
+// The texture files of the bundle: slot, file, size.
+struct STextureFile
+{
+    int slot;
+    QString name;
+    int width;
+    int height;
+};
+
+std::vector<STextureFile> TextureTable()
+{
+    std::vector<STextureFile> table = {{2, QStringLiteral("2d_structure.dat"), 993, 993},
+                                       {3, QStringLiteral("2d_cubes.dat"), 512, 512}};
+    int slot = 4;
+    for (const char *stem : {"2d_Fabric", "2d_crack", "2d_paper", "2d_metal"})
+        for (int i = 1; i <= 7; ++i)
+            table.push_back({slot++, QString::asprintf("%s%02d.dat", stem, i), 512, 512});
+    static const int puzzle[7][2] = {{1024, 768}, {768, 1024}, {512, 512}, {1024, 1024},
+                                     {1024, 768}, {768, 1024}, {512, 512}};
+    for (int i = 1; i <= 7; ++i)
+        table.push_back({32 + i, QString::asprintf("2d_puzzle%d.dat", i), puzzle[i - 1][0], puzzle[i - 1][1]});
+    for (int i = 1; i <= 6; ++i)
+        table.push_back({39 + i, QString::asprintf("2d_bubble%d.dat", i), 128, 128});
+    return table;
+}
+
+constexpr int TEXTURE_BYTES_PER_PIXEL = 6;
+
+} // namespace
+
+void HDRMainWindow::persistentWindowState(bool save)
+{
+    QSettings settings(WindowIniPath(), QSettings::IniFormat);
+    if (save) {
+        settings.setValue(QStringLiteral("window/geometry"), saveGeometry());
+        settings.setValue(QStringLiteral("window/state"), saveState(0));
+        settings.setValue(QStringLiteral("presetsdock/width"), m_pPresetsDockWidget->width());
+        settings.setValue(QStringLiteral("presetsdock/height"), m_pPresetsDockWidget->height());
+        settings.setValue(QStringLiteral("infoact/checked"), showInfoAct->isChecked());
+        settings.setValue(QStringLiteral("infodock/width"), m_pInfoDockWidget->width());
+        settings.setValue(QStringLiteral("infodock/height"), m_pInfoDockWidget->height());
+        settings.setValue(QStringLiteral("exifact/checked"), showExifAct->isChecked());
+        settings.setValue(QStringLiteral("histogramact/checked"), showHistogramAct->isChecked());
+        settings.setValue(QStringLiteral("framecoloract/checked"), frameColorAct->isChecked());
+        settings.setValue(QStringLiteral("imagepreview/additional/checked"),
+                          m_pImagePreview->ExtraFunctionsButton()->isChecked());
+        settings.setValue(QStringLiteral("comparewindowact/checked"), compareWindowAct->isChecked());
+        settings.setValue(QStringLiteral("timelinewindowact/checked"), timelineWindowAct->isChecked());
+        SyncAndReport(settings, "window.ini");
+        return;
+    }
+
+    if (settings.contains(QStringLiteral("window/geometry")))
+        restoreGeometry(settings.value(QStringLiteral("window/geometry")).toByteArray());
+    if (settings.contains(QStringLiteral("window/state")))
+        restoreState(settings.value(QStringLiteral("window/state")).toByteArray(), 0);
+    QSize size;
+    if (ReadSize(settings, QStringLiteral("presetsdock"), size))
+        m_pPresetsDockWidget->resize(size);
+    ReadChecked(settings, "infoact/checked", showInfoAct);
+    if (ReadSize(settings, QStringLiteral("infodock"), size))
+        m_pInfoDockWidget->resize(size);
+    ReadChecked(settings, "exifact/checked", showExifAct);
+    if (settings.contains(QStringLiteral("histogramact/checked"))) {
+        const bool checked = settings.value(QStringLiteral("histogramact/checked")).toBool();
+        showHistogramAct->setChecked(checked);
+        showHistogramMenuAct->setChecked(checked);
+    }
+    if (settings.contains(QStringLiteral("framecoloract/checked")) &&
+        settings.value(QStringLiteral("framecoloract/checked")).toBool() != frameColorAct->isChecked())
+        frameColorAct->toggle();
+    if (settings.contains(QStringLiteral("imagepreview/additional/checked")))
+        m_pImagePreview->ExtraFunctionsButton()->setChecked(
+            settings.value(QStringLiteral("imagepreview/additional/checked")).toBool());
+    m_pInfoDockWidget->setVisible(showInfoAct->isEnabled() && showInfoAct->isChecked());
+    m_pInfoDockWidgetStart->setVisible(!showInfoAct->isEnabled());
+    ReadChecked(settings, "comparewindowact/checked", compareWindowAct);
+    ReadChecked(settings, "timelinewindowact/checked", timelineWindowAct);
+}
+
+QString HDRMainWindow::pathfromFolderSettings(const QString &key)
+{
+    if (!QFileInfo::exists(FolderIniPath()))
+        return QString();
+    const QSettings settings(FolderIniPath(), QSettings::IniFormat);
+    return settings.value(key).toString();
+}
+
+void HDRMainWindow::pathToFolderSettings(const QString &path, const QString &key, bool toFolder)
+{
+    QString stored = path;
+    stored.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const qsizetype slash = stored.lastIndexOf(QLatin1Char('/'));
+    if (toFolder && slash >= 0)
+        stored.truncate(slash);
+    QDir().mkpath(PL_UserDataFolder());
+    QSettings settings(FolderIniPath(), QSettings::IniFormat);
+    settings.setValue(key, stored);
+    SyncAndReport(settings, "lastsaveformat.ini");
+}
+
+void HDRMainWindow::createShortcuts()
+{
+    m_pShortcutHelper = new CShortcutHelper(CShortcutHelper::DefaultPath());
+    m_pShortcutHelper->SetCategory(QStringLiteral("Menu"));
+    const std::pair<QAction *, const char *> menu[] = {
+        {newProjectAct, "newProjectAct"},
+        {openProjectAct, "openProjectAct"},
+        {saveProjectAct, "saveProjectAct"},
+        {saveProjectAsAct, "saveProjectAsAct"},
+        {loadImageAct, "loadImageAct"},
+        {saveResultImageAct, "saveResultImageAct"},
+        {sendResultImageToAct, "sendResultImageToAct"},
+        {setUndoAct, "setUndoAct"},
+        {getUndoAct, "getUndoAct"},
+        {exitAct, "exitAct"},
+        {postProcessingAct, "postProcessingAct"},
+        {rawDevelopmentAct, "rawDevelopmentAct"},
+        {restoreDefaultWindowStateAct, "restoreDefaultWindowStateAct"},
+        {propertiesAct, "propertiesAct"},
+        {batchProcessingAct, "batchProcessingAct"},
+        {homepageAct, "homepageAct"},
+        {helpAct, "helpAct"},
+        {aboutAct, "aboutAct"},
+        {showInfoAct, "showInfoAct"},
+        {showExifAct, "showExifAct"},
+        {showHistogramMenuAct, "showHistogramMenuAct"},
+        {showFullscreenAct, "showFullscreenAct"},
+        {frameColorAct, "frameColorAct"},
+    };
+    for (const auto &[action, name] : menu)
+        setShortcut(action, QLatin1String(name));
+
+    m_pShortcutHelper->SetCategory(QStringLiteral("PaintToolBar"));
+
+    m_pShortcutHelper->SetCategory(QStringLiteral("Other"));
+    const auto zoom = [this](const char *name, void (HDRImagePreview::*slot)()) {
+        QShortcut *shortcut =
+            m_pShortcutHelper->CreateShortcut(this, QLatin1String(name), CShortcutHelper::MODIFIER_NONE);
+        if (shortcut)
+            connect(shortcut, &QShortcut::activated, m_pImagePreview, slot);
+        return shortcut;
+    };
+    m_pZoomInShortcut = zoom("zoomIn", &HDRImagePreview::zoomInClicked);
+    m_pZoomOutShortcut = zoom("zoomOut", &HDRImagePreview::zoomOutClicked);
+    m_pZoomActualSizeShortcut = zoom("zoomActualSize", &HDRImagePreview::actualSizeClicked);
+
+    delete m_pShortcutHelper;
+    m_pShortcutHelper = nullptr;
+}
+
+void HDRMainWindow::setShortcut(QAction *action, const QString &name)
+{
+    const QKeySequence sequence = m_pShortcutHelper->GetShortcut(name, CShortcutHelper::MODIFIER_NONE);
+    if (!sequence.isEmpty())
+        action->setShortcut(sequence);
+}
+
+void HDRMainWindow::LoadAllTextures()
+{
+    MP_UI_SetTextureNeeded(2, 1);
+    MP_UI_SetTextureNeeded(3, 1);
+    for (const STextureFile &file : TextureTable())
+        LoadTexture(file.name, file.slot, file.width, file.height, TEXTURE_BYTES_PER_PIXEL, 0);
+    // "%g" is the standard stream's default formatting of a double.
+    PL_Log("Texture Memory: %g MB", MP_UI_GetTextureMemory() / 1048576.0);
+}
+
+void HDRMainWindow::LoadTexture(const QString &name, int slot, int width, int height, int bytesPerPixel, int type)
+{
+    if (!MP_UI_GetTextureNeeded(slot))
+        return;
+    MP_UI_AllocTextureData(slot, width, height, bytesPerPixel, type);
+    uint16_t *pixels = MP_UI_GetTexturePointer(slot);
+    if (!pixels)
+        return;
+    const size_t size = static_cast<size_t>(width) * height * bytesPerPixel;
+    // A missing or short file leaves black where it has no data.
+    std::memset(pixels, 0, size);
+    QFile file(PL_ContentsFolder() + QStringLiteral("/textures/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray data = file.read(static_cast<qint64>(size));
+    std::memcpy(pixels, data.constData(), static_cast<size_t>(data.size()));
+}
+
+void HDRMainWindow::FreeAllTextures()
+{
+    MP_UI_FreeTexturesData();
+}
+
+float HDRMainWindow::GetCompressionValue() const
+{
+    return m_pHDROperatorDock ? m_pHDROperatorDock->GetSigmoidValue() : IDocumentHooks::GetCompressionValue();
+}

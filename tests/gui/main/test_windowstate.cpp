@@ -1,0 +1,179 @@
+// The window's layout between runs, the dialog folder memory, the bundle's
+// keyboard shortcuts and the texture slots filled at start-up.
+#include "tests/gui/main/mainwindowtest.h"
+
+#include "gui/base/hdrinfodockwidget.h"
+#include "gui/main/hdroperatordockwidget.h"
+#include "gui/base/hdrslider.h"
+#include "gui/postprocessing/hdrpresetsdockwidget.h"
+#include "gui/view/hdrimagepreview.h"
+#include "tests/support/testsupport.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSettings>
+#include <QShortcut>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+QString WindowIni()
+{
+    return PL_UserDataFolder() + "/window.ini";
+}
+
+void WriteWindowIni(const QVariantMap &keys)
+{
+    QFile::remove(WindowIni());
+    QSettings settings(WindowIni(), QSettings::IniFormat);
+    for (auto it = keys.begin(); it != keys.end(); ++it)
+        settings.setValue(it.key(), it.value());
+}
+
+// A Contents folder of its own for the next window: settings and textures.
+class CContents
+{
+public:
+    CContents()
+    {
+        QDir().mkpath(m_Dir.path() + "/settings");
+        QDir().mkpath(m_Dir.path() + "/textures");
+        PL_SetContentsFolder(m_Dir.path());
+    }
+    void Write(const QString &relative, const QByteArray &data)
+    {
+        QFile file(m_Dir.path() + "/" + relative);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(data);
+    }
+
+private:
+    QTemporaryDir m_Dir;
+};
+
+} // namespace
+
+TEST_F(MainWindowTest, ClosingWritesTheThirteenWindowKeys)
+{
+    QFile::remove(WindowIni());
+    W().persistentWindowState(true);
+    QStringList keys = QSettings(WindowIni(), QSettings::IniFormat).allKeys();
+    keys.sort();
+    const QStringList expected = {"comparewindowact/checked", "exifact/checked",
+                                  "framecoloract/checked",    "histogramact/checked",
+                                  "imagepreview/additional/checked", "infoact/checked",
+                                  "infodock/height",          "infodock/width",
+                                  "presetsdock/height",       "presetsdock/width",
+                                  "timelinewindowact/checked", "window/geometry",
+                                  "window/state"};
+    EXPECT_EQ(keys, expected);
+}
+
+TEST_F(MainWindowTest, DefaultLayoutCoversFourFifthsOfTheScreen)
+{
+    W().restoreDefaultWindowState();
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_EQ(W().width(), static_cast<int>(screen.width() * 0.8));
+    EXPECT_EQ(W().height(), static_cast<int>(screen.height() * 0.8));
+    EXPECT_FALSE(W().m_pImagePreview->ExtraFunctionsButton()->isChecked());
+    EXPECT_TRUE(W().m_pInfoDockWidgetStart->isVisibleTo(&W()));
+}
+
+TEST_F(MainWindowTest, StoredWindowStateIsRestoredAndHostileValuesIgnored)
+{
+    W().restoreDefaultWindowState();
+    const QSize presets = W().m_pPresetsDockWidget->size();
+    WriteWindowIni({{"window/geometry", QByteArray("not a geometry")},
+                    {"window/state", QByteArray("\x01\x02garbage", 9)},
+                    {"presetsdock/width", 123}, // without its height
+                    {"infodock/width", "wide"},
+                    {"infodock/height", -7},
+                    {"histogramact/checked", true},
+                    {"framecoloract/checked", true},
+                    {"imagepreview/additional/checked", true}});
+    W().persistentWindowState(false);
+    EXPECT_EQ(W().m_pPresetsDockWidget->size(), presets);
+    EXPECT_TRUE(W().showHistogramAct->isChecked());
+    EXPECT_TRUE(W().showHistogramMenuAct->isChecked());
+    EXPECT_EQ(W().frameColorAct->text(), QStringLiteral("Rahmenfarbe: Ambient"));
+    EXPECT_TRUE(W().m_pImagePreview->ExtraFunctionsButton()->isChecked());
+    QFile::remove(WindowIni());
+}
+
+TEST_F(MainWindowTest, FolderMemory)
+{
+    testsupport::TempHome home;
+    const QString ini = PL_UserDataFolder() + "/lastsaveformat.ini";
+    EXPECT_EQ(W().pathfromFolderSettings(QStringLiteral("lastDialogPath")), QString());
+    EXPECT_FALSE(QFile::exists(ini));
+    W().pathToFolderSettings(QStringLiteral("C:\\pictures\\a.jpg"), QStringLiteral("lastDialogPath"), true);
+    EXPECT_EQ(W().pathfromFolderSettings(QStringLiteral("lastDialogPath")), QStringLiteral("C:/pictures"));
+    W().pathToFolderSettings(QStringLiteral("plain"), QStringLiteral("lastDialogPath"), true);
+    EXPECT_EQ(W().pathfromFolderSettings(QStringLiteral("lastDialogPath")), QStringLiteral("plain"));
+}
+
+TEST_F(MainWindowTest, ShortcutsComeOnlyFromTheBundlesFile)
+{
+    m_pWindow.reset();
+    {
+        CContents contents; // no shortcuts.ini
+        m_pWindow = std::make_unique<HDRMainWindow>(-1, QString());
+        EXPECT_TRUE(W().exitAct->shortcut().isEmpty());
+        EXPECT_TRUE(W().helpAct->shortcut().isEmpty());
+        EXPECT_EQ(W().m_pZoomInShortcut, nullptr);
+        m_pWindow.reset();
+    }
+    CContents contents;
+    contents.Write("settings/shortcuts.ini", "[Menu]\nexitAct=Ctrl+Q\nprintResultImageAct=Ctrl+P\n"
+                                             "[Other]\nzoomIn=Ctrl+I\n");
+    m_pWindow = std::make_unique<HDRMainWindow>(-1, QString());
+    EXPECT_EQ(W().exitAct->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
+    EXPECT_TRUE(W().saveProjectAct->shortcut().isEmpty());
+    EXPECT_TRUE(W().printResultImageAct->shortcut().isEmpty());
+    ASSERT_NE(W().m_pZoomInShortcut, nullptr);
+    EXPECT_EQ(W().m_pZoomInShortcut->parent(), &W());
+    EXPECT_EQ(W().m_pZoomOutShortcut, nullptr);
+}
+
+TEST_F(MainWindowTest, TextureMemoryCountsTheNeededSlots)
+{
+    for (int slot = 4; slot <= 39; ++slot)
+        MP_UI_SetTextureNeeded(slot, slot != 32);
+    testsupport::LogCapture log;
+    W().LoadAllTextures();
+    EXPECT_TRUE(log.contains("Texture Memory: 76.1422 MB")) << log.text();
+    EXPECT_EQ(MP_UI_GetTexturePointer(40), nullptr);
+    for (int slot = 4; slot <= 39; ++slot)
+        MP_UI_SetTextureNeeded(slot, 0);
+}
+
+TEST_F(MainWindowTest, ShortTextureFileFillsWhatItHasAndZerosTheRest)
+{
+    CContents contents;
+    const size_t full = 993u * 993u * 6u;
+    // More than the slot holds first, then half of it over the same slot.
+    contents.Write("textures/2d_structure.dat", QByteArray(static_cast<int>(full + 100), '\x11'));
+    W().LoadTexture(QStringLiteral("2d_structure.dat"), 2, 993, 993, 6, 0);
+    ASSERT_NE(MP_UI_GetTexturePointer(2), nullptr);
+    EXPECT_EQ(reinterpret_cast<const unsigned char *>(MP_UI_GetTexturePointer(2))[full - 1], 0x11);
+    contents.Write("textures/2d_structure.dat", QByteArray(static_cast<int>(full / 2), '\x22'));
+    W().LoadTexture(QStringLiteral("2d_structure.dat"), 2, 993, 993, 6, 0);
+    const auto *bytes = reinterpret_cast<const unsigned char *>(MP_UI_GetTexturePointer(2));
+    ASSERT_NE(bytes, nullptr);
+    EXPECT_EQ(bytes[0], 0x22);
+    EXPECT_EQ(bytes[full / 2 - 1], 0x22);
+    EXPECT_EQ(bytes[full / 2], 0);
+    EXPECT_EQ(bytes[full - 1], 0);
+}
+
+TEST_F(MainWindowTest, MergeReadsTheOperatorDocksCompression)
+{
+    EXPECT_FLOAT_EQ(IDocumentHooks::Current().GetCompressionValue(), 0.5f);
+    W().m_pHDROperatorDock->m_pSigmoidSlider->SetValueF(0.9f);
+    EXPECT_FLOAT_EQ(IDocumentHooks::Current().GetCompressionValue(), 0.9f);
+}

@@ -1,0 +1,47 @@
+// The build writes the 43 texture files the program loads, each exactly
+// width x height RGB16 pixels long.
+#include "platform/paths.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct SExpected
+{
+    QString m_sName;
+    qint64 m_iBytes;
+};
+
+QList<SExpected> ExpectedTextures()
+{
+    const auto bytes = [](int w, int h) { return qint64(w) * h * 6; };
+    QList<SExpected> files = {{"2d_structure.dat", bytes(993, 993)}, {"2d_cubes.dat", bytes(512, 512)}};
+    for (const char *stem : {"2d_Fabric", "2d_crack", "2d_paper", "2d_metal"})
+        for (int i = 1; i <= 7; ++i)
+            files.append({QString::asprintf("%s%02d.dat", stem, i), bytes(512, 512)});
+    const int puzzle[7][2] = {{1024, 768}, {768, 1024}, {512, 512}, {1024, 1024}, {1024, 768}, {768, 1024}, {512, 512}};
+    for (int i = 1; i <= 7; ++i)
+        files.append({QString::asprintf("2d_puzzle%d.dat", i), bytes(puzzle[i - 1][0], puzzle[i - 1][1])});
+    for (int i = 1; i <= 6; ++i)
+        files.append({QString::asprintf("2d_bubble%d.dat", i), bytes(128, 128)});
+    return files;
+}
+
+TEST(TextureFiles, AllFortyThreeWithTheirExactSizes)
+{
+    const QString folder = PL_ContentsFolder() + "/textures/";
+    const QList<SExpected> expected = ExpectedTextures();
+    ASSERT_EQ(expected.size(), 43);
+    for (const SExpected &file : expected) {
+        SCOPED_TRACE(file.m_sName.toStdString());
+        const QFileInfo info(folder + file.m_sName);
+        ASSERT_TRUE(info.exists());
+        EXPECT_EQ(info.size(), file.m_iBytes);
+    }
+    EXPECT_EQ(QDir(folder).entryList({"*.dat"}, QDir::Files).size(), 43);
+}
+
+} // namespace
