@@ -28,6 +28,14 @@ void IDocumentHooks::SetCurrent(IDocumentHooks *hooks)
     s_pHooks.store(hooks);
 }
 
+void IDocumentHooks::MarkDocumentChanged()
+{
+    EnableSaveProjectAction();
+    if (IncrementChangeCounter() > 2)
+        SetAllUndoPointsUnselected();
+    UpdateWindowTitle();
+}
+
 QPixmap CDefaultDocumentHooks::CreatePixmap(const QImage &image)
 {
     const auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance());

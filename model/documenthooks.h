@@ -47,6 +47,9 @@ public:
     // Unselects every undo point of the timeline.
     virtual void SetAllUndoPointsUnselected() {}
     virtual void UpdateWindowTitle() {}
+    // One change of the document: the save action on, the counter up, the
+    // timeline unselected from the third change on, the title anew.
+    void MarkDocumentChanged();
     // True while the post-processing view is shown; the compare window
     // follows the merge only in the HDR view.
     virtual bool IsPostProcessingDockVisible() const { return false; }

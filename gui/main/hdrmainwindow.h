@@ -98,6 +98,9 @@ public:
     void EnableSaveProjectAction() override;
     int IncrementChangeCounter() override;
     void UpdateWindowTitle() override;
+    void SetAllUndoPointsUnselected() override;
+    void EnablePreviewRefresh() override;
+    QSize GetPreviewScrollAreaSize() const override;
     bool IsPostProcessingDockVisible() const override;
     void HandleStatisticValue(const QString &key, int value) override;
     void FatalOutOfMemory(const QString &title, const QString &text) override;

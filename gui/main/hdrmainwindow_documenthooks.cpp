@@ -1,8 +1,11 @@
-// What the model's merge run tells the main window through its document hooks.
+// What the model's merge and chain runs tell the main window through its
+// document hooks.
 
 #include "gui/main/hdrmainwindow.h"
 
+#include "gui/main/hdrtimelinedockwidget.h"
 #include "gui/postprocessing/hdrpostprocessingdockwidget.h"
+#include "gui/view/hdrimagepreview.h"
 #include "gui/windows/hdrstatistic.h"
 
 #include <QAction>
@@ -42,6 +45,29 @@ int HDRMainWindow::IncrementChangeCounter()
 void HDRMainWindow::UpdateWindowTitle()
 {
     inGuiThread(this, [this] { updateWindowTitle(); });
+}
+
+void HDRMainWindow::SetAllUndoPointsUnselected()
+{
+    inGuiThread(this, [this] {
+        if (m_pTimelineDock)
+            m_pTimelineDock->SetAllUnselected();
+    });
+}
+
+void HDRMainWindow::EnablePreviewRefresh()
+{
+    inGuiThread(this, [this] {
+        if (!m_pImagePreview)
+            return;
+        m_pImagePreview->SetRefreshButtonEnabled(true);
+        m_pImagePreview->SetNextRefreshButtonEnabledIgnore(true);
+    });
+}
+
+QSize HDRMainWindow::GetPreviewScrollAreaSize() const
+{
+    return m_pImagePreview ? m_pImagePreview->ScrollArea()->size() : QSize();
 }
 
 bool HDRMainWindow::IsPostProcessingDockVisible() const

@@ -129,7 +129,7 @@ void HDRExposureDockWidget::comboBoxIndexChanged(int index)
     CExposureSeries *series = g_pExposureSeries;
     if (!series || series->m_vecExposures.isEmpty())
         return;
-    (void)index;
+    series->CalcGlobalHDRWeights(index);
     CExposure *first = series->m_vecExposures.first();
     m_pGroupBox->WeightSlider()->SetValueF(first->m_fGlobalWeight);
     // Marks the weight as the preset's, so that the main window keeps the choice.

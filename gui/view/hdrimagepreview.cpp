@@ -6,10 +6,10 @@
 #include "gui/base/hdrstylesheet.h"
 #include "gui/base/hdrtooltip.h"
 #include "gui/main/hdrmainwindow.h"
-#include "gui/main/hdrtimelinedockwidget.h"
 #include "gui/view/hdrpreviewlabel.h"
 #include "gui/windows/hdrstatistic.h"
 #include "model/exposure.h"
+#include "model/documenthooks.h"
 #include "model/exposureseries.h"
 #include "model/options.h"
 
@@ -437,16 +437,9 @@ void HDRImagePreview::cursorDrag(qint32 iDeltaX, qint32 iDeltaY, quint32 uiScrol
 
 void HDRImagePreview::SetRefreshButtonEnabled(bool enable)
 {
-    HDRMainWindow *window = g_pHDRMainWindow;
-    if (enable && window) {
-        // A deferred change counts as a change of the document.
-        if (window->saveProjectAct)
-            window->saveProjectAct->setEnabled(true);
-        ++window->m_iChangeCounter;
-        if (window->m_iChangeCounter > 2 && window->m_pTimelineDock)
-            window->m_pTimelineDock->SetAllUnselected();
-        window->updateWindowTitle();
-    }
+    // A deferred change counts as a change of the document.
+    if (enable)
+        IDocumentHooks::Current().MarkDocumentChanged();
     if (!m_bIgnoreNextRefresh)
         m_pRefreshButton->setEnabled(enable);
     m_bIgnoreNextRefresh = false;
@@ -531,28 +524,35 @@ void HDRImagePreview::additionalButtonToggled(bool bChecked)
     m_pPlaceholderAction->setVisible(!bChecked);
 }
 
+void HDRImagePreview::ApplyToSeries(const std::function<void(CExposureSeries &)> &operation)
+{
+    if (g_pExposureSeries && !g_pExposureSeries->m_vecExposures.isEmpty())
+        operation(*g_pExposureSeries);
+    emit geometryClicked();
+}
+
 void HDRImagePreview::updateMirror()
 {
     CountUsage("m_iHMirrorClicked");
-    emit geometryClicked();
+    ApplyToSeries([](CExposureSeries &series) { series.Mirror(); });
 }
 
 void HDRImagePreview::updateFlip()
 {
     CountUsage("m_iVMirrorClicked");
-    emit geometryClicked();
+    ApplyToSeries([](CExposureSeries &series) { series.Flip(); });
 }
 
 void HDRImagePreview::updateRotateLeft()
 {
     CountUsage("m_iRotateLeftClicked");
-    emit geometryClicked();
+    ApplyToSeries([](CExposureSeries &series) { series.RotateLeft(); });
 }
 
 void HDRImagePreview::updateRotateRight()
 {
     CountUsage("m_iRotateRightClicked");
-    emit geometryClicked();
+    ApplyToSeries([](CExposureSeries &series) { series.RotateRight(); });
 }
 
 // ---- status row ----------------------------------------------------------------------------

@@ -15,6 +15,9 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
+class CExposureSeries;
 class HDRSlider;
 class QAction;
 class QLabel;
@@ -212,6 +215,9 @@ private:
     void resizeLabel(bool bKeepScrollBarPos = true);
     // A new zoom from a button, the wheel or 1:1: the fit button is cleared.
     void ApplyZoom(int zoom);
+    // The geometry buttons: the operation on a series with pictures, then
+    // the main window recomputes.
+    void ApplyToSeries(const std::function<void(CExposureSeries &)> &operation);
     // Counts a use in the main window's statistics, when they exist.
     static void CountUsage(const char *key);
 

@@ -540,8 +540,6 @@ TEST_F(ResultWriter, SaveTellsWhetherItWrote)
 
 TEST_F(ResultWriter, ReadOnlyFolderKeepsTheOldFile)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders";
     Picture p = testPicture();
     QDir(m_Dir.path()).mkdir(QStringLiteral("ro"));
     const QString target = path("ro/old.png");
@@ -549,7 +547,9 @@ TEST_F(ResultWriter, ReadOnlyFolderKeepsTheOldFile)
     const QByteArray before = [&] { QFile f(target); f.open(QIODevice::ReadOnly); return f.readAll(); }();
     QFile::setPermissions(path("ro"), QFile::ReadOwner | QFile::ExeOwner);
     Picture other = testsupport::makePicture(kWidth, kHeight, 1, 2, 3);
+    ASSERT_TRUE(testsupport::setPermissionBypass(false));
     EXPECT_FALSE(save(target, other));
+    testsupport::setPermissionBypass(true);
     QFile::setPermissions(path("ro"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QFile f(target);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

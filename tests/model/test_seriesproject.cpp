@@ -143,24 +143,6 @@ const std::string READ_ERROR = "10/2 Dateifehler: Eine Datei konnte nicht gelese
 const std::string NOT_LOADED = "10/2 Projekt could not be loaded";
 const std::string INCOMPATIBLE = "10/2 Projektdateien sind nicht kompatibel.";
 
-// Switches the calling thread's power to pass over file permissions off or
-// on again; threads started afterwards (the data-file jobs) inherit it. So
-// a root test run still meets a write-protected folder.
-bool setPermissionBypass(bool bOn)
-{
-    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct data[2]{};
-    if (syscall(SYS_capget, &header, data) != 0)
-        return false;
-    for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER}) {
-        const uint32_t bit = 1u << (cap % 32);
-        if (bOn)
-            data[cap / 32].effective |= bit & data[cap / 32].permitted;
-        else
-            data[cap / 32].effective &= ~bit;
-    }
-    return syscall(SYS_capset, &header, data) == 0;
-}
 
 } // namespace
 
@@ -442,10 +424,10 @@ TEST_F(SeriesProject, AWriteProtectedFolderKeepsTheOldFiles)
     series->m_vecExposures[0]->m_pusBuffer[0] ^= 0xFFFF;
 
     ASSERT_TRUE(QFile::setPermissions(folder(), QFile::ReadOwner | QFile::ExeOwner));
-    ASSERT_TRUE(setPermissionBypass(false));
+    ASSERT_TRUE(testsupport::setPermissionBypass(false));
     m_Reporter.clear();
     save(*series);
-    setPermissionBypass(true);
+    testsupport::setPermissionBypass(true);
 
     EXPECT_EQ(countReported(WRITE_ERROR), 1);
     EXPECT_FALSE(reported(SAVED));

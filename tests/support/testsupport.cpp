@@ -1,5 +1,9 @@
 #include "tests/support/testsupport.h"
 
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include "platform/log.h"
 
 #include <QDir>
@@ -119,6 +123,22 @@ QString testDataFolder()
 {
     const QByteArray dir = qgetenv("VARNELO_TEST_DATA");
     return dir.isEmpty() ? QStringLiteral(VARNELO_TEST_DATA_DIR) : QString::fromLocal8Bit(dir);
+}
+
+bool setPermissionBypass(bool bOn)
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2]{};
+    if (syscall(SYS_capget, &header, data) != 0)
+        return false;
+    for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER}) {
+        const uint32_t bit = 1u << (cap % 32);
+        if (bOn)
+            data[cap / 32].effective |= bit & data[cap / 32].permitted;
+        else
+            data[cap / 32].effective &= ~bit;
+    }
+    return syscall(SYS_capset, &header, data) == 0;
 }
 
 } // namespace testsupport

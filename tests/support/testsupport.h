@@ -64,4 +64,9 @@ private:
 // Folder of the small fixture files under tests/data.
 QString testDataFolder();
 
+// Switches the calling thread's power to pass over file permissions off or
+// on again; threads started afterwards inherit it. So a test run as root
+// still meets a write-protected folder.
+bool setPermissionBypass(bool bOn);
+
 } // namespace testsupport

@@ -221,11 +221,12 @@ TEST_F(ExposurePanel, PresetChoiceKeepsItselfAgainstTheWeightSlider)
     m_pDock->UpdateDisplay(m_pSeries.get(), false);
     CExposure *first = m_pSeries->m_vecExposures.first();
     first->m_fGlobalWeight = 0.7f;
+    m_pDock->ResetPresetToIndex(0);
     QSignalSpy weight(&Box(), &HDRExposureGroupBox::globalWeightChanged);
-    m_pDock->PresetComboBox()->setCurrentIndex(3);
-    // The slider shows the picture's weight and announces it.
+    // "Equal" gives every picture 0.5; the slider shows it and announces it.
+    m_pDock->PresetComboBox()->setCurrentIndex(1);
     ASSERT_EQ(weight.count(), 1);
-    EXPECT_NEAR(weight.first().at(1).toFloat(), 0.7f, 1e-6f);
+    EXPECT_NEAR(weight.first().at(1).toFloat(), 0.5f, 1e-6f);
     // The main window keeps the preset when the stored weight is -1.
     EXPECT_FLOAT_EQ(first->m_fGlobalWeight, -1.0f);
 }

@@ -10,9 +10,11 @@
 #include "tests/gui/main/mainwindowtest.h"
 #include "tests/gui/view/viewtestsupport.h"
 
+#include "model/documenthooks.h"
 #include "model/exposureseries.h"
 
 #include <QLabel>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
@@ -126,4 +128,45 @@ TEST_F(PreviewInWindow, ALoadedPictureIsShownFittedWithItsStatusRowAndPanel)
     QTest::mouseClick(box->WeightLabel(), Qt::LeftButton);
     EXPECT_EQ(W().m_pSelectedExposure, W().m_pExposureSeries->m_pMaster);
     EXPECT_FALSE(W().m_bColor);
+}
+
+// The geometry buttons turn the series' pictures, then ask for a recalculation.
+TEST_F(PreviewInWindow, GeometryButtonsTurnTheSeries)
+{
+    COptions::getInstance()->m_bPreviewMode = false;
+    W().m_pExposureSeries = LoadedSeries();
+    CExposure *picture = W().m_pExposureSeries->m_pMaster;
+    picture->m_pusBuffer[0] = 7;
+    QSignalSpy geometry(W().m_pImagePreview, &HDRImagePreview::geometryClicked);
+    W().m_pImagePreview->ExtraFunctionsButton()->click();
+    W().m_pImagePreview->MirrorButton()->click();
+    EXPECT_EQ(geometry.count(), 1);
+    EXPECT_EQ(picture->m_pusBuffer[159 * 3], 7);
+    W().m_pImagePreview->RotateRightButton()->click();
+    EXPECT_EQ(picture->m_iWidth, 120);
+    EXPECT_EQ(picture->m_iHeight, 160);
+    W().m_pImagePreview->RotateLeftButton()->click();
+    W().m_pImagePreview->FlipButton()->click();
+    EXPECT_EQ(picture->m_pusBuffer[(119 * 160 + 159) * 3], 7);
+    EXPECT_EQ(geometry.count(), 4);
+}
+
+// What the model asks of the preview through the window's document hooks.
+TEST_F(PreviewInWindow, DocumentHooksReachThePreview)
+{
+    IDocumentHooks &hooks = IDocumentHooks::Current();
+    ASSERT_EQ(&hooks, static_cast<IDocumentHooks *>(&W()));
+    EXPECT_EQ(hooks.GetPreviewScrollAreaSize(), W().m_pImagePreview->ScrollArea()->size());
+
+    // A cancelled run: the button on, and the next disabling ignored once.
+    W().m_pImagePreview->SetRefreshButtonEnabled(false);
+    hooks.EnablePreviewRefresh();
+    EXPECT_TRUE(W().m_pImagePreview->GetRefreshButtonEnabled());
+    W().m_pImagePreview->SetRefreshButtonEnabled(false);
+    EXPECT_TRUE(W().m_pImagePreview->GetRefreshButtonEnabled());
+    W().m_pImagePreview->SetRefreshButtonEnabled(false);
+    EXPECT_FALSE(W().m_pImagePreview->GetRefreshButtonEnabled());
+
+    hooks.SetAllUndoPointsUnselected();
+    EXPECT_FALSE(m_pThumbnail->m_bChecked);
 }
