@@ -178,6 +178,15 @@ const GoldenRow kGolden[] = {
     {"MP_calcPixelNeonLight", "270df2a546b87c8e", "9a29833bd3883897", "21a73b26d96d3faf"},
     {"MP_calcPixelFocus", "e8b79415837dc23d", "d56f3f0d890d4e25", "e5742df1a0198b95"},
     {"MP_calcPixelSoftRGBContrast", "52f4e8d69cd6f6ad", "9dbfcf24c8ade315", "a3dc57abc7accc85"},
+    {"MP_calcPixelTiltFog", "f2c84d877bc8d059", "d9a2db5fb86f311d", "f39d3ab08d12b655"},
+    {"MP_calcPixelPosterize", "65dc737e8081af05", "5444171eec97d3e1", "57b518c82e85463d"},
+    {"MP_calcPixelUnderWater", "d6ac967eee764101", "ba734b80dbbc1651", "b7768addb3266489"},
+    {"MP_calcPixelColorSolarize", "c5143c07787ba6e1", "d98b00e627bfa301", "bb29e8a27e6fb55d"},
+    {"MP_calcPixelBorder", "fdb8cab278bf2815", "8a784026654fbd81", "193cc13ca9a30d79"},
+    {"MP_calcPixelSinCity", "727942bdb47b1ded", "b2e2061a1d73f355", "92c61a2ee2bd404d"},
+    {"MP_calcPixelInvSinCity", "5e2eb741d110b54d", "c4ba22d33df83d75", "05039ab360e4d74d"},
+    {"MP_calcPixelPopart", "249a4efd5d23c0a5", "8c88fd88cede0835", "3cccd12eaefc8c6d"},
+    {"MP_calcPixelPsycho", "deb37c21b84fd0d9", "d7171630d7a636cd", "f8a3a543034bfad5"},
 };
 // clang-format on
 

@@ -46,7 +46,8 @@ inline void PrintTo(const KernelRows &rows, std::ostream *os)
     *os << rows.m_pName;
 }
 
-// Every operator of the colour families and the fractal.
+// Every operator of the colour families, the fractal and the artwork
+// operators whose pixel needs no neighbourhood.
 inline const std::vector<KernelRows> &allKernels()
 {
     static const std::vector<KernelRows> kernels = {
@@ -69,6 +70,15 @@ inline const std::vector<KernelRows> &allKernels()
         {"MP_calcPixelColorLightShadow", {0, 1}, {}, {}, {}, 2},
         {"MP_calcPixelTiltColor", {0, 1}, {}, {3}, {2}, 4},
         {"MP_calcPixelMandelbrot", {0, 1, 2}, {}, {4}, {3}, 5},
+        {"MP_calcPixelPosterize", {0}, {}, {}, {}, 1},
+        {"MP_calcPixelColorSolarize", {0}, {}, {}, {}, 1},
+        {"MP_calcPixelSinCity", {}, {0}, {1}, {}, 2},
+        {"MP_calcPixelInvSinCity", {}, {0}, {1}, {}, 2},
+        {"MP_calcPixelPsycho", {0, 1, 2}, {3}, {}, {}, 4},
+        {"MP_calcPixelPopart", {0, 1, 2, 3, 4}, {}, {}, {}, 5},
+        {"MP_calcPixelUnderWater", {0}, {}, {}, {}, 1},
+        {"MP_calcPixelTiltFog", {0, 1, 2}, {}, {4}, {3}, 5},
+        {"MP_calcPixelBorder", {0, 1}, {}, {2}, {}, 3},
     };
     return kernels;
 }
