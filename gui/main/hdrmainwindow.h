@@ -114,7 +114,6 @@ public:
     int IncrementChangeCounter() override;
     void SetAllUndoPointsUnselected() override;
     void UpdateWindowTitle() override;
-    void SetAllUndoPointsUnselected() override;
     void EnablePreviewRefresh() override;
     QSize GetPreviewScrollAreaSize() const override;
     bool IsPostProcessingDockVisible() const override;
@@ -166,7 +165,7 @@ public:
 
     // Window state, dialog folders, shortcuts and textures (hdrmainwindow_state.cpp).
     // The value of a key of "lastsaveformat.ini"; "" without the file or key.
-    QString pathfromFolderSettings(const QString &key);
+    QString pathfromFolderSettings(const QString &key) const;
     // Stores a path, with toFolder only its folder, under a key of "lastsaveformat.ini".
     void pathToFolderSettings(const QString &path, const QString &key, bool toFolder);
     void createShortcuts();
@@ -224,8 +223,6 @@ public:
     static QString ProjectDataFolder(const QString &projectPath);
 
     // ---- Folder memory and the options' fixed folders ----------------------------
-    QString pathfromFolderSettings(const QString &key) const;
-    void pathToFolderSettings(QString path, const QString &key, bool toFolder);
     // The start folder of a file dialog of the options' folder kind.
     QString DialogStartFolder(int kind) const;
     // Stores the chosen file's folder unless the options fix the folder kind.

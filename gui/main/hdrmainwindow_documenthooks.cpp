@@ -61,22 +61,12 @@ void HDRMainWindow::UpdateWindowTitle()
         updateWindowTitle();
 }
 
-void HDRMainWindow::SetAllUndoPointsUnselected()
-{
-    inGuiThread(this, [this] {
-        if (m_pTimelineDock)
-            m_pTimelineDock->SetAllUnselected();
-    });
-}
-
 void HDRMainWindow::EnablePreviewRefresh()
 {
-    inGuiThread(this, [this] {
-        if (!m_pImagePreview)
-            return;
-        m_pImagePreview->SetRefreshButtonEnabled(true);
-        m_pImagePreview->SetNextRefreshButtonEnabledIgnore(true);
-    });
+    if (!InGuiThread(this) || !m_pImagePreview)
+        return;
+    m_pImagePreview->SetRefreshButtonEnabled(true);
+    m_pImagePreview->SetNextRefreshButtonEnabledIgnore(true);
 }
 
 QSize HDRMainWindow::GetPreviewScrollAreaSize() const

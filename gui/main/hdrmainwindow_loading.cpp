@@ -82,26 +82,6 @@ QString HDRMainWindow::BuildImageFilter()
 
 // ---- folder memory -------------------------------------------------------------
 
-QString HDRMainWindow::pathfromFolderSettings(const QString &key) const
-{
-    const QString file = m_sUserFolder + QStringLiteral("lastsaveformat.ini");
-    if (!QFileInfo::exists(file))
-        return QString();
-    return QSettings(file, QSettings::IniFormat).value(key).toString();
-}
-
-void HDRMainWindow::pathToFolderSettings(QString path, const QString &key, bool toFolder)
-{
-    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    if (toFolder && slash >= 0)
-        path.truncate(slash);
-    QSettings settings(m_sUserFolder + QStringLiteral("lastsaveformat.ini"), QSettings::IniFormat);
-    settings.setValue(key, path);
-    // A folder that cannot be remembered is not worth a message.
-    settings.sync();
-}
-
 QString HDRMainWindow::DialogStartFolder(int kind) const
 {
     QString folder = pathfromFolderSettings(QStringLiteral("lastDialogPath"));

@@ -147,7 +147,7 @@ void HDRMainWindow::persistentWindowState(bool save)
     ReadChecked(settings, "timelinewindowact/checked", timelineWindowAct);
 }
 
-QString HDRMainWindow::pathfromFolderSettings(const QString &key)
+QString HDRMainWindow::pathfromFolderSettings(const QString &key) const
 {
     if (!QFileInfo::exists(FolderIniPath()))
         return QString();
