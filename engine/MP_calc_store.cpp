@@ -59,7 +59,11 @@ void *allocateBytes(uint64_t bytes)
 
 void MP_UI_InitTexturesData()
 {
+    // A texture stored between a release and the next start-up is still
+    // owned here: free it instead of losing it.
+    MP_EngineLock lock;
     for (int i = 0; i < MP_TEXTURE_SLOTS; ++i) {
+        std::free(MP_texturePointer[i]);
         MP_texturePointer[i] = nullptr;
         MP_textureNeeded[i] = 0;
         MP_textureSizeX[i] = -1;

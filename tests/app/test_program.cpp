@@ -74,8 +74,9 @@ TEST(Program, StartsAndLogsItsStartUp)
 
     QProcess process;
     process.setProcessEnvironment(Environment(home.path()));
-    // Two paths: the second file-open event is the start message.
-    process.start(Program(), {QStringLiteral("/pictures/first.jpg"), QStringLiteral("/pictures/second.tif")});
+    // Two paths: the second file-open event is the start message. Neither names
+    // a picture, so the start message opens nothing and no dialog waits.
+    process.start(Program(), {QStringLiteral("/pictures/first.xyz"), QStringLiteral("/pictures/second.xyz")});
     ASSERT_TRUE(process.waitForStarted());
     QElapsedTimer clock;
     clock.start();
@@ -99,9 +100,9 @@ TEST(Program, StartsAndLogsItsStartUp)
                                "call MP_UI_SetCalcForceMode(MP_CALCMODE_CPU)\n"
                                "_____________________________________________________________\n"
                                "OpenCL initialisation finished\n",
-                               "Argc: 3 Argv: /pictures/second.tif\n", " ms - MainWindow Init\n",
+                               "Argc: 3 Argv: /pictures/second.xyz\n", " ms - MainWindow Init\n",
                                "_____________________________________________________________\nStarting...\n"}));
-    EXPECT_FALSE(text.contains(QStringLiteral("first.jpg")));
+    EXPECT_FALSE(text.contains(QStringLiteral("first.xyz")));
     // The start time goes to the console only.
     EXPECT_FALSE(text.contains(QStringLiteral("Startup-Time:")));
     EXPECT_TRUE(process.readAllStandardOutput().contains("Startup-Time: "));
