@@ -60,7 +60,8 @@ TEST(Application, KeepsTheLastFileOpenedBeforeTheMainWindow)
     {
         MP_UI_Init("", 1);
         HDRMainWindow window(-1, QString());
-        SendFileOpen(QStringLiteral("/pictures/fourth.jpg"));
+        // A path that names no picture: the window opens nothing, so no dialog waits.
+        SendFileOpen(QStringLiteral("/pictures/fourth.xyz"));
         EXPECT_EQ(App().PendingMessage(), QDir::current().absoluteFilePath(QStringLiteral("relative/third.png")));
     }
     MP_UI_Release();
