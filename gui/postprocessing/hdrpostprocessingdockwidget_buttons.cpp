@@ -197,8 +197,9 @@ void HDRPostProcessingDockWidget::PlaySlider(int row, int j, float sampleRate, f
             continue;
         }
         if (sameOperator) {
+            float *const target = SliderParameter(row, j);
             const double t0 = playbackClock();
-            *SliderParameter(row, j) = slider->GetValueF();
+            *target = slider->GetValueF();
             if (RowChecked(row)) {
                 chain->m_bChanged = true;
                 chain->m_bGlobalChange = true;
