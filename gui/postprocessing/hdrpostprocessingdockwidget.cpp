@@ -139,6 +139,7 @@ void HDRPostProcessingDockWidget::BuildLists()
     m_pChainList->setFixedSize(256, 202);
     m_pChainList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_pChainList->verticalScrollBar()->setContextMenuPolicy(Qt::NoContextMenu);
+    chainLayout->addWidget(m_pChainList);
 
     for (QListWidget *list : {static_cast<QListWidget *>(m_pTonemappingList),
                               static_cast<QListWidget *>(m_pFilterList), static_cast<QListWidget *>(m_pChainList)}) {

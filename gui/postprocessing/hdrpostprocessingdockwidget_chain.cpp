@@ -173,6 +173,7 @@ void HDRPostProcessingDockWidget::selectOperator(int row)
         }
     }
     RememberCheckStates();
+    Resize();
 }
 
 void HDRPostProcessingDockWidget::RememberCheckStates()

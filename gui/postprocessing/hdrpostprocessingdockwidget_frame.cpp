@@ -107,6 +107,11 @@ void HDRPostProcessingDockWidget::BuildFrame()
 
     main->addSpacing(-14);
     main->addWidget(m_pPageStack);
+
+    if (auto *window = qobject_cast<HDRMainWindow *>(parentWidget()))
+        for (QListWidget *list : {static_cast<QListWidget *>(m_pTonemappingList),
+                                  static_cast<QListWidget *>(m_pFilterList), static_cast<QListWidget *>(m_pChainList)})
+            connect(list, &QListWidget::itemClicked, window, &HDRMainWindow::highlightPostProcessingDockWidget);
 }
 
 void HDRPostProcessingDockWidget::BuildFilterButtons()
