@@ -349,10 +349,10 @@ void HDRPostProcessingDockWidget::AddLayerRow(QVBoxLayout *layout, const QDomEle
 void HDRPostProcessingDockWidget::AddGeometryRow(QVBoxLayout *layout, const QDomElement &, SParameterSet &set)
 {
     // The geometry picker and its buttons are built hidden; the parameter's
-    // defaults (256 zeros) come from the page defaults.
-    layout->addSpacing(-10);
+    // defaults (256 zeros) come from the page defaults. The negative spacings
+    // that would tuck a shown row under the layer row are left out while the
+    // row is hidden: they would pull the first slider over the layer row.
     AddGeometryButtons(layout, set);
-    layout->addSpacing(-10);
 }
 
 void HDRPostProcessingDockWidget::AddSliderRow(QVBoxLayout *layout, const QDomElement &e, SParameterSet &set)
@@ -374,6 +374,8 @@ void HDRPostProcessingDockWidget::AddSliderRow(QVBoxLayout *layout, const QDomEl
         connect(button, &QPushButton::clicked, this, &HDRPostProcessingDockWidget::textureButtonPressed);
         row->addWidget(button);
         row->addSpacing(10);
+        // The hidden slider leaves only the button's row.
+        layout->addSpacing(-20);
     } else {
         button = new QPushButton();
         button->setToolTip(wrapTooltip(tr("Tooltip SliderButton Realtime Preview")));
@@ -382,7 +384,6 @@ void HDRPostProcessingDockWidget::AddSliderRow(QVBoxLayout *layout, const QDomEl
         button->setVisible(shown);
         connect(button, &QPushButton::clicked, this, &HDRPostProcessingDockWidget::sliderButtonPressed);
     }
-    layout->addSpacing(-20);
     set.m_aSliderButtons.append(button);
     auto *slider = new HDRSlider(layout->parentWidget(), trOp(e.attribute("name")), trOp(e.attribute("low")),
                                  trOp(e.attribute("high")), e.attribute("unit"), minimum, maximum,

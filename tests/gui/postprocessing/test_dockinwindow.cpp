@@ -4,6 +4,7 @@
 #include "tests/gui/view/viewtestsupport.h"
 
 #include "gui/base/hdrcollapsible.h"
+#include "gui/base/hdrslider.h"
 #include "gui/postprocessing/hdrpostprocessingdockwidget.h"
 #include "gui/postprocessing/hdrpostprocesslistwidgets.h"
 #include "gui/view/hdrimagepreview.h"
@@ -12,6 +13,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QComboBox>
 #include <QPushButton>
 #include <QStackedWidget>
 
@@ -95,6 +97,13 @@ TEST_F(DockInWindow, ShownWithAPictureAndAChain)
     EXPECT_TRUE(box->geometry().contains(D().ChainList()->geometry().translated(box->pos())));
     EXPECT_LT(box->geometry().bottom(), D().PageStack()->geometry().top());
     EXPECT_LT(D().PostProcessSection()->geometry().bottom(), box->geometry().top());
+    // The page's rows lie one below the other: layer row, then the sliders.
+    const auto &set = D().ParameterSet(D().PageStack()->currentIndex());
+    const auto &sliders = set.m_aSliders;
+    ASSERT_EQ(sliders.size(), 3);
+    EXPECT_GT(sliders[0]->geometry().top(), set.m_aCombos[0]->geometry().bottom());
+    for (int i = 0; i + 1 < sliders.size(); ++i)
+        EXPECT_GT(sliders[i + 1]->geometry().top(), sliders[i]->geometry().bottom()) << i;
 }
 
 // Starting a new project shows every operator type again; the panorama
