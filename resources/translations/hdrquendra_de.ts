@@ -560,6 +560,762 @@
 <context>
     <name>PPOperators.xml</name>
     <message>
+        <source>tooltip TM Radius</source>
+        <translation>Radius: von „klein“ bis „groß“.</translation>
+    </message>
+    <message>
+        <source>tooltip TM Intensität</source>
+        <translation>Intensität: von „gering“ bis „hoch“.</translation>
+    </message>
+    <message>
+        <source>tooltip TM Lichtkompression</source>
+        <translation>Lichtkompression: von „gering“ bis „hoch“.</translation>
+    </message>
+    <message>
+        <source>tooltip TM Makrodetail</source>
+        <translation>Makrodetail: von „gering“ bis „hoch“.</translation>
+    </message>
+    <message>
+        <source>tooltip TM Mikrodetail</source>
+        <translation>Mikrodetail: von „gering“ bis „hoch“.</translation>
+    </message>
+    <message>
+        <source>tooltip TM Maskierung</source>
+        <translation>Maskierung: eine Kurve; ihre Punkte ziehen.</translation>
+    </message>
+    <message>
+        <source>tooltip LayerEffekt Combo</source>
+        <translation>Wie das Ergebnis des Operators über das Bild darunter gelegt wird.</translation>
+    </message>
+    <message>
+        <source>tooltip Geometry</source>
+        <translation>Geometrische Masken, die den Operator auf Teile des Bildes begrenzen.</translation>
+    </message>
+    <message>
+        <source>tooltip EH Enhance Radius</source>
+        <translation>Radius: von „klein“ bis „groß“.</translation>
+    </message>
+    <message>
+        <source>tooltip EH Enhance Makrodetail</source>
+        <translation>Makrodetail: von „gering“ bis „hoch“.</translation>
+    </message>
+    <message>
+        <source>tooltip EH Enhance Mikrodetail</source>
+        <translation>Mikrodetail: von „gering“ bis „hoch“.</translation>
+    </message>
+    <message>
+        <source>tooltip EH Enhance Maskierung</source>
+        <translation>Maskierung: eine Kurve; ihre Punkte ziehen.</translation>
+    </message>
+    <message>
+        <source>tooltip EH ColorEnhance Radius</source>
+        <translation>Radius: von „klein“ bis „groß“.</translation>
+    </message>
+    <message>
+        <source>tooltip EH ColorEnhance Makrodetail</source>
+        <translation>Makrodetail: von „gering“ bis „hoch“.</translation>
+    </message>
+    <message>
+        <source>tooltip EH ColorEnhance Mikrodetail</source>
+        <translation>Mikrodetail: von „gering“ bis „hoch“.</translation>
+    </message>
+    <message>
+        <source>tooltip EH ColorEnhance Farbton</source>
+        <translation>Farbton: die Farbe wählen.</translation>
+    </message>
+    <message>
+        <source>tooltip EH Sharpen Stärke</source>
+        <translation>Stärke: von „gering“ bis „stark“.</translation>
+    </message>
+    <message>
+        <source>tooltip EH Sharpen Maskierung</source>
+        <translation>Maskierung: eine Kurve; ihre Punkte ziehen.</translation>
+    </message>
+    <message>
+        <source>tooltip EH DeNoiseMedian Schärfe</source>
+        <translation>Schärfe: von „gering“ bis „hoch“.</translation>
+    </message>
+    <message>
+        <source>tooltip EH DeNoiseMedian Maskierung</source>
+        <translation>Maskierung: eine Kurve; ihre Punkte ziehen.</translation>
+    </message>
+    <message>
+        <source>tooltip EH SkySmooth Radius</source>
+        <translation>Radius: von „klein“ bis „groß“.</translation>
+    </message>
+    <message>
+        <source>tooltip EH SkySmooth Schärfe</source>
+        <translation>Schärfe: von „scharf“ bis „weich“.</translation>
+    </message>
+    <message>
+        <source>tooltip EH SkySmooth Himmelfarbe</source>
+        <translation>Himmelfarbe: die Farbe wählen.</translation>
+    </message>
+    <message>
+        <source>tooltip EH DeNoiseMinMax Schärfe</source>
+        <translation>Schärfe: von „gering“ bis „hoch“.</translation>
+    </message>
+    <message>
+        <source>tooltip EH DeNoiseMinMax Maskierung</source>
+        <translation>Maskierung: eine Kurve; ihre Punkte ziehen.</translation>
+    </message>
+    <message>
+        <source>tooltip EH RemoveArtifacts Korrektur</source>
+        <translation>Korrektur: von „gering“ bis „hoch“.</translation>
+    </message>
+    <message>
+        <source>tooltip EH RemoveArtifacts Streuung</source>
+        <translation>Streuung: von „1“ bis „9“.</translation>
+    </message>
+    <message>
+        <source>tooltip EH RemoveArtifacts Dither</source>
+        <translation>Dither: von „gering“ bis „hoch“.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Horizon Bogenminuten</source>
+        <translation>Bogenminuten: von „links“ bis „rechts“.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Horizon Zoom</source>
+        <translation>Zoom: von „1:1“ bis „2-fach“.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Horizon Zentrum</source>
+        <translation>Zentrum: eine Stelle im Bild; zum Verschieben ziehen.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Rotate Winkel</source>
+        <translation>Winkel: von „links“ bis „rechts“.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Rotate Twist</source>
+        <translation>Twist: von „links“ bis „rechts“.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Rotate Zoom</source>
+        <translation>Zoom: von „1:1“ bis „2-fach“.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Rotate Zentrum</source>
+        <translation>Zentrum: eine Stelle im Bild; zum Verschieben ziehen.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Magnet Stärke</source>
+        <translation>Stärke: von „anziehen“ bis „abstoßen“.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Magnet Größe</source>
+        <translation>Größe: von „klein“ bis „groß“.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Magnet Zoom</source>
+        <translation>Zoom: von „1:1“ bis „2-fach“.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Magnet Zentrum</source>
+        <translation>Zentrum: eine Stelle im Bild; zum Verschieben ziehen.</translation>
+    </message>
+    <message>
+        <source>tooltip GE LensCorrection Stärke</source>
+        <translation>Stärke: von „gering“ bis „hoch“.</translation>
+    </message>
+    <message>
+        <source>tooltip GE LensCorrection Position</source>
+        <translation>Position: eine Stelle im Bild; zum Verschieben ziehen.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Airbag Verzerrung</source>
+        <translation>Verzerrung: von „keine“ bis „hoch“.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Airbag Zoom</source>
+        <translation>Zoom: von „1:1“ bis „2-fach“.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Airbag Position</source>
+        <translation>Position: eine Stelle im Bild; zum Verschieben ziehen.</translation>
+    </message>
+    <message>
+        <source>tooltip GE GlasStruct Struktur</source>
+        <translation>Struktur: von „grob“ bis „fein“.</translation>
+    </message>
+    <message>
+        <source>tooltip GE GlasStruct Brechung</source>
+        <translation>Brechung: von „gering“ bis „hoch“.</translation>
+    </message>
+    <message>
+        <source>tooltip GE GlasStruct Lichtquelle</source>
+        <translation>Lichtquelle: eine Stelle im Bild; zum Verschieben ziehen.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Twirl Größe</source>
+        <translation>Größe: von „klein“ bis „groß“.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Twirl Twist</source>
+        <translation>Twist: von „links“ bis „rechts“.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Twirl Zoom</source>
+        <translation>Zoom: von „1:1“ bis „2-fach“.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Twirl Zentrum</source>
+        <translation>Zentrum: eine Stelle im Bild; zum Verschieben ziehen.</translation>
+    </message>
+    <message>
+        <source>tooltip EX BasicTools Helligkeit</source>
+        <translation>Helligkeit: von „gering“ bis „hoch“.</translation>
+    </message>
+    <message>
+        <source>tooltip EX BasicTools Kontrast</source>
+        <translation>Kontrast: von „gering“ bis „hoch“.</translation>
+    </message>
+    <message>
+        <source>tooltip EX BasicTools Gamma Korrektur</source>
+        <translation>Gamma Korrektur: von „gering“ bis „hoch“.</translation>
+    </message>
+    <message>
+        <source>tooltip EX BasicTools Maskierung</source>
+        <translation>Maskierung: eine Kurve; ihre Punkte ziehen.</translation>
+    </message>
+    <message>
+        <source>tooltip EX LightShadow Lichter abschneiden</source>
+        <translation>Lichter abschneiden: von „gering“ bis „hoch“.</translation>
+    </message>
+    <message>
+        <source>tooltip EX LightShadow Schatten abschneiden</source>
+        <translation>Schatten abschneiden: von „gering“ bis „hoch“.</translation>
+    </message>
+    <message>
+        <source>tooltip EX LightShadow Lichter anpassen</source>
+        <translation>Lichter anpassen: von „gering“ bis „hoch“.</translation>
+    </message>
+    <message>
+        <source>tooltip EX LightShadow Schatten anpassen</source>
+        <translation>Schatten anpassen: von „gering“ bis „hoch“.</translation>
+    </message>
+    <message>
+        <source>tooltip EX manualbwpoint Schwarzpunkt</source>
+        <translation>Schwarzpunkt: von „gering“ bis „hoch“.</translation>
+    </message>
+    <message>
+        <source>tooltip EX manualbwpoint Weißpunkt</source>
+        <translation>Weißpunkt: von „gering“ bis „hoch“.</translation>
+    </message>
+    <message>
+        <source>tooltip EX percentbwpoint Schatten</source>
+        <translation>Schatten: von „gering“ bis „hoch“.</translation>
+    </message>
+    <message>
+        <source>tooltip EX percentbwpoint Mitteltöne</source>
+        <translation>Mitteltöne: von „gering“ bis „hoch“.</translation>
+    </message>
+    <message>
+        <source>tooltip EX percentbwpoint Lichter</source>
+        <translation>Lichter: von „gering“ bis „hoch“.</translation>
+    </message>
+    <message>
+        <source>tooltip EX Vignette Intensität</source>
+        <translation>Intensität: von „dunkel“ bis „hell“.</translation>
+    </message>
+    <message>
+        <source>tooltip EX Vignette Schärfe</source>
+        <translation>Schärfe: von „gering“ bis „hoch“.</translation>
+    </message>
+    <message>
+        <source>tooltip EX Vignette Seitenverhältnis</source>
+        <translation>Seitenverhältnis: von „Kreis“ bis „Motiv“.</translation>
+    </message>
+    <message>
+        <source>tooltip EX Vignette Position</source>
+        <translation>Position: eine Stelle im Bild; zum Verschieben ziehen.</translation>
+    </message>
+    <message>
+        <source>tooltip EX Vignette Farbton</source>
+        <translation>Farbton: die Farbe wählen.</translation>
+    </message>
+    <message>
+        <source>tooltip EX GradationLagrange Gradationskurve</source>
+        <translation>Gradationskurve: eine Kurve; ihre Punkte ziehen.</translation>
+    </message>
+    <message>
+        <source>tooltip EX Greyscale Rotanteil</source>
+        <translation>Rotanteil: von „gering“ bis „hoch“.</translation>
+    </message>
+    <message>
+        <source>tooltip EX Greyscale Gelbanteil</source>
+        <translation>Gelbanteil: von „gering“ bis „hoch“.</translation>
+    </message>
+    <message>
+        <source>tooltip EX Greyscale Grünanteil</source>
+        <translation>Grünanteil: von „gering“ bis „hoch“.</translation>
+    </message>
+    <message>
+        <source>tooltip EX Greyscale Cyananteil</source>
+        <translation>Cyananteil: von „gering“ bis „hoch“.</translation>
+    </message>
+    <message>
+        <source>tooltip EX Greyscale Blauanteil</source>
+        <translation>Blauanteil: von „gering“ bis „hoch“.</translation>
+    </message>
+    <message>
+        <source>tooltip EX Greyscale Violettanteil</source>
+        <translation>Violettanteil: von „gering“ bis „hoch“.</translation>
+    </message>
+    <message>
+        <source>tooltip EX AddGrain Körnung</source>
+        <translation>Körnung: von „gering“ bis „hoch“.</translation>
+    </message>
+    <message>
+        <source>tooltip EX AddGrain Glättung</source>
+        <translation>Glättung: von „gering“ bis „hoch“.</translation>
+    </message>
+    <message>
+        <source>tooltip EX AddGrain Maskierung</source>
+        <translation>Maskierung: eine Kurve; ihre Punkte ziehen.</translation>
+    </message>
+    <message>
+        <source>tooltip EX BleachBypass Stärke</source>
+        <translation>Stärke: von „aus“ bis „hoch“.</translation>
+    </message>
+    <message>
+        <source>tooltip EX BleachBypass Entfärbung</source>
+        <translation>Entfärbung: von „farbig“ bis „farblos“.</translation>
+    </message>
+    <message>
+        <source>tooltip EX BleachBypass Maskierung</source>
+        <translation>Maskierung: eine Kurve; ihre Punkte ziehen.</translation>
+    </message>
+    <message>
+        <source>tooltip EX VeilingGlare Radius</source>
+        <translation>Radius: von „klein“ bis „groß“.</translation>
+    </message>
+    <message>
+        <source>tooltip EX VeilingGlare Stärke</source>
+        <translation>Stärke: von „gering“ bis „hoch“.</translation>
+    </message>
+    <message>
+        <source>tooltip EX VeilingGlare Maskierung</source>
+        <translation>Maskierung: eine Kurve; ihre Punkte ziehen.</translation>
+    </message>
+    <message>
+        <source>tooltip EX LocalContrast Radius</source>
+        <translation>Radius: von „klein“ bis „groß“.</translation>
+    </message>
+    <message>
+        <source>tooltip EX LocalContrast Stärke</source>
+        <translation>Stärke: von „gering“ bis „hoch“.</translation>
+    </message>
+    <message>
+        <source>tooltip EX LocalContrast Maskierung</source>
+        <translation>Maskierung: eine Kurve; ihre Punkte ziehen.</translation>
+    </message>
+    <message>
+        <source>tooltip EX StructureCloth Typ</source>
+        <translation>Typ: von „idx1“ bis „idx7“.</translation>
+    </message>
+    <message>
+        <source>tooltip EX StructureCloth Feinheit</source>
+        <translation>Feinheit: von „gering“ bis „hoch“.</translation>
+    </message>
+    <message>
+        <source>tooltip EX StructureCloth Prägung</source>
+        <translation>Prägung: von „gering“ bis „hoch“.</translation>
+    </message>
+    <message>
+        <source>tooltip EX StructureCloth Unschärfe</source>
+        <translation>Unschärfe: von „gering“ bis „hoch“.</translation>
+    </message>
+    <message>
+        <source>tooltip EX StructureCrack Typ</source>
+        <translation>Typ: von „idx1“ bis „idx7“.</translation>
+    </message>
+    <message>
+        <source>tooltip EX StructureCrack Feinheit</source>
+        <translation>Feinheit: von „gering“ bis „hoch“.</translation>
+    </message>
+    <message>
+        <source>tooltip EX StructureCrack Prägung</source>
+        <translation>Prägung: von „gering“ bis „hoch“.</translation>
+    </message>
+    <message>
+        <source>tooltip EX StructureCrack Unschärfe</source>
+        <translation>Unschärfe: von „gering“ bis „hoch“.</translation>
+    </message>
+    <message>
+        <source>tooltip EX StructurePaper Typ</source>
+        <translation>Typ: von „idx1“ bis „idx7“.</translation>
+    </message>
+    <message>
+        <source>tooltip EX StructurePaper Feinheit</source>
+        <translation>Feinheit: von „gering“ bis „hoch“.</translation>
+    </message>
+    <message>
+        <source>tooltip EX StructurePaper Prägung</source>
+        <translation>Prägung: von „gering“ bis „hoch“.</translation>
+    </message>
+    <message>
+        <source>tooltip EX StructurePaper Farbton</source>
+        <translation>Farbton: die Farbe wählen.</translation>
+    </message>
+    <message>
+        <source>tooltip EX StructureMetal Typ</source>
+        <translation>Typ: von „idx1“ bis „idx7“.</translation>
+    </message>
+    <message>
+        <source>tooltip EX StructureMetal Feinheit</source>
+        <translation>Feinheit: von „gering“ bis „hoch“.</translation>
+    </message>
+    <message>
+        <source>tooltip EX StructureMetal Prägung</source>
+        <translation>Prägung: von „gering“ bis „hoch“.</translation>
+    </message>
+    <message>
+        <source>tooltip EX StructureMetal Unschärfe</source>
+        <translation>Unschärfe: von „gering“ bis „hoch“.</translation>
+    </message>
+    <message>
+        <source>tooltip EX StructureMetal Lichtquelle</source>
+        <translation>Lichtquelle: eine Stelle im Bild; zum Verschieben ziehen.</translation>
+    </message>
+    <message>
+        <source>tooltip EX StructurePuzzle Typ</source>
+        <translation>Typ: von „idx1“ bis „idx7“.</translation>
+    </message>
+    <message>
+        <source>tooltip EX StructurePuzzle Feinheit</source>
+        <translation>Feinheit: von „1:1“ bis „fein“.</translation>
+    </message>
+    <message>
+        <source>tooltip EX StructurePuzzle Prägung</source>
+        <translation>Prägung: von „gering“ bis „hoch“.</translation>
+    </message>
+    <message>
+        <source>tooltip EX StructurePuzzle Lichtquelle</source>
+        <translation>Lichtquelle: eine Stelle im Bild; zum Verschieben ziehen.</translation>
+    </message>
+    <message>
+        <source>tooltip EX CenterLight Mitte</source>
+        <translation>Mitte: von „dunkel“ bis „hell“.</translation>
+    </message>
+    <message>
+        <source>tooltip EX CenterLight Ränder</source>
+        <translation>Ränder: von „dunkel“ bis „hell“.</translation>
+    </message>
+    <message>
+        <source>tooltip EX CenterLight Aspekt</source>
+        <translation>Aspekt: von „Kreis“ bis „Motiv“.</translation>
+    </message>
+    <message>
+        <source>tooltip EX CenterLight Position</source>
+        <translation>Position: eine Stelle im Bild; zum Verschieben ziehen.</translation>
+    </message>
+    <message>
+        <source>tooltip EX SoftContrast Glättung</source>
+        <translation>Glättung: von „gering“ bis „hoch“.</translation>
+    </message>
+    <message>
+        <source>tooltip EX SoftContrast Stärke</source>
+        <translation>Stärke: von „hell“ bis „dunkel“.</translation>
+    </message>
+    <message>
+        <source>tooltip EX SoftContrast Maskierung</source>
+        <translation>Maskierung: eine Kurve; ihre Punkte ziehen.</translation>
+    </message>
+    <message>
+        <source>tooltip CO LocalWhitebalance Radius</source>
+        <translation>Radius: von „klein“ bis „groß“.</translation>
+    </message>
+    <message>
+        <source>tooltip CO LocalWhitebalance Stärke</source>
+        <translation>Stärke: von „gering“ bis „hoch“.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ChromaticAberration Radius</source>
+        <translation>Radius: von „klein“ bis „groß“.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ChromaticAberration Schärfe</source>
+        <translation>Schärfe: von „gering“ bis „hoch“.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorIntensity Stärke</source>
+        <translation>Stärke: von „gering“ bis „hoch“.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorIntensity Maskierung</source>
+        <translation>Maskierung: eine Kurve; ihre Punkte ziehen.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorMix Stärke</source>
+        <translation>Stärke: von „gering“ bis „hoch“.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorMix Farbton</source>
+        <translation>Farbton: die Farbe wählen.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorTemperature Temperatur</source>
+        <translation>Temperatur: von „warm“ bis „kalt“.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorTemperature Maskierung</source>
+        <translation>Maskierung: eine Kurve; ihre Punkte ziehen.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorTint Bleichung</source>
+        <translation>Bleichung: von „gering“ bis „hoch“.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorTint Maskierung</source>
+        <translation>Maskierung: eine Kurve; ihre Punkte ziehen.</translation>
+    </message>
+    <message>
+        <source>tooltip CO HSL Farbton</source>
+        <translation>Farbton: von „gering“ bis „hoch“.</translation>
+    </message>
+    <message>
+        <source>tooltip CO HSL Sättigung</source>
+        <translation>Sättigung: von „gering“ bis „hoch“.</translation>
+    </message>
+    <message>
+        <source>tooltip CO HSL Belichtung</source>
+        <translation>Belichtung: von „gering“ bis „hoch“.</translation>
+    </message>
+    <message>
+        <source>tooltip CO HSL Maskierung</source>
+        <translation>Maskierung: eine Kurve; ihre Punkte ziehen.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorLightShadow Lichter färben</source>
+        <translation>Lichter färben: von „farblos“ bis „farbig“.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorLightShadow Schatten färben</source>
+        <translation>Schatten färben: von „farblos“ bis „farbig“.</translation>
+    </message>
+    <message>
+        <source>tooltip CO Whitebalance Farbe</source>
+        <translation>Farbe: die Farbe wählen.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorBalance Cyan-Rot</source>
+        <translation>Cyan-Rot: von „Cyan“ bis „Rot“.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorBalance Magenta-Grün</source>
+        <translation>Magenta-Grün: von „Magenta“ bis „Grün“.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorBalance Gelb-Blau</source>
+        <translation>Gelb-Blau: von „Gelb“ bis „Blau“.</translation>
+    </message>
+    <message>
+        <source>tooltip CO Sepia Maskierung</source>
+        <translation>Maskierung: eine Kurve; ihre Punkte ziehen.</translation>
+    </message>
+    <message>
+        <source>tooltip CO Sepia Farbton</source>
+        <translation>Farbton: die Farbe wählen.</translation>
+    </message>
+    <message>
+        <source>tooltip CO C64 Raster</source>
+        <translation>Raster: von „fein“ bis „grob“.</translation>
+    </message>
+    <message>
+        <source>tooltip CO TiltColor Breite</source>
+        <translation>Breite: von „gering“ bis „hoch“.</translation>
+    </message>
+    <message>
+        <source>tooltip CO TiltColor Intensität</source>
+        <translation>Intensität: von „gering“ bis „hoch“.</translation>
+    </message>
+    <message>
+        <source>tooltip CO TiltColor Position</source>
+        <translation>Position: eine Linie im Bild; ihre Endpunkte ziehen.</translation>
+    </message>
+    <message>
+        <source>tooltip CO TiltColor Farbton</source>
+        <translation>Farbton: die Farbe wählen.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorContrast Radius</source>
+        <translation>Radius: von „klein“ bis „groß“.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorContrast Stärke</source>
+        <translation>Stärke: von „gering“ bis „hoch“.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorContrast Maskierung</source>
+        <translation>Maskierung: eine Kurve; ihre Punkte ziehen.</translation>
+    </message>
+    <message>
+        <source>tooltip SM ImageBloom Radius</source>
+        <translation>Radius: von „klein“ bis „groß“.</translation>
+    </message>
+    <message>
+        <source>tooltip SM ImageBloom Stärke</source>
+        <translation>Stärke: von „gering“ bis „hoch“.</translation>
+    </message>
+    <message>
+        <source>tooltip SM ImageBloom Temperatur</source>
+        <translation>Temperatur: von „warm“ bis „kalt“.</translation>
+    </message>
+    <message>
+        <source>tooltip SM ImageBloom Maskierung</source>
+        <translation>Maskierung: eine Kurve; ihre Punkte ziehen.</translation>
+    </message>
+    <message>
+        <source>tooltip SM ImageSmooth Radius</source>
+        <translation>Radius: von „klein“ bis „groß“.</translation>
+    </message>
+    <message>
+        <source>tooltip SM ImageSmooth Schärfe</source>
+        <translation>Schärfe: von „scharf“ bis „weich“.</translation>
+    </message>
+    <message>
+        <source>tooltip SM ImageSmooth Maskierung</source>
+        <translation>Maskierung: eine Kurve; ihre Punkte ziehen.</translation>
+    </message>
+    <message>
+        <source>tooltip SM ColorSmooth Radius</source>
+        <translation>Radius: von „klein“ bis „groß“.</translation>
+    </message>
+    <message>
+        <source>tooltip SM ColorSmooth Schärfe</source>
+        <translation>Schärfe: von „scharf“ bis „weich“.</translation>
+    </message>
+    <message>
+        <source>tooltip SM ColorSmooth Farbton</source>
+        <translation>Farbton: die Farbe wählen.</translation>
+    </message>
+    <message>
+        <source>tooltip AR WaxPaint Radius</source>
+        <translation>Radius: von „klein“ bis „groß“.</translation>
+    </message>
+    <message>
+        <source>tooltip AR WaxPaint Schärfe</source>
+        <translation>Schärfe: von „gering“ bis „hoch“.</translation>
+    </message>
+    <message>
+        <source>tooltip AR WaxPaint Position</source>
+        <translation>Position: eine Stelle im Bild; zum Verschieben ziehen.</translation>
+    </message>
+    <message>
+        <source>tooltip AR ColorSolarize Stärke</source>
+        <translation>Stärke: von „gering“ bis „hoch“.</translation>
+    </message>
+    <message>
+        <source>tooltip AR ComicPaint Radius</source>
+        <translation>Radius: von „klein“ bis „groß“.</translation>
+    </message>
+    <message>
+        <source>tooltip AR ComicPaint Linienstärke</source>
+        <translation>Linienstärke: von „gering“ bis „hoch“.</translation>
+    </message>
+    <message>
+        <source>tooltip AR ComicPaint Solarisierung</source>
+        <translation>Solarisierung: von „gering“ bis „hoch“.</translation>
+    </message>
+    <message>
+        <source>tooltip AR ComicPaint Abstufungen</source>
+        <translation>Abstufungen: von „gering“ bis „hoch“.</translation>
+    </message>
+    <message>
+        <source>tooltip AR ComicPaint Farbe</source>
+        <translation>Farbe: die Farbe wählen.</translation>
+    </message>
+    <message>
+        <source>tooltip AR TiltShift Radius</source>
+        <translation>Radius: von „klein“ bis „groß“.</translation>
+    </message>
+    <message>
+        <source>tooltip AR TiltShift Breite</source>
+        <translation>Breite: von „gering“ bis „hoch“.</translation>
+    </message>
+    <message>
+        <source>tooltip AR TiltShift Farbe</source>
+        <translation>Farbe: von „gering“ bis „hoch“.</translation>
+    </message>
+    <message>
+        <source>tooltip AR TiltShift Schärfegrenze</source>
+        <translation>Schärfegrenze: eine Linie im Bild; ihre Endpunkte ziehen.</translation>
+    </message>
+    <message>
+        <source>tooltip AR Posterize Abstufungen</source>
+        <translation>Abstufungen: von „wenig“ bis „viel“.</translation>
+    </message>
+    <message>
+        <source>tooltip AR Border Rundung</source>
+        <translation>Rundung: von „gering“ bis „hoch“.</translation>
+    </message>
+    <message>
+        <source>tooltip AR Border Breite</source>
+        <translation>Breite: von „gering“ bis „hoch“.</translation>
+    </message>
+    <message>
+        <source>tooltip AR Border Randfarbe</source>
+        <translation>Randfarbe: die Farbe wählen.</translation>
+    </message>
+    <message>
+        <source>tooltip AR Cubify Größe</source>
+        <translation>Größe: von „klein“ bis „groß“.</translation>
+    </message>
+    <message>
+        <source>tooltip AR Cubify Transparenz</source>
+        <translation>Transparenz: von „gering“ bis „hoch“.</translation>
+    </message>
+    <message>
+        <source>tooltip AR Cubify Rand</source>
+        <translation>Rand: von „gering“ bis „hoch“.</translation>
+    </message>
+    <message>
+        <source>tooltip AR Cubify Maskierung</source>
+        <translation>Maskierung: eine Kurve; ihre Punkte ziehen.</translation>
+    </message>
+    <message>
+        <source>tooltip AR Bubble Raster</source>
+        <translation>Raster: von „fein“ bis „grob“.</translation>
+    </message>
+    <message>
+        <source>tooltip AR Bubble Struktur</source>
+        <translation>Struktur: von „gering“ bis „hoch“.</translation>
+    </message>
+    <message>
+        <source>tooltip AR Bubble Lichtquelle</source>
+        <translation>Lichtquelle: eine Stelle im Bild; zum Verschieben ziehen.</translation>
+    </message>
+    <message>
+        <source>tooltip AR Painting Pinsel</source>
+        <translation>Pinsel: von „klein“ bis „groß“.</translation>
+    </message>
+    <message>
+        <source>tooltip AR Painting Schärfe</source>
+        <translation>Schärfe: von „fein“ bis „grob“.</translation>
+    </message>
+    <message>
+        <source>tooltip AR Popart Anzahl</source>
+        <translation>Anzahl: von „1“ bis „10“.</translation>
+    </message>
+    <message>
+        <source>tooltip AR Popart Farbton</source>
+        <translation>Farbton: von „gering“ bis „hoch“.</translation>
+    </message>
+    <message>
+        <source>tooltip AR Popart Sättigung</source>
+        <translation>Sättigung: von „gering“ bis „hoch“.</translation>
+    </message>
+    <message>
+        <source>tooltip AR Popart Farbabstand</source>
+        <translation>Farbabstand: von „gering“ bis „hoch“.</translation>
+    </message>
+    <message>
+        <source>tooltip AR Popart Abstufungen</source>
+        <translation>Abstufungen: von „gering“ bis „hoch“.</translation>
+    </message>
+    <message>
         <source>tooltip MP_calcPixelTMfattal</source>
         <translation>Komprimiert den Dynamikumfang über abgeschwächte große Gradienten und erhält feine Details.</translation>
     </message>

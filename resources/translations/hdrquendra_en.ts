@@ -1445,6 +1445,1218 @@
 <context>
     <name>PPOperators.xml</name>
     <message>
+        <source>1</source>
+        <translation>1</translation>
+    </message>
+    <message>
+        <source>10</source>
+        <translation>10</translation>
+    </message>
+    <message>
+        <source>1:1</source>
+        <translation>1:1</translation>
+    </message>
+    <message>
+        <source>2-fach</source>
+        <translation>2x</translation>
+    </message>
+    <message>
+        <source>9</source>
+        <translation>9</translation>
+    </message>
+    <message>
+        <source>Abstufungen</source>
+        <translation>Steps</translation>
+    </message>
+    <message>
+        <source>Anzahl</source>
+        <translation>Count</translation>
+    </message>
+    <message>
+        <source>Aspekt</source>
+        <translation>Aspect</translation>
+    </message>
+    <message>
+        <source>Belichtung</source>
+        <translation>Exposure</translation>
+    </message>
+    <message>
+        <source>Blau</source>
+        <translation>Blue</translation>
+    </message>
+    <message>
+        <source>Blauanteil</source>
+        <translation>Blue share</translation>
+    </message>
+    <message>
+        <source>Bleichung</source>
+        <translation>Bleaching</translation>
+    </message>
+    <message>
+        <source>Bogenminuten</source>
+        <translation>Arc minutes</translation>
+    </message>
+    <message>
+        <source>Brechung</source>
+        <translation>Refraction</translation>
+    </message>
+    <message>
+        <source>Breite</source>
+        <translation>Width</translation>
+    </message>
+    <message>
+        <source>Cyan</source>
+        <translation>Cyan</translation>
+    </message>
+    <message>
+        <source>Cyan-Rot</source>
+        <translation>Cyan-red</translation>
+    </message>
+    <message>
+        <source>Cyananteil</source>
+        <translation>Cyan share</translation>
+    </message>
+    <message>
+        <source>Dither</source>
+        <translation>Dither</translation>
+    </message>
+    <message>
+        <source>Entfärbung</source>
+        <translation>Desaturation</translation>
+    </message>
+    <message>
+        <source>Farbabstand</source>
+        <translation>Colour distance</translation>
+    </message>
+    <message>
+        <source>Farbe</source>
+        <translation>Colour</translation>
+    </message>
+    <message>
+        <source>Farbton</source>
+        <translation>Hue</translation>
+    </message>
+    <message>
+        <source>Feinheit</source>
+        <translation>Fineness</translation>
+    </message>
+    <message>
+        <source>Gamma Korrektur</source>
+        <translation>Gamma correction</translation>
+    </message>
+    <message>
+        <source>Gelb</source>
+        <translation>Yellow</translation>
+    </message>
+    <message>
+        <source>Gelb-Blau</source>
+        <translation>Yellow-blue</translation>
+    </message>
+    <message>
+        <source>Gelbanteil</source>
+        <translation>Yellow share</translation>
+    </message>
+    <message>
+        <source>Glättung</source>
+        <translation>Smoothing</translation>
+    </message>
+    <message>
+        <source>Größe</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>Grün</source>
+        <translation>Green</translation>
+    </message>
+    <message>
+        <source>Grünanteil</source>
+        <translation>Green share</translation>
+    </message>
+    <message>
+        <source>Helligkeit</source>
+        <translation>Brightness</translation>
+    </message>
+    <message>
+        <source>Himmelfarbe</source>
+        <translation>Sky colour</translation>
+    </message>
+    <message>
+        <source>Intensität</source>
+        <translation>Intensity</translation>
+    </message>
+    <message>
+        <source>Kontrast</source>
+        <translation>Contrast</translation>
+    </message>
+    <message>
+        <source>Korrektur</source>
+        <translation>Correction</translation>
+    </message>
+    <message>
+        <source>Kreis</source>
+        <translation>Circle</translation>
+    </message>
+    <message>
+        <source>Körnung</source>
+        <translation>Grain</translation>
+    </message>
+    <message>
+        <source>Lichter</source>
+        <translation>Highlights</translation>
+    </message>
+    <message>
+        <source>Lichter abschneiden</source>
+        <translation>Clip highlights</translation>
+    </message>
+    <message>
+        <source>Lichter anpassen</source>
+        <translation>Adjust highlights</translation>
+    </message>
+    <message>
+        <source>Lichter färben</source>
+        <translation>Tint highlights</translation>
+    </message>
+    <message>
+        <source>Lichtkompression</source>
+        <translation>Light compression</translation>
+    </message>
+    <message>
+        <source>Lichtquelle</source>
+        <translation>Light source</translation>
+    </message>
+    <message>
+        <source>Linienstärke</source>
+        <translation>Line width</translation>
+    </message>
+    <message>
+        <source>Magenta</source>
+        <translation>Magenta</translation>
+    </message>
+    <message>
+        <source>Magenta-Grün</source>
+        <translation>Magenta-green</translation>
+    </message>
+    <message>
+        <source>Makrodetail</source>
+        <translation>Macro detail</translation>
+    </message>
+    <message>
+        <source>Maskierung</source>
+        <translation>Masking</translation>
+    </message>
+    <message>
+        <source>Mikrodetail</source>
+        <translation>Micro detail</translation>
+    </message>
+    <message>
+        <source>Mitte</source>
+        <translation>Centre</translation>
+    </message>
+    <message>
+        <source>Mitteltöne</source>
+        <translation>Midtones</translation>
+    </message>
+    <message>
+        <source>Motiv</source>
+        <translation>Subject</translation>
+    </message>
+    <message>
+        <source>Pinsel</source>
+        <translation>Brush</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>Position</translation>
+    </message>
+    <message>
+        <source>Prägung</source>
+        <translation>Embossing</translation>
+    </message>
+    <message>
+        <source>Radius</source>
+        <translation>Radius</translation>
+    </message>
+    <message>
+        <source>Rand</source>
+        <translation>Edge</translation>
+    </message>
+    <message>
+        <source>Randfarbe</source>
+        <translation>Edge colour</translation>
+    </message>
+    <message>
+        <source>Raster</source>
+        <translation>Grid</translation>
+    </message>
+    <message>
+        <source>Rot</source>
+        <translation>Red</translation>
+    </message>
+    <message>
+        <source>Rotanteil</source>
+        <translation>Red share</translation>
+    </message>
+    <message>
+        <source>Rundung</source>
+        <translation>Rounding</translation>
+    </message>
+    <message>
+        <source>Ränder</source>
+        <translation>Edges</translation>
+    </message>
+    <message>
+        <source>Schatten</source>
+        <translation>Shadows</translation>
+    </message>
+    <message>
+        <source>Schatten abschneiden</source>
+        <translation>Clip shadows</translation>
+    </message>
+    <message>
+        <source>Schatten anpassen</source>
+        <translation>Adjust shadows</translation>
+    </message>
+    <message>
+        <source>Schatten färben</source>
+        <translation>Tint shadows</translation>
+    </message>
+    <message>
+        <source>Schwarzpunkt</source>
+        <translation>Black point</translation>
+    </message>
+    <message>
+        <source>Schärfe</source>
+        <translation>Sharpness</translation>
+    </message>
+    <message>
+        <source>Schärfegrenze</source>
+        <translation>Sharpness limit</translation>
+    </message>
+    <message>
+        <source>Seitenverhältnis</source>
+        <translation>Aspect ratio</translation>
+    </message>
+    <message>
+        <source>Solarisierung</source>
+        <translation>Solarisation</translation>
+    </message>
+    <message>
+        <source>Streuung</source>
+        <translation>Scatter</translation>
+    </message>
+    <message>
+        <source>Struktur</source>
+        <translation>Structure</translation>
+    </message>
+    <message>
+        <source>Stärke</source>
+        <translation>Strength</translation>
+    </message>
+    <message>
+        <source>Sättigung</source>
+        <translation>Saturation</translation>
+    </message>
+    <message>
+        <source>Temperatur</source>
+        <translation>Temperature</translation>
+    </message>
+    <message>
+        <source>Transparenz</source>
+        <translation>Transparency</translation>
+    </message>
+    <message>
+        <source>Twist</source>
+        <translation>Twist</translation>
+    </message>
+    <message>
+        <source>Typ</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Unschärfe</source>
+        <translation>Blur</translation>
+    </message>
+    <message>
+        <source>Verzerrung</source>
+        <translation>Distortion</translation>
+    </message>
+    <message>
+        <source>Violettanteil</source>
+        <translation>Violet share</translation>
+    </message>
+    <message>
+        <source>Weißpunkt</source>
+        <translation>White point</translation>
+    </message>
+    <message>
+        <source>Winkel</source>
+        <translation>Angle</translation>
+    </message>
+    <message>
+        <source>Zentrum</source>
+        <translation>Centre</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>abstoßen</source>
+        <translation>repel</translation>
+    </message>
+    <message>
+        <source>anziehen</source>
+        <translation>attract</translation>
+    </message>
+    <message>
+        <source>aus</source>
+        <translation>off</translation>
+    </message>
+    <message>
+        <source>dunkel</source>
+        <translation>dark</translation>
+    </message>
+    <message>
+        <source>farbig</source>
+        <translation>colourful</translation>
+    </message>
+    <message>
+        <source>farblos</source>
+        <translation>colourless</translation>
+    </message>
+    <message>
+        <source>fein</source>
+        <translation>fine</translation>
+    </message>
+    <message>
+        <source>gering</source>
+        <translation>low</translation>
+    </message>
+    <message>
+        <source>grob</source>
+        <translation>coarse</translation>
+    </message>
+    <message>
+        <source>groß</source>
+        <translation>large</translation>
+    </message>
+    <message>
+        <source>hell</source>
+        <translation>bright</translation>
+    </message>
+    <message>
+        <source>hoch</source>
+        <translation>high</translation>
+    </message>
+    <message>
+        <source>idx1</source>
+        <translation>idx1</translation>
+    </message>
+    <message>
+        <source>idx7</source>
+        <translation>idx7</translation>
+    </message>
+    <message>
+        <source>kalt</source>
+        <translation>cold</translation>
+    </message>
+    <message>
+        <source>keine</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>klein</source>
+        <translation>small</translation>
+    </message>
+    <message>
+        <source>links</source>
+        <translation>left</translation>
+    </message>
+    <message>
+        <source>rechts</source>
+        <translation>right</translation>
+    </message>
+    <message>
+        <source>scharf</source>
+        <translation>sharp</translation>
+    </message>
+    <message>
+        <source>stark</source>
+        <translation>strong</translation>
+    </message>
+    <message>
+        <source>viel</source>
+        <translation>much</translation>
+    </message>
+    <message>
+        <source>warm</source>
+        <translation>warm</translation>
+    </message>
+    <message>
+        <source>weich</source>
+        <translation>soft</translation>
+    </message>
+    <message>
+        <source>wenig</source>
+        <translation>little</translation>
+    </message>
+    <message>
+        <source>tooltip TM Radius</source>
+        <translation>Radius: from “small” to “large”.</translation>
+    </message>
+    <message>
+        <source>tooltip TM Intensität</source>
+        <translation>Intensity: from “low” to “high”.</translation>
+    </message>
+    <message>
+        <source>tooltip TM Lichtkompression</source>
+        <translation>Light compression: from “low” to “high”.</translation>
+    </message>
+    <message>
+        <source>tooltip TM Makrodetail</source>
+        <translation>Macro detail: from “low” to “high”.</translation>
+    </message>
+    <message>
+        <source>tooltip TM Mikrodetail</source>
+        <translation>Micro detail: from “low” to “high”.</translation>
+    </message>
+    <message>
+        <source>tooltip TM Maskierung</source>
+        <translation>Masking: a curve; drag its points.</translation>
+    </message>
+    <message>
+        <source>tooltip LayerEffekt Combo</source>
+        <translation>How the operator's result is laid over the picture below it.</translation>
+    </message>
+    <message>
+        <source>tooltip Geometry</source>
+        <translation>Shaped masks that limit the operator to parts of the picture.</translation>
+    </message>
+    <message>
+        <source>tooltip EH Enhance Radius</source>
+        <translation>Radius: from “small” to “large”.</translation>
+    </message>
+    <message>
+        <source>tooltip EH Enhance Makrodetail</source>
+        <translation>Macro detail: from “low” to “high”.</translation>
+    </message>
+    <message>
+        <source>tooltip EH Enhance Mikrodetail</source>
+        <translation>Micro detail: from “low” to “high”.</translation>
+    </message>
+    <message>
+        <source>tooltip EH Enhance Maskierung</source>
+        <translation>Masking: a curve; drag its points.</translation>
+    </message>
+    <message>
+        <source>tooltip EH ColorEnhance Radius</source>
+        <translation>Radius: from “small” to “large”.</translation>
+    </message>
+    <message>
+        <source>tooltip EH ColorEnhance Makrodetail</source>
+        <translation>Macro detail: from “low” to “high”.</translation>
+    </message>
+    <message>
+        <source>tooltip EH ColorEnhance Mikrodetail</source>
+        <translation>Micro detail: from “low” to “high”.</translation>
+    </message>
+    <message>
+        <source>tooltip EH ColorEnhance Farbton</source>
+        <translation>Hue: choose the colour.</translation>
+    </message>
+    <message>
+        <source>tooltip EH Sharpen Stärke</source>
+        <translation>Strength: from “low” to “strong”.</translation>
+    </message>
+    <message>
+        <source>tooltip EH Sharpen Maskierung</source>
+        <translation>Masking: a curve; drag its points.</translation>
+    </message>
+    <message>
+        <source>tooltip EH DeNoiseMedian Schärfe</source>
+        <translation>Sharpness: from “low” to “high”.</translation>
+    </message>
+    <message>
+        <source>tooltip EH DeNoiseMedian Maskierung</source>
+        <translation>Masking: a curve; drag its points.</translation>
+    </message>
+    <message>
+        <source>tooltip EH SkySmooth Radius</source>
+        <translation>Radius: from “small” to “large”.</translation>
+    </message>
+    <message>
+        <source>tooltip EH SkySmooth Schärfe</source>
+        <translation>Sharpness: from “sharp” to “soft”.</translation>
+    </message>
+    <message>
+        <source>tooltip EH SkySmooth Himmelfarbe</source>
+        <translation>Sky colour: choose the colour.</translation>
+    </message>
+    <message>
+        <source>tooltip EH DeNoiseMinMax Schärfe</source>
+        <translation>Sharpness: from “low” to “high”.</translation>
+    </message>
+    <message>
+        <source>tooltip EH DeNoiseMinMax Maskierung</source>
+        <translation>Masking: a curve; drag its points.</translation>
+    </message>
+    <message>
+        <source>tooltip EH RemoveArtifacts Korrektur</source>
+        <translation>Correction: from “low” to “high”.</translation>
+    </message>
+    <message>
+        <source>tooltip EH RemoveArtifacts Streuung</source>
+        <translation>Scatter: from “1” to “9”.</translation>
+    </message>
+    <message>
+        <source>tooltip EH RemoveArtifacts Dither</source>
+        <translation>Dither: from “low” to “high”.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Horizon Bogenminuten</source>
+        <translation>Arc minutes: from “left” to “right”.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Horizon Zoom</source>
+        <translation>Zoom: from “1:1” to “2x”.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Horizon Zentrum</source>
+        <translation>Centre: a point in the picture; drag it to move it.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Rotate Winkel</source>
+        <translation>Angle: from “left” to “right”.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Rotate Twist</source>
+        <translation>Twist: from “left” to “right”.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Rotate Zoom</source>
+        <translation>Zoom: from “1:1” to “2x”.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Rotate Zentrum</source>
+        <translation>Centre: a point in the picture; drag it to move it.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Magnet Stärke</source>
+        <translation>Strength: from “attract” to “repel”.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Magnet Größe</source>
+        <translation>Size: from “small” to “large”.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Magnet Zoom</source>
+        <translation>Zoom: from “1:1” to “2x”.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Magnet Zentrum</source>
+        <translation>Centre: a point in the picture; drag it to move it.</translation>
+    </message>
+    <message>
+        <source>tooltip GE LensCorrection Stärke</source>
+        <translation>Strength: from “low” to “high”.</translation>
+    </message>
+    <message>
+        <source>tooltip GE LensCorrection Position</source>
+        <translation>Position: a point in the picture; drag it to move it.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Airbag Verzerrung</source>
+        <translation>Distortion: from “none” to “high”.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Airbag Zoom</source>
+        <translation>Zoom: from “1:1” to “2x”.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Airbag Position</source>
+        <translation>Position: a point in the picture; drag it to move it.</translation>
+    </message>
+    <message>
+        <source>tooltip GE GlasStruct Struktur</source>
+        <translation>Structure: from “coarse” to “fine”.</translation>
+    </message>
+    <message>
+        <source>tooltip GE GlasStruct Brechung</source>
+        <translation>Refraction: from “low” to “high”.</translation>
+    </message>
+    <message>
+        <source>tooltip GE GlasStruct Lichtquelle</source>
+        <translation>Light source: a point in the picture; drag it to move it.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Twirl Größe</source>
+        <translation>Size: from “small” to “large”.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Twirl Twist</source>
+        <translation>Twist: from “left” to “right”.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Twirl Zoom</source>
+        <translation>Zoom: from “1:1” to “2x”.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Twirl Zentrum</source>
+        <translation>Centre: a point in the picture; drag it to move it.</translation>
+    </message>
+    <message>
+        <source>tooltip EX BasicTools Helligkeit</source>
+        <translation>Brightness: from “low” to “high”.</translation>
+    </message>
+    <message>
+        <source>tooltip EX BasicTools Kontrast</source>
+        <translation>Contrast: from “low” to “high”.</translation>
+    </message>
+    <message>
+        <source>tooltip EX BasicTools Gamma Korrektur</source>
+        <translation>Gamma correction: from “low” to “high”.</translation>
+    </message>
+    <message>
+        <source>tooltip EX BasicTools Maskierung</source>
+        <translation>Masking: a curve; drag its points.</translation>
+    </message>
+    <message>
+        <source>tooltip EX LightShadow Lichter abschneiden</source>
+        <translation>Clip highlights: from “low” to “high”.</translation>
+    </message>
+    <message>
+        <source>tooltip EX LightShadow Schatten abschneiden</source>
+        <translation>Clip shadows: from “low” to “high”.</translation>
+    </message>
+    <message>
+        <source>tooltip EX LightShadow Lichter anpassen</source>
+        <translation>Adjust highlights: from “low” to “high”.</translation>
+    </message>
+    <message>
+        <source>tooltip EX LightShadow Schatten anpassen</source>
+        <translation>Adjust shadows: from “low” to “high”.</translation>
+    </message>
+    <message>
+        <source>tooltip EX manualbwpoint Schwarzpunkt</source>
+        <translation>Black point: from “low” to “high”.</translation>
+    </message>
+    <message>
+        <source>tooltip EX manualbwpoint Weißpunkt</source>
+        <translation>White point: from “low” to “high”.</translation>
+    </message>
+    <message>
+        <source>tooltip EX percentbwpoint Schatten</source>
+        <translation>Shadows: from “low” to “high”.</translation>
+    </message>
+    <message>
+        <source>tooltip EX percentbwpoint Mitteltöne</source>
+        <translation>Midtones: from “low” to “high”.</translation>
+    </message>
+    <message>
+        <source>tooltip EX percentbwpoint Lichter</source>
+        <translation>Highlights: from “low” to “high”.</translation>
+    </message>
+    <message>
+        <source>tooltip EX Vignette Intensität</source>
+        <translation>Intensity: from “dark” to “bright”.</translation>
+    </message>
+    <message>
+        <source>tooltip EX Vignette Schärfe</source>
+        <translation>Sharpness: from “low” to “high”.</translation>
+    </message>
+    <message>
+        <source>tooltip EX Vignette Seitenverhältnis</source>
+        <translation>Aspect ratio: from “Circle” to “Subject”.</translation>
+    </message>
+    <message>
+        <source>tooltip EX Vignette Position</source>
+        <translation>Position: a point in the picture; drag it to move it.</translation>
+    </message>
+    <message>
+        <source>tooltip EX Vignette Farbton</source>
+        <translation>Hue: choose the colour.</translation>
+    </message>
+    <message>
+        <source>tooltip EX GradationLagrange Gradationskurve</source>
+        <translation>Gradation curve: a curve; drag its points.</translation>
+    </message>
+    <message>
+        <source>tooltip EX Greyscale Rotanteil</source>
+        <translation>Red share: from “low” to “high”.</translation>
+    </message>
+    <message>
+        <source>tooltip EX Greyscale Gelbanteil</source>
+        <translation>Yellow share: from “low” to “high”.</translation>
+    </message>
+    <message>
+        <source>tooltip EX Greyscale Grünanteil</source>
+        <translation>Green share: from “low” to “high”.</translation>
+    </message>
+    <message>
+        <source>tooltip EX Greyscale Cyananteil</source>
+        <translation>Cyan share: from “low” to “high”.</translation>
+    </message>
+    <message>
+        <source>tooltip EX Greyscale Blauanteil</source>
+        <translation>Blue share: from “low” to “high”.</translation>
+    </message>
+    <message>
+        <source>tooltip EX Greyscale Violettanteil</source>
+        <translation>Violet share: from “low” to “high”.</translation>
+    </message>
+    <message>
+        <source>tooltip EX AddGrain Körnung</source>
+        <translation>Grain: from “low” to “high”.</translation>
+    </message>
+    <message>
+        <source>tooltip EX AddGrain Glättung</source>
+        <translation>Smoothing: from “low” to “high”.</translation>
+    </message>
+    <message>
+        <source>tooltip EX AddGrain Maskierung</source>
+        <translation>Masking: a curve; drag its points.</translation>
+    </message>
+    <message>
+        <source>tooltip EX BleachBypass Stärke</source>
+        <translation>Strength: from “off” to “high”.</translation>
+    </message>
+    <message>
+        <source>tooltip EX BleachBypass Entfärbung</source>
+        <translation>Desaturation: from “colourful” to “colourless”.</translation>
+    </message>
+    <message>
+        <source>tooltip EX BleachBypass Maskierung</source>
+        <translation>Masking: a curve; drag its points.</translation>
+    </message>
+    <message>
+        <source>tooltip EX VeilingGlare Radius</source>
+        <translation>Radius: from “small” to “large”.</translation>
+    </message>
+    <message>
+        <source>tooltip EX VeilingGlare Stärke</source>
+        <translation>Strength: from “low” to “high”.</translation>
+    </message>
+    <message>
+        <source>tooltip EX VeilingGlare Maskierung</source>
+        <translation>Masking: a curve; drag its points.</translation>
+    </message>
+    <message>
+        <source>tooltip EX LocalContrast Radius</source>
+        <translation>Radius: from “small” to “large”.</translation>
+    </message>
+    <message>
+        <source>tooltip EX LocalContrast Stärke</source>
+        <translation>Strength: from “low” to “high”.</translation>
+    </message>
+    <message>
+        <source>tooltip EX LocalContrast Maskierung</source>
+        <translation>Masking: a curve; drag its points.</translation>
+    </message>
+    <message>
+        <source>tooltip EX StructureCloth Typ</source>
+        <translation>Type: from “idx1” to “idx7”.</translation>
+    </message>
+    <message>
+        <source>tooltip EX StructureCloth Feinheit</source>
+        <translation>Fineness: from “low” to “high”.</translation>
+    </message>
+    <message>
+        <source>tooltip EX StructureCloth Prägung</source>
+        <translation>Embossing: from “low” to “high”.</translation>
+    </message>
+    <message>
+        <source>tooltip EX StructureCloth Unschärfe</source>
+        <translation>Blur: from “low” to “high”.</translation>
+    </message>
+    <message>
+        <source>tooltip EX StructureCrack Typ</source>
+        <translation>Type: from “idx1” to “idx7”.</translation>
+    </message>
+    <message>
+        <source>tooltip EX StructureCrack Feinheit</source>
+        <translation>Fineness: from “low” to “high”.</translation>
+    </message>
+    <message>
+        <source>tooltip EX StructureCrack Prägung</source>
+        <translation>Embossing: from “low” to “high”.</translation>
+    </message>
+    <message>
+        <source>tooltip EX StructureCrack Unschärfe</source>
+        <translation>Blur: from “low” to “high”.</translation>
+    </message>
+    <message>
+        <source>tooltip EX StructurePaper Typ</source>
+        <translation>Type: from “idx1” to “idx7”.</translation>
+    </message>
+    <message>
+        <source>tooltip EX StructurePaper Feinheit</source>
+        <translation>Fineness: from “low” to “high”.</translation>
+    </message>
+    <message>
+        <source>tooltip EX StructurePaper Prägung</source>
+        <translation>Embossing: from “low” to “high”.</translation>
+    </message>
+    <message>
+        <source>tooltip EX StructurePaper Farbton</source>
+        <translation>Hue: choose the colour.</translation>
+    </message>
+    <message>
+        <source>tooltip EX StructureMetal Typ</source>
+        <translation>Type: from “idx1” to “idx7”.</translation>
+    </message>
+    <message>
+        <source>tooltip EX StructureMetal Feinheit</source>
+        <translation>Fineness: from “low” to “high”.</translation>
+    </message>
+    <message>
+        <source>tooltip EX StructureMetal Prägung</source>
+        <translation>Embossing: from “low” to “high”.</translation>
+    </message>
+    <message>
+        <source>tooltip EX StructureMetal Unschärfe</source>
+        <translation>Blur: from “low” to “high”.</translation>
+    </message>
+    <message>
+        <source>tooltip EX StructureMetal Lichtquelle</source>
+        <translation>Light source: a point in the picture; drag it to move it.</translation>
+    </message>
+    <message>
+        <source>tooltip EX StructurePuzzle Typ</source>
+        <translation>Type: from “idx1” to “idx7”.</translation>
+    </message>
+    <message>
+        <source>tooltip EX StructurePuzzle Feinheit</source>
+        <translation>Fineness: from “1:1” to “fine”.</translation>
+    </message>
+    <message>
+        <source>tooltip EX StructurePuzzle Prägung</source>
+        <translation>Embossing: from “low” to “high”.</translation>
+    </message>
+    <message>
+        <source>tooltip EX StructurePuzzle Lichtquelle</source>
+        <translation>Light source: a point in the picture; drag it to move it.</translation>
+    </message>
+    <message>
+        <source>tooltip EX CenterLight Mitte</source>
+        <translation>Centre: from “dark” to “bright”.</translation>
+    </message>
+    <message>
+        <source>tooltip EX CenterLight Ränder</source>
+        <translation>Edges: from “dark” to “bright”.</translation>
+    </message>
+    <message>
+        <source>tooltip EX CenterLight Aspekt</source>
+        <translation>Aspect: from “Circle” to “Subject”.</translation>
+    </message>
+    <message>
+        <source>tooltip EX CenterLight Position</source>
+        <translation>Position: a point in the picture; drag it to move it.</translation>
+    </message>
+    <message>
+        <source>tooltip EX SoftContrast Glättung</source>
+        <translation>Smoothing: from “low” to “high”.</translation>
+    </message>
+    <message>
+        <source>tooltip EX SoftContrast Stärke</source>
+        <translation>Strength: from “bright” to “dark”.</translation>
+    </message>
+    <message>
+        <source>tooltip EX SoftContrast Maskierung</source>
+        <translation>Masking: a curve; drag its points.</translation>
+    </message>
+    <message>
+        <source>tooltip CO LocalWhitebalance Radius</source>
+        <translation>Radius: from “small” to “large”.</translation>
+    </message>
+    <message>
+        <source>tooltip CO LocalWhitebalance Stärke</source>
+        <translation>Strength: from “low” to “high”.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ChromaticAberration Radius</source>
+        <translation>Radius: from “small” to “large”.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ChromaticAberration Schärfe</source>
+        <translation>Sharpness: from “low” to “high”.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorIntensity Stärke</source>
+        <translation>Strength: from “low” to “high”.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorIntensity Maskierung</source>
+        <translation>Masking: a curve; drag its points.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorMix Stärke</source>
+        <translation>Strength: from “low” to “high”.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorMix Farbton</source>
+        <translation>Hue: choose the colour.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorTemperature Temperatur</source>
+        <translation>Temperature: from “warm” to “cold”.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorTemperature Maskierung</source>
+        <translation>Masking: a curve; drag its points.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorTint Bleichung</source>
+        <translation>Bleaching: from “low” to “high”.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorTint Maskierung</source>
+        <translation>Masking: a curve; drag its points.</translation>
+    </message>
+    <message>
+        <source>tooltip CO HSL Farbton</source>
+        <translation>Hue: from “low” to “high”.</translation>
+    </message>
+    <message>
+        <source>tooltip CO HSL Sättigung</source>
+        <translation>Saturation: from “low” to “high”.</translation>
+    </message>
+    <message>
+        <source>tooltip CO HSL Belichtung</source>
+        <translation>Exposure: from “low” to “high”.</translation>
+    </message>
+    <message>
+        <source>tooltip CO HSL Maskierung</source>
+        <translation>Masking: a curve; drag its points.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorLightShadow Lichter färben</source>
+        <translation>Tint highlights: from “colourless” to “colourful”.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorLightShadow Schatten färben</source>
+        <translation>Tint shadows: from “colourless” to “colourful”.</translation>
+    </message>
+    <message>
+        <source>tooltip CO Whitebalance Farbe</source>
+        <translation>Colour: choose the colour.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorBalance Cyan-Rot</source>
+        <translation>Cyan-red: from “Cyan” to “Red”.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorBalance Magenta-Grün</source>
+        <translation>Magenta-green: from “Magenta” to “Green”.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorBalance Gelb-Blau</source>
+        <translation>Yellow-blue: from “Yellow” to “Blue”.</translation>
+    </message>
+    <message>
+        <source>tooltip CO Sepia Maskierung</source>
+        <translation>Masking: a curve; drag its points.</translation>
+    </message>
+    <message>
+        <source>tooltip CO Sepia Farbton</source>
+        <translation>Hue: choose the colour.</translation>
+    </message>
+    <message>
+        <source>tooltip CO C64 Raster</source>
+        <translation>Grid: from “fine” to “coarse”.</translation>
+    </message>
+    <message>
+        <source>tooltip CO TiltColor Breite</source>
+        <translation>Width: from “low” to “high”.</translation>
+    </message>
+    <message>
+        <source>tooltip CO TiltColor Intensität</source>
+        <translation>Intensity: from “low” to “high”.</translation>
+    </message>
+    <message>
+        <source>tooltip CO TiltColor Position</source>
+        <translation>Position: a line in the picture; drag its end points.</translation>
+    </message>
+    <message>
+        <source>tooltip CO TiltColor Farbton</source>
+        <translation>Hue: choose the colour.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorContrast Radius</source>
+        <translation>Radius: from “small” to “large”.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorContrast Stärke</source>
+        <translation>Strength: from “low” to “high”.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorContrast Maskierung</source>
+        <translation>Masking: a curve; drag its points.</translation>
+    </message>
+    <message>
+        <source>tooltip SM ImageBloom Radius</source>
+        <translation>Radius: from “small” to “large”.</translation>
+    </message>
+    <message>
+        <source>tooltip SM ImageBloom Stärke</source>
+        <translation>Strength: from “low” to “high”.</translation>
+    </message>
+    <message>
+        <source>tooltip SM ImageBloom Temperatur</source>
+        <translation>Temperature: from “warm” to “cold”.</translation>
+    </message>
+    <message>
+        <source>tooltip SM ImageBloom Maskierung</source>
+        <translation>Masking: a curve; drag its points.</translation>
+    </message>
+    <message>
+        <source>tooltip SM ImageSmooth Radius</source>
+        <translation>Radius: from “small” to “large”.</translation>
+    </message>
+    <message>
+        <source>tooltip SM ImageSmooth Schärfe</source>
+        <translation>Sharpness: from “sharp” to “soft”.</translation>
+    </message>
+    <message>
+        <source>tooltip SM ImageSmooth Maskierung</source>
+        <translation>Masking: a curve; drag its points.</translation>
+    </message>
+    <message>
+        <source>tooltip SM ColorSmooth Radius</source>
+        <translation>Radius: from “small” to “large”.</translation>
+    </message>
+    <message>
+        <source>tooltip SM ColorSmooth Schärfe</source>
+        <translation>Sharpness: from “sharp” to “soft”.</translation>
+    </message>
+    <message>
+        <source>tooltip SM ColorSmooth Farbton</source>
+        <translation>Hue: choose the colour.</translation>
+    </message>
+    <message>
+        <source>tooltip AR WaxPaint Radius</source>
+        <translation>Radius: from “small” to “large”.</translation>
+    </message>
+    <message>
+        <source>tooltip AR WaxPaint Schärfe</source>
+        <translation>Sharpness: from “low” to “high”.</translation>
+    </message>
+    <message>
+        <source>tooltip AR WaxPaint Position</source>
+        <translation>Position: a point in the picture; drag it to move it.</translation>
+    </message>
+    <message>
+        <source>tooltip AR ColorSolarize Stärke</source>
+        <translation>Strength: from “low” to “high”.</translation>
+    </message>
+    <message>
+        <source>tooltip AR ComicPaint Radius</source>
+        <translation>Radius: from “small” to “large”.</translation>
+    </message>
+    <message>
+        <source>tooltip AR ComicPaint Linienstärke</source>
+        <translation>Line width: from “low” to “high”.</translation>
+    </message>
+    <message>
+        <source>tooltip AR ComicPaint Solarisierung</source>
+        <translation>Solarisation: from “low” to “high”.</translation>
+    </message>
+    <message>
+        <source>tooltip AR ComicPaint Abstufungen</source>
+        <translation>Steps: from “low” to “high”.</translation>
+    </message>
+    <message>
+        <source>tooltip AR ComicPaint Farbe</source>
+        <translation>Colour: choose the colour.</translation>
+    </message>
+    <message>
+        <source>tooltip AR TiltShift Radius</source>
+        <translation>Radius: from “small” to “large”.</translation>
+    </message>
+    <message>
+        <source>tooltip AR TiltShift Breite</source>
+        <translation>Width: from “low” to “high”.</translation>
+    </message>
+    <message>
+        <source>tooltip AR TiltShift Farbe</source>
+        <translation>Colour: from “low” to “high”.</translation>
+    </message>
+    <message>
+        <source>tooltip AR TiltShift Schärfegrenze</source>
+        <translation>Sharpness limit: a line in the picture; drag its end points.</translation>
+    </message>
+    <message>
+        <source>tooltip AR Posterize Abstufungen</source>
+        <translation>Steps: from “little” to “much”.</translation>
+    </message>
+    <message>
+        <source>tooltip AR Border Rundung</source>
+        <translation>Rounding: from “low” to “high”.</translation>
+    </message>
+    <message>
+        <source>tooltip AR Border Breite</source>
+        <translation>Width: from “low” to “high”.</translation>
+    </message>
+    <message>
+        <source>tooltip AR Border Randfarbe</source>
+        <translation>Edge colour: choose the colour.</translation>
+    </message>
+    <message>
+        <source>tooltip AR Cubify Größe</source>
+        <translation>Size: from “small” to “large”.</translation>
+    </message>
+    <message>
+        <source>tooltip AR Cubify Transparenz</source>
+        <translation>Transparency: from “low” to “high”.</translation>
+    </message>
+    <message>
+        <source>tooltip AR Cubify Rand</source>
+        <translation>Edge: from “low” to “high”.</translation>
+    </message>
+    <message>
+        <source>tooltip AR Cubify Maskierung</source>
+        <translation>Masking: a curve; drag its points.</translation>
+    </message>
+    <message>
+        <source>tooltip AR Bubble Raster</source>
+        <translation>Grid: from “fine” to “coarse”.</translation>
+    </message>
+    <message>
+        <source>tooltip AR Bubble Struktur</source>
+        <translation>Structure: from “low” to “high”.</translation>
+    </message>
+    <message>
+        <source>tooltip AR Bubble Lichtquelle</source>
+        <translation>Light source: a point in the picture; drag it to move it.</translation>
+    </message>
+    <message>
+        <source>tooltip AR Painting Pinsel</source>
+        <translation>Brush: from “small” to “large”.</translation>
+    </message>
+    <message>
+        <source>tooltip AR Painting Schärfe</source>
+        <translation>Sharpness: from “fine” to “coarse”.</translation>
+    </message>
+    <message>
+        <source>tooltip AR Popart Anzahl</source>
+        <translation>Count: from “1” to “10”.</translation>
+    </message>
+    <message>
+        <source>tooltip AR Popart Farbton</source>
+        <translation>Hue: from “low” to “high”.</translation>
+    </message>
+    <message>
+        <source>tooltip AR Popart Sättigung</source>
+        <translation>Saturation: from “low” to “high”.</translation>
+    </message>
+    <message>
+        <source>tooltip AR Popart Farbabstand</source>
+        <translation>Colour distance: from “low” to “high”.</translation>
+    </message>
+    <message>
+        <source>tooltip AR Popart Abstufungen</source>
+        <translation>Steps: from “low” to “high”.</translation>
+    </message>
+    <message>
         <source>Tonemapping Fattal</source>
         <translation>Tone mapping Fattal</translation>
     </message>

@@ -100,6 +100,18 @@ TEST(Translations, PostProcessingDockTexts)
         EXPECT_FALSE(english.translate("PPOperators.xml", name.constData()).isEmpty()) << name.constData();
         EXPECT_FALSE(english.translate("PPOperators.xml", help.constData()).isEmpty()) << help.constData();
         EXPECT_FALSE(german.translate("PPOperators.xml", help.constData()).isEmpty()) << help.constData();
+        // Every shown text and tooltip key of the operator's controls.
+        for (QDomElement control = op.firstChildElement(); !control.isNull();
+             control = control.nextSiblingElement()) {
+            for (const char *attribute : {"name", "low", "high"}) {
+                const QByteArray text = control.attribute(attribute).toUtf8();
+                if (!text.trimmed().isEmpty())
+                    EXPECT_FALSE(english.translate("PPOperators.xml", text.constData()).isEmpty()) << text.constData();
+            }
+            const QByteArray tooltip = control.attribute("tooltip").toUtf8();
+            EXPECT_FALSE(english.translate("PPOperators.xml", tooltip.constData()).isEmpty()) << tooltip.constData();
+            EXPECT_FALSE(german.translate("PPOperators.xml", tooltip.constData()).isEmpty()) << tooltip.constData();
+        }
     }
     EXPECT_EQ(offered, 70);
 
