@@ -15,6 +15,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -109,11 +110,11 @@ HDRPostProcessingDockWidget::HDRPostProcessingDockWidget(const QString &title, Q
 {
     m_pPageStack = new QStackedWidget(ContentWidget());
     BuildLists();
+    BuildFrame();
     LoadCatalogue();
-    BuildFilmTypPanel();
-    ContentLayout()->addWidget(m_pChainGroupBox);
-    ContentLayout()->addWidget(m_pPageStack);
     m_pPageStack->hide();
+    SetDynamicStyleSheets();
+    ResetAllFilterButtons();
     IPostProcessingSettings::SetCurrent(this);
 }
 
@@ -137,9 +138,8 @@ void HDRPostProcessingDockWidget::BuildLists()
     m_pChainList->setDragEnabled(true);
     m_pChainList->setFixedSize(256, 202);
     m_pChainList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_pChainList->verticalScrollBar()->setContextMenuPolicy(Qt::NoContextMenu);
     chainLayout->addWidget(m_pChainList);
-    ContentLayout()->addWidget(m_pTonemappingList);
-    ContentLayout()->addWidget(m_pFilterList);
 
     for (QListWidget *list : {static_cast<QListWidget *>(m_pTonemappingList),
                               static_cast<QListWidget *>(m_pFilterList), static_cast<QListWidget *>(m_pChainList)}) {
@@ -269,11 +269,6 @@ bool HDRPostProcessingDockWidget::RowHasPage(int row) const
     return m_vecCatalogue[k].m_uiId == m_pCurrentPostProcessing->m_vecOperators[row].m_uiId;
 }
 
-bool HDRPostProcessingDockWidget::IsTypeFilterOn(int type) const
-{
-    return type >= 0 && type < 8 && m_abTypeFilter[type];
-}
-
 // ---- Pages -----------------------------------------------------------------------
 
 void HDRPostProcessingDockWidget::BuildPage(const QDomElement &element, const QString &displayName)
@@ -351,12 +346,13 @@ void HDRPostProcessingDockWidget::AddLayerRow(QVBoxLayout *layout, const QDomEle
     set.m_aOpacities.append(opacity);
 }
 
-void HDRPostProcessingDockWidget::AddGeometryRow(QVBoxLayout *layout, const QDomElement &, SParameterSet &)
+void HDRPostProcessingDockWidget::AddGeometryRow(QVBoxLayout *layout, const QDomElement &, SParameterSet &set)
 {
     // The geometry picker and its buttons are built hidden; the parameter's
-    // defaults (256 zeros) come from the page defaults.
-    layout->addSpacing(-10);
-    layout->addSpacing(-10);
+    // defaults (256 zeros) come from the page defaults. The negative spacings
+    // that would tuck a shown row under the layer row are left out while the
+    // row is hidden: they would pull the first slider over the layer row.
+    AddGeometryButtons(layout, set);
 }
 
 void HDRPostProcessingDockWidget::AddSliderRow(QVBoxLayout *layout, const QDomElement &e, SParameterSet &set)
@@ -375,16 +371,19 @@ void HDRPostProcessingDockWidget::AddSliderRow(QVBoxLayout *layout, const QDomEl
         button->setIcon(QIcon::fromTheme("TextureSelect"));
         button->setFixedHeight(51);
         button->setVisible(shown);
+        connect(button, &QPushButton::clicked, this, &HDRPostProcessingDockWidget::textureButtonPressed);
         row->addWidget(button);
         row->addSpacing(10);
+        // The hidden slider leaves only the button's row.
+        layout->addSpacing(-20);
     } else {
         button = new QPushButton();
         button->setToolTip(wrapTooltip(tr("Tooltip SliderButton Realtime Preview")));
         button->setIcon(QIcon::fromTheme("Play"));
         button->setFixedSize(14, 18);
         button->setVisible(shown);
+        connect(button, &QPushButton::clicked, this, &HDRPostProcessingDockWidget::sliderButtonPressed);
     }
-    layout->addSpacing(-20);
     set.m_aSliderButtons.append(button);
     auto *slider = new HDRSlider(layout->parentWidget(), trOp(e.attribute("name")), trOp(e.attribute("low")),
                                  trOp(e.attribute("high")), e.attribute("unit"), minimum, maximum,
@@ -453,6 +452,3 @@ QVector<SParameter> HDRPostProcessingDockWidget::PageDefaults(const QDomElement 
     return params;
 }
 
-void HDRPostProcessingDockWidget::SetDynamicStyleSheets() {}
-
-void HDRPostProcessingDockWidget::GetInfoText(QString &) {}

@@ -14,14 +14,20 @@
 #include <QVarLengthArray>
 #include <QVector>
 
+#include <functional>
+
+class QCheckBox;
 class QComboBox;
 class QDomElement;
 class QDoubleSpinBox;
+class QAbstractButton;
 class QGroupBox;
+class QHBoxLayout;
 class QListWidgetItem;
 class QPushButton;
 class QStackedWidget;
 class QVBoxLayout;
+class HDRCollapsible;
 class HDRPositionPicker;
 class HDRSlider;
 class HDRTonemappingListWidget;
@@ -92,8 +98,8 @@ public:
     // ---- Projects ------------------------------------------------------------
     void SaveProject(QSettings &settings, const QString &folder) const override;
     void LoadProject(QSettings &settings, const QString &folder) override;
-    bool IsPostProcessSectionOpen() const { return m_bPostProcessSectionOpen; }
-    void SetPostProcessSectionOpen(bool open) { m_bPostProcessSectionOpen = open; }
+    bool IsPostProcessSectionOpen() const;
+    void SetPostProcessSectionOpen(bool open);
 
     int FilmTypeCount() const { return m_iFilmTypCount; }
     QComboBox *FilmTypCombo() const { return m_pFilmTypCombo; }
@@ -139,6 +145,32 @@ public:
 
     void GetInfoText(QString &text) override;
 
+    // ---- Frame -----------------------------------------------------------------
+    // The catalogue filter buttons, the stack buttons and the mode buttons.
+    enum EFilterButton { FILTER_ALL = 0, FILTER_PANORAMA = 7, FILTER_NONE = 8, FILTER_BUTTONS = 9 };
+    enum EStackButton { STACK_ALL_ON = 0, STACK_UP_TO_SELECTED, STACK_ONLY_SELECTED, STACK_ALL_OFF, STACK_BUTTONS };
+    // Every type of the catalogue shown again; the panorama filter stays.
+    void ResetAllFilterButtons();
+    void Resize();
+    HDRCollapsible *TonemappingSection() const { return m_pTonemappingSection; }
+    HDRCollapsible *PostProcessSection() const { return m_pPostProcessSection; }
+    // 0 all, 1..6 the types enhance..artwork, 7 panorama, 8 none.
+    QPushButton *FilterButton(int index) const { return m_apFilterButtons[index]; }
+    QPushButton *StackButton(int index) const { return m_apStackButtons[index]; }
+    QPushButton *ModeButton(int index) const { return m_apModeButtons[index]; }
+    QCheckBox *PanoramaModeCheckBox() const { return m_pPanoramaModeCheckBox; }
+    QPushButton *RadiusDisplayButton() const { return m_pRadiusDisplayButton; }
+
+    // ---- Page buttons ------------------------------------------------------------
+    // The geometry sets copied last, all zero before the first copy.
+    const float *GeometryClipboard() const { return m_afGeometryClipboard; }
+    // Playback frames are paced by this clock (milliseconds); tests replace it
+    // (nullptr restores the engine's).
+    static void SetPlaybackClock(double (*clock)());
+    // Where the texture button asks for a slot; tests replace it (an empty
+    // function restores the main window's texture selector).
+    static std::function<int(const HDRSlider *)> s_fnChooseTexture;
+
 signals:
     // After every change of the current chain.
     void updateCurrentPostProcessing();
@@ -165,6 +197,19 @@ public slots:
     void SetFilmTypPrePost();
     void filmTypIntensitySliderChanged();
     void filmTypGrainingSliderChanged();
+    void filterButtonClicked();
+    void updateFilterList();
+    void removeFilterButtonMargins();
+    void panoramaModeClicked();
+    void radiusDisplayClicked();
+    void modeButtonClicked();
+    void choosenFilterButtonClicked();
+    void sliderButtonPressed();
+    void textureButtonPressed();
+    void geometryButtonPressed();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void LoadCatalogue();
@@ -176,6 +221,18 @@ private:
     void AddSliderRow(QVBoxLayout *layout, const QDomElement &e, SParameterSet &set);
     void AddGeometryRow(QVBoxLayout *layout, const QDomElement &e, SParameterSet &set);
     void BuildLists();
+    void BuildFrame();
+    void BuildFilterButtons();
+    void BuildStackButtons(QVBoxLayout *chainLayout);
+    void BuildPanoramaRow(QVBoxLayout *chainLayout);
+    void AddGeometryButtons(QVBoxLayout *layout, SParameterSet &set);
+    void ConnectToHighlight(QObject *sender, void (QAbstractButton::*signal)(bool));
+    // Playback of slider j of the page of the chain operator at row; the
+    // engine's sampling is put back to the values given when it ends.
+    void PlaySlider(int row, int j, float sampleRate, float exponent);
+    // Value 0 of slider parameter j of the chain operator at row; null when
+    // the row no longer holds such a parameter.
+    float *SliderParameter(int row, int j);
     void BuildFilmTypPanel();
     void LoadFilmTypes();
     // Stop the tile previews, mark the chain changed in mode, announce,
@@ -205,7 +262,6 @@ private:
     QVarLengthArray<SParameterSet, 256> m_aParameterSets;
     QVector<QVector<SParameter>> m_aPageDefaults;
     QVarLengthArray<bool, 256> m_aCheckStates;
-    bool m_abTypeFilter[8] = {true, true, true, true, true, true, true, true};
 
     CPostProcessing *m_pCurrentPostProcessing = nullptr;
     HDRTonemappingListWidget *m_pTonemappingList = nullptr;
@@ -213,6 +269,16 @@ private:
     _QListWidget *m_pChainList = nullptr;
     QGroupBox *m_pChainGroupBox = nullptr;
     QStackedWidget *m_pPageStack = nullptr;
+    HDRCollapsible *m_pTonemappingSection = nullptr;
+    HDRCollapsible *m_pPostProcessSection = nullptr;
+    QHBoxLayout *m_pFilterButtonRow = nullptr;
+    QPushButton *m_apFilterButtons[FILTER_BUTTONS] = {};
+    QPushButton *m_apStackButtons[STACK_BUTTONS] = {};
+    QPushButton *m_apModeButtons[2] = {};
+    QCheckBox *m_pPanoramaModeCheckBox = nullptr;
+    QPushButton *m_pRadiusDisplayButton = nullptr;
+    QString m_sInfoText;
+    float m_afGeometryClipboard[256] = {};
     QString m_sTonemappingHeader;
     QString m_sFilterHeader;
     QString m_sUserPath;
@@ -229,12 +295,6 @@ private:
     // the panel is built.
     float m_fGreyScaleHue = 0.5f;
     float m_fGreyScaleSaturation = 0.0f;
-    // Section and switch states until the dock frame is built.
-    bool m_bToneMappingSectionOpen = false;
-    bool m_bPostProcessSectionOpen = true;
-    bool m_bPanoramaFilter = false;
-    bool m_bPanoramaMode = false;
-    bool m_bRadiusDisplay = false;
     // The structure and optimiser panels' start values.
     int m_iStructureType = 0;
     float m_fStructureSmooth = 0.25f;

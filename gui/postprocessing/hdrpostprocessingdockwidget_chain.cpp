@@ -1,5 +1,6 @@
 // The change path of the post-processing dock and its operator stack: how
 // control changes reach the current chain and how the chain list follows it.
+#include "gui/base/hdrcollapsible.h"
 #include "gui/base/hdrdialogs.h"
 #include "gui/base/hdrslider.h"
 #include "gui/postprocessing/hdrpostprocessingdockwidget.h"
@@ -172,6 +173,7 @@ void HDRPostProcessingDockWidget::selectOperator(int row)
         }
     }
     RememberCheckStates();
+    Resize();
 }
 
 void HDRPostProcessingDockWidget::RememberCheckStates()
@@ -412,6 +414,10 @@ void HDRPostProcessingDockWidget::updateListHeader()
     for (int i = 0; i < m_pChainList->count(); ++i)
         checked += RowChecked(i);
     m_pChainGroupBox->setTitle(tr("gewählte Filter") + QString(" (%1/%2)").arg(checked).arg(m_pChainList->count()));
+    if (m_pTonemappingSection)
+        m_pTonemappingSection->SetHeader(m_sTonemappingHeader);
+    if (m_pPostProcessSection)
+        m_pPostProcessSection->SetHeader(m_sFilterHeader);
 }
 
 void HDRPostProcessingDockWidget::updateAllLayerIcons()

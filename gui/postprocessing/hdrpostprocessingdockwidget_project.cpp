@@ -1,8 +1,10 @@
 // The dock's project keys and the catalogue section's state across runs.
 #include "engine/MP_calc.h"
+#include "gui/base/hdrcollapsible.h"
 #include "gui/base/hdrslider.h"
 #include "gui/postprocessing/hdrpostprocessingdockwidget.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
 #include <QSettings>
@@ -25,13 +27,13 @@ const char *const OPTIMIZE_ROWS[5] = {"DeNoise", "Gamma", "Contrast", "Color", "
 
 void HDRPostProcessingDockWidget::SaveProject(QSettings &settings, const QString &) const
 {
-    settings.setValue(G + "ToneMapping", m_bToneMappingSectionOpen);
-    settings.setValue(G + "PostProcess", m_bPostProcessSectionOpen);
+    settings.setValue(G + "ToneMapping", m_pTonemappingSection->IsOpened());
+    settings.setValue(G + "PostProcess", m_pPostProcessSection->IsOpened());
     for (const auto &f : FILTERS)
-        settings.setValue(G + f.key, m_abTypeFilter[f.type]);
-    settings.setValue(G + "PanoramaButton", m_bPanoramaFilter);
-    settings.setValue(G + "ParnoramaMode", m_bPanoramaMode);
-    settings.setValue(G + "RadiusDisplay", m_bRadiusDisplay);
+        settings.setValue(G + f.key, m_apFilterButtons[f.type]->isChecked());
+    settings.setValue(G + "PanoramaButton", m_apFilterButtons[FILTER_PANORAMA]->isChecked());
+    settings.setValue(G + "ParnoramaMode", m_pPanoramaModeCheckBox->isChecked());
+    settings.setValue(G + "RadiusDisplay", m_pRadiusDisplayButton->isChecked());
     settings.setValue(G + "GreyScaleColor", m_fGreyScaleHue);
     settings.setValue(G + "GreyScaleSaturation", m_fGreyScaleSaturation);
     settings.setValue(G + "FilmTyp", GetFilmTypeIndex());
@@ -55,15 +57,33 @@ void HDRPostProcessingDockWidget::SaveProject(QSettings &settings, const QString
 
 void HDRPostProcessingDockWidget::LoadProject(QSettings &settings, const QString &)
 {
-    m_bToneMappingSectionOpen = settings.value(G + "ToneMapping").toBool();
-    m_bPostProcessSectionOpen = settings.value(G + "PostProcess").toBool();
+    m_pTonemappingSection->Collapse(settings.value(G + "ToneMapping").toBool());
+    m_pPostProcessSection->Collapse(settings.value(G + "PostProcess").toBool());
+    // The filters were all switched on by the new-project step; a stored
+    // "off" clicks its button. A button already off (a load without that
+    // step) is left off rather than toggled back on.
     for (const auto &f : FILTERS)
-        m_abTypeFilter[f.type] = settings.value(G + f.key).toBool();
-    m_bPanoramaFilter = settings.value(G + "PanoramaButton").toBool();
-    m_bPanoramaMode = settings.value(G + "ParnoramaMode").toBool();
-    MP_UI_SetPanoramaMode(m_bPanoramaMode ? 1 : 0);
-    m_bRadiusDisplay = settings.value(G + "RadiusDisplay").toBool();
-    MP_UI_SetRadiusDisplayMode(m_bRadiusDisplay ? 1 : 0);
+        if (!settings.value(G + f.key).toBool() && m_apFilterButtons[f.type]->isChecked())
+            m_apFilterButtons[f.type]->click();
+    QPushButton *panorama = m_apFilterButtons[FILTER_PANORAMA];
+    {
+        const QSignalBlocker blocker(panorama);
+        panorama->setChecked(false);
+    }
+    if (settings.value(G + "PanoramaButton").toBool())
+        panorama->click();
+    else
+        updateFilterList();
+    {
+        const QSignalBlocker blocker(m_pPanoramaModeCheckBox);
+        m_pPanoramaModeCheckBox->setChecked(settings.value(G + "ParnoramaMode").toBool());
+    }
+    MP_UI_SetPanoramaMode(m_pPanoramaModeCheckBox->isChecked() ? 1 : 0);
+    {
+        const QSignalBlocker blocker(m_pRadiusDisplayButton);
+        m_pRadiusDisplayButton->setChecked(settings.value(G + "RadiusDisplay").toBool());
+    }
+    MP_UI_SetRadiusDisplayMode(m_pRadiusDisplayButton->isChecked() ? 1 : 0);
 
     const bool grey = settings.contains(G + "GreyScaleColor") && settings.contains(G + "GreyScaleSaturation");
     m_fGreyScaleHue = grey ? settings.value(G + "GreyScaleColor").toFloat() : 0.5f;
@@ -111,7 +131,7 @@ void HDRPostProcessingDockWidget::CollapsiblesToSettings()
     if (m_sUserPath.isEmpty())
         return;
     QSettings ini(m_sUserPath + "collapsibles.ini", QSettings::IniFormat);
-    ini.setValue(G + "PostProcess", m_bPostProcessSectionOpen);
+    ini.setValue(G + "PostProcess", m_pPostProcessSection->IsOpened());
     ini.sync();
 }
 
@@ -121,5 +141,5 @@ void HDRPostProcessingDockWidget::CollapsiblesFromSettings()
         return;
     QSettings ini(m_sUserPath + "collapsibles.ini", QSettings::IniFormat);
     if (ini.contains(G + "PostProcess"))
-        m_bPostProcessSectionOpen = ini.value(G + "PostProcess").toBool();
+        m_pPostProcessSection->Collapse(ini.value(G + "PostProcess").toBool());
 }

@@ -1,6 +1,8 @@
 #include "platform/paths.h"
 
 #include <QCoreApplication>
+#include <QDomDocument>
+#include <QFile>
 #include <QTranslator>
 #include <gtest/gtest.h>
 
@@ -69,5 +71,67 @@ TEST(Translations, ShippedFilesCarryTheProbeAndTheEnglishTexts)
         QTranslator german;
         ASSERT_TRUE(german.load("hdrquendra_de_DE", PL_ContentsFolder() + "/translations/"));
         EXPECT_FALSE(german.translate("HDRStyleSelectWindow", key).isEmpty()) << key;
+    }
+}
+
+// The post-processing dock: every offered operator has its name in English
+// and its help text ("tooltip " + kernel) in both languages; the menu keys
+// of its lists read as words.
+TEST(Translations, PostProcessingDockTexts)
+{
+    QTranslator english;
+    QTranslator german;
+    ASSERT_TRUE(english.load("hdrquendra_en_GB", PL_ContentsFolder() + "/translations/"));
+    ASSERT_TRUE(german.load("hdrquendra_de_DE", PL_ContentsFolder() + "/translations/"));
+
+    QFile file(":/operators/PPOperators.xml");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QDomDocument document;
+    document.setContent(&file);
+    const QDomNodeList operators = document.elementsByTagName("operator");
+    int offered = 0;
+    for (int i = 0; i < operators.count(); ++i) {
+        const QDomElement op = operators.at(i).toElement();
+        if (op.attribute("visible") != "1" || op.attribute("version").toInt() >= 3)
+            continue;
+        ++offered;
+        const QByteArray name = op.attribute("name").toUtf8();
+        const QByteArray help = ("tooltip " + op.attribute("kernel")).toUtf8();
+        EXPECT_FALSE(english.translate("PPOperators.xml", name.constData()).isEmpty()) << name.constData();
+        EXPECT_FALSE(english.translate("PPOperators.xml", help.constData()).isEmpty()) << help.constData();
+        EXPECT_FALSE(german.translate("PPOperators.xml", help.constData()).isEmpty()) << help.constData();
+        // Every shown text and tooltip key of the operator's controls.
+        for (QDomElement control = op.firstChildElement(); !control.isNull();
+             control = control.nextSiblingElement()) {
+            for (const char *attribute : {"name", "low", "high"}) {
+                const QByteArray text = control.attribute(attribute).toUtf8();
+                if (!text.trimmed().isEmpty())
+                    EXPECT_FALSE(english.translate("PPOperators.xml", text.constData()).isEmpty()) << text.constData();
+            }
+            const QByteArray tooltip = control.attribute("tooltip").toUtf8();
+            EXPECT_FALSE(english.translate("PPOperators.xml", tooltip.constData()).isEmpty()) << tooltip.constData();
+            EXPECT_FALSE(german.translate("PPOperators.xml", tooltip.constData()).isEmpty()) << tooltip.constData();
+        }
+    }
+    EXPECT_EQ(offered, 70);
+
+    const struct
+    {
+        const char *context;
+        const char *key;
+        const char *english;
+        const char *german; // empty: the key is the German text
+    } cases[] = {
+        {"PPOperators.xml", "Tonemapping Fattal", "Tone mapping Fattal", ""},
+        {"HDRPostProcessingDockWidget", "gewählte Filter", "Chosen filters", ""},
+        {"HDRPostProcessingDockWidget", "Blendmode Invers Addieren", "Inverse add", "Invers Addieren"},
+        {"HDRPostProcessingDockWidget", "Titel Echtzeit-Wiedergabe", "Real-time playback", "Echtzeit-Wiedergabe"},
+        {"_QListWidget", "m_pFilterAllToggleAct", "switch on up to this one", "alle bis hier aktivieren"},
+        {"HDRPostProcessListWidget", "m_pFilterSmoothAct", "smoothing filters", "Glättungsfilter"},
+        {"HDRTonemappingListWidget", "hinzufügen", "add", ""},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(english.translate(c.context, c.key), QString::fromUtf8(c.english)) << c.key;
+        EXPECT_EQ(german.translate(c.context, c.key), QString::fromUtf8(c.german)) << c.key;
     }
 }
