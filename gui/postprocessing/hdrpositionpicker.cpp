@@ -4,6 +4,7 @@
 #include "engine/imaging/positionbox.h"
 #include "gui/base/hdrcursor.h"
 #include "gui/base/hdrstylesheet.h"
+#include "gui/base/hdrtooltip.h"
 #include "gui/main/hdrpixmapcreator.h"
 #include "gui/view/hdrimagepreview.h"
 #include "gui/view/hdrpreviewlabel.h"
@@ -134,7 +135,7 @@ HDRPositionPicker::HDRPositionPicker(EMode mode, const QString &title, QWidget *
     m_pPipetteButton = new QPushButton(m_pFirstPage);
     m_pPipetteButton->setCheckable(true);
     m_pPipetteButton->setIcon(QIcon::fromTheme("Pipette"));
-    m_pPipetteButton->setToolTip("<H3><p>" + tr("Pipette") + "</p></H3><p></p>");
+    m_pPipetteButton->setToolTip(HDRToolTipText(tr("Pipette")));
     m_pPipetteButton->hide();
     m_pPipetteButton->setFixedSize(22, 22);
     connect(m_pPipetteButton, &QPushButton::clicked, this, &HDRPositionPicker::pipetteButtonClicked);

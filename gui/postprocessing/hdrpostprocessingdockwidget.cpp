@@ -3,6 +3,7 @@
 #include "engine/MP_calc.h"
 #include "engine/imaging/positionbox.h"
 #include "gui/base/hdrslider.h"
+#include "gui/postprocessing/hdrcatalogueelement.h"
 #include "gui/postprocessing/hdrpositionpicker.h"
 #include "gui/postprocessing/hdrpostprocesslistwidgets.h"
 
@@ -33,12 +34,9 @@ QString HDRPostProcessingDockWidget::s_strCatalogueFile = QStringLiteral(":/oper
 
 namespace {
 
-const char *const CONTEXT = "PPOperators.xml";
-
-QString trOp(const QString &key)
-{
-    return QCoreApplication::translate(CONTEXT, key.toUtf8().constData());
-}
+using ppcatalogue::attrF;
+using ppcatalogue::shownFlag;
+using ppcatalogue::trOp;
 
 QString wrapTooltip(const QString &text)
 {
@@ -54,16 +52,6 @@ int typeOfWord(const QString &word)
         if (word == QLatin1String(TYPE_WORDS[i]))
             return i;
     return -1;
-}
-
-bool shownFlag(const QDomElement &e)
-{
-    return e.attribute("visible") == "1" && e.attribute("version").toInt() < 3;
-}
-
-float attrF(const QDomElement &e, const char *name)
-{
-    return e.attribute(name).toFloat();
 }
 
 // Blend-mode entries of the layer combo: mode numbers in list order, -1 for

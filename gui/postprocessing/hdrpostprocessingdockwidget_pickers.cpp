@@ -1,26 +1,20 @@
 // The position, line, curve, colour and geometry pickers of the parameter
 // pages: how they are built from the catalogue, how an operator's values are
 // loaded into them and how their edits reach the chain.
+#include "gui/base/hdrtooltip.h"
+#include "gui/postprocessing/hdrcatalogueelement.h"
 #include "gui/postprocessing/hdrpositionpicker.h"
 #include "gui/postprocessing/hdrpostprocessingdockwidget.h"
 
-#include <QCoreApplication>
-#include <QDomElement>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace {
 
-QString trOp(const QString &key)
-{
-    return QCoreApplication::translate("PPOperators.xml", key.toUtf8().constData());
-}
-
-float attribute(const QDomElement &e, const char *name)
-{
-    return e.attribute(name).toFloat();
-}
+using ppcatalogue::attrF;
+using ppcatalogue::shownFlag;
+using ppcatalogue::trOp;
 
 // The values of a picker kind that count for a change.
 int comparedValues(int type)
@@ -44,11 +38,11 @@ int comparedValues(int type)
 HDRPositionPicker *HDRPostProcessingDockWidget::NewPicker(QVBoxLayout *layout, int mode, const QDomElement &e,
                                                           bool translatedName)
 {
-    const bool shown = e.attribute("visible") == "1" && e.attribute("version").toInt() < 3;
+    const bool shown = shownFlag(e);
     const QString name = translatedName ? trOp(e.attribute("name")) : e.attribute("name");
     auto *picker = new HDRPositionPicker(static_cast<HDRPositionPicker::EMode>(mode), name, layout->parentWidget());
     picker->setFixedWidth(253);
-    picker->setToolTip("<H3><p>" + trOp(e.attribute("tooltip")) + "</p></H3><p></p>");
+    picker->setToolTip(HDRToolTipText(trOp(e.attribute("tooltip"))));
     picker->setVisible(shown);
     picker->setEnabled(shown);
     layout->addWidget(picker);
@@ -61,14 +55,14 @@ void HDRPostProcessingDockWidget::AddPickerRow(QVBoxLayout *layout, const char *
     HDRPositionPicker *picker = nullptr;
     if (qstrcmp(tag, "line") == 0) {
         picker = NewPicker(layout, HDRPositionPicker::eLine, e, true);
-        picker->SetDefaultValue(attribute(e, "x1"), attribute(e, "y1"), 0u);
-        picker->SetDefaultValue(attribute(e, "x2"), attribute(e, "y2"), 1u);
+        picker->SetDefaultValue(attrF(e, "x1"), attrF(e, "y1"), 0u);
+        picker->SetDefaultValue(attrF(e, "x2"), attrF(e, "y2"), 1u);
         picker->ResetToDefaultValues();
         set.m_aLines.append(picker);
     } else if (qstrcmp(tag, "position") == 0) {
         picker = NewPicker(layout, HDRPositionPicker::ePosition, e, true);
         picker->SetPositionType(e.attribute("type").toUInt());
-        picker->SetDefaultValue(attribute(e, "x"), attribute(e, "y"), 0u);
+        picker->SetDefaultValue(attrF(e, "x"), attrF(e, "y"), 0u);
         picker->ResetToDefaultValues();
         set.m_aPositions.append(picker);
     } else if (qstrcmp(tag, "spline") == 0) {
@@ -79,7 +73,7 @@ void HDRPostProcessingDockWidget::AddPickerRow(QVBoxLayout *layout, const char *
         set.m_aSplines.append(picker);
     } else if (qstrcmp(tag, "color") == 0) {
         picker = NewPicker(layout, HDRPositionPicker::eColor, e, true);
-        picker->SetDefaultValue(attribute(e, "r"), attribute(e, "g"), attribute(e, "b"));
+        picker->SetDefaultValue(attrF(e, "r"), attrF(e, "g"), attrF(e, "b"));
         picker->ResetToDefaultValues();
         set.m_aColors.append(picker);
     } else {
