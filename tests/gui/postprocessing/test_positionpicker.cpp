@@ -517,3 +517,34 @@ TEST_F(Pipette, KeyOrDoubleClickEndsItWithoutAColour)
     QCoreApplication::sendEvent(&target, &key);
     EXPECT_EQ(target.keys, 2);
 }
+
+// The box shows the current picture's preview behind positions, lines and
+// curves, and the plain background without a picture.
+TEST(PositionPicker, BoxShowsThePictureBehindPoints)
+{
+    auto position = makePicker(Picker::ePosition);
+    position->SetPos(0.25f, 0.25f, 0);
+    position->UpdateDisplay();
+    EXPECT_EQ(position->Box()->pixmap().toImage().pixel(200, 200), 0xFF2E2E2Eu);
+
+    CExposureSeries series;
+    series.m_iWidth = 40;
+    series.m_iHeight = 40;
+    series.m_iPreviewWidth = 20;
+    series.m_iPreviewHeight = 20;
+    ASSERT_TRUE(series.CreateBuffer());
+    for (int i = 0; i < 20 * 20; ++i) {
+        series.m_pusPreviewBuffer[3 * i] = 0xC000;
+        series.m_pusPreviewBuffer[3 * i + 1] = 0x4000;
+        series.m_pusPreviewBuffer[3 * i + 2] = 0x2000;
+    }
+    position->UpdateDisplay();
+    EXPECT_EQ(position->Box()->pixmap().toImage().pixel(200, 200), 0xFFC04020u);
+
+    auto colour = makePicker(Picker::eColor);
+    colour->SetColor(0, 0, 255);
+    colour->UpdateDisplay();
+    const QImage disc = colour->Box()->pixmap().toImage();
+    EXPECT_EQ(disc.pixel(0, 0), 0xFF0000FFu); // the swatch in the corner
+    EXPECT_NE(disc.pixel(200, 200), 0xFFC04020u);
+}
