@@ -1,15 +1,18 @@
 // The post-processing dock's drawing and construction: the position box in
 // its curve mode at the largest size it is drawn (262 x 349, over a picture
 // of 24 megapixels scaled onto it), and building the dock with its whole
-// catalogue of pages.
+// catalogue of pages; the texture selector's fifty thumbnails of 1024 x 1024
+// textures against filling the same thumbnails.
 
 #include "bench_support.h"
 
 #include "engine/imaging/positionbox.h"
+#include "engine/imaging/previews.h"
 #include "gui/postprocessing/hdrpostprocessingdockwidget.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -44,5 +47,51 @@ void BM_DockConstruction(benchmark::State &state)
     }
 }
 BENCHMARK(BM_DockConstruction)->Unit(benchmark::kMillisecond);
+
+// The largest grid's thumbnails on a 1920 x 1080 screen: half the width over
+// ten columns, less the frames.
+constexpr int kThumbnail = 86;
+constexpr int kThumbnails = 50;
+constexpr int kFirstSlot = 400;
+
+void makeTextures()
+{
+    static bool made = false;
+    if (made)
+        return;
+    made = true;
+    for (int i = 0; i < kThumbnails; ++i) {
+        MP_UI_AllocTextureData(kFirstSlot + i, 1024, 1024, 6, 0);
+        uint16_t *p = MP_UI_GetTexturePointer(kFirstSlot + i);
+        for (size_t k = 0; p && k < static_cast<size_t>(1024) * 1024 * 3; ++k)
+            p[k] = static_cast<uint16_t>(k * 2654435761u >> 16);
+    }
+}
+
+void BM_TextureThumbnails(benchmark::State &state)
+{
+    benchsupport::startEngine(1.0f);
+    makeTextures();
+    std::vector<uint32_t> thumbnail(static_cast<size_t>(kThumbnail) * kThumbnail);
+    for (auto _ : state) {
+        for (int i = 0; i < kThumbnails; ++i)
+            MP_UI_previewTextureView(kThumbnail, kThumbnail, thumbnail.data(), kFirstSlot + i);
+        benchmark::DoNotOptimize(thumbnail.data());
+    }
+}
+BENCHMARK(BM_TextureThumbnails)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The floor: the same fifty thumbnails filled with one word.
+void BM_TextureThumbnailsFill(benchmark::State &state)
+{
+    std::vector<uint32_t> thumbnail(static_cast<size_t>(kThumbnail) * kThumbnail);
+    uint32_t word = 0xFF000000u;
+    for (auto _ : state) {
+        for (int i = 0; i < kThumbnails; ++i)
+            std::fill(thumbnail.begin(), thumbnail.end(), word + static_cast<uint32_t>(i));
+        benchmark::DoNotOptimize(thumbnail.data());
+    }
+}
+BENCHMARK(BM_TextureThumbnailsFill)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "engine/imaging/previews.h"
 
 #include "engine/MP_calc.h"
+#include "engine/imaging/samplers.h"
+#include "engine/kernelthreads.h"
 
 #include <algorithm>
 #include <cmath>
@@ -273,4 +275,117 @@ void MP_UI_previewWeightmapFusion(int outputWidth, int outputHeight, int outputP
             rgb[ch] = static_cast<uint32_t>((WeightTerm(automatic[ch], manual[ch], k, fA) + c[ch] * keep) >> 22);
         return Rgb(rgb[0], rgb[1], rgb[2]);
     });
+}
+
+// ---- Texture thumbnails -------------------------------------------------------------
+
+namespace {
+
+// What every band of a thumbnail reads.
+struct STextureView
+{
+    int left;
+    int right;
+    int top;
+    int bottom;
+    int innerWidth;
+    int innerHeight;
+    int textureWidth;
+    int textureHeight;
+    int pitch;
+    int type;
+    const uint16_t *texture;
+    uint32_t *out;
+};
+
+// The key colour of the overlay textures, shown as a checkerboard.
+bool IsKeyColour(int r, int g, int b)
+{
+    return r > 65279 && g == 0 && b > 65279;
+}
+
+uint32_t TexturePixel(const STextureView &a, int x, int y)
+{
+    const float u = static_cast<float>(x - a.left) * static_cast<float>(a.textureWidth)
+                    / static_cast<float>(a.innerWidth + 1);
+    const float v = static_cast<float>(y - a.top) / static_cast<float>(a.innerHeight + 1)
+                    * static_cast<float>(a.textureHeight);
+    if (a.type == 0) {
+        const uint32_t g = static_cast<uint32_t>(
+            MP_tex2D16intBilinearGreenToInt(a.textureWidth, a.textureHeight, a.texture, u, v) >> 8);
+        return Rgb(g, g, g);
+    }
+    int r = 0, g = 0, b = 0;
+    MP_tex2D16intToInt(a.textureWidth, a.textureHeight, a.texture, &r, &g, &b, u, v);
+    if (a.type == 1) {
+        if (IsKeyColour(r, g, b)) {
+            r = g = b = ((x % 16 >= 8) == (y % 16 >= 8)) ? 0x2F00 : 0x4F00;
+        }
+        return Rgb(static_cast<uint32_t>(r) >> 8, static_cast<uint32_t>(g) >> 8, static_cast<uint32_t>(b) >> 8);
+    }
+    if (a.type == 2) {
+        return Rgb(static_cast<uint32_t>(r + 32767) >> 9, static_cast<uint32_t>(g + 32767) >> 9,
+                   static_cast<uint32_t>(b + 32767) >> 9);
+    }
+    const uint32_t grey = static_cast<uint32_t>(r + g) >> 9;
+    return Rgb(grey, grey, grey);
+}
+
+} // namespace
+
+void MP_task_previewTextureView(TaskFuncParams task)
+{
+    const STextureView &a = *static_cast<const STextureView *>(task.shared);
+    // Other types keep what the buffer held.
+    if (a.type < 0 || a.type > 3)
+        return;
+    for (int y = task.y0; y < task.y1; ++y) {
+        uint32_t *row = a.out + static_cast<size_t>(y) * static_cast<size_t>(a.pitch);
+        for (int x = a.left; x < a.right; ++x)
+            row[x] = TexturePixel(a, x, y);
+    }
+}
+
+int MP_UI_previewTextureView(int width, int height, uint32_t *out, int slot)
+{
+    MP_EngineLock lock;
+    const uint16_t *texture = MP_UI_GetTexturePointer(slot);
+    const int tw = MP_UI_GetTextureSizeX(slot);
+    const int th = MP_UI_GetTextureSizeY(slot);
+    if (out == nullptr || texture == nullptr || width < 1 || height < 1 || tw < 1 || th < 1)
+        return 0;
+    const float fw = static_cast<float>(height) * static_cast<float>(tw) / static_cast<float>(th);
+    const int fitWidth = fw < static_cast<float>(width) + 1.0f ? static_cast<int>(fw) : width + 1;
+    int left = 0, right = width, top = 0, bottom = height;
+    if (fitWidth > width) {
+        const int fh = static_cast<int>(static_cast<float>(th) * static_cast<float>(width) / static_cast<float>(tw));
+        top = (height - fh) / 2;
+        bottom = top + fh;
+    } else {
+        left = (width - fitWidth) / 2;
+        right = left + fitWidth;
+    }
+    left = std::clamp(left, 0, width);
+    right = std::clamp(right, 0, width);
+    top = std::clamp(top, 0, height);
+    bottom = std::clamp(bottom, 0, height);
+
+    const uint32_t background = OPAQUE | (static_cast<uint32_t>(MP_UI_GetBackgroundColor()) & 0xFFFFFFu);
+    for (int y = 0; y < height; ++y) {
+        uint32_t *row = out + static_cast<size_t>(y) * static_cast<size_t>(width);
+        if (y < top || y >= bottom) {
+            std::fill(row, row + width, background);
+        } else {
+            std::fill(row, row + left, background);
+            std::fill(row + right, row + width, background);
+        }
+    }
+
+    STextureView args{left,   right, top, bottom, right - left, bottom - top, tw, th, width, MP_UI_GetTextureTyp(slot),
+                      texture, out};
+    TaskFuncParams task;
+    task.shared = &args;
+    MP_QueueBands(MP_task_previewTextureView, task, top, bottom, MP_idealThreadCount);
+    C_WaitTasks();
+    return 1;
 }

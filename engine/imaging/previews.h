@@ -2,8 +2,8 @@
 // Views of a picture and of an exposure's weight maps: a source rectangle of
 // an RGB16 picture (or of a map) rendered by nearest sample into a 32-bit ARGB
 // buffer (words 0xAARRGGBB, alpha always 0xFF, rows a pitch of words apart)
-// at the output size. All run in the calling thread and keep nothing between
-// calls.
+// at the output size. All but the texture thumbnail run in the calling thread;
+// none keeps anything between calls.
 //
 // Sizes and coordinates are given as floats (the fusion view: sizes as ints).
 // A missing required buffer, an output or source size below 1, or a pitch
@@ -14,6 +14,8 @@
 // the HDR fusion.
 
 #include <cstdint>
+
+struct TaskFuncParams;
 
 // The display gamma table: T[i] = (int)(powf(i / 65535, gamma) x 65535) for
 // the 65536 values, gamma the engine's HDR gamma.
@@ -54,3 +56,16 @@ void MP_UI_previewWeightmapFusion(int outputWidth, int outputHeight, int outputP
 void MP_UI_previewColorSimple(const uint16_t *picture, uint32_t *output, float outputWidth, float outputHeight,
                               float outputPitch, float sourceWidth, float sourceHeight, float left, float top,
                               float right, float bottom);
+
+// The thumbnail of texture slot slot, W x H words at pitch W: the texture
+// fitted in its proportions and centred, the margins in the view background
+// colour. The inner rectangle is drawn in row bands on the task pool (under
+// the engine lock) by the texture's type: 0 bilinear green as grey, 1 nearest
+// colour with the key colour (R, B above 65279, G 0) as an 8-pixel
+// checkerboard, 2 nearest colour as (c + 32767) >> 9, 3 nearest grey
+// (R + G) >> 9; another type leaves the inner rectangle as it was. 1 when
+// drawn; 0 when out is null, the size is below 1 or the slot holds no
+// texture (out untouched).
+int MP_UI_previewTextureView(int width, int height, uint32_t *out, int slot);
+// One band (rows y0..y1 - 1) of a texture thumbnail.
+void MP_task_previewTextureView(TaskFuncParams task);

@@ -3,6 +3,8 @@
 #include "engine/MP_calc.h"
 #include "engine/imaging/positionbox.h"
 #include "gui/base/hdrslider.h"
+#include "gui/postprocessing/hdrcatalogueelement.h"
+#include "gui/postprocessing/hdrpositionpicker.h"
 #include "gui/postprocessing/hdrpostprocesslistwidgets.h"
 
 #include <QComboBox>
@@ -33,12 +35,9 @@ QString HDRPostProcessingDockWidget::s_strCatalogueFile = QStringLiteral(":/oper
 
 namespace {
 
-const char *const CONTEXT = "PPOperators.xml";
-
-QString trOp(const QString &key)
-{
-    return QCoreApplication::translate(CONTEXT, key.toUtf8().constData());
-}
+using ppcatalogue::attrF;
+using ppcatalogue::shownFlag;
+using ppcatalogue::trOp;
 
 QString wrapTooltip(const QString &text)
 {
@@ -54,16 +53,6 @@ int typeOfWord(const QString &word)
         if (word == QLatin1String(TYPE_WORDS[i]))
             return i;
     return -1;
-}
-
-bool shownFlag(const QDomElement &e)
-{
-    return e.attribute("visible") == "1" && e.attribute("version").toInt() < 3;
-}
-
-float attrF(const QDomElement &e, const char *name)
-{
-    return e.attribute(name).toFloat();
 }
 
 // Blend-mode entries of the layer combo: mode numbers in list order, -1 for
@@ -88,10 +77,6 @@ const SBlendEntry BLEND_ENTRIES[] = {
     {"Blendmode Reflektieren", 22}, {"Blendmode Leuchten", 23}, {"Blendmode Farbe expandieren", 28},
     {"Blendmode Farbe komprimieren", 29}, {"Blendmode Harte Mischung", 21}, {nullptr, -1},
     {"Blendmode Quadratische Division", 11}, {"Blendmode Phoenix", 24}, {"Blendmode Division", 25}};
-
-// The first curve preset of each spline mode (gradation linear, effect flat).
-const float SPLINE_FIRST_PRESET[2][12] = {{0, 0, 0.2f, 0.2f, 0.4f, 0.4f, 0.6f, 0.6f, 0.8f, 0.8f, 1, 1},
-                                          {0, 1, 0.2f, 1, 0.4f, 1, 0.6f, 1, 0.8f, 1, 1, 1}};
 
 } // namespace
 
@@ -282,16 +267,20 @@ void HDRPostProcessingDockWidget::BuildPage(const QDomElement &element, const QS
     layout->addSpacing(5);
     SParameterSet set;
     const auto children = [&](const char *tag) { return element.elementsByTagName(tag); };
-    for (const char *tag : {"combo", "geometry", "slider"}) {
+    for (const char *tag : {"combo", "geometry", "slider", "line", "position", "spline", "color"}) {
         const QDomNodeList nodes = children(tag);
         for (int i = 0; i < nodes.count(); ++i) {
             const QDomElement e = nodes.at(i).toElement();
-            if (qstrcmp(tag, "combo") == 0)
+            if (qstrcmp(tag, "combo") == 0) {
                 AddLayerRow(layout, e, set);
-            else if (qstrcmp(tag, "geometry") == 0)
+            } else if (qstrcmp(tag, "geometry") == 0) {
+                AddGeometryPicker(layout, e, set);
                 AddGeometryRow(layout, e, set);
-            else
+            } else if (qstrcmp(tag, "slider") == 0) {
                 AddSliderRow(layout, e, set);
+            } else {
+                AddPickerRow(layout, tag, e, set);
+            }
         }
     }
     if (element.firstChildElement().isNull()) {
@@ -405,7 +394,7 @@ void HDRPostProcessingDockWidget::AddSliderRow(QVBoxLayout *layout, const QDomEl
     set.m_aSliders.append(slider);
 }
 
-QVector<SParameter> HDRPostProcessingDockWidget::PageDefaults(const QDomElement &element, const SParameterSet &set)
+QVector<SParameter> HDRPostProcessingDockWidget::PageDefaults(const QDomElement &, const SParameterSet &set)
 {
     QVector<SParameter> params;
     const auto add = [&params](int type) -> float * {
@@ -415,40 +404,20 @@ QVector<SParameter> HDRPostProcessingDockWidget::PageDefaults(const QDomElement 
     };
     for (HDRSlider *slider : set.m_aSliders)
         add(SParameter::SLIDER)[0] = slider->GetCenterValueF();
-    const auto each = [&element](const char *tag, auto f) {
-        const QDomNodeList nodes = element.elementsByTagName(tag);
-        for (int i = 0; i < nodes.count(); ++i)
-            f(nodes.at(i).toElement());
+    // The pickers hold their defaults after the page has set them up.
+    const auto pickers = [&](const QVarLengthArray<HDRPositionPicker *, 256> &kind, int type) {
+        for (const HDRPositionPicker *picker : kind)
+            picker->GetValues(add(type));
     };
-    each("position", [&](const QDomElement &e) {
-        float *v = add(SParameter::POSITION);
-        v[0] = attrF(e, "x");
-        v[1] = attrF(e, "y");
-    });
-    each("line", [&](const QDomElement &e) {
-        float *v = add(SParameter::LINE);
-        v[0] = attrF(e, "x1");
-        v[1] = attrF(e, "y1");
-        v[2] = attrF(e, "x2");
-        v[3] = attrF(e, "y2");
-    });
-    each("spline", [&](const QDomElement &e) {
-        float *v = add(SParameter::SPLINE);
-        const int mode = e.attribute("category").toInt() == 0 ? 0 : 1;
-        std::copy(SPLINE_FIRST_PRESET[mode], SPLINE_FIRST_PRESET[mode] + 12, v);
-    });
-    each("color", [&](const QDomElement &e) {
-        float *v = add(SParameter::COLOR);
-        v[2] = attrF(e, "r");
-        v[3] = attrF(e, "g");
-        v[4] = attrF(e, "b");
-        MP_UI_RGBtoPos(&v[0], &v[1], v[2], v[3], v[4]);
-    });
+    pickers(set.m_aPositions, SParameter::POSITION);
+    pickers(set.m_aLines, SParameter::LINE);
+    pickers(set.m_aSplines, SParameter::SPLINE);
+    pickers(set.m_aColors, SParameter::COLOR);
     for (int i = 0; i < set.m_aCombos.size(); ++i) {
         float *v = add(SParameter::LAYER);
         v[1] = 100.0f;
     }
-    each("geometry", [&](const QDomElement &) { add(SParameter::GEOMETRY); });
+    pickers(set.m_aGeometries, SParameter::GEOMETRY);
     return params;
 }
 

@@ -220,6 +220,19 @@ private:
     void AddLayerRow(QVBoxLayout *layout, const QDomElement &e, SParameterSet &set);
     void AddSliderRow(QVBoxLayout *layout, const QDomElement &e, SParameterSet &set);
     void AddGeometryRow(QVBoxLayout *layout, const QDomElement &e, SParameterSet &set);
+    // ---- Pickers (hdrpostprocessingdockwidget_pickers.cpp) ----
+    HDRPositionPicker *NewPicker(QVBoxLayout *layout, int mode, const QDomElement &e, bool translatedName);
+    // A line, position, spline or colour picker of the tag.
+    void AddPickerRow(QVBoxLayout *layout, const char *tag, const QDomElement &e, SParameterSet &set);
+    void AddGeometryPicker(QVBoxLayout *layout, const QDomElement &e, SParameterSet &set);
+    // The values of parameter j of the kind in the operator; null when it has
+    // no such parameter or another kind there.
+    float *OperatorParameter(SOperator &op, int type, int j) const;
+    bool StorePickerValue(const QObject *sender, const SParameterSet &set, SOperator &op, bool *changed);
+    // Parameter p, the j-th of its kind, into the page's picker.
+    void LoadPickerParameter(const SParameter &p, int j, const SParameterSet &set);
+    // The current picture and chain for the pickers that draw over it.
+    void UpdatePickers(CPostProcessing *chain);
     void BuildLists();
     void BuildFrame();
     void BuildFilterButtons();

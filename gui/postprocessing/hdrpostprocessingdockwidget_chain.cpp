@@ -67,14 +67,7 @@ void HDRPostProcessingDockWidget::ChainChanged()
 bool HDRPostProcessingDockWidget::StoreSenderValue(const QObject *sender, const SParameterSet &set, SOperator &op,
                                                    bool *changed)
 {
-    const int k = FindOperatorListItemIdx(op.m_uiId);
-    const auto parameter = [&](int type, int j) -> float * {
-        const int index = ParameterIndex(k, type, j);
-        // Only a parameter that exists and has the control's kind is touched.
-        if (index < 0 || index >= op.m_vecParameters.size() || op.m_vecParameters[index].m_eType != type)
-            return nullptr;
-        return op.m_vecParameters[index].m_pfValues;
-    };
+    const auto parameter = [&](int type, int j) { return OperatorParameter(op, type, j); };
     int j = indexOf(set.m_aSliders, sender);
     if (j >= 0) {
         float *v = parameter(SParameter::SLIDER, j);
@@ -105,7 +98,7 @@ bool HDRPostProcessingDockWidget::StoreSenderValue(const QObject *sender, const 
         updateAllLayerIcons();
         return true;
     }
-    return false;
+    return StorePickerValue(sender, set, op, changed);
 }
 
 void HDRPostProcessingDockWidget::parameterValueChanged()
@@ -147,6 +140,8 @@ void HDRPostProcessingDockWidget::LoadOperatorIntoPage(const SOperator &op, cons
             }
             const QSignalBlocker spinBlocker(set.m_aOpacities[j]);
             set.m_aOpacities[j]->setValue(p.m_pfValues[1]);
+        } else {
+            LoadPickerParameter(p, j, set);
         }
     }
 }
@@ -220,6 +215,7 @@ void HDRPostProcessingDockWidget::SetCurrentPostProcessing(CPostProcessing *chai
             row->setCheckState(Qt::Unchecked);
         }
     }
+    UpdatePickers(chain);
     selectOperator(0);
     updateListHeader();
 }
