@@ -234,6 +234,10 @@ struct MP_NeighbourhoodWalk
     int m_iLoopstep = 1;
     const int16_t *m_pLx = nullptr;
     bool m_bPanorama = false;
+    // Where the rows and columns cut by the top and left edges start: false
+    // keeps them on the grid -r, -r + L, ..; true starts them at the edge
+    // itself (offset -y or -x), the grid of the drawing operators.
+    bool m_bFromEdge = false;
 };
 
 // How the walk treats the left and right picture edges.
@@ -278,7 +282,7 @@ inline void MP_walkNeighbourhood(const MP_NeighbourhoodWalk &walk, int x, int y,
         if (y - r < 0)
             ky = -y;
     } else if (y + ky < 0) {
-        ky += (-(y + ky) + step - 1) / step * step;
+        ky = walk.m_bFromEdge ? -y : ky + (-(y + ky) + step - 1) / step * step;
     }
     for (; ky <= ylast; ky += step) {
         const int m = std::min<int>(walk.m_pLx[MP_LOCALEXP_CENTER + ky], MP_LOCALEXP_CENTER);
@@ -296,7 +300,7 @@ inline void MP_walkNeighbourhood(const MP_NeighbourhoodWalk &walk, int x, int y,
         }
         int kx = -m;
         if (x + kx < 0)
-            kx += (-(x + kx) + step - 1) / step * step;
+            kx = walk.m_bFromEdge ? -x : kx + (-(x + kx) + step - 1) / step * step;
         const int xlast = x + m < w - 1 ? m : w - 1 - x;
         for (; kx <= xlast; kx += step)
             visit(ky, kx, rowBase + x + kx);
