@@ -266,9 +266,10 @@ inline void MP_fillRangeTable(float *table, int first, int end, float c)
 // row; sampleIndex is the sample's pixel index (row x width + column). Rows
 // and half widths are limited to the 500 of localexp and lx. Without panorama
 // mode the first row and column are the first on the grid -r, -r + L, .. (or
-// -M, ..) inside the picture and the last ones end at the picture's edge; in
-// panorama mode rows start at max(-r, -y) and columns wrap around the width.
-// A row whose half width is negative contributes nothing.
+// -M, ..) inside the picture (with m_bFromEdge: the edge row -y and column
+// -x) and the last ones end at the picture's edge; in panorama mode rows
+// start at max(-r, -y) and columns wrap around the width. A row whose half
+// width is negative contributes nothing.
 template <class Visit>
 inline void MP_walkNeighbourhood(const MP_NeighbourhoodWalk &walk, int x, int y, Visit &&visit)
 {

@@ -145,6 +145,29 @@ TEST_F(Drawing, ComicRadiusZeroSamplesTheFourDiagonals)
     }
 }
 
+// Rows and columns cut by the top and left edges start at the edge itself:
+// at "Radius" 0 the corner samples only itself and a top-row pixel its left
+// and right neighbours, never the row below.
+TEST_F(Drawing, ComicGridStartsAtTheTopAndLeftEdges)
+{
+    const Picture source = makeNoisePicture(7, 7, 9);
+    const auto after = [](const Picture &p, int x, int y) {
+        const Picture out = colourtest::runPicture(kComic, p, *comicRecord(0.0f, 0.3f, 1.0f));
+        return std::vector<uint16_t>(out.at(x, y), out.at(x, y) + 3);
+    };
+    const auto with = [&](std::initializer_list<std::pair<int, int>> changed) {
+        Picture p = source;
+        for (const auto &xy : changed)
+            std::fill(p.at(xy.first, xy.second), p.at(xy.first, xy.second) + 3, (uint16_t)65535);
+        return p;
+    };
+    const std::vector<uint16_t> corner = after(source, 0, 0);
+    const std::vector<uint16_t> top = after(source, 3, 0);
+    EXPECT_EQ(after(with({{1, 1}, {1, 0}, {0, 1}}), 0, 0), corner);
+    EXPECT_EQ(after(with({{3, 1}, {2, 1}, {4, 1}}), 3, 0), top);
+    EXPECT_NE(after(with({{2, 0}}), 3, 0), top);
+}
+
 // A uniform grey of luminance 0.7 with "Abstufungen" 0 (steps of 0.302):
 // no edge, so the mean brought to the folded brightness V, log2(1 + V),
 // scaled down to the step at 0.604.
