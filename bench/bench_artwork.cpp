@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -36,6 +37,39 @@ const bool s_bRegistered = [] {
         benchmark::RegisterBenchmark(name.c_str(), BM_Artwork, kernel)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(3)
+            ->UseRealTime();
+    }
+    return true;
+}();
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Region, neighbourhood and drawing operators at their catalogue defaults,
+// beside a copy of the same picture (their floor)
+// ---------------------------------------------------------------------------
+
+namespace {
+
+void BM_ArtworkPaintCopyFloor(benchmark::State &state)
+{
+    const std::vector<uint16_t> &source = sourcePicture();
+    std::vector<uint16_t> work(source.size());
+    for (auto _ : state) {
+        std::memcpy(work.data(), source.data(), source.size() * sizeof(uint16_t));
+        benchmark::DoNotOptimize(work.data());
+    }
+    state.SetItemsProcessed(state.iterations() * (int64_t)kPixels);
+}
+BENCHMARK(BM_ArtworkPaintCopyFloor)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+
+const bool s_bPaintRegistered = [] {
+    for (const char *kernel : {"MP_calcPixelPainting", "MP_calcPixelOelbild", "MP_calcPixelArtworkEnhance",
+                               "MP_calcPixelOilpaint", "MP_calcPixelPencilPaint", "MP_calcPixelComicPaint"}) {
+        const std::string name = std::string("BM_ArtworkPaint/") + (kernel + 12); // after "MP_calcPixel"
+        benchmark::RegisterBenchmark(name.c_str(), BM_Artwork, kernel)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(2)
             ->UseRealTime();
     }
     return true;

@@ -234,6 +234,10 @@ struct MP_NeighbourhoodWalk
     int m_iLoopstep = 1;
     const int16_t *m_pLx = nullptr;
     bool m_bPanorama = false;
+    // Where the rows and columns cut by the top and left edges start: false
+    // keeps them on the grid -r, -r + L, ..; true starts them at the edge
+    // itself (offset -y or -x), the grid of the drawing operators.
+    bool m_bFromEdge = false;
 };
 
 // How the walk treats the left and right picture edges.
@@ -262,9 +266,10 @@ inline void MP_fillRangeTable(float *table, int first, int end, float c)
 // row; sampleIndex is the sample's pixel index (row x width + column). Rows
 // and half widths are limited to the 500 of localexp and lx. Without panorama
 // mode the first row and column are the first on the grid -r, -r + L, .. (or
-// -M, ..) inside the picture and the last ones end at the picture's edge; in
-// panorama mode rows start at max(-r, -y) and columns wrap around the width.
-// A row whose half width is negative contributes nothing.
+// -M, ..) inside the picture (with m_bFromEdge: the edge row -y and column
+// -x) and the last ones end at the picture's edge; in panorama mode rows
+// start at max(-r, -y) and columns wrap around the width. A row whose half
+// width is negative contributes nothing.
 template <class Visit>
 inline void MP_walkNeighbourhood(const MP_NeighbourhoodWalk &walk, int x, int y, Visit &&visit)
 {
@@ -278,7 +283,7 @@ inline void MP_walkNeighbourhood(const MP_NeighbourhoodWalk &walk, int x, int y,
         if (y - r < 0)
             ky = -y;
     } else if (y + ky < 0) {
-        ky += (-(y + ky) + step - 1) / step * step;
+        ky = walk.m_bFromEdge ? -y : ky + (-(y + ky) + step - 1) / step * step;
     }
     for (; ky <= ylast; ky += step) {
         const int m = std::min<int>(walk.m_pLx[MP_LOCALEXP_CENTER + ky], MP_LOCALEXP_CENTER);
@@ -296,7 +301,7 @@ inline void MP_walkNeighbourhood(const MP_NeighbourhoodWalk &walk, int x, int y,
         }
         int kx = -m;
         if (x + kx < 0)
-            kx += (-(x + kx) + step - 1) / step * step;
+            kx = walk.m_bFromEdge ? -x : kx + (-(x + kx) + step - 1) / step * step;
         const int xlast = x + m < w - 1 ? m : w - 1 - x;
         for (; kx <= xlast; kx += step)
             visit(ky, kx, rowBase + x + kx);
