@@ -105,8 +105,10 @@ TEST_F(Smoothing, RadiusSliderGivesRadiusStepAndCutRadius)
 // the execution manager build the footprint for a larger radius.
 TEST_F(Smoothing, RadiusAboveOneActsAsOne)
 {
-    EXPECT_EQ(MP_UI_getKernelSize(kImageSmooth.m_pName, smoothRecord(kImageSmooth, 3.0f).get()),
-              MP_UI_getKernelSize(kImageSmooth.m_pName, smoothRecord(kImageSmooth, 1.0f).get()));
+    for (const KernelRows &rows : {kImageSmooth, kTiltShift})
+        EXPECT_EQ(MP_UI_getKernelSize(rows.m_pName, smoothRecord(rows, 3.0f).get()),
+                  MP_UI_getKernelSize(rows.m_pName, smoothRecord(rows, 1.0f).get()))
+            << rows.m_pName;
     const Picture source = makeNoisePicture(37, 23, 13);
     for (const KernelRows &rows : allKernels()) {
         const Picture one = runPicture(rows.m_pName, source, *smoothRecord(rows, 1.0f));
