@@ -58,11 +58,46 @@ struct RainbowArgs
     float m_fInvWidth = 0.0f;                 // 1 / (wo - wi)
 };
 
-// The fade profile x^0.85.
+// The fade profile x^0.85, ln x for the band's S curve, and the two wobbles
+// along the arc over the arc angle a = i / 65535: sin(6.35 a pi) +
+// cos(5.39 a pi) for the band's exponent and sin(7.31 a pi) + cos(5.73 a pi)
+// for its whiteness. Read between their entries, the wobble tables stay
+// within 1e-6 of the functions and spare four sines and cosines per band
+// pixel.
 void MP_TaskPre1_calcPixelRegenbogen(TaskFuncParams task)
 {
-    for (int i = task.y0; i < task.y1; ++i)
-        MP_temp2_table[i] = powf((float)i * MP_INV65535, 0.85f);
+    for (int i = task.y0; i < task.y1; ++i) {
+        const float x = (float)i * MP_INV65535;
+        MP_temp2_table[i] = powf(x, 0.85f);
+        MP_temp4_table[i] = i > 0 ? logf(x) : logf(MP_INV65535);
+        MP_temp_table[i] = sinf(6.35f * x * PI_F) + cosf(5.39f * x * PI_F);
+        MP_temp3_table[i] = sinf(7.31f * x * PI_F) + cosf(5.73f * x * PI_F);
+    }
+}
+
+// s^pw for the band's S curve, s in 0..1 and pw within 0.06 of 1, as
+// s e^((pw - 1) ln s): ln s read between the entries of its table, the
+// exponential as its series to the fifth power: within 1e-7 of powf
+// from s = 1/1024 on; below that, and above 1 at the rim, powf itself.
+inline float bandPower(float s, float pw)
+{
+    if (!(s >= 1.0f / 1024.0f && s <= 1.0f))
+        return powf(s, pw);
+    const float x = s * 65535.0f;
+    const int i = std::min((int)x, 65534);
+    const float ln = MP_temp4_table[i] + (MP_temp4_table[i + 1] - MP_temp4_table[i]) * (x - (float)i);
+    const float z = (pw - 1.0f) * ln;
+    const float e = 1.0f + z * (1.0f + z * 0.5f * (1.0f + z * (1.0f / 3.0f) * (1.0f + z * 0.25f * (1.0f + z * 0.2f))));
+    return s * e;
+}
+
+// A wobble table read between its entries at the arc angle 0..1.
+inline float arcWobble(const float *table, float angle)
+{
+    const float x = angle * 65535.0f;
+    const int i = std::clamp(MP_truncIndex(x), 0, 65534);
+    const float f = x - (float)i;
+    return table[i] + (table[i + 1] - table[i]) * f;
 }
 
 void rainbowEffect(const RainbowArgs &a, const MP_Params *, int x, int y, const uint16_t *, const float *c,
@@ -80,9 +115,9 @@ void rainbowEffect(const RainbowArgs &a, const MP_Params *, int x, int y, const 
     if (!(a.m_fLeft <= angle && angle <= 1.0f - a.m_fRight))
         return;
     const float rr = (std::sqrt(q * a.m_fInvOuter2) * a.m_fOuter - a.m_fInner) * a.m_fInvWidth;
-    const float pw = (sinf(6.35f * angle * PI_F) + cosf(5.39f * angle * PI_F)) * 0.03f + 1.0f;
-    const float u = rr - 0.5f > 0.0f ? 0.5f + 0.5f * powf((rr - 0.5f) * 2.0f, pw)
-                                     : 0.5f - 0.5f * powf((0.5f - rr) * 2.0f, pw);
+    const float pw = arcWobble(MP_temp_table, angle) * 0.03f + 1.0f;
+    const float u = rr - 0.5f > 0.0f ? 0.5f + 0.5f * bandPower((rr - 0.5f) * 2.0f, pw)
+                                     : 0.5f - 0.5f * bandPower((0.5f - rr) * 2.0f, pw);
     const float t = 22.0f * u;
     float fade = MP_temp2_table[MP_wrapTableIndex((std::fabs(t - 11.0f) * -0.0909091f + 1.0f) * 65535.0f)];
     const int i = std::clamp(MP_truncIndex(t), 0, RAINBOW_STEPS - 1);
@@ -91,7 +126,7 @@ void rainbowEffect(const RainbowArgs &a, const MP_Params *, int x, int y, const 
         fade *= powf((angle - a.m_fLeft) * 10.0f, 0.75f);
     if (angle > 0.9f - a.m_fRight)
         fade *= powf(std::max(0.0f, (angle - (0.9f - a.m_fRight)) * -10.0f + 1.0f), 0.75f);
-    const float white = ((sinf(7.31f * angle * PI_F) + cosf(5.73f * angle * PI_F)) * 0.5f * 0.29f + 0.3f) * fade;
+    const float white = (arcWobble(MP_temp3_table, angle) * 0.5f * 0.29f + 0.3f) * fade;
     for (int k = 0; k < 3; ++k) {
         const float band = (RAINBOW_TABLE[k][i] * (1.0f / 256.0f)) * (1.0f - f)
                            + (RAINBOW_TABLE[k][i + 1] * (1.0f / 256.0f)) * f;

@@ -98,6 +98,60 @@ TEST_F(SkyEffects, RainbowPaintsTheUpperRingWithTheSpectrum)
     EXPECT_GT(painted, 100);
 }
 
+// Every pixel against the band's formulas in double precision: radii, arc
+// limits with their fading ends, the S-shaped band coordinate, the fade and
+// the whiteness along the arc, added to a noise picture.
+TEST_F(SkyEffects, RainbowFollowsTheBandFormulaEverywhere)
+{
+    const Picture source = makeNoisePicture(61, 41, 12);
+    auto p = rainbowRecord(0.8f, 0.45f, 0.7f);
+    p->p[3][0] = 0.3f; // aL = 0.12
+    p->p[4][0] = 0.2f; // aR = 0.32
+    p->p[5][0] = 0.45f;
+    p->p[5][1] = 0.35f;
+    const Picture out = colourtest::runPicture(kRainbow, source, *p);
+    const double table[3][24] = {
+        {0, 135, 125, 69, 18, 8, 4, 5, 9, 27, 70, 135, 196, 235, 250, 253, 254, 254, 253, 253, 250, 176, 0, 0},
+        {0, 2, 6, 21, 57, 118, 183, 229, 248, 253, 254, 254, 252, 247, 234, 209, 172, 126, 83, 49, 26, 12, 0, 0},
+        {0, 127, 182, 228, 244, 249, 238, 203, 143, 78, 31, 10, 5, 4, 4, 4, 5, 11, 19, 25, 21, 12, 0, 0}};
+    const double pi = 3.14159265358979, d = 61.0, radius = 0.45, intensity = 0.8;
+    const double wi = 1.0 - (0.01 + 0.24 * 0.7), wo = 2.0 - wi, aL = 0.12, aR = 0.5 - (0.4 * 0.2 + 0.1);
+    const double cx = 0.45 * 61.0, cy = (0.3 + 0.35) * 41.0;
+    const double ri = 0.5 * d * wi * radius * 2.0, ro = 0.5 * d * wo * radius * 2.0;
+    int painted = 0;
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x) {
+            const double dx = cx - x, dy = cy - y, q = dx * dx + dy * dy;
+            const double a = std::atan2(dy, dx) / pi;
+            double add[3] = {0, 0, 0};
+            if (q > ri * ri && q < ro * ro && a >= aL && a <= 1.0 - aR) {
+                ++painted;
+                const double rr = (std::sqrt(q) / ro * wo - wi) / (wo - wi);
+                const double pw = (std::sin(6.35 * a * pi) + std::cos(5.39 * a * pi)) * 0.03 + 1.0;
+                const double u = rr > 0.5 ? 0.5 + 0.5 * std::pow((rr - 0.5) * 2.0, pw)
+                                          : 0.5 - 0.5 * std::pow((0.5 - rr) * 2.0, pw);
+                const double t = 22.0 * u;
+                double fade = std::pow(std::max(0.0, 1.0 - std::fabs(t - 11.0) / 11.0), 0.85);
+                const int i = std::min(22, (int)t);
+                const double f = t - i;
+                if (a < aL + 0.1)
+                    fade *= std::pow((a - aL) * 10.0, 0.75);
+                if (a > 0.9 - aR)
+                    fade *= std::pow(std::max(0.0, (a - (0.9 - aR)) * -10.0 + 1.0), 0.75);
+                const double white = ((std::sin(7.31 * a * pi) + std::cos(5.73 * a * pi)) * 0.5 * 0.29 + 0.3) * fade;
+                for (int c = 0; c < 3; ++c) {
+                    const double band = (table[c][i] * (1.0 - f) + table[c][i + 1] * f) / 256.0;
+                    add[c] = (band * (1.0 - white) + 0.5 * white) * fade * intensity;
+                }
+            }
+            for (int c = 0; c < 3; ++c) {
+                const double expected = std::min(65535.0, source.at(x, y)[c] + 65535.0 * add[c]);
+                ASSERT_NEAR(out.at(x, y)[c], expected, 3.0) << x << ", " << y << " channel " << c;
+            }
+        }
+    EXPECT_GT(painted, 200);
+}
+
 // At the outer rim the band position can round up to the outer edge
 // although q < ro^2: the lookup after the last colour must stay inside the
 // tables and give a finite colour. The centre (0, 37) of a 37 x 37 picture
@@ -108,15 +162,12 @@ TEST_F(SkyEffects, RainbowRimStaysInsideTheColourTables)
     const float d = 37.0f;
     const float wi = 1.0f - 0.01f; // "Breite" 0
     const float wo = (1.0f - wi) + 1.0f;
-    const float pi = 3.1415927f;
     float rimRadius = -1.0f;
     int rimX = 0, rimY = 0;
     for (int y = 0; y < 37 && rimRadius < 0.0f; ++y) {
         for (int x = 0; x < 37 && rimRadius < 0.0f; ++x) {
             const float dx = 0.0f - (float)x, dy = 37.0f - (float)y;
             const float q = dx * dx + dy * dy;
-            const float a = atan2f(dy, dx) / pi;
-            const float pw = (sinf(6.35f * a * pi) + cosf(5.39f * a * pi)) * 0.03f + 1.0f;
             float radius = std::sqrt(q) / (d * wo);
             for (int k = 0; k < 8; ++k)
                 radius = std::nextafter(radius, 0.0f);
@@ -125,10 +176,9 @@ TEST_F(SkyEffects, RainbowRimStaysInsideTheColourTables)
                 const float inner = 0.5f * d * wi * (radius * 2.0f);
                 if (!(inner * inner < q && q < outer * outer))
                     continue;
+                // rr at 1 or above: the band coordinate reaches 22.
                 const float rr = (std::sqrt(q * (1.0f / (outer * outer))) * wo - wi) * (1.0f / (wo - wi));
-                const float u = rr - 0.5f > 0.0f ? 0.5f + 0.5f * powf((rr - 0.5f) * 2.0f, pw)
-                                                 : 0.5f - 0.5f * powf((0.5f - rr) * 2.0f, pw);
-                if ((int)(22.0f * u) >= 22) {
+                if (rr >= 1.0f) {
                     rimRadius = radius;
                     rimX = x;
                     rimY = y;
