@@ -10,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -278,6 +280,58 @@ TEST_F(SkyEffects, StarsShowThroughTheSky)
     for (size_t i = 0; i < out.pixels.size(); ++i)
         brighter += out.pixels[i] > source.pixels[i] + 1000;
     EXPECT_GT(brighter, 10);
+}
+
+// One star ("Dichte" 0.001 gives 0.01, so j = 0 only) drawn from seed
+// 0x12345678 with the seven draws, its square wider than the 40 x 30 picture
+// wrapping round onto itself (brighter values winning). On black with a
+// black sky and the horizon at the bottom the layer shows by (H - y) / H.
+TEST_F(SkyEffects, OneStarFollowsItsDraws)
+{
+    auto p = starsRecord(0.001f);
+    p->p[1][0] = 1.0f;
+    p->p[2][0] = 0.0f;
+    p->p[3][1] = 1.0f;
+    colourtest::setColour(*p, 4, 0.0f, 0.0f, 0.0f);
+    const int w = 40, h = 30;
+    const Picture out = colourtest::runPicture(kStars, makePicture(w, h, 0, 0, 0), *p);
+
+    uint32_t seed = 0x12345678;
+    const auto draw = [&seed] {
+        seed = seed * 214013u + 2531011u;
+        return (int)((seed >> 16) & 0x7FFF);
+    };
+    const int x0 = (int)((float)draw() / 32767.0f * (float)w);
+    const int y0 = (int)((float)draw() / 32767.0f * (float)h);
+    const float fx = (float)draw() / 32767.0f;
+    const float fy = (float)draw() / 32767.0f;
+    draw();
+    const float radius = (float)(draw() & 0x3FFF) / 16384.0f * 1.0f * 40.0f + 0.001f;
+    const float e = (float)(draw() & 0x3FFF) / 16383.0f * 2.0f;
+    const float tint = e < 1.0f ? e : 2.0f - e;
+    const float k[3] = {e < 1.0f ? 0.2f : 0.5f, 0.3f, e < 1.0f ? 0.5f : 0.2f};
+    std::vector<double> layer((size_t)w * h * 3, 0.0);
+    const int half = (int)(radius + 1.0f);
+    for (int dy = -half; dy < half; ++dy)
+        for (int dx = -half; dx < half; ++dx) {
+            const float ox = (float)dx + fx, oy = (float)dy + fy;
+            const float d2 = ox * ox + oy * oy;
+            if (!(d2 < radius * radius))
+                continue;
+            const float fall = 1.0f - std::sqrt(d2) / radius;
+            const int x = ((x0 + dx) % w + w) % w, y = ((y0 + dy) % h + h) % h;
+            for (int c = 0; c < 3; ++c) {
+                const float peak = std::min(65535.0f, (k[c] * (1.0f - tint) + tint) * 131070.0f);
+                double &v = layer[((size_t)y * w + x) * 3 + c];
+                v = std::max(v, (double)(int)(peak * fall * fall * fall));
+            }
+        }
+    ASSERT_GT(half, w / 2) << "the square should be wider than the picture";
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 3; ++c)
+                ASSERT_NEAR(out.at(x, y)[c], layer[((size_t)y * w + x) * 3 + c] * (h - y) / h, 2.0)
+                    << x << ", " << y << " channel " << c;
 }
 
 // Star squares reach 41 pixels from their place: on pictures smaller than a
