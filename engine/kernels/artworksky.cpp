@@ -100,17 +100,17 @@ inline float arcWobble(const float *table, float angle)
     return table[i] + (table[i + 1] - table[i]) * f;
 }
 
-void rainbowEffect(const RainbowArgs &a, const MP_Params *, int x, int y, const uint16_t *, const float *c,
-                   float *e)
+// x^0.75 as sqrt(x) sqrt(sqrt(x)), for the fading arc ends.
+inline float power075(float x)
 {
-    e[0] = c[0];
-    e[1] = c[1];
-    e[2] = c[2];
-    const float dx = a.m_fCx - (float)x;
-    const float dy = a.m_fCy - (float)y;
-    const float q = dx * dx + dy * dy;
-    if (!(a.m_fInner2 < q && q < a.m_fOuter2))
-        return;
+    const float r = std::sqrt(x);
+    return r * std::sqrt(r);
+}
+
+// The band's colour added to c at a pixel inside the ring, at distance^2 q
+// and arc angle (dy, dx).
+[[gnu::noinline]] void addBandColour(const RainbowArgs &a, float q, float dx, float dy, const float *c, float *e)
+{
     const float angle = atan2f(dy, dx) / PI_F;
     if (!(a.m_fLeft <= angle && angle <= 1.0f - a.m_fRight))
         return;
@@ -123,15 +123,29 @@ void rainbowEffect(const RainbowArgs &a, const MP_Params *, int x, int y, const 
     const int i = std::clamp(MP_truncIndex(t), 0, RAINBOW_STEPS - 1);
     const float f = t - (float)i;
     if (angle < a.m_fLeft + 0.1f)
-        fade *= powf((angle - a.m_fLeft) * 10.0f, 0.75f);
+        fade *= power075((angle - a.m_fLeft) * 10.0f);
     if (angle > 0.9f - a.m_fRight)
-        fade *= powf(std::max(0.0f, (angle - (0.9f - a.m_fRight)) * -10.0f + 1.0f), 0.75f);
+        fade *= power075(std::max(0.0f, (angle - (0.9f - a.m_fRight)) * -10.0f + 1.0f));
     const float white = (arcWobble(MP_temp3_table, angle) * 0.5f * 0.29f + 0.3f) * fade;
     for (int k = 0; k < 3; ++k) {
         const float band = (RAINBOW_TABLE[k][i] * (1.0f / 256.0f)) * (1.0f - f)
                            + (RAINBOW_TABLE[k][i + 1] * (1.0f / 256.0f)) * f;
         e[k] = (band * (1.0f - white) + 0.5f * white) * fade * a.m_fIntensity + c[k];
     }
+}
+
+// Most pixels lie outside the ring and keep their colour after one test.
+inline void rainbowEffect(const RainbowArgs &a, const MP_Params *, int x, int y, const uint16_t *, const float *c,
+                          float *e)
+{
+    e[0] = c[0];
+    e[1] = c[1];
+    e[2] = c[2];
+    const float dx = a.m_fCx - (float)x;
+    const float dy = a.m_fCy - (float)y;
+    const float q = dx * dx + dy * dy;
+    if (a.m_fInner2 < q && q < a.m_fOuter2)
+        addBandColour(a, q, dx, dy, c, e);
 }
 
 constexpr TaskFunc MP_Task_calcPixelRegenbogen = MP_Task_pointFull<RainbowArgs, rainbowEffect>;
