@@ -380,7 +380,9 @@ std::unique_ptr<MP_Params> moonRecord(float size, float phase, float glow)
     return p;
 }
 
-TEST_F(SkyEffects, MoonAtNewMoonChangesNothing)
+// New moon lights nothing, and "Intensität" 0 adds nothing: the Reduced
+// worker gives the picture back exactly.
+TEST_F(SkyEffects, MoonAtNewMoonOrWithoutIntensityChangesNothing)
 {
     geometrytest::fillReliefTexture(1, 31, 29);
     const Picture source = makeNoisePicture(37, 23, 8);
@@ -388,6 +390,9 @@ TEST_F(SkyEffects, MoonAtNewMoonChangesNothing)
         EXPECT_EQ(comparePictures(colourtest::runPicture(kMoon, source, *moonRecord(0.5f, phase, 1.0f)), source),
                   "")
             << phase;
+    auto dark = moonRecord(0.5f, 0.5f, 1.0f);
+    dark->p[2][0] = 0.0f;
+    EXPECT_EQ(comparePictures(colourtest::runPicture(kMoon, source, *dark), source), "");
 }
 
 // 1000 x 800 at "Größe" 0.2: R = 1 + 0.5 x 800 x 0.2 = 81. Full moon, no
@@ -435,7 +440,7 @@ TEST_F(SkyEffects, MoonKeepsItsSizeAtEveryPreviewScale)
 }
 
 // "Leuchten" 0 adds no glow: nothing outside the disc changes. A glow
-// lights a halo around it.
+// lights a halo around it, strongest near the disc.
 TEST_F(SkyEffects, MoonGlowLightsAHalo)
 {
     geometrytest::fillFlatTexture(1, 8, 8, 1.0f, 1.0f, 1.0f);
@@ -448,8 +453,12 @@ TEST_F(SkyEffects, MoonGlowLightsAHalo)
     EXPECT_GT(bare.at(30, 30)[1], 0);
     p->p[4][0] = 0.5f;
     const Picture glowing = colourtest::runPicture(kMoon, black, *p);
-    EXPECT_GT(glowing.at(30, 30 - 10)[1], 0);
     EXPECT_GE(glowing.at(30, 30)[1], bare.at(30, 30)[1]);
+    // Glow radius 4R = 28; at (30, 20) d = 10 / 28, lit like the sphere, by
+    // (1 - d) x 1.5 (full moon) x shade of 65535 x 1.5 x 0.25.
+    const double d = 10.0 / 28.0, ny = d, nz = std::sqrt(1.0 - d);
+    const double shade = nz / std::sqrt(ny * ny + nz * nz) * nz * 0.99 + 0.01;
+    EXPECT_NEAR(glowing.at(30, 30 - 10)[1], 65535.0 * 1.5 * 0.25 * (1.0 - d) * 1.5 * shade, 3.0);
 }
 
 // A moon at the left edge is cut there, and wraps round to the right edge
