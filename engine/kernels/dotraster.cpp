@@ -177,6 +177,22 @@ void fillGaps(const DotRaster &r)
     }
 }
 
+// The full worker: dots composed with the layer and the masks, then the
+// gaps against black.
+void MP_Task_calcPixelBubble(DotRaster r)
+{
+    r.m_bFull = true;
+    paintCells(r);
+    fillGaps(r);
+}
+
+// The Reduced worker: the dots alone; the gaps stay black.
+void MP_Task_calcPixelBubbleReduced(DotRaster r)
+{
+    r.m_bFull = false;
+    paintCells(r);
+}
+
 } // namespace
 
 int32_t MP_calcPixelBubble(int32_t width, int32_t height, uint16_t *source, uint16_t *dest, int32_t,
@@ -217,13 +233,13 @@ int32_t MP_calcPixelBubble(int32_t width, int32_t height, uint16_t *source, uint
     r.m_iGeometryRow = row.geometryRow;
     r.m_pParams = params;
     r.m_Progress = MP_dispatchedProgress();
-    r.m_bFull = MP_needsFullWorker(r.m_Layer, params);
 
     std::memset(output, 0, (size_t)MP_pictureBytes(width, height, 6));
     std::memset(coverage.get(), 0, (size_t)pixels * sizeof(float));
-    paintCells(r);
-    if (r.m_bFull)
-        fillGaps(r);
+    if (MP_needsFullWorker(r.m_Layer, params))
+        MP_Task_calcPixelBubble(r);
+    else
+        MP_Task_calcPixelBubbleReduced(r);
     const int bytes = outBPP < 0 ? 0 : (outBPP > 6 ? 6 : outBPP);
     MP_copyScratchToDest(dest, output, width, height, bytes);
     return 0;
