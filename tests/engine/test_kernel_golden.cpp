@@ -193,6 +193,12 @@ const GoldenRow kGolden[] = {
     {"MP_calcPixelInvSinCity", "5e2eb741d110b54d", "c4ba22d33df83d75", "05039ab360e4d74d"},
     {"MP_calcPixelPopart", "249a4efd5d23c0a5", "8c88fd88cede0835", "3cccd12eaefc8c6d"},
     {"MP_calcPixelPsycho", "deb37c21b84fd0d9", "d7171630d7a636cd", "f8a3a543034bfad5"},
+    {"MP_calcPixelTiltShift", "6ea047090681bcf5", "1000cd3460dfab21", "c29d2295345de3f1"},
+    {"MP_calcPixelWaveDistort", "45e28109748a0a99", "624a8d8c66f29939", "82e53907b58f56b5"},
+    {"MP_calcPixelRegenbogen", "d9ee02266d2413d5", "d873ee85a170751d", "d23f7d4305ea49b9"},
+    {"MP_calcPixelStars", "d0f1e67700dcafe5", "18edd037ffb0eca9", "82adf37628b582ad"},
+    {"MP_calcPixelMoon", "c801cfbd6f6f439d", "44e6b283bf2e185e", "16919511b63c5c6c"},
+    {"MP_calcPixelBubble", "c091982814bd5895", "9f815a29e842da85", "25d8cb11da725161"},
 };
 // clang-format on
 

@@ -231,6 +231,8 @@ inline void fillEveryTextureSlot()
     // itself leaves empty.
     for (int slot = 68; slot <= 99; ++slot)
         fillReliefTexture(slot, 24, 20);
+    // The moon picture, which the program leaves empty as well.
+    fillReliefTexture(1, 31, 29);
 }
 
 // Runs the kernel in place on a copy of the picture through the execution

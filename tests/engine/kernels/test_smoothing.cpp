@@ -33,6 +33,7 @@ const KernelRows kChannelSmooth{"MP_calcPixelChannelSmooth", {0, 1, 2, 3}, {}, {
 const KernelRows kFocus{"MP_calcPixelFocus", {0, 1}, {}, {}, {2}, 3};
 const KernelRows kColorContrast{"MP_calcPixelColorContrast", {0, 1}, {2}, {}, {}, 3};
 const KernelRows kLocalWhitebalance{"MP_calcPixelLocalWhitebalance", {0, 1}, {}, {}, {}, 2};
+const KernelRows kTiltShift{"MP_calcPixelTiltShift", {0, 1, 2}, {}, {}, {3}, 4};
 
 const KernelRows kImageBloom{"MP_calcPixelImageBloom", {0, 1, 2}, {3}, {}, {}, 4};
 const KernelRows kNeonLight{"MP_calcPixelNeonLight", {0, 1, 2}, {}, {3}, {}, 4};
@@ -41,8 +42,8 @@ const KernelRows kSoftRGBContrast{"MP_calcPixelSoftRGBContrast", {0, 1}, {2}, {}
 // The operators whose mean comes from the neighbourhood walk.
 const std::vector<KernelRows> &smoothingKernels()
 {
-    static const std::vector<KernelRows> kernels = {kImageSmooth, kColorSmooth,   kChannelSmooth,
-                                                    kFocus,       kColorContrast, kLocalWhitebalance};
+    static const std::vector<KernelRows> kernels = {kImageSmooth,   kColorSmooth,       kChannelSmooth, kFocus,
+                                                    kColorContrast, kLocalWhitebalance, kTiltShift};
     return kernels;
 }
 
@@ -51,7 +52,8 @@ const std::vector<KernelRows> &allKernels()
 {
     static const std::vector<KernelRows> kernels = {kImageSmooth,   kColorSmooth,       kChannelSmooth,
                                                     kFocus,         kColorContrast,     kLocalWhitebalance,
-                                                    kImageBloom,    kNeonLight,         kSoftRGBContrast};
+                                                    kImageBloom,    kNeonLight,         kSoftRGBContrast,
+                                                    kTiltShift};
     return kernels;
 }
 
@@ -103,8 +105,10 @@ TEST_F(Smoothing, RadiusSliderGivesRadiusStepAndCutRadius)
 // the execution manager build the footprint for a larger radius.
 TEST_F(Smoothing, RadiusAboveOneActsAsOne)
 {
-    EXPECT_EQ(MP_UI_getKernelSize(kImageSmooth.m_pName, smoothRecord(kImageSmooth, 3.0f).get()),
-              MP_UI_getKernelSize(kImageSmooth.m_pName, smoothRecord(kImageSmooth, 1.0f).get()));
+    for (const KernelRows &rows : {kImageSmooth, kTiltShift})
+        EXPECT_EQ(MP_UI_getKernelSize(rows.m_pName, smoothRecord(rows, 3.0f).get()),
+                  MP_UI_getKernelSize(rows.m_pName, smoothRecord(rows, 1.0f).get()))
+            << rows.m_pName;
     const Picture source = makeNoisePicture(37, 23, 13);
     for (const KernelRows &rows : allKernels()) {
         const Picture one = runPicture(rows.m_pName, source, *smoothRecord(rows, 1.0f));
@@ -205,19 +209,19 @@ TEST_F(Smoothing, FocusKeepsTheCentreAndBlursOutwards)
     }
 }
 
-// The sharp zone of the focus blur lies at a place of the picture, so its
-// window stops at the left and right edges even in panorama mode; the other
-// smoothers sample across the seam there.
-TEST_F(Smoothing, OnlyTheFocusBlurIgnoresPanoramaMode)
+// The sharp zones of the focus blur and the tilt-shift lie at a place of the
+// picture, so their windows stop at the left and right edges even in
+// panorama mode; the other smoothers sample across the seam there.
+TEST_F(Smoothing, OnlyThePositionedBlursIgnorePanoramaMode)
 {
     const Picture source = makeNoisePicture(31, 17, 11);
-    for (const KernelRows &rows : {kFocus, kImageSmooth}) {
+    for (const KernelRows &rows : {kFocus, kTiltShift, kImageSmooth}) {
         auto p = smoothRecord(rows, 0.03f);
         const Picture flat = runPicture(rows.m_pName, source, *p);
         MP_UI_SetPanoramaMode(1);
         const Picture wrapped = runPicture(rows.m_pName, source, *p);
         MP_UI_SetPanoramaMode(0);
-        EXPECT_EQ(comparePictures(flat, wrapped) == "", rows.m_pName == kFocus.m_pName) << rows.m_pName;
+        EXPECT_EQ(comparePictures(flat, wrapped) == "", rows.m_pName != kImageSmooth.m_pName) << rows.m_pName;
     }
 }
 
