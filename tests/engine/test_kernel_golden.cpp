@@ -187,6 +187,12 @@ const GoldenRow kGolden[] = {
     {"MP_calcPixelInvSinCity", "5e2eb741d110b54d", "c4ba22d33df83d75", "05039ab360e4d74d"},
     {"MP_calcPixelPopart", "249a4efd5d23c0a5", "8c88fd88cede0835", "3cccd12eaefc8c6d"},
     {"MP_calcPixelPsycho", "deb37c21b84fd0d9", "d7171630d7a636cd", "f8a3a543034bfad5"},
+    {"MP_calcPixelWaxPaint", "2bc064e0cbd37863", "9de7e3241f903849", "5f777309ff065b43"},
+    {"MP_calcPixelSoftRelief", "6d9006cbfa2f523a", "19b3c98e62086b1c", "f41f03b5f05fc0fd"},
+    {"MP_calcPixelPlastics", "37c0bea7e8531cea", "118d2ae8350de0f8", "925df1af36d0c249"},
+    {"MP_calcPixelAddReflector", "c1998e2ed1e3995c", "5c3bc07de7eedebd", "9387981069b855e9"},
+    {"MP_calcPixelCubify", "fc3a7a725fab9315", "afdd9bb17e35217d", "e89227dff670fc41"},
+    {"MP_calcPixelStructureFilmframe", "2d269374117e3d45", "7da7213fdf877c45", "6ca3c2f281c81ac5"},
 };
 // clang-format on
 
