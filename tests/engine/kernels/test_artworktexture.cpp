@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -230,6 +231,31 @@ TEST_F(ArtworkTexture, FilmframeReadsTheChosenSlot)
             EXPECT_EQ(comparePictures(out, source), "") << "Typ " << c.m_fType;
         else
             EXPECT_NEAR(out.at(4, 3)[0], source.at(4, 3)[0] * 0.5, 1) << "Typ " << c.m_fType;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Progress
+// ---------------------------------------------------------------------------
+
+// One thread and 576 rows make nine blocks: the cubes report after blocks 0
+// and 8, the film frame after 0, 4 and 8.
+TEST_F(ArtworkTexture, ProgressAfterTheirBlocks)
+{
+    fillCubeSheet(3);
+    fillReliefTexture(300, 24, 20);
+    const Picture source = makeNoisePicture(3, 576, 31);
+    const struct
+    {
+        const char *m_pName;
+        std::vector<float> m_Ends;
+    } cases[] = {{kCubify, {64, 576}}, {kFilmframe, {64, 320, 576}}};
+    for (const auto &c : cases) {
+        enginetest::ProgressRecorder progress;
+        EXPECT_EQ(colourtest::run(c.m_pName, source, *defaultRecord(c.m_pName), 1, 5).m_iResult, 0);
+        ASSERT_EQ(progress.reports().size(), c.m_Ends.size()) << c.m_pName;
+        for (size_t i = 0; i < c.m_Ends.size(); ++i)
+            EXPECT_FLOAT_EQ(progress.reports()[i], c.m_Ends[i] / 576.0f) << c.m_pName;
     }
 }
 
