@@ -382,6 +382,10 @@ TEST_F(ReliefTest, SoftReliefSmoothsWithWrapAroundTheBorders)
         EXPECT_EQ(lastDiffers, c.m_bSmoothed) << c.m_iWidth << " x " << c.m_iHeight << ", Glättung "
                                               << c.m_fSmoothing;
     }
+    // One pixel wide, the smoothing has no room across: it leaves the plane.
+    auto p = defaultRecord(kSoft.m_pName);
+    p->p[2][0] = 1.0f;
+    EXPECT_EQ(run(kSoft.m_pName, makeNoisePicture(1, 41, 5), *p, 2).m_iResult, 0);
 }
 
 // A preset "Radius" far above 1 would write the kernel before localexp; it
