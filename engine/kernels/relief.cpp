@@ -264,8 +264,7 @@ int32_t startRelief(ReliefArgs &a, const MP_KernelInfo &row, int32_t width, int3
     return 0;
 }
 
-// The light of "Wachsbild" and "Folie": (x - 0.5, y - 0.5, 0.1) from the
-// position row.
+// The light ((x - 0.5) scale, (y - 0.5) scale, 0.1) from a position row.
 MP_ReliefLight positionLight(const MP_Params *params, int row, float scale)
 {
     return MP_makeReliefLight((params->p[row][0] - 0.5f) * scale, (params->p[row][1] - 0.5f) * scale, 0.1f);
