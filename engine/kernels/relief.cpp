@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -149,35 +150,101 @@ void MP_TaskPre2_calcPixelSoftRelief(TaskFuncParams task)
 // Workers
 // ---------------------------------------------------------------------------
 
-// The gradient at (x, y) for the centre luminance J, gain x sum / weight.
-MP_ReliefGradient reliefGradient(const ReliefArgs &a, int x, int y, float centre, float gain)
+// The gradient sums of every pixel of a row, computed when the band's worker
+// reaches the row: eight pixels at a time where their footprints lie inside
+// the picture, one at a time near the left and right edges.
+class CReliefRows
 {
-    const float *plane = a.m_pPlane;
-    MP_ReliefGradient g = MP_sumReliefGradient(a.m_Walk, x, y, centre, reliefWeights(), reliefAbsWeights(),
-                                               [plane](int64_t index) { return plane[index]; });
-    g.normalise(gain);
-    return g;
+public:
+    CReliefRows(const ReliefArgs &a, const MP_Params *params)
+        : m_Args(a), m_pParams(params), m_Centre((size_t)a.m_Base.m_iWidth),
+          m_Gradient((size_t)a.m_Base.m_iWidth)
+    {
+    }
+
+    const MP_ReliefGradient &at(int x, int y)
+    {
+        if (y != m_iRow)
+            computeRow(y);
+        return m_Gradient[(size_t)x];
+    }
+
+private:
+    void computeRow(int y)
+    {
+        m_iRow = y;
+        const int w = m_Args.m_Base.m_iWidth;
+        const uint16_t *s = m_Args.m_Base.m_pSource + MP_pixelOffset(0, y, w);
+        for (int x = 0; x < w; ++x, s += 3)
+            m_Centre[(size_t)x] = MP_lumOf(m_pParams, MP_readChannel(s[0]), MP_readChannel(s[1]),
+                                           MP_readChannel(s[2]));
+        const float *plane = m_Args.m_pPlane;
+        const auto sample = [plane](int64_t index) { return plane[index]; };
+        for (int x = 0; x < w;) {
+            if (MP_reliefLanesFit(m_Args.m_Walk, x)) {
+                MP_sumReliefGradientLanes(m_Args.m_Walk, x, y, &m_Centre[(size_t)x], reliefWeights(),
+                                          reliefAbsWeights(), plane, &m_Gradient[(size_t)x]);
+                x += MP_RELIEF_LANES;
+            } else {
+                m_Gradient[(size_t)x] = MP_sumReliefGradient(m_Args.m_Walk, x, y, m_Centre[(size_t)x],
+                                                             reliefWeights(), reliefAbsWeights(), sample);
+                ++x;
+            }
+        }
+    }
+
+    const ReliefArgs &m_Args;
+    const MP_Params *m_pParams;
+    std::vector<float> m_Centre;
+    std::vector<MP_ReliefGradient> m_Gradient;
+    int m_iRow = -1;
+};
+
+// An operator's effect from a pixel's gradient sums and its 0..1 colour.
+using ReliefEffect = void (*)(const ReliefArgs &a, const MP_Params *params, MP_ReliefGradient g, const float *c,
+                              float *e);
+
+template <ReliefEffect Effect>
+void reliefFullWorker(TaskFuncParams task)
+{
+    const ReliefArgs &a = MP_argsOf<ReliefArgs>(task);
+    CReliefRows rows(a, task.params);
+    MP_runPointFullWorker(task, a.m_Base, [&](int x, int y, const uint16_t *, const float *c, float *e) {
+        Effect(a, task.params, rows.at(x, y), c, e);
+    });
+}
+
+template <ReliefEffect Effect>
+void reliefReducedWorker(TaskFuncParams task)
+{
+    const ReliefArgs &a = MP_argsOf<ReliefArgs>(task);
+    CReliefRows rows(a, task.params);
+    MP_runPointReducedWorker(task, a.m_Base, [&](int x, int y, const uint16_t *s, uint16_t *d) {
+        const float c[3] = {MP_readChannel(s[0]), MP_readChannel(s[1]), MP_readChannel(s[2])};
+        float e[3];
+        Effect(a, task.params, rows.at(x, y), c, e);
+        for (int i = 0; i < 3; ++i)
+            d[i] = MP_writeChannel(e[i]);
+    });
 }
 
 // The shading factor s of a pixel: the gradient as the normal (gx, gy, 1).
-float reliefShade(const ReliefArgs &a, const MP_Params *params, int x, int y, const float *c, float gain)
+float reliefShade(const ReliefArgs &a, MP_ReliefGradient g, float gain)
 {
-    const MP_ReliefGradient g = reliefGradient(a, x, y, MP_lumOf(params, c), gain);
+    g.normalise(gain);
     return MP_temp_table[MP_shadingIndex(MP_reliefCosine(a.m_Light, g.m_fX, g.m_fY, 1.0f))];
 }
 
-void waxPaintEffect(const ReliefArgs &a, const MP_Params *params, int x, int y, const uint16_t *, const float *c,
-                    float *e)
+void waxPaintEffect(const ReliefArgs &a, const MP_Params *, MP_ReliefGradient g, const float *c, float *e)
 {
-    const float s = reliefShade(a, params, x, y, c, 10.0f);
+    const float s = reliefShade(a, g, 10.0f);
     for (int i = 0; i < 3; ++i)
         e[i] = c[i] * s;
 }
 
-void plasticsEffect(const ReliefArgs &a, const MP_Params *params, int x, int y, const uint16_t *, const float *c,
-                    float *e)
+void plasticsEffect(const ReliefArgs &a, const MP_Params *, MP_ReliefGradient g, const float *c, float *e)
 {
-    const float s = reliefShade(a, params, x, y, c, 10.0f);
+    const float s = reliefShade(a, g, 10.0f);
     for (int i = 0; i < 3; ++i)
         e[i] = std::fmax(c[i], s);
 }
@@ -193,10 +260,9 @@ MP_float3 toneToward(const ReliefArgs &a, const MP_Params *params, MP_float3 fro
     return {p.x * amount + shaded.x * rest, p.y * amount + shaded.y * rest, p.z * amount + shaded.z * rest};
 }
 
-void softReliefEffect(const ReliefArgs &a, const MP_Params *params, int x, int y, const uint16_t *,
-                      const float *c, float *e)
+void softReliefEffect(const ReliefArgs &a, const MP_Params *params, MP_ReliefGradient g, const float *c, float *e)
 {
-    const float s = reliefShade(a, params, x, y, c, 40.0f);
+    const float s = reliefShade(a, g, 40.0f);
     const MP_float3 m{c[0] * s, c[1] * s, c[2] * s};
     // The second step tones the first result but mixes with M again.
     const MP_float3 v = toneToward(a, params, m, m);
@@ -207,11 +273,11 @@ void softReliefEffect(const ReliefArgs &a, const MP_Params *params, int x, int y
 }
 
 // The reflector: a flat normal (gx, gy, 0.125), the power per pixel.
-void addReflectorEffect(const ReliefArgs &a, const MP_Params *params, int x, int y, const uint16_t *,
-                        const float *c, float *e)
+void addReflectorEffect(const ReliefArgs &a, const MP_Params *params, MP_ReliefGradient g, const float *c,
+                        float *e)
 {
     const float lum = MP_lumOf(params, c);
-    const MP_ReliefGradient g = reliefGradient(a, x, y, lum, 1.0f);
+    g.normalise(1.0f);
     const float cosine = MP_reliefCosine(a.m_Light, g.m_fX, g.m_fY, 0.125f);
     const float shade = powf(std::fabs(cosine), a.m_fExponent) * (1.0f + a.m_fExponent * 0.5f);
     const float amount = 0.95f * lum * shade * a.m_Light.m_fLength;
@@ -219,18 +285,14 @@ void addReflectorEffect(const ReliefArgs &a, const MP_Params *params, int x, int
         e[i] = c[i] + a.m_Colour[i] * amount;
 }
 
-constexpr TaskFunc MP_Task_calcPixelWaxPaint = MP_Task_pointFull<ReliefArgs, waxPaintEffect>;
-constexpr TaskFunc MP_Task_calcPixelWaxPaintReduced
-    = MP_Task_pointReduced<ReliefArgs, waxPaintEffect, MP_writeChannel>;
-constexpr TaskFunc MP_Task_calcPixelPlastics = MP_Task_pointFull<ReliefArgs, plasticsEffect>;
-constexpr TaskFunc MP_Task_calcPixelPlasticsReduced
-    = MP_Task_pointReduced<ReliefArgs, plasticsEffect, MP_writeChannel>;
-constexpr TaskFunc MP_Task_calcPixelSoftRelief = MP_Task_pointFull<ReliefArgs, softReliefEffect>;
-constexpr TaskFunc MP_Task_calcPixelSoftReliefReduced
-    = MP_Task_pointReduced<ReliefArgs, softReliefEffect, MP_writeChannel>;
-constexpr TaskFunc MP_Task_calcPixelAddReflector = MP_Task_pointFull<ReliefArgs, addReflectorEffect>;
-constexpr TaskFunc MP_Task_calcPixelAddReflectorReduced
-    = MP_Task_pointReduced<ReliefArgs, addReflectorEffect, MP_writeChannel>;
+constexpr TaskFunc MP_Task_calcPixelWaxPaint = reliefFullWorker<waxPaintEffect>;
+constexpr TaskFunc MP_Task_calcPixelWaxPaintReduced = reliefReducedWorker<waxPaintEffect>;
+constexpr TaskFunc MP_Task_calcPixelPlastics = reliefFullWorker<plasticsEffect>;
+constexpr TaskFunc MP_Task_calcPixelPlasticsReduced = reliefReducedWorker<plasticsEffect>;
+constexpr TaskFunc MP_Task_calcPixelSoftRelief = reliefFullWorker<softReliefEffect>;
+constexpr TaskFunc MP_Task_calcPixelSoftReliefReduced = reliefReducedWorker<softReliefEffect>;
+constexpr TaskFunc MP_Task_calcPixelAddReflector = reliefFullWorker<addReflectorEffect>;
+constexpr TaskFunc MP_Task_calcPixelAddReflectorReduced = reliefReducedWorker<addReflectorEffect>;
 
 // ---------------------------------------------------------------------------
 // Entry steps

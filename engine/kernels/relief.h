@@ -10,8 +10,10 @@
 #include "engine/kernels/colour.h"
 #include "engine/kernels/tonemapping.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 // The sums of the gradient estimate at one pixel.
 struct MP_ReliefGradient
@@ -56,6 +58,64 @@ inline MP_ReliefGradient MP_sumReliefGradient(const MP_NeighbourhoodWalk &walk, 
     });
     g.m_fWeightY += (float)rowSamples * absWeight[row];
     return g;
+}
+
+// Eight neighbouring pixels x..x+7 of one row, one per lane.
+constexpr int MP_RELIEF_LANES = 8;
+typedef float MP_ReliefLanes __attribute__((vector_size(MP_RELIEF_LANES * sizeof(float))));
+
+// Whether pixels x..x+7 of a walk with loop step 1 may take the lanes: every
+// footprint row of each stays inside the picture's columns (then panorama
+// wrap changes nothing either).
+inline bool MP_reliefLanesFit(const MP_NeighbourhoodWalk &walk, int x)
+{
+    const int reach = std::min(walk.m_iMaxHalfWidth, MP_LOCALEXP_CENTER);
+    return walk.m_iLoopstep == 1 && x >= reach && x + MP_RELIEF_LANES - 1 + reach < walk.m_iWidth;
+}
+
+// MP_sumReliefGradient for the eight pixels x..x+7 of row y over a float
+// plane (centre: their eight luminances): each lane adds the same terms in
+// the same order, so every pixel's sums are bit for bit the single ones.
+// Only where MP_reliefLanesFit.
+inline void MP_sumReliefGradientLanes(const MP_NeighbourhoodWalk &walk, int x, int y, const float *centre,
+                                      const float *weight, const float *absWeight, const float *plane,
+                                      MP_ReliefGradient *out)
+{
+    const int r = std::clamp(walk.m_iRadius, 0, MP_LOCALEXP_CENTER);
+    const int last = y + r < walk.m_iHeight - 1 ? r : walk.m_iHeight - 1 - y;
+    const int reach = std::min(walk.m_iMaxHalfWidth, MP_LOCALEXP_CENTER);
+    MP_ReliefLanes c;
+    std::memcpy(&c, centre, sizeof c);
+    MP_ReliefLanes gx = {};
+    MP_ReliefLanes gy = {};
+    float weightX = 0.0f;
+    float weightY = 0.0f;
+    int row = 0;
+    int rowSamples = 0;
+    for (int ky = std::max(-r, -y); ky <= last; ++ky) {
+        const int m = std::min<int>(walk.m_pLx[MP_LOCALEXP_CENTER + ky], reach);
+        if (m < 0)
+            continue;
+        if (ky != row) {
+            weightY += (float)rowSamples * absWeight[row];
+            row = ky;
+            rowSamples = 0;
+        }
+        const float wy = weight[ky];
+        const float *p = plane + (int64_t)(y + ky) * walk.m_iWidth + x;
+        for (int kx = -m; kx <= m; ++kx) {
+            MP_ReliefLanes sample;
+            std::memcpy(&sample, p + kx, sizeof sample);
+            const MP_ReliefLanes d = c - sample;
+            gx += d * weight[kx];
+            weightX += absWeight[kx];
+            gy += d * wy;
+            ++rowSamples;
+        }
+    }
+    weightY += (float)rowSamples * absWeight[row];
+    for (int i = 0; i < MP_RELIEF_LANES; ++i)
+        out[i] = {gx[i], gy[i], weightX, weightY};
 }
 
 // The light vector with its length (computed once per run, it never changes).

@@ -244,7 +244,8 @@ std::unique_ptr<MP_Params> caseRecord(const ReliefCase &c)
 
 // Footprints wider than K + 1 count as K + 1; in panorama mode the columns
 // wrap as often as the footprint asks, even around a picture narrower than
-// it; a one-row picture has no vertical gradient.
+// it; a one-row picture has no vertical gradient. Wider pictures take the
+// eight-pixel path away from their edges.
 TEST_F(ReliefTest, EveryPixelFollowsTheReliefWrittenOut)
 {
     const ReliefCase cases[] = {
@@ -258,6 +259,10 @@ TEST_F(ReliefTest, EveryPixelFollowsTheReliefWrittenOut)
         {Relief::Soft, 0.061f, 3, 1.0f, 0.3f, 0.6f, 1.0f, {0.1f, 0.5f, 0.9f}, 9, 13, false, 0},
         {Relief::Reflector, 0.101f, 5, 0, 0.25f, 0.25f, 0, {0.9f, 0.9f, 0.6f}, 13, 11, false, 0},
         {Relief::Reflector, 0.101f, 5, 0, 0.7f, 0.4f, 0, {0.2f, 0.8f, 0.5f}, 4, 7, true, 0},
+        // wide enough for eight pixels at a time between the edges
+        {Relief::Wax, 0.061f, 3, 0.7f, 0.35f, 0.6f, 0, {}, 43, 9, false, 0},
+        {Relief::Soft, 0.041f, 2, 0.6f, 0.55f, 0.3f, 0.4f, {0.3f, 0.6f, 0.2f}, 37, 6, true, 0},
+        {Relief::Reflector, 0.101f, 5, 0, 0.2f, 0.9f, 0, {0.9f, 0.5f, 0.1f}, 41, 7, true, 0},
     };
     for (const ReliefCase &c : cases) {
         const char *name = kernelOf(c.m_Kind);
