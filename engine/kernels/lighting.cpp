@@ -5,13 +5,15 @@
 //
 // Layout as in every family file: tables and preparation passes, workers,
 // entries. The light tuner reads the tone-mapping family's luminance map and
-// neighbourhood walk; the vignette and the centre light are point operators
-// whose shape is measured from a centre in fractions of the picture.
+// is built from the relief machinery (gradient, light cosine, shading
+// curve); the vignette and the centre light are point operators whose shape
+// is measured from a centre in fractions of the picture.
 
 #include "engine/MP_calc.h"
 #include "engine/MP_calccl.h"
 #include "engine/MP_kernelframe.h"
 #include "engine/kernels/colour.h"
+#include "engine/kernels/relief.h"
 #include "engine/kernels/tonemapping.h"
 
 #include <algorithm>
@@ -25,8 +27,6 @@ namespace {
 constexpr int LIGHT_POSITION_ROW = 2;
 constexpr int SHAPE_POSITION_ROW = 3;
 constexpr int VIGNETTE_COLOUR_ROW = 4;
-
-constexpr float PI_F = 3.1415927f;
 
 // ===========================================================================
 // "Lichttuner"
@@ -43,8 +43,7 @@ struct LightTunerArgs
     const uint16_t *m_pPlane = nullptr; // 16-bit luminance
     MP_NeighbourhoodWalk m_Walk;
     float m_fSharpness = 1.001f;        // e
-    float m_fLight[3] = {0.0f, 0.0f, 0.1f};
-    float m_fLightLength = 0.1f;
+    MP_ReliefLight m_Light;
     float m_fWeight[TUNER_WEIGHT_SIZE] = {};    // w(j) at centre + j
     float m_fAbsWeight[TUNER_WEIGHT_SIZE] = {}; // |w(j)|
 };
@@ -54,8 +53,7 @@ void fillDerivativeWeights(LightTunerArgs &a, int radius)
 {
     const float r2 = (float)(radius * radius);
     for (int j = -radius; j <= radius; ++j) {
-        const float sign = j > 0 ? 1.0f : (j < 0 ? -1.0f : 0.0f);
-        const float w = sign / (r2 * PI_F) * expf(-(float)(j * j) / r2);
+        const float w = MP_gaussDerivativeWeight(j, r2);
         a.m_fWeight[TUNER_WEIGHT_CENTRE + j] = w;
         a.m_fAbsWeight[TUNER_WEIGHT_CENTRE + j] = std::fabs(w);
     }
@@ -64,42 +62,18 @@ void fillDerivativeWeights(LightTunerArgs &a, int radius)
 // The light factor |c|^e (1 + e/2) over the cosine |c|.
 void MP_TaskPre1_calcPixelLightTuner(TaskFuncParams task)
 {
-    const float e = MP_argsOf<LightTunerArgs>(task).m_fSharpness;
-    for (int i = task.y0; i < task.y1; ++i)
-        MP_temp_table[i] = powf((float)i * MP_INV65535, e) * (e * 0.5f + 1.0f);
+    MP_fillShadingTable(MP_temp_table, task.y0, task.y1, MP_argsOf<LightTunerArgs>(task).m_fSharpness);
 }
 
 // The factor of one pixel: the luminance slope around it by the derivative
 // weights, taken as the normal (gx, gy, 1), and its cosine with the light.
 float lightFactor(const LightTunerArgs &a, const MP_Params *params, int x, int y, const float *c)
 {
-    const float centre = MP_lumOf(params, c);
-    const float *w = a.m_fWeight + TUNER_WEIGHT_CENTRE;
-    const float *absW = a.m_fAbsWeight + TUNER_WEIGHT_CENTRE;
-    float gx = 0.0f, gy = 0.0f, ax = 0.0f, ay = 0.0f;
-    int row = 0;
-    int rowSamples = 0;
-    MP_walkNeighbourhood(a.m_Walk, x, y, [&](int ky, int kx, int64_t index) {
-        if (ky != row) {
-            ay += (float)rowSamples * absW[row];
-            row = ky;
-            rowSamples = 0;
-        }
-        const float d = centre - (float)a.m_pPlane[index] * MP_INV65535;
-        gx += d * w[kx];
-        ax += absW[kx];
-        gy += d * w[ky];
-        ++rowSamples;
-    });
-    ay += (float)rowSamples * absW[row];
-    if (ax > 0.0f)
-        gx = gx / ax;
-    if (ay > 0.0f)
-        gy = gy / ay;
-    const float *v = a.m_fLight;
-    const float normal = std::sqrt(gy * gy + gx * gx + 1.0f);
-    const float cosine = (v[0] * gx + v[1] * gy + v[2]) / (normal * a.m_fLightLength);
-    return MP_temp_table[MP_clampTableIndex(std::fabs(cosine) * 65535.0f)];
+    const auto plane = [&a](int64_t index) { return (float)a.m_pPlane[index] * MP_INV65535; };
+    MP_ReliefGradient g = MP_sumReliefGradient(a.m_Walk, x, y, MP_lumOf(params, c), a.m_fWeight + TUNER_WEIGHT_CENTRE,
+                                               a.m_fAbsWeight + TUNER_WEIGHT_CENTRE, plane);
+    g.normalise(1.0f);
+    return MP_temp_table[MP_shadingIndex(MP_reliefCosine(a.m_Light, g.m_fX, g.m_fY, 1.0f))];
 }
 
 void lightTunerEffect(const LightTunerArgs &a, const MP_Params *params, int x, int y, const uint16_t *,
@@ -278,10 +252,8 @@ int32_t MP_calcPixelLightTuner(int32_t width, int32_t height, uint16_t *source, 
     a.m_pPlane = plane;
     a.m_Walk = MP_makeNeighbourhoodWalk(a.m_Base.m_iWidth, a.m_Base.m_iHeight, radius, 1, params);
     a.m_fSharpness = 2.0f * MP_getSliderValue(params, 1) + 0.001f;
-    a.m_fLight[0] = (params->p[LIGHT_POSITION_ROW][0] - 0.5f) * 0.5f;
-    a.m_fLight[1] = (params->p[LIGHT_POSITION_ROW][1] - 0.5f) * 0.5f;
-    a.m_fLightLength = std::sqrt(a.m_fLight[0] * a.m_fLight[0] + a.m_fLight[1] * a.m_fLight[1]
-                                 + a.m_fLight[2] * a.m_fLight[2]);
+    a.m_Light = MP_makeReliefLight((params->p[LIGHT_POSITION_ROW][0] - 0.5f) * 0.5f,
+                                   (params->p[LIGHT_POSITION_ROW][1] - 0.5f) * 0.5f, 0.1f);
 
     MP_calcLuminanceMap(a.m_Base.m_iWidth, a.m_Base.m_iHeight, source, plane, params);
     fillDerivativeWeights(a, radius);

@@ -238,6 +238,9 @@ struct MP_NeighbourhoodWalk
     // keeps them on the grid -r, -r + L, ..; true starts them at the edge
     // itself (offset -y or -x), the grid of the drawing operators.
     bool m_bFromEdge = false;
+    // Row half widths are cut to this: a kernel whose weights reach only so
+    // far never reads past them, whatever the record's half widths say.
+    int m_iMaxHalfWidth = MP_LOCALEXP_CENTER;
 };
 
 // How the walk treats the left and right picture edges.
@@ -264,12 +267,13 @@ inline void MP_fillRangeTable(float *table, int first, int end, float c)
 
 // Calls visit(ky, kx, sampleIndex) for every sample of pixel (x, y), row by
 // row; sampleIndex is the sample's pixel index (row x width + column). Rows
-// and half widths are limited to the 500 of localexp and lx. Without panorama
-// mode the first row and column are the first on the grid -r, -r + L, .. (or
-// -M, ..) inside the picture (with m_bFromEdge: the edge row -y and column
-// -x) and the last ones end at the picture's edge; in panorama mode rows
-// start at max(-r, -y) and columns wrap around the width. A row whose half
-// width is negative contributes nothing.
+// and half widths are limited to the 500 of localexp and lx, half widths also
+// to the walk's m_iMaxHalfWidth. Without panorama mode the first row and
+// column are the first on the grid -r, -r + L, .. (or -M, ..) inside the
+// picture (with m_bFromEdge: the edge row -y and column -x) and the last ones
+// end at the picture's edge; in panorama mode rows start at max(-r, -y) and
+// columns wrap around the width (true modulo, also for half widths beyond the
+// width). A row whose half width is negative contributes nothing.
 template <class Visit>
 inline void MP_walkNeighbourhood(const MP_NeighbourhoodWalk &walk, int x, int y, Visit &&visit)
 {
@@ -286,7 +290,8 @@ inline void MP_walkNeighbourhood(const MP_NeighbourhoodWalk &walk, int x, int y,
         ky = walk.m_bFromEdge ? -y : ky + (-(y + ky) + step - 1) / step * step;
     }
     for (; ky <= ylast; ky += step) {
-        const int m = std::min<int>(walk.m_pLx[MP_LOCALEXP_CENTER + ky], MP_LOCALEXP_CENTER);
+        const int m = std::min<int>(walk.m_pLx[MP_LOCALEXP_CENTER + ky],
+                                    std::min(walk.m_iMaxHalfWidth, MP_LOCALEXP_CENTER));
         if (m < 0)
             continue;
         const int64_t rowBase = (int64_t)(y + ky) * w;

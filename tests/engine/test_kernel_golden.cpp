@@ -184,7 +184,7 @@ const GoldenRow kGolden[] = {
     {"MP_calcPixelColorSolarize", "c5143c07787ba6e1", "d98b00e627bfa301", "bb29e8a27e6fb55d"},
     {"MP_calcPixelBorder", "fdb8cab278bf2815", "8a784026654fbd81", "193cc13ca9a30d79"},
     {"MP_calcPixelPainting", "deebde02c89c0892", "ffc0e1465b86c8e9", "f3265e6f0fb211fd"},
-    {"MP_calcPixelOelbild", "9d92174f4573d848", "6b37d1e2c8098571", "8b9bdc854f249130"},
+    {"MP_calcPixelOelbild", "3354277f5274d41b", "bb3be54071818034", "e63538ee3e83f46f"},
     {"MP_calcPixelArtworkEnhance", "8496bc0dfb9c0b2b", "bdb2b6348221625c", "c5962db8f3472282"},
     {"MP_calcPixelOilpaint", "c9d5c118c3f3267b", "e6c1c71c7c9c6c68", "b930f433b5105739"},
     {"MP_calcPixelPencilPaint", "3c16e1013569aad7", "46d4d86da096ab35", "42b29db828edfe38"},
@@ -199,6 +199,12 @@ const GoldenRow kGolden[] = {
     {"MP_calcPixelStars", "d0f1e67700dcafe5", "18edd037ffb0eca9", "82adf37628b582ad"},
     {"MP_calcPixelMoon", "c801cfbd6f6f439d", "44e6b283bf2e185e", "16919511b63c5c6c"},
     {"MP_calcPixelBubble", "c091982814bd5895", "9f815a29e842da85", "25d8cb11da725161"},
+    {"MP_calcPixelWaxPaint", "2bc064e0cbd37863", "9de7e3241f903849", "5f777309ff065b43"},
+    {"MP_calcPixelSoftRelief", "6d9006cbfa2f523a", "19b3c98e62086b1c", "f41f03b5f05fc0fd"},
+    {"MP_calcPixelPlastics", "37c0bea7e8531cea", "118d2ae8350de0f8", "925df1af36d0c249"},
+    {"MP_calcPixelAddReflector", "c1998e2ed1e3995c", "5c3bc07de7eedebd", "9387981069b855e9"},
+    {"MP_calcPixelCubify", "fc3a7a725fab9315", "afdd9bb17e35217d", "e89227dff670fc41"},
+    {"MP_calcPixelStructureFilmframe", "2d269374117e3d45", "7da7213fdf877c45", "6ca3c2f281c81ac5"},
 };
 // clang-format on
 

@@ -1,11 +1,16 @@
 // The build writes the 43 texture files the program loads, each exactly
-// width x height RGB16 pixels long.
+// width x height RGB16 pixels long, the cube sheet in the layout the cube
+// operator reads.
 #include "platform/paths.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -42,6 +47,43 @@ TEST(TextureFiles, AllFortyThreeWithTheirExactSizes)
         EXPECT_EQ(info.size(), file.m_iBytes);
     }
     EXPECT_EQ(QDir(folder).entryList({"*.dat"}, QDir::Files).size(), 43);
+}
+
+// The cube sheet holds one sprite per cube size o = 1..8: in the band of rows
+// 64 (o - 1).., its top left at the band's top left corner, inside the
+// 2t x 2t window of the smallest cell (t = 2o + 1). Red marks the cube: it is
+// 0 everywhere else.
+TEST(TextureFiles, CubeSheetHoldsOneSpritePerSizeAnchoredLeft)
+{
+    QFile file(PL_ContentsFolder() + "/textures/2d_cubes.dat");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    ASSERT_EQ(bytes.size(), 512 * 512 * 6);
+    const auto *texels = reinterpret_cast<const quint16 *>(bytes.constData());
+    int left[8], top[8], right[8], bottom[8];
+    std::fill(std::begin(left), std::end(left), 512);
+    std::fill(std::begin(top), std::end(top), 512);
+    std::fill(std::begin(right), std::end(right), -1);
+    std::fill(std::begin(bottom), std::end(bottom), -1);
+    for (int y = 0; y < 512; ++y) {
+        for (int x = 0; x < 512; ++x) {
+            if (texels[(y * 512 + x) * 3] == 0)
+                continue;
+            const int band = y / 64;
+            ASSERT_LT(band, 8) << "cube texel below the last band at " << x << "," << y;
+            left[band] = std::min(left[band], x);
+            right[band] = std::max(right[band], x);
+            top[band] = std::min(top[band], y % 64);
+            bottom[band] = std::max(bottom[band], y % 64);
+        }
+    }
+    for (int o = 1; o <= 8; ++o) {
+        const int side = 2 * (2 * o + 1);
+        EXPECT_EQ(left[o - 1], 0) << "size " << o;
+        EXPECT_EQ(top[o - 1], 0) << "size " << o;
+        EXPECT_LT(right[o - 1], side) << "size " << o;
+        EXPECT_LT(bottom[o - 1], side) << "size " << o;
+    }
 }
 
 } // namespace

@@ -79,6 +79,8 @@ inline const std::vector<GeometryKernel> &allGeometryKernels()
         {"MP_calcPixelStructureLight", 110, 24, 20, 6},
         {"MP_calcPixelStructureDouble", 281, 24, 20, 6},
         {"MP_calcPixelStructureDust", 61, 512, 512, 6},
+        {"MP_calcPixelCubify", 3, 512, 512, 4},
+        {"MP_calcPixelStructureFilmframe", 300, 24, 20, 2},
     };
     return kernels;
 }
@@ -192,6 +194,31 @@ inline uint16_t *fillDustSheet(int slot, int w = 512, int h = 512)
     });
 }
 
+// A cube sprite sheet: in the band of rows 64 (o - 1).. of each size o, a
+// sprite anchored at the band's left edge over the 2t x 2t window of "Rand" 0
+// (t = 2o + 1), with a hole along its diagonal; its channels differ texel by
+// texel. Outside the sprites red is 0 while green and blue are not, so only
+// red may mark the cube.
+inline uint16_t *fillCubeSheet(int slot, int w = 512, int h = 512)
+{
+    return fillTexture(slot, w, h, [](int x, int y, int c) {
+        const int size = y / 64 + 1;
+        const int side = 2 * (2 * size + 1);
+        const int v = y % 64;
+        const bool cube = size <= 8 && x < side && v < side && x != v;
+        if (!cube)
+            return c == 0 ? 0.0f : 0.6f - 0.2f * (float)c;
+        switch (c) {
+        case 0:
+            return 0.3f + 0.6f * (float)x / (float)side;
+        case 1:
+            return 0.5f + 0.4f * (float)v / (float)side;
+        default:
+            return 0.95f - 0.02f * (float)size;
+        }
+    });
+}
+
 // The texture the tests give an operator, in its first slot.
 inline void fillKernelTexture(const GeometryKernel &kernel)
 {
@@ -199,6 +226,8 @@ inline void fillKernelTexture(const GeometryKernel &kernel)
         return;
     if (std::string(kernel.m_pName) == "MP_calcPixelStructureDust")
         fillDustSheet(kernel.m_iSlot);
+    else if (std::string(kernel.m_pName) == "MP_calcPixelCubify")
+        fillCubeSheet(kernel.m_iSlot);
     else
         fillReliefTexture(kernel.m_iSlot, kernel.m_iTextureWidth, kernel.m_iTextureHeight);
 }
@@ -219,7 +248,8 @@ inline void fillEveryTextureSlot()
                             {"MP_calcPixelStructureStone", 200, 227},   {"MP_calcPixelStructureProjection", 340, 345},
                             {"MP_calcPixelStructureVignette", 240, 260}, {"MP_calcPixelStructureTone", 140, 171},
                             {"MP_calcPixelStructureLight", 110, 133},   {"MP_calcPixelStructureDouble", 280, 291},
-                            {"MP_calcPixelStructureDust", 61, 67}};
+                            {"MP_calcPixelStructureDust", 61, 67},      {"MP_calcPixelCubify", 3, 3},
+                            {"MP_calcPixelStructureFilmframe", 300, 323}};
     for (const Range &r : ranges) {
         GeometryKernel kernel = geometryKernel(r.m_pKernel);
         for (int slot = r.m_iFirst; slot <= r.m_iLast; ++slot) {
