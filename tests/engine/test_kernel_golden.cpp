@@ -187,6 +187,12 @@ const GoldenRow kGolden[] = {
     {"MP_calcPixelInvSinCity", "5e2eb741d110b54d", "c4ba22d33df83d75", "05039ab360e4d74d"},
     {"MP_calcPixelPopart", "249a4efd5d23c0a5", "8c88fd88cede0835", "3cccd12eaefc8c6d"},
     {"MP_calcPixelPsycho", "deb37c21b84fd0d9", "d7171630d7a636cd", "f8a3a543034bfad5"},
+    {"MP_calcPixelLensFlare", "6fa9be438059d675", "02b61fa0f4fe1e51", "cdbaf980ffb447a1"},
+    {"MP_calcPixelRain", "93a15c49794141ad", "6aac8adc10567d99", "bc6afd5f6b19370d"},
+    {"MP_calcPixelSnow", "1cb073f60fc94df1", "1cb073f60fc94df1", "2b02fea70bbcdb45"},
+    {"MP_calcPixelAirBubbles", "1722cf8933e34a7d", "be8090060019b7b8", "6de3bc725100426a"},
+    {"MP_calcPixelSoapBubbles", "91d49833bf29a62d", "1cb073f60fc94df1", "2b02fea70bbcdb45"},
+    {"MP_calcPixelPolarLight", "76be71accdfb3de5", "30eefe08fb2c3c79", "7e2a5e7e590fa66d"},
 };
 // clang-format on
 
