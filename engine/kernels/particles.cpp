@@ -237,33 +237,54 @@ Flake makeFlake(int wave, float scale, float size, float weightFactor, int w, in
     return f;
 }
 
-inline int atlasGreen(const MP_TextureView &atlas, int x, int y)
+// The green channel of the atlas row y from column x on.
+inline const uint16_t *atlasGreen(const MP_TextureView &atlas, int x, int y)
 {
-    return atlas.m_pPixels[((size_t)y * (size_t)atlas.m_iWidth + (size_t)x) * 3 + 1];
+    return atlas.m_pPixels + ((size_t)y * (size_t)atlas.m_iWidth + (size_t)x) * 3 + 1;
 }
 
 // Adds the flake's window of cells 3N .. 64 - 3N to the picture, wrapping at
-// the edges; snow only brightens.
+// the edges; snow only brightens. Rows and columns wrap by stepping, not by
+// a division per pixel.
 void drawFlake(const Flake &f, const MP_TextureView &atlas, uint16_t *picture, int w, int h)
 {
     const int a = 3 * f.m_iSize;
     const int b = SNOW_CELL - 3 * f.m_iSize;
+    const int firstColumn = MP_samplerWrapIndex(f.m_iX + a, w);
+    int row = MP_samplerWrapIndex(f.m_iY + a, h);
+    const size_t lineEnd = 3 * (size_t)std::min(b - a, w - firstColumn) - 1;
     for (int k = a; k < b; ++k) {
-        uint16_t *line = picture + MP_pixelOffset(0, MP_samplerWrapIndex(f.m_iY + k, h), w);
+        uint16_t *line = picture + MP_pixelOffset(0, row, w);
+        // The flake's rows lie far apart in a large picture: the next one is
+        // fetched while this one is drawn.
+        const uint16_t *ahead = picture + MP_pixelOffset(firstColumn, row + 1 == h ? 0 : row + 1, w);
+        __builtin_prefetch(ahead, 1);
+        __builtin_prefetch(ahead + lineEnd, 1);
+        const uint16_t *sprite[SNOW_SPRITES];
+        const uint16_t *pattern[SNOW_SPRITES];
+        for (int i = 0; i < SNOW_SPRITES; ++i) {
+            sprite[i] = atlasGreen(atlas, SNOW_CELL * f.m_iVariant[i], SNOW_CELL * f.m_iSize + k);
+            pattern[i] = atlasGreen(atlas, SNOW_PATTERN_X, SNOW_CELL * f.m_iPattern[i] + k);
+        }
+        int column = firstColumn;
         for (int c = a; c < b; ++c) {
-            uint16_t *px = line + 3 * (size_t)MP_samplerWrapIndex(f.m_iX + c, w);
-            // Snow only adds, so a white pixel stays white.
+            uint16_t *px = line + 3 * (size_t)column;
+            if (++column == w)
+                column = 0;
+            // A white pixel stays white.
             if ((px[0] & px[1] & px[2]) == 65535)
                 continue;
             int v = 0;
             for (int i = 0; i < SNOW_SPRITES; ++i) {
-                const int S = atlasGreen(atlas, SNOW_CELL * f.m_iVariant[i] + c, SNOW_CELL * f.m_iSize + k);
-                const int T = atlasGreen(atlas, SNOW_PATTERN_X + c, SNOW_CELL * f.m_iPattern[i] + k);
+                const int S = sprite[i][3 * c];
+                const int T = pattern[i][3 * c];
                 v += ((((T >> 1) * (S >> 1)) >> 14) * f.m_iWeight[i]) >> 14;
             }
             for (int i = 0; i < 3; ++i)
                 px[i] = addCapped(px[i], v);
         }
+        if (++row == h)
+            row = 0;
     }
 }
 
