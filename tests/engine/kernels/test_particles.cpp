@@ -5,10 +5,12 @@
 
 #include "engine/kernels/particles.h"
 #include "tests/engine/kernels/test_geometry_support.h"
+#include "tests/engine/test_engine_support.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -479,6 +481,48 @@ TEST_F(DrawnPictures, DistinctBuffersLeaveTheSourceAndFillTheDestination)
             EXPECT_EQ(comparePictures(input, source), "") << c.m_pKernel << " wrote its source";
             EXPECT_EQ(comparePictures(output, inPlace), "") << c.m_pKernel << " at " << opacity << " %";
         }
+    }
+}
+
+TEST_F(DrawnPictures, ProgressFollowsTheDrawing)
+{
+    struct Case
+    {
+        const char *m_pKernel;
+        float m_fDensity;
+        float m_fOpacity;
+        std::vector<float> m_Reports;
+    };
+    // Rain after each batch (and after the composition's first block), snow
+    // after each of its ten waves, the bubbles every 256th or 128th bubble,
+    // the flare after the first block of its flare pass, the aurora never.
+    const Case cases[] = {
+        {kRain, 0.0f, 100.0f, {0.0f}},
+        {kRain, 0.0f, 60.0f, {0.0f, 1.0f}},
+        {kSnow, 0.0f, 100.0f, {0.0f, 1.0f / 9.0f, 2.0f / 9.0f, 3.0f / 9.0f, 4.0f / 9.0f, 5.0f / 9.0f, 6.0f / 9.0f,
+                               7.0f / 9.0f, 8.0f / 9.0f, 1.0f}},
+        {kSnow, 0.0f, 60.0f, {0.0f, 1.0f / 9.0f, 2.0f / 9.0f, 3.0f / 9.0f, 4.0f / 9.0f, 5.0f / 9.0f, 6.0f / 9.0f,
+                              7.0f / 9.0f, 8.0f / 9.0f, 1.0f}},
+        {kAir, 1.0f, 100.0f, {0.0f, 0.256f, 0.512f, 0.768f}},
+        {kSoap, 1.0f, 60.0f, {0.0f, 0.128f, 0.256f, 0.384f, 0.512f, 0.64f, 0.768f, 0.896f}},
+        {"MP_calcPixelLensFlare", 1.0f, 60.0f, {1.0f}},
+        {"MP_calcPixelPolarLight", 1.0f, 60.0f, {}},
+    };
+    const Picture source = makeNoisePicture(37, 23, 17);
+    for (const Case &c : cases) {
+        const DrawnCase *drawn = nullptr;
+        for (const DrawnCase &d : kDrawn)
+            if (std::string(d.m_pKernel) == c.m_pKernel)
+                drawn = &d;
+        ASSERT_TRUE(drawn);
+        auto record = drawnRecord(*drawn);
+        record->p[0][0] = c.m_fDensity;
+        setLayer(*record, MP_kernelRow(c.m_pKernel).layerRow, 0.0f, c.m_fOpacity);
+        enginetest::ProgressRecorder progress;
+        EXPECT_EQ(colourtest::run(c.m_pKernel, source, *record, 1, 2).m_iResult, 0);
+        ASSERT_EQ(progress.reports().size(), c.m_Reports.size()) << c.m_pKernel << " at " << c.m_fOpacity << " %";
+        for (size_t i = 0; i < c.m_Reports.size(); ++i)
+            EXPECT_FLOAT_EQ(progress.reports()[i], c.m_Reports[i]) << c.m_pKernel << " report " << i;
     }
 }
 
