@@ -159,8 +159,11 @@ TEST_F(LightEffects, FlareLitFromTheCentreIsConcentric)
     // colours of the element table, times the intensity, in table order.
     const Picture black = makePicture(40, 40, 0, 0, 0);
     const Picture centre = runKernel(kFlare, black, *flareRecord(0.5f, 0.3f, 0.5f, 0.5f));
-    const float glows[5][3] = {
-        {0.12f, 0.28f, 0.16f}, {0.40f, 0.40f, 0.40f}, {0.10f, 0.30f, 0.10f}, {0.10f, 0.20f, 0.10f}, {0.06f, 0.08f, 0.16f}};
+    const float glows[5][3] = {{0.12f, 0.28f, 0.16f},
+                               {0.40f, 0.40f, 0.40f},
+                               {0.10f, 0.30f, 0.10f},
+                               {0.10f, 0.20f, 0.10f},
+                               {0.06f, 0.08f, 0.16f}};
     for (int c = 0; c < 3; ++c) {
         float sum = 0.0f;
         for (const auto &glow : glows)
@@ -173,17 +176,14 @@ TEST_F(LightEffects, FlareAddsNothingWithoutIntensityOrSizeAndNeverWraps)
 {
     const Picture source = makeNoisePicture(37, 23, 23);
     // Only the read and write conversion is left.
-    EXPECT_EQ(comparePictures(runKernel(kFlare, source, *flareRecord(0.0f, 0.8f, 0.3f, 0.3f)), roundTripPicture(source)),
-              "");
-    EXPECT_EQ(comparePictures(runKernel(kFlare, source, *flareRecord(1.0f, 0.0f, 0.3f, 0.3f)), roundTripPicture(source)),
-              "");
+    const Picture converted = roundTripPicture(source);
+    EXPECT_EQ(comparePictures(runKernel(kFlare, source, *flareRecord(0.0f, 0.8f, 0.3f, 0.3f)), converted), "");
+    EXPECT_EQ(comparePictures(runKernel(kFlare, source, *flareRecord(1.0f, 0.0f, 0.3f, 0.3f)), converted), "");
     // A white picture stays white under the strongest flare.
     const Picture white = makePicture(37, 23, 65535, 65535, 65535);
     EXPECT_EQ(comparePictures(runKernel(kFlare, white, *flareRecord(1.0f, 1.0f, 0.2f, 0.7f)), white), "");
     // A light source far outside the picture puts every element outside it.
-    EXPECT_EQ(comparePictures(runKernel(kFlare, source, *flareRecord(1.0f, 0.05f, 40.0f, -30.0f)),
-                              roundTripPicture(source)),
-              "");
+    EXPECT_EQ(comparePictures(runKernel(kFlare, source, *flareRecord(1.0f, 0.05f, 40.0f, -30.0f)), converted), "");
 }
 
 } // namespace

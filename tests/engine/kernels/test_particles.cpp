@@ -336,7 +336,8 @@ TEST_F(Particles, SoapBubblesHangUpsideDownAndAirBubblesUpright)
     };
     for (const Case &c : {Case{kSoap, 4, false}, Case{kAir, 7, true}}) {
         Picture picture = source;
-        const int seed = runAndSeed(c.m_pKernel, &picture, *bubbleRecord(c.m_pKernel, 0.0f, 0.6f, 1.0f, 0.0f, 0.5f, 0.5f));
+        const auto record = bubbleRecord(c.m_pKernel, 0.0f, 0.6f, 1.0f, 0.0f, 0.5f, 0.5f);
+        const int seed = runAndSeed(c.m_pKernel, &picture, *record);
         EXPECT_EQ(seed, seedAfter(c.m_pKernel == kSoap ? (int)0x86315279u : kSeed, 10 * c.m_iDraws));
         bool upper = false;
         bool lower = false;
