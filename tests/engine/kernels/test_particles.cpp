@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -276,6 +277,17 @@ TEST_F(Particles, AirBubblesLeaveDarkTexelsTransparent)
         const int seed = runAndSeed(kAir, &picture, *bubbleRecord(kAir, 0.5f, 1.0f, 1.0f, 0.5f, 0.5f, 0.5f));
         EXPECT_EQ(comparePictures(picture, source) != "", c.m_bDrawn) << c.m_iTexel[1];
         EXPECT_EQ(seed, seedAfter(kSeed, 7 * 505));
+        // Each bubble over a pixel adds (129 x 16383) >> 14 = 128 to all three
+        // channels, short of the cap.
+        for (int i = 0; i < 37 * 23; ++i) {
+            const uint16_t *s = &source.pixels[3 * (size_t)i];
+            const uint16_t *d = &picture.pixels[3 * (size_t)i];
+            if (std::max({d[0], d[1], d[2]}) == 65535)
+                continue;
+            ASSERT_EQ((d[0] - s[0]) % 128, 0) << "pixel " << i;
+            ASSERT_EQ(d[1] - s[1], d[0] - s[0]) << "pixel " << i;
+            ASSERT_EQ(d[2] - s[2], d[0] - s[0]) << "pixel " << i;
+        }
     }
 }
 
