@@ -205,6 +205,12 @@ const GoldenRow kGolden[] = {
     {"MP_calcPixelAddReflector", "c1998e2ed1e3995c", "5c3bc07de7eedebd", "9387981069b855e9"},
     {"MP_calcPixelCubify", "fc3a7a725fab9315", "afdd9bb17e35217d", "e89227dff670fc41"},
     {"MP_calcPixelStructureFilmframe", "2d269374117e3d45", "7da7213fdf877c45", "6ca3c2f281c81ac5"},
+    {"MP_calcPixelLensFlare", "6fa9be438059d675", "02b61fa0f4fe1e51", "cdbaf980ffb447a1"},
+    {"MP_calcPixelRain", "93a15c49794141ad", "6aac8adc10567d99", "bc6afd5f6b19370d"},
+    {"MP_calcPixelSnow", "1cb073f60fc94df1", "1cb073f60fc94df1", "2b02fea70bbcdb45"},
+    {"MP_calcPixelAirBubbles", "1722cf8933e34a7d", "be8090060019b7b8", "6de3bc725100426a"},
+    {"MP_calcPixelSoapBubbles", "91d49833bf29a62d", "1cb073f60fc94df1", "2b02fea70bbcdb45"},
+    {"MP_calcPixelPolarLight", "76be71accdfb3de5", "30eefe08fb2c3c79", "7e2a5e7e590fa66d"},
 };
 // clang-format on
 

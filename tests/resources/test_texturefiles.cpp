@@ -7,6 +7,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstring>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -83,6 +86,30 @@ TEST(TextureFiles, CubeSheetHoldsOneSpritePerSizeAnchoredLeft)
         EXPECT_EQ(top[o - 1], 0) << "size " << o;
         EXPECT_LT(right[o - 1], side) << "size " << o;
         EXPECT_LT(bottom[o - 1], side) << "size " << o;
+    }
+}
+
+TEST(TextureFiles, BubblesAreSpritesDarkOutsideWithABrightRimAndHighlight)
+{
+    // Air bubbles leave texels of luminance (r + 2g + b) / 4 up to 128
+    // transparent and add the rest, so the outside must be black.
+    for (int i = 1; i <= 6; ++i) {
+        SCOPED_TRACE(i);
+        QFile file(PL_ContentsFolder() + QString::asprintf("/textures/2d_bubble%d.dat", i));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        ASSERT_EQ(bytes.size(), 128 * 128 * 6);
+        std::vector<uint16_t> texels(128 * 128 * 3);
+        std::memcpy(texels.data(), bytes.constData(), (size_t)bytes.size());
+        const auto lum = [&](int x, int y) {
+            const uint16_t *t = &texels[(size_t(y) * 128 + x) * 3];
+            return (t[0] + 2 * t[1] + t[2]) >> 2;
+        };
+        for (const auto &[x, y] : {std::pair{0, 0}, std::pair{127, 0}, std::pair{0, 127}, std::pair{127, 127}})
+            EXPECT_LE(lum(x, y), 128) << "corner " << x << ", " << y;
+        EXPECT_LT(lum(64, 64), 8000) << "centre";
+        EXPECT_GT(lum(64, 122), 2 * lum(64, 64)) << "rim";
+        EXPECT_GT(lum(37, 37), 60000) << "highlight";
     }
 }
 

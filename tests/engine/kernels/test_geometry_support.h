@@ -219,6 +219,36 @@ inline uint16_t *fillCubeSheet(int slot, int w = 512, int h = 512)
     });
 }
 
+// A snow atlas of 64 x 64 cells (green is read): soft discs of eight sizes by
+// variant in the sprite cells, stripes of ten frequencies in the pattern
+// column at x = 512.
+inline uint16_t *fillSnowAtlas(int slot = 32, int w = 576, int h = 640)
+{
+    return fillTexture(slot, w, h, [](int x, int y, int c) {
+        const int cx = x % 64;
+        const int cy = y % 64;
+        if (x >= 512)
+            return 0.5f + 0.5f * std::sin(0.05f * (float)(y / 64 + 1) * (float)(cx + 2 * cy) + (float)c);
+        const float r = std::hypot((float)cx - 31.5f, (float)cy - 31.5f);
+        const float edge = 12.0f + 2.5f * (float)(x / 64);
+        return c == 1 ? std::fmax(0.0f, 1.0f - r / edge) : 0.3f;
+    });
+}
+
+// A bubble sprite: black outside the circle, a faint inside (luminance 100,
+// below the air bubbles' threshold), a bright coloured rim.
+inline uint16_t *fillBubbleSprite(int slot, int w, int h)
+{
+    return fillTexture(slot, w, h, [w, h](int x, int y, int c) {
+        const float r = std::hypot(((float)x + 0.5f) / (float)w - 0.5f, ((float)y + 0.5f) / (float)h - 0.5f) * 2.0f;
+        if (r > 1.0f)
+            return 0.0f;
+        if (r < 0.7f)
+            return 101.0f / 65535.0f;
+        return 0.5f + 0.15f * (float)c + 0.3f * r;
+    });
+}
+
 // The texture the tests give an operator, in its first slot.
 inline void fillKernelTexture(const GeometryKernel &kernel)
 {
@@ -263,6 +293,10 @@ inline void fillEveryTextureSlot()
         fillReliefTexture(slot, 24, 20);
     // The moon picture, which the program leaves empty as well.
     fillReliefTexture(1, 31, 29);
+    // The snow atlas and the bubble sprites, which the program leaves empty.
+    fillSnowAtlas();
+    for (int slot = 40; slot <= 45; ++slot)
+        fillBubbleSprite(slot, 24 + slot - 40, 20 + slot - 40);
 }
 
 // Runs the kernel in place on a copy of the picture through the execution

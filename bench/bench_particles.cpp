@@ -1,0 +1,119 @@
+// The drawing operators on a 24-megapixel picture, run by name through the
+// execution manager as the chain runs them: the lens flare, rain and snow at
+// "Dichte" 1 (snow from a generated 576 x 640 flake atlas, which the program
+// leaves empty) and the polar light, each at the catalogue defaults
+// otherwise. Every iteration also copies the picture once (which puts the
+// source back for the kernel); the counter "x copy" is the kernel's time over
+// that copy's. An untimed run before the iterations grows the engine's
+// scratch picture.
+
+#include "bench_support.h"
+
+#include "tests/engine/catalogue_defaults.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace benchsupport;
+
+struct DrawCase
+{
+    const char *m_pLabel;
+    const char *m_pKernel;
+    float m_fDensity; // row 0, below 0: the catalogue default
+};
+
+const DrawCase s_Cases[] = {
+    {"LensFlare", "MP_calcPixelLensFlare", -1.0f},
+    {"Rain", "MP_calcPixelRain", 1.0f},
+    {"Snow", "MP_calcPixelSnow", 1.0f},
+    {"PolarLight", "MP_calcPixelPolarLight", -1.0f},
+};
+
+const std::vector<uint16_t> &sourcePicture()
+{
+    static const std::vector<uint16_t> picture = makePhotoPicture({41, 0.1f, 0.4f, 0.2f, 0.003f, 0.1f});
+    return picture;
+}
+
+// Soft discs in the sprite cells and stripes in the pattern column; only
+// green is read.
+void fillSnowAtlas()
+{
+    constexpr int width = 576;
+    constexpr int height = 640;
+    MP_UI_AllocTextureData(32, width, height, 6, 1);
+    uint16_t *t = MP_UI_GetTexturePointer(32);
+    if (!t)
+        return;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const float cx = (float)(x % 64) - 31.5f;
+            const float cy = (float)(y % 64) - 31.5f;
+            const float g = x >= 512 ? 0.5f + 0.5f * std::sin(0.2f * (float)(x + 2 * y))
+                                     : std::fmax(0.0f, 1.0f - std::hypot(cx, cy) / 28.0f);
+            uint16_t *p = t + ((size_t)y * width + x) * 3;
+            p[0] = p[2] = 0;
+            p[1] = (uint16_t)(65535.0f * g);
+        }
+    }
+}
+
+void BM_Drawing(benchmark::State &state, const DrawCase *c)
+{
+    startEngine(0.5f);
+    fillSnowAtlas();
+    MP_Params record = chainRecord();
+    enginetest::fillCatalogueDefaults(c->m_pKernel, &record);
+    if (c->m_fDensity >= 0.0f)
+        record.p[0][0] = c->m_fDensity;
+    const std::vector<uint16_t> &source = sourcePicture();
+    std::vector<uint16_t> work(source.size());
+    std::memcpy(work.data(), source.data(), source.size() * sizeof(uint16_t));
+    MP_Params warmUp = record;
+    OpenCLManager::getInstance()->executeKernel(c->m_pKernel, kWidth, kHeight, work.data(), work.data(), 6, 6,
+                                                &warmUp, -1, 0.0f, 1.0f, false, false);
+    double copySeconds = 0.0;
+    double kernelSeconds = 0.0;
+    for (auto _ : state) {
+        using Clock = std::chrono::steady_clock;
+        const auto t0 = Clock::now();
+        std::memcpy(work.data(), source.data(), source.size() * sizeof(uint16_t));
+        benchmark::ClobberMemory();
+        const auto t1 = Clock::now();
+        MP_Params params = record;
+        const int32_t result = OpenCLManager::getInstance()->executeKernel(
+            c->m_pKernel, kWidth, kHeight, work.data(), work.data(), 6, 6, &params, -1, 0.0f, 1.0f, false, false);
+        benchmark::DoNotOptimize(work.data());
+        const auto t2 = Clock::now();
+        if (result != 0)
+            state.SkipWithError("kernel failed");
+        copySeconds += std::chrono::duration<double>(t1 - t0).count();
+        kernelSeconds += std::chrono::duration<double>(t2 - t1).count();
+        state.SetIterationTime(std::chrono::duration<double>(t2 - t1).count());
+    }
+    MP_UI_AllocTextureData(32, 0, 0, 6, 1); // the slot empty again
+    MP_UI_SetCalculationQuality(0.5f);
+    MP_UI_SetShowExexcuteKernelOutput(1);
+    state.counters["x copy"] = copySeconds > 0.0 ? kernelSeconds / copySeconds : 0.0;
+    state.counters["copy ms"] = state.iterations() > 0 ? 1000.0 * copySeconds / (double)state.iterations() : 0.0;
+    state.SetItemsProcessed(state.iterations() * (int64_t)kPixels);
+}
+
+const bool s_Registered = [] {
+    for (const DrawCase &c : s_Cases)
+        benchmark::RegisterBenchmark((std::string("BM_Drawing/") + c.m_pLabel).c_str(), BM_Drawing, &c)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3)
+            ->UseManualTime();
+    return true;
+}();
+
+} // namespace
