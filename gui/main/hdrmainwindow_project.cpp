@@ -11,6 +11,7 @@
 #include "gui/main/hdroperatordockwidget.h"
 #include "gui/main/hdroptionswindow.h"
 #include "gui/main/hdrtimelinedockwidget.h"
+#include "gui/postprocessing/hdrpresetsdockwidget.h"
 #include "gui/view/hdrcomparedockwidget.h"
 #include "gui/view/hdrcropwindow.h"
 #include "gui/view/hdrexposuredockwidget.h"
@@ -266,7 +267,8 @@ bool HDRMainWindow::newProject()
     COptions::getInstance()->init();
     m_pImagePreview->SetInitialButtonState();
     frameColorAct->setEnabled(false);
-    // The presets' reload and the filter buttons follow with those docks.
+    m_pPresetsDockWidget->ResetAllPresets();
+    m_pPresetsDockWidget->ClearAllPreviews();
     m_pHDROperatorDock->ResetAllValues();
     m_pExposureSeriesDock->ResetPresetToIndex(HDRExposureDockWidget::DEFAULT_PRESET);
     m_pPanoramaView->resetClicked();
