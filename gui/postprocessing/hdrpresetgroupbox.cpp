@@ -216,14 +216,17 @@ void HDRPresetGroupBox::copyClicked()
 
 void HDRPresetGroupBox::deleteClicked()
 {
-    HDRMessageBox box(this, QMessageBox::Question, tr("Voreinstellung löschen"),
-                      tr("Soll die Voreinstellung \"%1\" wirklich gelöscht werden?")
-                          .arg(m_pPostProcessing->GetDisplayName()),
-                      tr("Ja"), tr("Nein"));
-    box.setStyleSheet(QLatin1String(ASK_STYLE));
-    HDRDialogSeams::Exec(box);
-    if (!box.YesClicked())
-        return;
+    {
+        // The question is a child of the tile, which the answer may delete.
+        HDRMessageBox box(this, QMessageBox::Question, tr("Voreinstellung löschen"),
+                          tr("Soll die Voreinstellung \"%1\" wirklich gelöscht werden?")
+                              .arg(m_pPostProcessing->GetDisplayName()),
+                          tr("Ja"), tr("Nein"));
+        box.setStyleSheet(QLatin1String(ASK_STYLE));
+        HDRDialogSeams::Exec(box);
+        if (!box.YesClicked())
+            return;
+    }
     Count("m_iPresetDeleted");
     emit deletePresetClicked(this);
 }

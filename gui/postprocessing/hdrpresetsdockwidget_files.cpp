@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
@@ -189,8 +190,8 @@ void HDRPresetsDockWidget::exportButtonClicked()
     if (path.isEmpty())
         return;
     Count("m_iPresetsExported");
-    selected->m_pPostProcessing->ToSettings(path);
-    if (!QFileInfo::exists(path)) {
+    const bool written = selected->m_pPostProcessing->ToSettings(path);
+    if (!written || !QFileInfo(path).isFile()) {
         HDRMessageBox box(this, QMessageBox::Warning, tr("Preset exportieren"),
                           tr("Das Preset konnte nicht gespeichert werden: %1").arg(path), QString(), tr("Ok"));
         HDRDialogSeams::Exec(box);
@@ -260,7 +261,10 @@ void HDRPresetsDockWidget::deletePresetClicked(HDRPresetGroupBox *tile)
         return;
     }
     m_vecPresetGroupBoxes.removeOne(tile);
-    delete tile;
+    // The tile's own button is still delivering this request.
+    tile->hide();
+    m_pTileGrid->removeWidget(tile);
+    tile->deleteLater();
     EnableFilterButtons();
     if (!m_aFilterButtons[1]->isEnabled() && m_aFilterButtons[1]->isChecked()) {
         m_aFilterButtons[0]->click();
