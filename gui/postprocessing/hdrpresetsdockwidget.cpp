@@ -193,6 +193,7 @@ QWidget *HDRPresetsDockWidget::CreateTitleWidget()
     combine->setAlignment(Qt::AlignLeft);
     m_pCombineButton = add(tr("Presets kombinieren"), "Tooltip Presets kombinieren");
     m_pCombineButton->setIcon(QIcon::fromTheme(QStringLiteral("PresetCombine"), QIcon()));
+    m_pCombineButton->setFixedWidth(2 * width + 16);
     buttons->removeWidget(m_pCombineButton);
     combine->addWidget(m_pCombineButton);
     connect(m_pCombineButton, &QPushButton::clicked, this, &HDRPresetsDockWidget::combineButtonClicked);
