@@ -277,4 +277,93 @@
         </translation>
     </message>
 </context>
+<context>
+    <name>PPPresetCategory</name>
+    <message>
+        <source>user</source>
+        <translation>Benutzer</translation>
+    </message>
+    <message>
+        <source>natural</source>
+        <translation>Natürlich</translation>
+    </message>
+    <message>
+        <source>surreal</source>
+        <translation>Surreal</translation>
+    </message>
+    <message>
+        <source>landscape</source>
+        <translation>Landschaft</translation>
+    </message>
+    <message>
+        <source>architecture</source>
+        <translation>Architektur</translation>
+    </message>
+    <message>
+        <source>portrait</source>
+        <translation>Portrait</translation>
+    </message>
+    <message>
+        <source>artistic</source>
+        <translation>Künstlerisch</translation>
+    </message>
+</context>
+<context>
+    <name>HDRPresetsDockWidget</name>
+    <message>
+        <source>HDRPresetsDockWidget varnelo</source>
+        <translation>&lt;p&gt;Die Voreinstellungen zeigen Ihr Bild mit jeder Voreinstellung. Ein Klick auf ein Vorschaubild wendet sie an; die Filterknöpfe zeigen eine Kategorie.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>HDRPresetsDockWidget PresetImportExport</source>
+        <translation>&lt;p&gt;Import übernimmt Preset-Dateien als Benutzer-Voreinstellungen; Export schreibt die gewählte Voreinstellung in eine Datei.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Preset Import Messagetitle</source>
+        <translation>Preset-Import</translation>
+    </message>
+    <message>
+        <source>Tooltip Preset Import</source>
+        <translation>Importiert Preset-Dateien als neue Benutzer-Voreinstellungen.</translation>
+    </message>
+    <message>
+        <source>Tooltip Preset Export</source>
+        <translation>Schreibt die gewählte Voreinstellung in eine Datei.</translation>
+    </message>
+    <message>
+        <source>Tooltip Presets kombinieren</source>
+        <translation>Macht aus zwei Voreinstellungen eine neue, eine nach der anderen.</translation>
+    </message>
+    <message>
+        <source>tooltip Preset Groupbox</source>
+        <translation>Ein Klick wendet die Voreinstellung auf das Bild an.</translation>
+    </message>
+</context>
+<context>
+    <name>HDRPresetCombineWindow</name>
+    <message>
+        <source>PostProcessing Preset A</source>
+        <translation>Voreinstellung A</translation>
+    </message>
+    <message>
+        <source>PostProcessing Preset B</source>
+        <translation>Voreinstellung B</translation>
+    </message>
+    <message>
+        <source>tooltip Preset Groupbox A</source>
+        <translation>Vorschau der Voreinstellung A</translation>
+    </message>
+    <message>
+        <source>tooltip Preset Groupbox B</source>
+        <translation>Vorschau der Voreinstellung B</translation>
+    </message>
+    <message>
+        <source>tooltip Preset Groupbox Result</source>
+        <translation>Vorschau der Kombination</translation>
+    </message>
+    <message>
+        <source>HDRPresetCombineWindow Addition</source>
+        <translation>&lt;p&gt;Die neue Voreinstellung führt die Operatoren der Voreinstellung A und danach die der Voreinstellung B aus.&lt;/p&gt;</translation>
+    </message>
+</context>
 </TS>
