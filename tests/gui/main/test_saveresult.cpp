@@ -5,11 +5,16 @@
 #include "tests/gui/main/documenttest.h"
 
 #include "gui/base/hdrdialogseams.h"
+#include "gui/base/hdrdialogs.h"
 #include "gui/main/hdroptionswindow.h"
+#include "gui/view/hdrimagepreview.h"
+#include "model/options.h"
 #include "model/postprocessing.h"
 
 #include <FreeImage.h>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
 #include <QDateTime>
 #include <QSettings>
 
@@ -280,4 +285,55 @@ TEST_F(SaveResult, AGivenPathForSendToShowsNoDialogAndLeavesTheRememberedFormat)
     EXPECT_EQ(m_Probe.m_iCalls, 0);
     EXPECT_TRUE(QFileInfo::exists(path));
     EXPECT_EQ(StoredFormat().toInt(), 7);
+}
+
+TEST_F(SaveResult, InPreviewModeTheQuestionDecidesBetweenPreviewAndFullSize)
+{
+    CDialogAnswerer answerer;
+    MP_UI_SetPreviewSize(0.1f);
+    W().loadImage(Png(QStringLiteral("gross.png"), 520, 340));
+    ASSERT_NE(Series(), nullptr);
+    W().updateDockWidgets(HDRMainWindow::DW_HDR);
+    ASSERT_LT(MP_UI_GetPreviewScalingFactor(), 1.0f);
+    ASSERT_TRUE(COptions::getInstance()->m_bPreviewMode);
+    ASSERT_LT(Series()->m_iPreviewWidth, Series()->m_iWidth);
+    const struct
+    {
+        const char *answer;
+        int width;
+    } cases[] = {{"Nein", Series()->m_iPreviewWidth}, {"Ja", Series()->m_iWidth}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.answer);
+        QStringList asked;
+        HDRDialogSeams::s_Exec = [&asked, &c](QDialog *dialog) {
+            auto *box = qobject_cast<HDRMessageBox *>(dialog);
+            if (box) {
+                asked << box->text();
+                (QLatin1String(c.answer) == QLatin1String("Ja") ? box->YesButton() : box->NoButton())->click();
+            }
+            return 0;
+        };
+        m_Probe.m_strAnswer = m_Dir.path() + QStringLiteral("/gross_%1.tiff").arg(QLatin1String(c.answer));
+        W().saveResultImage();
+        HDRDialogSeams::s_Exec = nullptr;
+        EXPECT_EQ(asked, QStringList{"Preview-Modus! Neu berechnen?"});
+        int w = 0;
+        int h = 0;
+        EXPECT_FALSE(ReadTiff16(m_Probe.m_strAnswer, &w, &h).empty());
+        EXPECT_EQ(w, c.width);
+        // Preview mode is on again afterwards.
+        EXPECT_TRUE(COptions::getInstance()->m_bPreviewMode);
+    }
+    // At full scale there is no question.
+    MP_UI_SetPreviewSize(1.0f);
+    W().m_pImagePreview->PreviewModeButton()->toggle();
+    W().m_pImagePreview->PreviewModeButton()->toggle();
+    if (MP_UI_GetPreviewScalingFactor() >= 1.0f) {
+        int questions = 0;
+        HDRDialogSeams::s_Exec = [&questions](QDialog *) { return ++questions, 0; };
+        m_Probe.m_strAnswer = m_Dir.path() + QStringLiteral("/voll.tiff");
+        W().saveResultImage();
+        HDRDialogSeams::s_Exec = nullptr;
+        EXPECT_EQ(questions, 0);
+    }
 }

@@ -180,6 +180,7 @@ TEST_F(PresetsDock, AFloatingDockLaysTilesOutInAsManyColumnsAsFit)
         int width;
         int columns;
     } cases[] = {{2 * (w + 8), 2}, {2 * (w + 8) - 1, 1}, {3 * (w + 8), 3}, {w / 2, 1}, {1, 1}};
+    int exact = 0;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.width);
         Dock().setMinimumWidth(0);
@@ -187,9 +188,13 @@ TEST_F(PresetsDock, AFloatingDockLaysTilesOutInAsManyColumnsAsFit)
         Dock().ReLayout();
         // The window system may refuse a size: the rule is checked on the one it took.
         EXPECT_EQ(columns(), std::max(1, Dock().width() / (w + 8)));
-        if (Dock().width() == c.width)
+        if (Dock().width() == c.width) {
             EXPECT_EQ(columns(), c.columns);
+            ++exact;
+        }
     }
+    // The two widths of the rule and one narrower than a tile were taken as asked.
+    EXPECT_GE(exact, 3);
     Dock().setFloating(false);
     Dock().ReLayout();
     EXPECT_EQ(columns(), 1);
@@ -290,4 +295,35 @@ TEST_F(PresetsDock, AClickAppliesThePresetAndLeavesOnlyItsThumbnailHighlighted)
             EXPECT_EQ(Tiles()[i]->IsLabelHighlighted(), i == 2);
     }
     EXPECT_EQ(requests.m_Log.size(), 2);
+}
+
+TEST_F(PresetsDock, UnreadablePresetFilesStillGetATile)
+{
+    StandardFactory();
+    QFile garbage(User("varnelopp_vu_000000.ini"));
+    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+    garbage.write("\x01\x02\xff not an ini file [[[");
+    garbage.close();
+    QDir().mkpath(User("varnelopp_vu_000001.ini")); // a folder: not listed
+    ASSERT_EQ(Tiles().size(), 7);
+    HDRPresetGroupBox *tile = Tiles().last();
+    EXPECT_TRUE(tile->m_bUserPreset);
+    EXPECT_TRUE(tile->m_pPostProcessing->m_vecOperators.isEmpty());
+    // Rendering its thumbnail without a picture leaves it empty.
+    Dock().show();
+    for (int i = 0; i < 4; ++i)
+        Tick(Dock());
+    EXPECT_TRUE(tile->m_bPreviewDone);
+    EXPECT_TRUE(tile->m_pLabel->pixmap().isNull());
+}
+
+TEST_F(PresetsDock, StoppingThePreviewsFromInsideATickEndsByItsLimit)
+{
+    StandardFactory();
+    Dock().m_PreviewTimer.start(20);
+    // As if reached from within a running tick: the wait is bounded.
+    Dock().m_iBusy = 1;
+    Dock().StopAllPreviews();
+    EXPECT_FALSE(Dock().m_PreviewTimer.isActive());
+    Dock().m_iBusy = 0;
 }
