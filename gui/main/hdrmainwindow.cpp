@@ -18,6 +18,7 @@
 #include "gui/main/hdrtimelinedockwidget.h"
 #include "gui/postprocessing/hdrpostprocessingdockwidget.h"
 #include "gui/postprocessing/hdrpresetcombinewindow.h"
+#include "gui/postprocessing/hdrpresetgroupbox.h"
 #include "gui/postprocessing/hdrpresetsdockwidget.h"
 #include "gui/view/hdrcomparedockwidget.h"
 #include "gui/view/hdrcropwindow.h"
@@ -368,7 +369,14 @@ void HDRMainWindow::refreshInterfaceStyle()
         if (m_pExposureSeries)
             m_pExposureSeriesDock->ClearAllWeightColors();
     }
-    // The selected preset tile is drawn anew by the presets dock's tiles.
+    if (m_pPresetsDockWidget->isVisible()) {
+        HDRPresetGroupBox *tile = m_pPresetsDockWidget->GetSelectedPresetGroupBox();
+        if (tile && m_pCurrentPostProcessing) {
+            tile->labelClicked();
+            tile->SetLabelHighlight(true);
+            tile->repaint();
+        }
+    }
     m_pPostProcessingDockWidget->SetDynamicStyleSheets();
     if (m_pPostProcessingDockWidget->isVisible())
         m_pPostProcessingDockWidget->repaint();

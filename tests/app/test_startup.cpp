@@ -8,6 +8,7 @@
 #include "tests/support/testsupport.h"
 #include "tests/support/urlcatcher.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QSettings>
@@ -46,7 +47,7 @@ public:
         link.setValue(QStringLiteral("openbrowserpage"), page);
         link.sync();
         // The presets dock needs a factory preset, or the program ends.
-        QFile::copy(PL_ContentsFolder() + "/settings/varnelopp_v2_01_natural.ini",
+        QFile::copy(QCoreApplication::applicationDirPath() + "/../settings/varnelopp_v2_01_natural.ini",
                     m_Dir.path() + "/settings/varnelopp_v2_01_natural.ini");
         PL_SetContentsFolder(m_Dir.path());
     }

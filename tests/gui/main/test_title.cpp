@@ -5,6 +5,7 @@
 #include "gui/base/hdrinfodockwidget.h"
 #include "tests/support/urlcatcher.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QSettings>
@@ -41,7 +42,7 @@ public:
             link.setValue(it.key(), it.value());
         link.sync();
         // The presets dock needs a factory preset, or the program ends.
-        QFile::copy(PL_ContentsFolder() + "/settings/varnelopp_v2_01_natural.ini",
+        QFile::copy(QCoreApplication::applicationDirPath() + "/../settings/varnelopp_v2_01_natural.ini",
                     m_Dir.path() + "/settings/varnelopp_v2_01_natural.ini");
         PL_SetContentsFolder(m_Dir.path());
     }

@@ -44,7 +44,7 @@ public:
         QDir().mkpath(m_Dir.path() + "/settings");
         QDir().mkpath(m_Dir.path() + "/textures");
         // The presets dock needs a factory preset, or the program ends.
-        QFile::copy(PL_ContentsFolder() + "/settings/varnelopp_v2_01_natural.ini",
+        QFile::copy(QCoreApplication::applicationDirPath() + "/../settings/varnelopp_v2_01_natural.ini",
                     m_Dir.path() + "/settings/varnelopp_v2_01_natural.ini");
         PL_SetContentsFolder(m_Dir.path());
     }
