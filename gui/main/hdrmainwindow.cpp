@@ -164,12 +164,7 @@ void HDRMainWindow::createMainDocks()
     m_pPresetsDockWidget = HiddenDock(new HDRPresetsDockWidget(tr("Voreinstellungen"), this), "m_pPresetsDockWidget");
     connect(m_pPresetsDockWidget, &QDockWidget::visibilityChanged, this, &HDRMainWindow::dockVisibilityChanged);
     connect(m_pPresetsDockWidget, &HDRPresetsDockWidget::combineClicked, this, &HDRMainWindow::presetCombineClicked);
-    // Direct: the dock relies on the work being done when the emit returns.
-    // By signature, as the tile type is not known here.
-    connect(m_pPresetsDockWidget, SIGNAL(updatePostProcessing(CPostProcessing *, HDRPresetGroupBox *)), this,
-            SLOT(updatePostProcessing(CPostProcessing *, HDRPresetGroupBox *)), Qt::DirectConnection);
-    connect(m_pPresetsDockWidget, SIGNAL(updatePostProcessing(CPostProcessing *, HDRPresetGroupBox *, bool)), this,
-            SLOT(updatePostProcessing(CPostProcessing *, HDRPresetGroupBox *, bool)), Qt::DirectConnection);
+    // The dock connects its two updatePostProcessing requests to this window itself.
 
     m_pPostProcessingDockWidget =
         HiddenDock(new HDRPostProcessingDockWidget(tr("Expertenmodus"), this), "m_pPostProcessingDockWidget");
