@@ -242,6 +242,8 @@ void HDRPresetsDockWidget::copyPresetClicked(HDRPresetGroupBox *tile, QString na
         settings.setValue(QStringLiteral("DisplayName"), name);
         settings.setValue(QStringLiteral("Category"), QStringLiteral("user"));
         settings.sync();
+        if (settings.status() != QSettings::NoError)
+            PL_Log("Preset copy could not be named: %s", qPrintable(target));
     }
     createNewPresetFromFilePath(target);
 }
