@@ -1,6 +1,6 @@
 // The result file writer on a 24-megapixel picture against FreeImage_Save of
 // a bitmap already in the file's form: the 16-bit TIFF (conversion, write
-// through a temporary file) and the OpenEXR (conversion to floats with the
+// through a temporary file), the JPEG of the save command and the OpenEXR (conversion to floats with the
 // HDR gamma on the task pool, then the encoder).
 
 #include "bench_support.h"
@@ -54,6 +54,10 @@ void BM_ResultWriterFloor(benchmark::State &state, const char *name, FREE_IMAGE_
     if (format == FIF_EXR) {
         bitmap = FreeImage_AllocateT(FIT_RGBF, kWidth, kHeight);
         MP_own_FreeImage_torgbf(kWidth, kHeight, bitmap, picture.data());
+    } else if (format == FIF_JPEG) {
+        FIBITMAP *wide = makePhotoBitmap({5, 0.15f, 0.6f, 0.2f, 0.003f, 0.1f}, FIT_RGB16);
+        bitmap = FreeImage_ConvertTo24Bits(wide);
+        FreeImage_Unload(wide);
     } else {
         bitmap = makePhotoBitmap({5, 0.15f, 0.6f, 0.2f, 0.003f, 0.1f}, FIT_RGB16);
     }
@@ -78,6 +82,12 @@ const bool s_bRegistered = [] {
         ->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
     benchmark::RegisterBenchmark("BM_ResultWriter/Exr", BM_ResultWriter, "varnelo_bench_result.exr")
         ->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+    // The save command's JPEG: quality 100, superb and optimised.
+    benchmark::RegisterBenchmark("BM_ResultWriterFloor/Jpeg", BM_ResultWriterFloor, "varnelo_bench_floor.jpg",
+                                 FIF_JPEG, JPEG_QUALITYSUPERB | JPEG_OPTIMIZE)
+        ->Unit(benchmark::kMillisecond)->Iterations(4)->UseRealTime();
+    benchmark::RegisterBenchmark("BM_ResultWriter/Jpeg", BM_ResultWriter, "varnelo_bench_result.jpg")
+        ->Unit(benchmark::kMillisecond)->Iterations(4)->UseRealTime();
     return true;
 }();
 

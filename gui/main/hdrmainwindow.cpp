@@ -18,6 +18,7 @@
 #include "gui/main/hdrtimelinedockwidget.h"
 #include "gui/postprocessing/hdrpostprocessingdockwidget.h"
 #include "gui/postprocessing/hdrpresetcombinewindow.h"
+#include "gui/postprocessing/hdrpresetgroupbox.h"
 #include "gui/postprocessing/hdrpresetsdockwidget.h"
 #include "gui/view/hdrcomparedockwidget.h"
 #include "gui/view/hdrcropwindow.h"
@@ -163,12 +164,7 @@ void HDRMainWindow::createMainDocks()
     m_pPresetsDockWidget = HiddenDock(new HDRPresetsDockWidget(tr("Voreinstellungen"), this), "m_pPresetsDockWidget");
     connect(m_pPresetsDockWidget, &QDockWidget::visibilityChanged, this, &HDRMainWindow::dockVisibilityChanged);
     connect(m_pPresetsDockWidget, &HDRPresetsDockWidget::combineClicked, this, &HDRMainWindow::presetCombineClicked);
-    // Direct: the dock relies on the work being done when the emit returns.
-    // By signature, as the tile type is not known here.
-    connect(m_pPresetsDockWidget, SIGNAL(updatePostProcessing(CPostProcessing *, HDRPresetGroupBox *)), this,
-            SLOT(updatePostProcessing(CPostProcessing *, HDRPresetGroupBox *)), Qt::DirectConnection);
-    connect(m_pPresetsDockWidget, SIGNAL(updatePostProcessing(CPostProcessing *, HDRPresetGroupBox *, bool)), this,
-            SLOT(updatePostProcessing(CPostProcessing *, HDRPresetGroupBox *, bool)), Qt::DirectConnection);
+    // The dock connects its two updatePostProcessing requests to this window itself.
 
     m_pPostProcessingDockWidget =
         HiddenDock(new HDRPostProcessingDockWidget(tr("Expertenmodus"), this), "m_pPostProcessingDockWidget");
@@ -368,7 +364,14 @@ void HDRMainWindow::refreshInterfaceStyle()
         if (m_pExposureSeries)
             m_pExposureSeriesDock->ClearAllWeightColors();
     }
-    // The selected preset tile is drawn anew by the presets dock's tiles.
+    if (m_pPresetsDockWidget->isVisible()) {
+        HDRPresetGroupBox *tile = m_pPresetsDockWidget->GetSelectedPresetGroupBox();
+        if (tile && m_pCurrentPostProcessing) {
+            tile->labelClicked();
+            tile->SetLabelHighlight(true);
+            tile->repaint();
+        }
+    }
     m_pPostProcessingDockWidget->SetDynamicStyleSheets();
     if (m_pPostProcessingDockWidget->isVisible())
         m_pPostProcessingDockWidget->repaint();

@@ -222,6 +222,9 @@ public:
     static QString ProjectFolder(const QString &projectPath);
     static QString ProjectDataFolder(const QString &projectPath);
 
+    // The save dialog's filters of the result formats.
+    static QString ResultFilterList();
+
     // ---- Folder memory and the options' fixed folders ----------------------------
     // The start folder of a file dialog of the options' folder kind.
     QString DialogStartFolder(int kind) const;
@@ -401,6 +404,9 @@ public slots:
     void exposureSeriesBrowse();
     void batchProcessing();
     void saveResultImage();
+    // A path with sendTo true saves there without the crop window and the
+    // dialog and leaves the remembered format alone.
+    void saveResultImage(QString path, bool sendTo);
     void printResultImage();
     void sendResultImageToQuendra();
     void sendResultImageTo();

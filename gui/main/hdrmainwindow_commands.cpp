@@ -106,7 +106,6 @@ void HDRMainWindow::getUndo() {}
 void HDRMainWindow::clearUndo() {}
 
 // Result export and the family applications.
-void HDRMainWindow::saveResultImage() {}
 void HDRMainWindow::printResultImage() {}
 void HDRMainWindow::sendResultImageToQuendra() {}
 void HDRMainWindow::sendResultImageTo() {}

@@ -9,8 +9,10 @@
 #include "gui/main/hdrexifdockwidget.h"
 #include "gui/main/hdrhistogramdockwidget.h"
 #include "gui/postprocessing/hdrpostprocessingdockwidget.h"
+#include "gui/postprocessing/hdrpresetgroupbox.h"
 #include "gui/postprocessing/hdrpresetsdockwidget.h"
 #include "gui/view/hdrexposuredockwidget.h"
+#include "gui/view/hdrexposurelabel.h"
 #include "gui/view/hdrgeometrypainter.h"
 #include "gui/view/hdrimagepreview.h"
 #include "model/exposureseries.h"
@@ -57,8 +59,10 @@ void HDRMainWindow::RunChain(CPostProcessing *chain, unsigned short *source, QSi
     CPostProcessing::InitBuffer(source, sourceSize, targetSize, preview);
     chain->Process(static_cast<unsigned>(m_pExposureSeries->m_iWidth),
                    static_cast<unsigned>(m_pExposureSeries->m_iHeight), preview);
-    if (tile)
-        return; // the tile copies the preview output into its thumbnail once the dock has tiles
+    if (tile) {
+        tile->UpdateLabelPixmap();
+        return;
+    }
     m_pImagePreview->SetPixmap(CPostProcessing::CreatePixmap(true, preview));
     const QSize label = m_pHistogramDock->LabelSize();
     updateHistogramDisplay(nullptr, true, label.width(), label.height(), true);
@@ -69,15 +73,31 @@ void HDRMainWindow::updateCurrentPostProcessing()
     const HDRPresetTimerStopHelper pause;
     updateDockWidgets(DW_PP_EXPERT);
     CPostProcessing *chain = m_pCurrentPostProcessing;
+    HDRPresetGroupBox *selected = m_pPresetsDockWidget->GetSelectedPresetGroupBox();
+    const auto markEdited = [selected](const CPostProcessing *edited) {
+        if (selected && !edited->m_bGlobalChange) {
+            selected->m_pReloadButton->setEnabled(true);
+            selected->m_pSaveButton->setEnabled(true);
+        }
+    };
     if (!COptions::getInstance()->m_bRealTimeMode) {
-        // The selected tile's reset and save buttons follow with the tiles.
         m_pImagePreview->SetRefreshButtonEnabled(true);
+        if (chain)
+            markEdited(chain);
         return;
     }
     if (!chain || !m_pExposureSeries)
         return;
-    // The selected tile's thumbnail is rendered first once the dock has tiles
-    // (not during an animation).
+    if (!MP_UI_GetAnimMode() && selected) {
+        if (chain->m_bChanged || chain->m_bForceUpdate) {
+            const QSize thumbnail = selected->m_pLabel->size();
+            RunChain(chain, m_pExposureSeries->m_pusPreviewBuffer,
+                     QSize(m_pExposureSeries->m_iPreviewWidth, m_pExposureSeries->m_iPreviewHeight), thumbnail, true,
+                     selected);
+        }
+        if (chain->m_bChanged)
+            markEdited(chain);
+    }
     if (chain->m_bChanged || chain->m_bForceUpdate) {
         HDRProgressThread progress(1, static_cast<unsigned>(getProgressThreadDelay()));
         OpenPostProcessingProgress();
@@ -97,12 +117,17 @@ void HDRMainWindow::updatePostProcessing(CPostProcessing *chain, HDRPresetGroupB
     if (chain && m_pExposureSeries) {
         QSize size;
         unsigned short *source = WorkingPicture(&size, thumbnail);
-        // The tile's own thumbnail (thumbnail or forced) is rendered by the
-        // tile once the dock has tiles.
+        if (tile && (thumbnail || chain->m_bForceUpdate))
+            RunChain(chain, m_pExposureSeries->m_pusPreviewBuffer,
+                     QSize(m_pExposureSeries->m_iPreviewWidth, m_pExposureSeries->m_iPreviewHeight),
+                     tile->m_pLabel->size(), true, tile);
         if (!thumbnail || chain->m_bForceUpdate) {
             m_pPostProcessingDockWidget->SetCurrentPostProcessing(chain);
             if (chain != m_pCurrentPostProcessing || chain->m_bForceUpdate)
                 RunChain(chain, source, size, size, thumbnail, nullptr);
+            m_pPresetsDockWidget->resetCalculatedStates();
+            if (tile)
+                tile->m_bCurrent = true;
             m_pCurrentPostProcessing = chain;
         }
         UpdateCompareWindow();
@@ -110,7 +135,6 @@ void HDRMainWindow::updatePostProcessing(CPostProcessing *chain, HDRPresetGroupB
             m_pImagePreview->SetPixmap(CPostProcessing::CreatePixmap(true, false));
         chain->m_bForceUpdate = false;
     }
-    (void)tile;
     m_pExposureSeriesDock->resetLabelHighlights();
 }
 

@@ -12,6 +12,7 @@
 #include "gui/main/hdroptionswindow.h"
 #include "gui/main/hdrtimelinedockwidget.h"
 #include "gui/postprocessing/hdrpostprocessingdockwidget.h"
+#include "gui/postprocessing/hdrpresetsdockwidget.h"
 #include "gui/view/hdrcomparedockwidget.h"
 #include "gui/view/hdrcropwindow.h"
 #include "gui/view/hdrexposuredockwidget.h"
@@ -267,8 +268,10 @@ bool HDRMainWindow::newProject()
     COptions::getInstance()->init();
     m_pImagePreview->SetInitialButtonState();
     frameColorAct->setEnabled(false);
-    // The presets' reload follows with the presets dock.
+    m_pPresetsDockWidget->ResetAllPresets();
+    m_pPresetsDockWidget->ClearAllPreviews();
     m_pPostProcessingDockWidget->ResetAllFilterButtons();
+    m_pHDROperatorDock->ResetPreset();
     m_pHDROperatorDock->ResetAllValues();
     m_pExposureSeriesDock->ResetPresetToIndex(HDRExposureDockWidget::DEFAULT_PRESET);
     m_pPanoramaView->resetClicked();

@@ -6,3 +6,9 @@ CCropWindow::CCropWindow(QWidget *parent)
 }
 
 void CCropWindow::Reset() {}
+
+void CCropWindow::Show(SCropResult &result)
+{
+    result.Reset();
+    result.m_bCancelled = false;
+}

@@ -4,6 +4,8 @@
 // Reset() returns crop, caption, background and caption position to
 // their defaults.
 
+#include "model/cropdata.h"
+
 #include <QDialog>
 
 class CCropWindow : public QDialog
@@ -13,4 +15,8 @@ class CCropWindow : public QDialog
 public:
     explicit CCropWindow(QWidget *parent);
     void Reset();
+    // Offers the crop and caption before a save; result tells whether the
+    // user went on and with which crop. Until the window has its editor it
+    // goes on at once, without a selection or caption.
+    void Show(SCropResult &result);
 };

@@ -113,9 +113,9 @@
     <message>
         <source>Varnelo Start</source>
         <translation>&lt;html&gt;&lt;body&gt;
-&lt;table width=&quot;100%&quot; cellspacing=&quot;0&quot; cellpadding=&quot;10&quot;&gt;&lt;tr&gt;
-&lt;td valign=&quot;top&quot; width=&quot;490&quot;&gt;&lt;img src=&quot;images\startup.png&quot; width=&quot;480&quot; height=&quot;270&quot;&gt;&lt;/td&gt;
-&lt;td valign=&quot;top&quot;&gt;
+&lt;table width="100%" cellspacing="0" cellpadding="10"&gt;&lt;tr&gt;
+&lt;td valign="top" width="490"&gt;&lt;img src="images\startup.png" width="480" height="270"&gt;&lt;/td&gt;
+&lt;td valign="top"&gt;
 &lt;h2&gt;Willkommen bei Varnelo Orvanta&lt;/h2&gt;
 &lt;p&gt;Varnelo Orvanta macht aus einem Foto ein ausdrucksstarkes Bild: Tonemapping, Schärfe, Farbe, Geometrie und künstlerische Effekte, kombiniert in Voreinstellungen oder Schritt für Schritt im Expertenmodus.&lt;/p&gt;
 &lt;p&gt;&lt;b&gt;So beginnen Sie:&lt;/b&gt;&lt;/p&gt;
@@ -126,7 +126,7 @@
 &lt;li&gt;&lt;b&gt;Stapelverarbeitung...&lt;/b&gt; bearbeitet einen ganzen Ordner.&lt;/li&gt;
 &lt;/ul&gt;
 &lt;p&gt;Sie können Bilder und Projekte auch auf dieses Fenster ziehen.&lt;/p&gt;
-&lt;p&gt;Neuigkeiten und Hilfe: &lt;a href=&quot;CODE_HOMEPAGEURL&quot;&gt;CODE_HOMEPAGEURL&lt;/a&gt;&lt;/p&gt;
+&lt;p&gt;Neuigkeiten und Hilfe: &lt;a href="CODE_HOMEPAGEURL"&gt;CODE_HOMEPAGEURL&lt;/a&gt;&lt;/p&gt;
 &lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;
 &lt;/body&gt;&lt;/html&gt;</translation>
     </message>
@@ -1696,6 +1696,95 @@
     <message>
         <source>Texture Selector</source>
         <translation>Texturauswahl</translation>
+    </message>
+</context>
+<context>
+    <name>PPPresetCategory</name>
+    <message>
+        <source>user</source>
+        <translation>Benutzer</translation>
+    </message>
+    <message>
+        <source>natural</source>
+        <translation>Natürlich</translation>
+    </message>
+    <message>
+        <source>surreal</source>
+        <translation>Surreal</translation>
+    </message>
+    <message>
+        <source>landscape</source>
+        <translation>Landschaft</translation>
+    </message>
+    <message>
+        <source>architecture</source>
+        <translation>Architektur</translation>
+    </message>
+    <message>
+        <source>portrait</source>
+        <translation>Portrait</translation>
+    </message>
+    <message>
+        <source>artistic</source>
+        <translation>Künstlerisch</translation>
+    </message>
+</context>
+<context>
+    <name>HDRPresetsDockWidget</name>
+    <message>
+        <source>HDRPresetsDockWidget varnelo</source>
+        <translation>&lt;p&gt;Die Voreinstellungen zeigen Ihr Bild mit jeder Voreinstellung. Ein Klick auf ein Vorschaubild wendet sie an; die Filterknöpfe zeigen eine Kategorie.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>HDRPresetsDockWidget PresetImportExport</source>
+        <translation>&lt;p&gt;Import übernimmt Preset-Dateien als Benutzer-Voreinstellungen; Export schreibt die gewählte Voreinstellung in eine Datei.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Preset Import Messagetitle</source>
+        <translation>Preset-Import</translation>
+    </message>
+    <message>
+        <source>Tooltip Preset Import</source>
+        <translation>Importiert Preset-Dateien als neue Benutzer-Voreinstellungen.</translation>
+    </message>
+    <message>
+        <source>Tooltip Preset Export</source>
+        <translation>Schreibt die gewählte Voreinstellung in eine Datei.</translation>
+    </message>
+    <message>
+        <source>Tooltip Presets kombinieren</source>
+        <translation>Macht aus zwei Voreinstellungen eine neue, eine nach der anderen.</translation>
+    </message>
+    <message>
+        <source>tooltip Preset Groupbox</source>
+        <translation>Ein Klick wendet die Voreinstellung auf das Bild an.</translation>
+    </message>
+</context>
+<context>
+    <name>HDRPresetCombineWindow</name>
+    <message>
+        <source>PostProcessing Preset A</source>
+        <translation>Voreinstellung A</translation>
+    </message>
+    <message>
+        <source>PostProcessing Preset B</source>
+        <translation>Voreinstellung B</translation>
+    </message>
+    <message>
+        <source>tooltip Preset Groupbox A</source>
+        <translation>Vorschau der Voreinstellung A</translation>
+    </message>
+    <message>
+        <source>tooltip Preset Groupbox B</source>
+        <translation>Vorschau der Voreinstellung B</translation>
+    </message>
+    <message>
+        <source>tooltip Preset Groupbox Result</source>
+        <translation>Vorschau der Kombination</translation>
+    </message>
+    <message>
+        <source>HDRPresetCombineWindow Addition</source>
+        <translation>&lt;p&gt;Die neue Voreinstellung führt die Operatoren der Voreinstellung A und danach die der Voreinstellung B aus.&lt;/p&gt;</translation>
     </message>
 </context>
 </TS>

@@ -156,9 +156,9 @@
     <message>
         <source>Varnelo Start</source>
         <translation>&lt;html&gt;&lt;body&gt;
-&lt;table width=&quot;100%&quot; cellspacing=&quot;0&quot; cellpadding=&quot;10&quot;&gt;&lt;tr&gt;
-&lt;td valign=&quot;top&quot; width=&quot;490&quot;&gt;&lt;img src=&quot;images\startup.png&quot; width=&quot;480&quot; height=&quot;270&quot;&gt;&lt;/td&gt;
-&lt;td valign=&quot;top&quot;&gt;
+&lt;table width="100%" cellspacing="0" cellpadding="10"&gt;&lt;tr&gt;
+&lt;td valign="top" width="490"&gt;&lt;img src="images\startup.png" width="480" height="270"&gt;&lt;/td&gt;
+&lt;td valign="top"&gt;
 &lt;h2&gt;Welcome to Varnelo Orvanta&lt;/h2&gt;
 &lt;p&gt;Varnelo Orvanta turns a photograph into an expressive picture: tone mapping, sharpness, colour, geometry and artistic effects, combined in presets or step by step in the expert mode.&lt;/p&gt;
 &lt;p&gt;&lt;b&gt;How to begin:&lt;/b&gt;&lt;/p&gt;
@@ -169,7 +169,7 @@
 &lt;li&gt;&lt;b&gt;Batch processing...&lt;/b&gt; works through a whole folder.&lt;/li&gt;
 &lt;/ul&gt;
 &lt;p&gt;You can also drop pictures and projects on this window.&lt;/p&gt;
-&lt;p&gt;News and help: &lt;a href=&quot;CODE_HOMEPAGEURL&quot;&gt;CODE_HOMEPAGEURL&lt;/a&gt;&lt;/p&gt;
+&lt;p&gt;News and help: &lt;a href="CODE_HOMEPAGEURL"&gt;CODE_HOMEPAGEURL&lt;/a&gt;&lt;/p&gt;
 &lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;
 &lt;/body&gt;&lt;/html&gt;</translation>
     </message>
@@ -274,12 +274,12 @@
         <translation>Print result picture...</translation>
     </message>
     <message>
-        <source>Überträgt das aktuelle Bild an die ausgewählte Anwendung der &apos;Quendra&apos;-Produktfamilie.</source>
-        <translation>Sends the current picture to the chosen application of the &apos;Quendra&apos; product family.</translation>
+        <source>Überträgt das aktuelle Bild an die ausgewählte Anwendung der 'Quendra'-Produktfamilie.</source>
+        <translation>Sends the current picture to the chosen application of the 'Quendra' product family.</translation>
     </message>
     <message>
-        <source>Wählen Sie eine Anwendung der &apos;Quendra&apos;-Produktfamilie für die Übertragung.</source>
-        <translation>Choose the application of the &apos;Quendra&apos; product family that receives the picture.</translation>
+        <source>Wählen Sie eine Anwendung der 'Quendra'-Produktfamilie für die Übertragung.</source>
+        <translation>Choose the application of the 'Quendra' product family that receives the picture.</translation>
     </message>
     <message>
         <source>Ergebnisbild extern öffnen</source>
@@ -400,6 +400,30 @@
     <message>
         <source>Bildfunktionen</source>
         <translation>Picture functions</translation>
+    </message>
+    <message>
+        <source>Ergebnisbild speichern</source>
+        <translation>Save result image</translation>
+    </message>
+    <message>
+        <source>MyImage</source>
+        <translation>MyImage</translation>
+    </message>
+    <message>
+        <source>Warnung</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>Preview-Modus! Neu berechnen?</source>
+        <translation>Preview mode! Recalculate?</translation>
+    </message>
+    <message>
+        <source>Preview-Modus! Neu berechnen für SendTo?</source>
+        <translation>Preview mode! Recalculate for SendTo?</translation>
+    </message>
+    <message>
+        <source>Speichern wird vorbereitet.</source>
+        <translation>Preparing to save.</translation>
     </message>
 </context>
 <context>
@@ -1005,8 +1029,8 @@
         <translation>Remove operator</translation>
     </message>
     <message>
-        <source>Soll der Operator &quot;%1&quot; aus der Liste entfernt werden?</source>
-        <translation>Remove the operator &quot;%1&quot; from the list?</translation>
+        <source>Soll der Operator "%1" aus der Liste entfernt werden?</source>
+        <translation>Remove the operator "%1" from the list?</translation>
     </message>
     <message>
         <source>Alle Operatoren entfernen</source>
@@ -3317,6 +3341,337 @@
     <message>
         <source>Texture Selector</source>
         <translation>Texture Selector</translation>
+    </message>
+</context>
+<context>
+    <name>PPPresetCategory</name>
+    <message>
+        <source>user</source>
+        <translation>User</translation>
+    </message>
+    <message>
+        <source>natural</source>
+        <translation>Natural</translation>
+    </message>
+    <message>
+        <source>surreal</source>
+        <translation>Surreal</translation>
+    </message>
+    <message>
+        <source>landscape</source>
+        <translation>Landscape</translation>
+    </message>
+    <message>
+        <source>architecture</source>
+        <translation>Architecture</translation>
+    </message>
+    <message>
+        <source>portrait</source>
+        <translation>Portrait</translation>
+    </message>
+    <message>
+        <source>artistic</source>
+        <translation>Artistic</translation>
+    </message>
+</context>
+<context>
+    <name>PPPreset</name>
+    <message>
+        <source>Naturnah</source>
+        <translation>Natural</translation>
+    </message>
+    <message>
+        <source>Ausgewogen</source>
+        <translation>Balanced</translation>
+    </message>
+    <message>
+        <source>Surreal</source>
+        <translation>Surreal</translation>
+    </message>
+    <message>
+        <source>Weite Landschaft</source>
+        <translation>Wide landscape</translation>
+    </message>
+    <message>
+        <source>Klare Linien</source>
+        <translation>Clear lines</translation>
+    </message>
+    <message>
+        <source>Weiches Portrait</source>
+        <translation>Soft portrait</translation>
+    </message>
+    <message>
+        <source>Pop-Art</source>
+        <translation>Pop art</translation>
+    </message>
+    <message>
+        <source>Alte Sepia</source>
+        <translation>Old sepia</translation>
+    </message>
+</context>
+<context>
+    <name>HDRPresetsDockWidget</name>
+    <message>
+        <source>Alle</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>Benutzer</source>
+        <translation>User</translation>
+    </message>
+    <message>
+        <source>Natürlich</source>
+        <translation>Natural</translation>
+    </message>
+    <message>
+        <source>Surreal</source>
+        <translation>Surreal</translation>
+    </message>
+    <message>
+        <source>Landschaft</source>
+        <translation>Landscape</translation>
+    </message>
+    <message>
+        <source>Architektur</source>
+        <translation>Architecture</translation>
+    </message>
+    <message>
+        <source>Portrait</source>
+        <translation>Portrait</translation>
+    </message>
+    <message>
+        <source>Künstlerisch</source>
+        <translation>Artistic</translation>
+    </message>
+    <message>
+        <source>Preset Import</source>
+        <translation>Import presets</translation>
+    </message>
+    <message>
+        <source>Preset Export</source>
+        <translation>Export preset</translation>
+    </message>
+    <message>
+        <source>Tooltip Preset Import</source>
+        <translation>Imports preset files as new user presets.</translation>
+    </message>
+    <message>
+        <source>Tooltip Preset Export</source>
+        <translation>Writes the selected preset to a file.</translation>
+    </message>
+    <message>
+        <source>Presets kombinieren</source>
+        <translation>Combine presets</translation>
+    </message>
+    <message>
+        <source>Tooltip Presets kombinieren</source>
+        <translation>Makes a new preset of two presets, one after the other.</translation>
+    </message>
+    <message>
+        <source>tooltip Preset Groupbox</source>
+        <translation>A click applies the preset to the picture.</translation>
+    </message>
+    <message>
+        <source>Critical error</source>
+        <translation>Critical error</translation>
+    </message>
+    <message>
+        <source>No post-processing presets found! Please reinstall...</source>
+        <translation>No post-processing presets found! Please reinstall...</translation>
+    </message>
+    <message>
+        <source>Presets importieren</source>
+        <translation>Import presets</translation>
+    </message>
+    <message>
+        <source>Importierte Presets:</source>
+        <translation>Imported presets:</translation>
+    </message>
+    <message>
+        <source>Bereits vorhandene Presets:</source>
+        <translation>Presets already present:</translation>
+    </message>
+    <message>
+        <source>Inkompatible Presets:</source>
+        <translation>Incompatible presets:</translation>
+    </message>
+    <message>
+        <source>Fehlerhafte Presets:</source>
+        <translation>Faulty presets:</translation>
+    </message>
+    <message>
+        <source>Preset Import Messagetitle</source>
+        <translation>Preset import</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Preset exportieren</source>
+        <translation>Export preset</translation>
+    </message>
+    <message>
+        <source>Das Preset konnte nicht gespeichert werden: %1</source>
+        <translation>The preset could not be written: %1</translation>
+    </message>
+    <message>
+        <source>Voreinstellung löschen</source>
+        <translation>Delete preset</translation>
+    </message>
+    <message>
+        <source>Die Voreinstellung konnte nicht gelöscht werden: %1</source>
+        <translation>The preset could not be deleted: %1</translation>
+    </message>
+    <message>
+        <source>HDRPresetsDockWidget varnelo</source>
+        <translation>&lt;p&gt;The presets show your picture with each preset. A click on a thumbnail applies it; the filter buttons show one category.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>HDRPresetsDockWidget PresetImportExport</source>
+        <translation>&lt;p&gt;Import brings preset files in as user presets; export writes the selected preset to a file.&lt;/p&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>HDRPresetGroupBox</name>
+    <message>
+        <source>Duplizieren</source>
+        <translation>Duplicate</translation>
+    </message>
+    <message>
+        <source>Zurücksetzen</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>Einstellungen speichern</source>
+        <translation>Save settings</translation>
+    </message>
+    <message>
+        <source>Umbenennen</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>Löschen</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Nach oben schieben</source>
+        <translation>Move up</translation>
+    </message>
+    <message>
+        <source>Nach unten schieben</source>
+        <translation>Move down</translation>
+    </message>
+    <message>
+        <source>Voreinstellung zurücksetzen</source>
+        <translation>Reset preset</translation>
+    </message>
+    <message>
+        <source>Soll die Voreinstellung "%1" wirklich zurückgesetzt werden?</source>
+        <translation>Do you really want to reset the preset "%1"?</translation>
+    </message>
+    <message>
+        <source>Ja</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>Nein</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>Voreinstellung umbenennen</source>
+        <translation>Rename preset</translation>
+    </message>
+    <message>
+        <source>Vergeben sie einen neuen Namen:</source>
+        <translation>Enter a new name:</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Kopie</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>Voreinstellung kopieren</source>
+        <translation>Copy preset</translation>
+    </message>
+    <message>
+        <source>Vergeben sie einen Namen:</source>
+        <translation>Enter a name:</translation>
+    </message>
+    <message>
+        <source>Voreinstellung löschen</source>
+        <translation>Delete preset</translation>
+    </message>
+    <message>
+        <source>Soll die Voreinstellung "%1" wirklich gelöscht werden?</source>
+        <translation>Do you really want to delete the preset "%1"?</translation>
+    </message>
+</context>
+<context>
+    <name>HDRPresetCombineWindow</name>
+    <message>
+        <source>Voreinstellungen kombinieren</source>
+        <translation>Combine presets</translation>
+    </message>
+    <message>
+        <source>PostProcessing Preset A</source>
+        <translation>Preset A</translation>
+    </message>
+    <message>
+        <source>PostProcessing Preset B</source>
+        <translation>Preset B</translation>
+    </message>
+    <message>
+        <source>tooltip Preset Groupbox A</source>
+        <translation>Preview of preset A</translation>
+    </message>
+    <message>
+        <source>tooltip Preset Groupbox B</source>
+        <translation>Preview of preset B</translation>
+    </message>
+    <message>
+        <source>tooltip Preset Groupbox Result</source>
+        <translation>Preview of the combination</translation>
+    </message>
+    <message>
+        <source>Addieren</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>Kombinieren</source>
+        <translation>Combine</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Kombinieren ausführen</source>
+        <translation>Stores the combination as a new preset</translation>
+    </message>
+    <message>
+        <source>Kombinieren abbrechen</source>
+        <translation>Closes without a new preset</translation>
+    </message>
+    <message>
+        <source>Vergeben sie einen Namen:</source>
+        <translation>Enter a name:</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>HDRPresetCombineWindow Addition</source>
+        <translation>&lt;p&gt;The new preset runs the operators of preset A and then those of preset B.&lt;/p&gt;</translation>
     </message>
 </context>
 </TS>

@@ -8,6 +8,7 @@
 #include "tests/support/testsupport.h"
 #include "tests/support/urlcatcher.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QSettings>
@@ -45,6 +46,9 @@ public:
         QSettings link(m_Dir.path() + "/settings/link_varnelo.ini", QSettings::IniFormat);
         link.setValue(QStringLiteral("openbrowserpage"), page);
         link.sync();
+        // The presets dock needs a factory preset, or the program ends.
+        QFile::copy(QCoreApplication::applicationDirPath() + "/../settings/varnelopp_v2_01_natural.ini",
+                    m_Dir.path() + "/settings/varnelopp_v2_01_natural.ini");
         PL_SetContentsFolder(m_Dir.path());
     }
     ~CBrowserPage() { PL_SetContentsFolder(QString()); }

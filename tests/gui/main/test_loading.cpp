@@ -3,6 +3,7 @@
 
 #include "tests/gui/main/documenttest.h"
 
+#include "gui/postprocessing/hdrpresetgroupbox.h"
 #include "gui/postprocessing/hdrpresetsdockwidget.h"
 #include "gui/view/hdrexposuredockwidget.h"
 
@@ -32,7 +33,11 @@ TEST_F(Loading, SmallPngBecomesOneSeriesInThePostProcessingView)
     EXPECT_FALSE(W().m_pExposureSeriesDock->isVisible());
     EXPECT_TRUE(W().saveProjectAsAct->isEnabled());
     EXPECT_TRUE(W().setUndoAct->isEnabled());
-    EXPECT_EQ(W().m_pCurrentPostProcessing, nullptr);
+    // The first factory preset is applied, highlighted and current.
+    HDRPresetGroupBox *first = W().m_pPresetsDockWidget->GetPresetGroupBox(0);
+    EXPECT_EQ(W().m_pCurrentPostProcessing, first->m_pPostProcessing);
+    EXPECT_TRUE(first->m_bCurrent);
+    EXPECT_EQ(W().m_pPresetsDockWidget->GetSelectedPresetGroupBox(), first);
     EXPECT_TRUE(answerer.m_ProgressLogs.isEmpty());
 }
 

@@ -5,7 +5,9 @@
 #include "gui/base/hdrinfodockwidget.h"
 #include "tests/support/urlcatcher.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTranslator>
@@ -39,6 +41,9 @@ public:
         for (auto it = keys.begin(); it != keys.end(); ++it)
             link.setValue(it.key(), it.value());
         link.sync();
+        // The presets dock needs a factory preset, or the program ends.
+        QFile::copy(QCoreApplication::applicationDirPath() + "/../settings/varnelopp_v2_01_natural.ini",
+                    m_Dir.path() + "/settings/varnelopp_v2_01_natural.ini");
         PL_SetContentsFolder(m_Dir.path());
     }
     ~CLinkFile() { PL_SetContentsFolder(QString()); }

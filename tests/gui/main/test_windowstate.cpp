@@ -43,6 +43,9 @@ public:
     {
         QDir().mkpath(m_Dir.path() + "/settings");
         QDir().mkpath(m_Dir.path() + "/textures");
+        // The presets dock needs a factory preset, or the program ends.
+        QFile::copy(QCoreApplication::applicationDirPath() + "/../settings/varnelopp_v2_01_natural.ini",
+                    m_Dir.path() + "/settings/varnelopp_v2_01_natural.ini");
         PL_SetContentsFolder(m_Dir.path());
     }
     void Write(const QString &relative, const QByteArray &data)

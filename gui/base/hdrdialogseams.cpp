@@ -1,0 +1,43 @@
+#include "gui/base/hdrdialogseams.h"
+
+#include <QDialog>
+#include <QFileDialog>
+
+#include <cstdlib>
+
+HDRDialogSeams::FileNameAnswer HDRDialogSeams::s_SaveFileName;
+HDRDialogSeams::FileNamesAnswer HDRDialogSeams::s_OpenFileNames;
+HDRDialogSeams::ExecAnswer HDRDialogSeams::s_Exec;
+HDRDialogSeams::ExitAnswer HDRDialogSeams::s_Exit;
+
+QString HDRDialogSeams::GetSaveFileName(QWidget *parent, const QString &caption, const QString &path,
+                                        const QString &filter, QString *selectedFilter)
+{
+    if (s_SaveFileName)
+        return s_SaveFileName(parent, caption, path, filter, selectedFilter);
+    return QFileDialog::getSaveFileName(parent, caption, path, filter, selectedFilter);
+}
+
+QStringList HDRDialogSeams::GetOpenFileNames(QWidget *parent, const QString &caption, const QString &path,
+                                             const QString &filter, QString *selectedFilter)
+{
+    if (s_OpenFileNames)
+        return s_OpenFileNames(parent, caption, path, filter, selectedFilter);
+    return QFileDialog::getOpenFileNames(parent, caption, path, filter, selectedFilter);
+}
+
+int HDRDialogSeams::Exec(QDialog &dialog)
+{
+    if (s_Exec)
+        return s_Exec(&dialog);
+    return dialog.exec();
+}
+
+void HDRDialogSeams::ExitProcess(int code)
+{
+    if (s_Exit) {
+        s_Exit(code);
+        return;
+    }
+    std::exit(code);
+}

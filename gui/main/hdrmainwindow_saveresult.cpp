@@ -1,0 +1,203 @@
+// Main window: saving the result picture. The picture of the current view
+// (the merged HDR result or the post-processing output) goes to the result
+// file writer inside a progress window, after the crop window and a save
+// dialog that starts in the remembered folder with the remembered format.
+#include "gui/main/hdrmainwindow.h"
+
+#include "engine/MP_calc.h"
+#include "gui/base/hdrdialogs.h"
+#include "gui/base/hdrdialogseams.h"
+#include "gui/base/hdrprogresswindow.h"
+#include "gui/main/hdroptionswindow.h"
+#include "gui/postprocessing/hdrpostprocessingdockwidget.h"
+#include "gui/view/hdrcropwindow.h"
+#include "gui/view/hdrimagepreview.h"
+#include "model/exposure.h"
+#include "model/exposureseries.h"
+#include "model/options.h"
+#include "model/postprocessing.h"
+#include "model/resultwriter.h"
+#include "platform/log.h"
+#include "platform/paths.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QToolButton>
+
+#include <array>
+
+namespace {
+
+constexpr unsigned SAVE_CATEGORY = 4;
+constexpr int SAVE_QUALITY = 100;
+// Without "lastsaveformat.ini" the dialog offers JPEG.
+constexpr int FORMAT_WITHOUT_FILE = 1;
+
+struct SSaveFormat
+{
+    const char *m_pszExtension;
+    const char *m_pszFilter;
+};
+
+// Index = the stored "lastSavedFormat".
+constexpr std::array<SSaveFormat, 9> SAVE_FORMATS = {{
+    {".tif", "TIF 8-Bit (*.tif)"},
+    {".jpg", "Jpeg 8-Bit (*.jpg)"},
+    {".tiff", "TIFF 16-Bit (*.tiff)"},
+    {".hdr", "Radiance RGBE (*.hdr)"},
+    {".exr", "Open EXR (*.exr)"},
+    {".tif32", "TIFF 32-Bit (*.tif32 *.tif)"},
+    {".pfm", "Portable Floatmap 32-Bit (*.pfm)"},
+    {".png", "PNG 16-Bit (*.png)"},
+    {".jp2", "Jpeg 16-Bit (*.jp2)"},
+}};
+
+QString LastSaveFormatPath()
+{
+    return PL_UserDataFolder() + QStringLiteral("/lastsaveformat.ini");
+}
+
+// The format index the path's ending names, -1 for none.
+int FormatIndexOf(const QString &path)
+{
+    for (int i = 0; i < static_cast<int>(SAVE_FORMATS.size()); ++i)
+        if (path.endsWith(QLatin1String(SAVE_FORMATS[i].m_pszExtension)))
+            return i;
+    return -1;
+}
+
+// The stored index; a value that is no number reads as none.
+int ReadLastSaveFormat()
+{
+    if (!QFileInfo::exists(LastSaveFormatPath()))
+        return FORMAT_WITHOUT_FILE;
+    const QSettings settings(LastSaveFormatPath(), QSettings::IniFormat);
+    const QVariant value = settings.value(QStringLiteral("lastSavedFormat"));
+    if (!value.isValid())
+        return 0;
+    bool bOk = false;
+    const int index = value.toInt(&bOk);
+    return bOk ? index : -1;
+}
+
+QString PreselectedFilter(int index)
+{
+    if (index < 0 || index >= static_cast<int>(SAVE_FORMATS.size()))
+        return QString();
+    return QLatin1String(SAVE_FORMATS[index].m_pszFilter);
+}
+
+void WriteLastSaveFormat(int index)
+{
+    QSettings settings(LastSaveFormatPath(), QSettings::IniFormat);
+    settings.setValue(QStringLiteral("lastSavedFormat"), index);
+    settings.sync();
+    if (settings.status() != QSettings::NoError)
+        PL_Log("lastsaveformat.ini could not be written: %s", qPrintable(settings.fileName()));
+}
+
+// The first "*.ext" of a filter such as "TIFF 32-Bit (*.tif32 *.tif)".
+QString FirstSuffixOf(const QString &filter)
+{
+    static const QRegularExpression pattern(QStringLiteral("\\*(\\.[^ )]+)"));
+    const QRegularExpressionMatch match = pattern.match(filter);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+} // namespace
+
+QString HDRMainWindow::ResultFilterList()
+{
+    return QStringLiteral("TIF 8-Bit (*.tif);;Jpeg 8-Bit (*.jpg);;TIFF 16-Bit (*.tiff);;PNG 16-Bit (*.png)"
+                          ";;Jpeg 16-Bit (*.jp2)");
+}
+
+void HDRMainWindow::saveResultImage()
+{
+    saveResultImage(QString(), false);
+}
+
+void HDRMainWindow::saveResultImage(QString path, bool sendTo)
+{
+    if (!m_pExposureSeries)
+        return;
+    const int lastFormat = ReadLastSaveFormat();
+    SCropResult crop;
+    crop.Reset();
+    if (path.isEmpty()) {
+        if (m_pPostProcessingDockWidget->isVisible()) {
+            m_pCropWindow->Show(crop);
+            if (crop.m_bCancelled)
+                return;
+        }
+        const QString resultFolder = m_pOptionsWindow->GetPath(HDROptionsWindow::PATH_RESULTS);
+        const QString folder =
+            resultFolder.isEmpty() ? pathfromFolderSettings(QStringLiteral("lastDialogPath")) : resultFolder;
+        QString name = m_pExposureSeries->GetMergedFilename(100);
+        if (name.isEmpty())
+            name = tr("MyImage");
+        QString selectedFilter = PreselectedFilter(lastFormat);
+        path = HDRDialogSeams::GetSaveFileName(this, tr("Ergebnisbild speichern"), folder + QLatin1Char('/') + name,
+                                               ResultFilterList(), &selectedFilter);
+        if (path.isEmpty())
+            return;
+        // The dialogs of some desktops add no extension: the chosen filter's first one.
+        if (QFileInfo(path).suffix().isEmpty()) {
+            const QString suffix = FirstSuffixOf(selectedFilter);
+            if (!suffix.isEmpty())
+                path += suffix;
+        }
+        if (resultFolder.isEmpty() && !sendTo)
+            pathToFolderSettings(path, QStringLiteral("lastDialogPath"), true);
+    }
+    if (!sendTo) {
+        const int index = FormatIndexOf(path);
+        if (index >= 0)
+            WriteLastSaveFormat(index);
+    }
+
+    bool bLeftPreviewMode = false;
+    if (COptions::getInstance()->m_bPreviewMode && MP_UI_GetPreviewScalingFactor() < 1.0f) {
+        HDRMessageBox box(this, QMessageBox::Question, tr("Warnung"),
+                          sendTo ? tr("Preview-Modus! Neu berechnen für SendTo?") : tr("Preview-Modus! Neu berechnen?"),
+                          tr("Ja"), tr("Nein"));
+        box.setStyleSheet(QStringLiteral("QPushButton{min-width:50px; min-height: 20px}"));
+        box.SetYesIsStandardButton();
+        HDRDialogSeams::Exec(box);
+        if (box.YesClicked()) {
+            m_pImagePreview->PreviewModeButton()->toggle();
+            bLeftPreviewMode = true;
+        }
+    }
+
+    HDRProgressThread progress(1, 0u);
+    HDRProgressThread::OpenCategory(SAVE_CATEGORY, false);
+    HDRProgressThread::AddMessage(SAVE_CATEGORY, tr("Speichern wird vorbereitet."), 0);
+    HDRProgressThread::SetTitle(QCoreApplication::translate("ProgressWindowTitle", "Bild speichern"));
+
+    // The series' working size: preview size while preview mode is on.
+    const int width = m_pExposureSeries->CurrentWidth();
+    const int height = m_pExposureSeries->CurrentHeight();
+    const bool isHdrResult = IsHDRView();
+    unsigned short *picture = nullptr;
+    if (isHdrResult) {
+        picture = m_pExposureSeries->CurrentBuffer();
+    } else if (CPostProcessing::GetBufferSize() == QSize(width, height)) {
+        // Only an output picture of the working size is the result; anything
+        // else reaches the writer as no picture, which it reports.
+        picture = CPostProcessing::GetBuffer();
+    }
+
+    // Counted whatever the write's outcome.
+    CountUsage("m_iImagesSaved");
+    const QString source = m_pExposureSeries->m_pMaster ? m_pExposureSeries->m_pMaster->m_strFilePath : QString();
+    const SCropData *cropData =
+        (crop.m_Data.m_bHasSelection || !crop.m_Data.m_strText.isEmpty()) ? &crop.m_Data : nullptr;
+    CResultWriter::SaveImageFile(path, picture, SAVE_QUALITY, isHdrResult, width, height, source, cropData);
+
+    if (bLeftPreviewMode)
+        m_pImagePreview->PreviewModeButton()->toggle();
+    progress.Quit();
+}

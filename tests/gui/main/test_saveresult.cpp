@@ -1,0 +1,339 @@
+// Saving the result picture: the remembered format and folder in
+// "lastsaveformat.ini", the dialog's start path and preselected filter, the
+// name without an extension, and what reaches the file.
+
+#include "tests/gui/main/documenttest.h"
+
+#include "gui/base/hdrdialogseams.h"
+#include "gui/base/hdrdialogs.h"
+#include "gui/main/hdroptionswindow.h"
+#include "gui/view/hdrimagepreview.h"
+#include "model/options.h"
+#include "model/postprocessing.h"
+
+#include <FreeImage.h>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QDateTime>
+#include <QSettings>
+
+#include <sys/stat.h>
+
+namespace {
+
+// The save dialog answered by a test: what it was shown and what it returns.
+struct SSaveDialogProbe
+{
+    int m_iCalls = 0;
+    QString m_strStartPath;
+    QString m_strFilter;
+    QString m_strPreselected;
+    QString m_strAnswer;
+    QString m_strAnswerFilter;
+};
+
+class SaveResult : public DocumentTest
+{
+protected:
+    void SetUp() override
+    {
+        DocumentTest::SetUp();
+        HDRDialogSeams::s_SaveFileName = [this](QWidget *, const QString &, const QString &path,
+                                                const QString &filter, QString *selected) {
+            ++m_Probe.m_iCalls;
+            m_Probe.m_strStartPath = path;
+            m_Probe.m_strFilter = filter;
+            m_Probe.m_strPreselected = selected ? *selected : QString();
+            if (selected && !m_Probe.m_strAnswerFilter.isEmpty())
+                *selected = m_Probe.m_strAnswerFilter;
+            return m_Probe.m_strAnswer;
+        };
+    }
+    void TearDown() override
+    {
+        HDRDialogSeams::s_SaveFileName = nullptr;
+        DocumentTest::TearDown();
+    }
+
+    QString IniPath() const { return m_Home.path() + QStringLiteral("/Varnelo Orvanta/lastsaveformat.ini"); }
+    void WriteIni(const QString &text)
+    {
+        QFile file(IniPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text.toUtf8());
+        file.flush();
+        // Settings files are cached by size and time: each write gets its own time.
+        file.setFileTime(QDateTime::currentDateTime().addSecs(++m_iWrites), QFileDevice::FileModificationTime);
+    }
+    QVariant StoredFormat() const
+    {
+        return QSettings(IniPath(), QSettings::IniFormat).value(QStringLiteral("lastSavedFormat"));
+    }
+    // A picture loaded and shown in the HDR view, whose merged result is the
+    // picture saved.
+    void LoadInHdrView(CDialogAnswerer &)
+    {
+        W().loadImage(Png(QStringLiteral("Herbstlaub.png"), 37, 23));
+        ASSERT_NE(Series(), nullptr);
+        W().updateDockWidgets(HDRMainWindow::DW_HDR);
+        ASSERT_TRUE(W().IsHDRView());
+    }
+
+    SSaveDialogProbe m_Probe;
+    int m_iWrites = 0;
+};
+
+// The RGB16 pixels of a 16-bit TIFF, top row first.
+std::vector<uint16_t> ReadTiff16(const QString &path, int *width, int *height)
+{
+    std::vector<uint16_t> pixels;
+    FIBITMAP *bitmap = FreeImage_Load(FIF_TIFF, path.toLocal8Bit().constData(), 0);
+    if (!bitmap)
+        return pixels;
+    if (FreeImage_GetImageType(bitmap) == FIT_RGB16) {
+        *width = static_cast<int>(FreeImage_GetWidth(bitmap));
+        *height = static_cast<int>(FreeImage_GetHeight(bitmap));
+        for (int y = 0; y < *height; ++y) {
+            const auto *row = reinterpret_cast<const FIRGB16 *>(FreeImage_GetScanLine(bitmap, *height - 1 - y));
+            for (int x = 0; x < *width; ++x) {
+                pixels.push_back(row[x].red);
+                pixels.push_back(row[x].green);
+                pixels.push_back(row[x].blue);
+            }
+        }
+    }
+    FreeImage_Unload(bitmap);
+    return pixels;
+}
+
+} // namespace
+
+TEST_F(SaveResult, TheDialogPreselectsTheRememberedFormat)
+{
+    CDialogAnswerer answerer;
+    LoadInHdrView(answerer);
+    const struct
+    {
+        const char *ini; // nullptr: no file
+        const char *preselected;
+    } cases[] = {
+        {nullptr, "Jpeg 8-Bit (*.jpg)"},
+        {"[General]\nlastDialogPath=/tmp\n", "TIF 8-Bit (*.tif)"},
+        {"[General]\nlastSavedFormat=7\n", "PNG 16-Bit (*.png)"},
+        {"[General]\nlastSavedFormat=5\n", "TIFF 32-Bit (*.tif32 *.tif)"},
+        // Values no format has preselect nothing.
+        {"[General]\nlastSavedFormat=9\n", ""},
+        {"[General]\nlastSavedFormat=-1\n", ""},
+        {"[General]\nlastSavedFormat=abc\n", ""},
+        {"[General]\nlastSavedFormat=99999999999999999999\n", ""},
+        {"[General]\nlastSavedFormat=\n", ""},
+        {"no ini at all \x01\x02\n", "TIF 8-Bit (*.tif)"},
+    };
+    for (const auto &c : cases) {
+        QFile::remove(IniPath());
+        if (c.ini)
+            WriteIni(QString::fromLatin1(c.ini));
+        m_Probe = SSaveDialogProbe();
+        W().saveResultImage();
+        SCOPED_TRACE(c.ini ? c.ini : "no file");
+        EXPECT_EQ(m_Probe.m_iCalls, 1);
+        EXPECT_EQ(m_Probe.m_strPreselected, QString::fromLatin1(c.preselected));
+        EXPECT_EQ(m_Probe.m_strFilter, QStringLiteral("TIF 8-Bit (*.tif);;Jpeg 8-Bit (*.jpg);;TIFF 16-Bit (*.tiff);;"
+                                                      "PNG 16-Bit (*.png);;Jpeg 16-Bit (*.jp2)"));
+    }
+    // A cancelled dialog saved nothing and created no settings file.
+    QFile::remove(IniPath());
+    m_Probe = SSaveDialogProbe();
+    W().saveResultImage();
+    EXPECT_FALSE(QFileInfo::exists(IniPath()));
+}
+
+TEST_F(SaveResult, TheEndingOfTheSavedPathIsRememberedAndTheFileWritten)
+{
+    CDialogAnswerer answerer;
+    LoadInHdrView(answerer);
+    const struct
+    {
+        const char *name;
+        int stored;
+        const char *file; // the file that appears
+    } cases[] = {
+        {"a.png", 7, "a.png"},   {"b.tif32", 5, "b.tif"}, {"c.tiff", 2, "c.tiff"},
+        {"d.jpg", 1, "d.jpg"},   {"e.tif", 0, "e.tif"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_Probe.m_strAnswer = m_Dir.path() + QStringLiteral("/out/") + QLatin1String(c.name);
+        QDir().mkpath(m_Dir.path() + QStringLiteral("/out"));
+        W().saveResultImage();
+        EXPECT_EQ(StoredFormat().toInt(), c.stored);
+        EXPECT_TRUE(QFileInfo::exists(m_Dir.path() + QStringLiteral("/out/") + QLatin1String(c.file)));
+        // The chosen folder is the next start folder, with the series' name.
+        EXPECT_EQ(W().pathfromFolderSettings(QStringLiteral("lastDialogPath")), m_Dir.path() + QStringLiteral("/out"));
+    }
+    m_Probe.m_strAnswer.clear();
+    W().saveResultImage();
+    EXPECT_EQ(m_Probe.m_strStartPath, m_Dir.path() + QStringLiteral("/out/Herbstlaub"));
+}
+
+TEST_F(SaveResult, ANameWithoutExtensionTakesTheChosenFiltersFirstSuffixAndHoldsTheResult)
+{
+    CDialogAnswerer answerer;
+    LoadInHdrView(answerer);
+    m_Probe.m_strAnswer = m_Dir.path() + QStringLiteral("/ergebnis");
+    m_Probe.m_strAnswerFilter = QStringLiteral("TIFF 16-Bit (*.tiff)");
+    W().saveResultImage();
+    const QString written = m_Dir.path() + QStringLiteral("/ergebnis.tiff");
+    ASSERT_TRUE(QFileInfo::exists(written));
+    EXPECT_EQ(StoredFormat().toInt(), 2);
+    int w = 0;
+    int h = 0;
+    const std::vector<uint16_t> pixels = ReadTiff16(written, &w, &h);
+    ASSERT_EQ(w, Series()->CurrentWidth());
+    ASSERT_EQ(h, Series()->CurrentHeight());
+    const uint16_t *merged = Series()->CurrentBuffer();
+    EXPECT_TRUE(std::equal(pixels.begin(), pixels.end(), merged));
+    EXPECT_TRUE(answerer.m_ProgressLogs.isEmpty());
+}
+
+TEST_F(SaveResult, AnUpperCaseEndingWritesNothingReportsTheFileErrorAndKeepsTheRememberedFormat)
+{
+    CDialogAnswerer answerer;
+    LoadInHdrView(answerer);
+    WriteIni(QStringLiteral("[General]\nlastSavedFormat=7\n"));
+    m_Probe.m_strAnswer = m_Dir.path() + QStringLiteral("/bild.JPG");
+    W().saveResultImage();
+    EXPECT_FALSE(QFileInfo::exists(m_Probe.m_strAnswer));
+    EXPECT_EQ(StoredFormat().toInt(), 7);
+    // The progress window waited for "continue" with the file error.
+    ASSERT_EQ(answerer.m_ProgressLogs.size(), 1);
+    EXPECT_TRUE(answerer.m_ProgressLogs.first().contains(QStringLiteral("Dateifehler:")));
+    EXPECT_TRUE(answerer.m_ProgressLogs.first().contains(QStringLiteral("bild.JPG")));
+}
+
+TEST_F(SaveResult, ATargetThatCannotBeReplacedIsReportedAndKept)
+{
+    // A folder in place of the file cannot be replaced by the written file,
+    // also not by root, who writes into read-only folders.
+    CDialogAnswerer answerer;
+    LoadInHdrView(answerer);
+    const QString target = m_Dir.path() + QStringLiteral("/ordner.tiff");
+    QDir().mkpath(target);
+    const QString inside = target + QStringLiteral("/inhalt.txt");
+    {
+        QFile file(inside);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("kept");
+    }
+    m_Probe.m_strAnswer = target;
+    W().saveResultImage();
+    EXPECT_TRUE(QFileInfo(target).isDir());
+    EXPECT_TRUE(QFileInfo::exists(inside));
+    ASSERT_EQ(answerer.m_ProgressLogs.size(), 1);
+    EXPECT_TRUE(answerer.m_ProgressLogs.first().contains(QStringLiteral("ordner.tiff")));
+}
+
+TEST_F(SaveResult, AnUnwritableFolderIsReportedAndTheOldFileKept)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root writes into read-only folders";
+    CDialogAnswerer answerer;
+    LoadInHdrView(answerer);
+    const QString folder = m_Dir.path() + QStringLiteral("/locked");
+    QDir().mkpath(folder);
+    const QString old = folder + QStringLiteral("/alt.tiff");
+    {
+        QFile file(old);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("old result");
+    }
+    ASSERT_EQ(chmod(folder.toLocal8Bit().constData(), 0555), 0);
+    m_Probe.m_strAnswer = old;
+    W().saveResultImage();
+    chmod(folder.toLocal8Bit().constData(), 0755);
+    QFile file(old);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("old result"));
+    ASSERT_EQ(answerer.m_ProgressLogs.size(), 1);
+    EXPECT_TRUE(answerer.m_ProgressLogs.first().contains(QStringLiteral("alt.tiff")));
+}
+
+TEST_F(SaveResult, AResultFolderInTheOptionsWinsAndIsNotRemembered)
+{
+    CDialogAnswerer answerer;
+    LoadInHdrView(answerer);
+    const QString results = m_Dir.path() + QStringLiteral("/results");
+    QDir().mkpath(results);
+    W().m_pOptionsWindow->m_pPathEdits[HDROptionsWindow::PATH_RESULTS]->setText(results);
+    W().pathToFolderSettings(m_Dir.path() + QStringLiteral("/elsewhere/x.tif"), QStringLiteral("lastDialogPath"), true);
+    m_Probe.m_strAnswer = m_Dir.path() + QStringLiteral("/picked/r.png");
+    QDir().mkpath(m_Dir.path() + QStringLiteral("/picked"));
+    W().saveResultImage();
+    EXPECT_EQ(m_Probe.m_strStartPath, results + QStringLiteral("/Herbstlaub"));
+    EXPECT_EQ(W().pathfromFolderSettings(QStringLiteral("lastDialogPath")), m_Dir.path() + QStringLiteral("/elsewhere"));
+    EXPECT_TRUE(QFileInfo::exists(m_Probe.m_strAnswer));
+}
+
+TEST_F(SaveResult, AGivenPathForSendToShowsNoDialogAndLeavesTheRememberedFormat)
+{
+    CDialogAnswerer answerer;
+    LoadInHdrView(answerer);
+    WriteIni(QStringLiteral("[General]\nlastSavedFormat=7\n"));
+    const QString path = m_Dir.path() + QStringLiteral("/send.tiff");
+    W().saveResultImage(path, true);
+    EXPECT_EQ(m_Probe.m_iCalls, 0);
+    EXPECT_TRUE(QFileInfo::exists(path));
+    EXPECT_EQ(StoredFormat().toInt(), 7);
+}
+
+TEST_F(SaveResult, InPreviewModeTheQuestionDecidesBetweenPreviewAndFullSize)
+{
+    CDialogAnswerer answerer;
+    MP_UI_SetPreviewSize(0.1f);
+    W().loadImage(Png(QStringLiteral("gross.png"), 520, 340));
+    ASSERT_NE(Series(), nullptr);
+    W().updateDockWidgets(HDRMainWindow::DW_HDR);
+    ASSERT_LT(MP_UI_GetPreviewScalingFactor(), 1.0f);
+    ASSERT_TRUE(COptions::getInstance()->m_bPreviewMode);
+    ASSERT_LT(Series()->m_iPreviewWidth, Series()->m_iWidth);
+    const struct
+    {
+        const char *answer;
+        int width;
+    } cases[] = {{"Nein", Series()->m_iPreviewWidth}, {"Ja", Series()->m_iWidth}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.answer);
+        QStringList asked;
+        HDRDialogSeams::s_Exec = [&asked, &c](QDialog *dialog) {
+            auto *box = qobject_cast<HDRMessageBox *>(dialog);
+            if (box) {
+                asked << box->text();
+                (QLatin1String(c.answer) == QLatin1String("Ja") ? box->YesButton() : box->NoButton())->click();
+            }
+            return 0;
+        };
+        m_Probe.m_strAnswer = m_Dir.path() + QStringLiteral("/gross_%1.tiff").arg(QLatin1String(c.answer));
+        W().saveResultImage();
+        HDRDialogSeams::s_Exec = nullptr;
+        EXPECT_EQ(asked, QStringList{"Preview-Modus! Neu berechnen?"});
+        int w = 0;
+        int h = 0;
+        EXPECT_FALSE(ReadTiff16(m_Probe.m_strAnswer, &w, &h).empty());
+        EXPECT_EQ(w, c.width);
+        // Preview mode is on again afterwards.
+        EXPECT_TRUE(COptions::getInstance()->m_bPreviewMode);
+    }
+    // At full scale there is no question.
+    MP_UI_SetPreviewSize(1.0f);
+    W().m_pImagePreview->PreviewModeButton()->toggle();
+    W().m_pImagePreview->PreviewModeButton()->toggle();
+    if (MP_UI_GetPreviewScalingFactor() >= 1.0f) {
+        int questions = 0;
+        HDRDialogSeams::s_Exec = [&questions](QDialog *) { return ++questions, 0; };
+        m_Probe.m_strAnswer = m_Dir.path() + QStringLiteral("/voll.tiff");
+        W().saveResultImage();
+        HDRDialogSeams::s_Exec = nullptr;
+        EXPECT_EQ(questions, 0);
+    }
+}
