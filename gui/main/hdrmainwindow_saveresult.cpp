@@ -139,8 +139,11 @@ void HDRMainWindow::saveResultImage(QString path, bool sendTo)
         if (name.isEmpty())
             name = tr("MyImage");
         QString selectedFilter = PreselectedFilter(lastFormat);
-        path = HDRDialogSeams::GetSaveFileName(this, tr("Ergebnisbild speichern"), folder + QLatin1Char('/') + name,
-                                               ResultFilterList(), &selectedFilter);
+        // Without a remembered folder the name alone: the dialog then starts in
+        // the folder the program was started from, not at the file system's root.
+        const QString start = folder.isEmpty() ? name : folder + QLatin1Char('/') + name;
+        path = HDRDialogSeams::GetSaveFileName(this, tr("Ergebnisbild speichern"), start, ResultFilterList(),
+                                               &selectedFilter);
         if (path.isEmpty())
             return;
         // The dialogs of some desktops add no extension: the chosen filter's first one.

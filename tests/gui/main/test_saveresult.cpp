@@ -147,6 +147,9 @@ TEST_F(SaveResult, TheDialogPreselectsTheRememberedFormat)
     m_Probe = SSaveDialogProbe();
     W().saveResultImage();
     EXPECT_FALSE(QFileInfo::exists(IniPath()));
+    // Without a remembered folder the dialog gets the bare name, so it opens
+    // in the current folder instead of the file system's root.
+    EXPECT_EQ(m_Probe.m_strStartPath, QStringLiteral("Herbstlaub"));
 }
 
 TEST_F(SaveResult, TheEndingOfTheSavedPathIsRememberedAndTheFileWritten)
