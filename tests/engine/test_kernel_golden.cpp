@@ -258,7 +258,7 @@ const GoldenSizesRow kGoldenSizes[] = {
     {"MP_calcPixelHDLumSharpen", "fa87cd8f7a46d111"},
     {"MP_calcPixelSubSharpen", "1ef7c4420855133d"},
     {"MP_calcPixelBasicTools", "9b58ce89077ea1ad"},
-    {"MP_calcPixelAddGrain", "171895334ea9825a"},
+    {"MP_calcPixelAddGrain", "75201455edf7c064"},
     {"MP_calcPixelHSL", "00213398315b8ba9"},
     {"MP_calcPixelHueShift", "03a57a575df90221"},
     {"MP_calcPixelHueExpose", "8de2e366cdd60ca9"},
@@ -357,6 +357,7 @@ struct Size
 };
 const Size kSizes[] = {{1, 1}, {5, 3}, {112, 9}};
 constexpr float kSizesQuality = 0.1f;
+constexpr int kRandomSeed = 0x7F3DCB49;
 
 enum class Variant
 {
@@ -497,6 +498,9 @@ protected:
             std::vector<uint16_t> map(weightMap ? (size_t)width * height : 0, 0xA5A5);
             uint16_t *dest = weightMap ? map.data() : picture.data();
             auto params = goldenRecord(kernel, variant);
+            // The seed of a fresh process: the grain hashes positions with
+            // it, and the dust structure leaves it changed for the tests after.
+            MP_UI_SetRandomSeed(kRandomSeed);
             const int32_t result = OpenCLManager::getInstance()->executeKernel(
                 kernel, width, height, picture.data(), dest, 6, weightMap ? 2 : 6, params.get(), -1,
                 0.0f, 1.0f, false, false);
