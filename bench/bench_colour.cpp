@@ -205,7 +205,8 @@ void BM_PointOperator(benchmark::State &state, const char *kernel, bool small)
 const bool s_bPointRegistered = [] {
     for (const char *kernel : kPointOperators) {
         for (bool small : {false, true}) {
-            const std::string name = std::string(small ? "BM_PointOperatorSmall/" : "BM_PointOperator/") + (kernel + 12);
+            const std::string name
+                = std::string(small ? "BM_PointOperatorSmall/" : "BM_PointOperator/") + (kernel + 12);
             benchmark::RegisterBenchmark(name.c_str(), BM_PointOperator, kernel, small)
                 ->Unit(benchmark::kMillisecond)
                 ->Iterations(small ? 1 : 3)

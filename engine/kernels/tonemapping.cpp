@@ -245,7 +245,8 @@ struct LaneSums
 
     // One sample of every lane: Ls the samples' luminances, rgb (Colour)
     // the first of the samples' RGB16 pixels.
-    [[gnu::always_inline]] inline void add(LaneInts L, LaneInts Ls, float spatial, const float *detailTable, const uint16_t *rgb)
+    [[gnu::always_inline]] inline void add(LaneInts L, LaneInts Ls, float spatial, const float *detailTable,
+                                           const uint16_t *rgb)
     {
         const LaneInts d = L - Ls;
         LaneInts ad = d < 0 ? -d : d;
@@ -288,11 +289,12 @@ struct LaneSums
 // The sums of the kLanes pixels x, x + 1, .. of the interior columns over a
 // luminance plane (and, with Colour, the source's colours), luminances L.
 template <unsigned Sums, bool Colour>
-[[gnu::always_inline]] inline void gatherPlaneLanes(const uint16_t *plane, const uint16_t *source, const float *detailTable,
-                 const MP_NeighbourhoodWalk &walk, int x, int y, const int *L, MP_TMSums *out)
+[[gnu::always_inline]] inline void gatherPlaneLanes(const uint16_t *plane, const uint16_t *source,
+                                                    const float *detailTable, const MP_NeighbourhoodWalk &walk,
+                                                    int x, int y, const int *L, MP_TMSums *out)
 {
     LaneSums<Sums, Colour> s;
-    LaneInts Lv;
+    LaneInts Lv{};
     for (int j = 0; j < kLanes; ++j)
         Lv[j] = L[j];
     MP_walkInteriorRows(walk, x, y, [&](int ky, int kxFirst, int kxLast, int step, int64_t rowIndex)
@@ -307,15 +309,39 @@ template <unsigned Sums, bool Colour>
 }
 
 // The lane sums of each member compiled twice, for AVX2 and for the base
-// instruction set, chosen once by the processor. Only the width of the
-// vector instructions differs: no fused multiply-add (AVX2 alone does not
-// enable it, and contraction is off), so both give the same bits.
+// instruction set, and chosen by the processor at the first call (a plain
+// test, not an ifunc: the sanitizers cannot run code while relocating).
+// Only the width of the vector instructions differs: no fused multiply-add
+// (AVX2 alone does not enable it, and contraction is off), so both give the
+// same bits.
+bool hasAvx2()
+{
+    static const bool s_bAvx2 = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return s_bAvx2;
+}
+
 #define MP_TM_LANE_GATHER(Name, Sums, Colour)                                                            \
-    __attribute__((target_clones("avx2", "default"))) void Name(                                         \
+    __attribute__((target("avx2"))) void Name##Avx2(                                                     \
         const uint16_t *plane, const uint16_t *source, const float *detailTable,                         \
         const MP_NeighbourhoodWalk &walk, int x, int y, const int *L, MP_TMSums *out)                    \
     {                                                                                                    \
         gatherPlaneLanes<Sums, Colour>(plane, source, detailTable, walk, x, y, L, out);                  \
+    }                                                                                                    \
+    void Name##Base(const uint16_t *plane, const uint16_t *source, const float *detailTable,             \
+                    const MP_NeighbourhoodWalk &walk, int x, int y, const int *L, MP_TMSums *out)        \
+    {                                                                                                    \
+        gatherPlaneLanes<Sums, Colour>(plane, source, detailTable, walk, x, y, L, out);                  \
+    }                                                                                                    \
+    void Name(const uint16_t *plane, const uint16_t *source, const float *detailTable,                   \
+              const MP_NeighbourhoodWalk &walk, int x, int y, const int *L, MP_TMSums *out)              \
+    {                                                                                                    \
+        if (hasAvx2())                                                                                   \
+            Name##Avx2(plane, source, detailTable, walk, x, y, L, out);                                  \
+        else                                                                                             \
+            Name##Base(plane, source, detailTable, walk, x, y, L, out);                                  \
     }
 
 MP_TM_LANE_GATHER(gatherLanesSAT, SUM_S | SUM_A | SUM_T, false)

@@ -332,7 +332,8 @@ inline MP_WalkInterior MP_walkInteriorColumns(const MP_NeighbourhoodWalk &walk)
 // caller sums several neighbouring pixels at once this way, each in its own
 // order of additions.
 template <class VisitRow>
-[[gnu::always_inline]] inline void MP_walkInteriorRows(const MP_NeighbourhoodWalk &walk, int x, int y, VisitRow &&visitRow)
+[[gnu::always_inline]] inline void MP_walkInteriorRows(const MP_NeighbourhoodWalk &walk, int x, int y,
+                                                       VisitRow &&visitRow)
 {
     const int h = walk.m_iHeight;
     const int step = std::max(walk.m_iLoopstep, 1);
