@@ -6,10 +6,15 @@
 
 #include "bench_support.h"
 
+#include "tests/engine/catalogue_defaults.h"
+
 #include <benchmark/benchmark.h>
 
 #include <initializer_list>
+#include <cmath>
+#include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -132,5 +137,83 @@ BENCHMARK(BM_ColourKernel)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
     ->UseRealTime();
+
+// The point operators of the colour family with every slider and colour moved
+// off its catalogue default (the layer normal at 100 %), beside their floor:
+// a single-threaded copy of the same buffer in the same run. The Small cases
+// run one thread on a small picture for an instruction-count profile.
+const char *const kPointOperators[] = {
+    "MP_calcPixelNegative", "MP_calcPixelGammaColor", "MP_calcPixelColorTint", "MP_calcPixelSepia",
+    "MP_calcPixelColorIntensity", "MP_calcPixelHSL", "MP_calcPixelColorMix",
+};
+
+std::unique_ptr<MP_Params> pointRecord(const char *kernel)
+{
+    auto params = std::make_unique<MP_Params>(benchsupport::chainRecord());
+    enginetest::fillCatalogueDefaults(kernel, params.get());
+    const enginetest::CatalogueDefaults *defaults = enginetest::catalogueDefaults(kernel);
+    for (int row = 0; defaults && row < MP_MAX_PARAMETER; ++row) {
+        float *p = params->p[row];
+        const auto moved = [](float v, int column) {
+            const float w = 0.73f * v + 0.29f + 0.11f * (float)column;
+            return w - std::floor(w);
+        };
+        if (defaults->m_Kinds[row] == enginetest::CatalogueRow::Slider)
+            p[0] = moved(p[0], 0);
+        else if (defaults->m_Kinds[row] == enginetest::CatalogueRow::Colour)
+            for (int c = 2; c < 5; ++c)
+                p[c] = moved(p[c], c);
+    }
+    return params;
+}
+
+const std::vector<uint16_t> &pointPicture()
+{
+    static const std::vector<uint16_t> picture = benchsupport::makePhotoPicture({11, 0.1f, 0.7f, 0.2f, 0.002f, 0.15f});
+    return picture;
+}
+
+void BM_PointCopyFloor(benchmark::State &state)
+{
+    const std::vector<uint16_t> &source = pointPicture();
+    std::vector<uint16_t> copy(source.size());
+    for (auto _ : state) {
+        std::memcpy(copy.data(), source.data(), source.size() * sizeof(uint16_t));
+        benchmark::DoNotOptimize(copy.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * (int64_t)(source.size() * sizeof(uint16_t)));
+}
+BENCHMARK(BM_PointCopyFloor)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_PointOperator(benchmark::State &state, const char *kernel, bool small)
+{
+    benchsupport::startEngine(0.5f);
+    if (small)
+        MP_UI_SetIdealThreadCount(1);
+    const std::unique_ptr<MP_Params> record = pointRecord(kernel);
+    if (small) {
+        constexpr int w = 1920, h = 80;
+        std::vector<uint16_t> picture(pointPicture().begin(), pointPicture().begin() + (size_t)w * h * 3);
+        benchsupport::runKernelByName(state, kernel, picture, *record, w, h);
+    } else {
+        benchsupport::runKernelByName(state, kernel, pointPicture(), *record);
+    }
+    MP_UI_SetIdealThreadCount(QThread::idealThreadCount());
+}
+
+const bool s_bPointRegistered = [] {
+    for (const char *kernel : kPointOperators) {
+        for (bool small : {false, true}) {
+            const std::string name
+                = std::string(small ? "BM_PointOperatorSmall/" : "BM_PointOperator/") + (kernel + 12);
+            benchmark::RegisterBenchmark(name.c_str(), BM_PointOperator, kernel, small)
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(small ? 1 : 3)
+                ->UseRealTime();
+        }
+    }
+    return true;
+}();
 
 } // namespace

@@ -1,8 +1,9 @@
 // Picture files read through the decoder process against FreeImage_Load of
 // the same file in-process: a 24-megapixel JPEG (accurate, turned by its
 // Exif orientation, as the loader reads it) and a 24-megapixel 16-bit TIFF,
-// LZW compressed (FreeImage's default) and uncompressed. The loader's whole
-// path (identify, then decode) is measured beside the decode alone.
+// LZW compressed (FreeImage's default) and uncompressed, and a 24-megapixel
+// float EXR (FreeImage's default compression). The loader's whole path
+// (identify, then decode) is measured beside the decode alone.
 
 #include "bench_support.h"
 
@@ -33,6 +34,11 @@ QString tiffFile()
 QString plainTiffFile()
 {
     return savedPhoto("varnelo_bench_24mp_16bit_plain.tif", FIT_RGB16, FIF_TIFF, TIFF_NONE);
+}
+
+QString exrFile()
+{
+    return savedPhoto("varnelo_bench_24mp_float.exr", FIT_RGBF, FIF_EXR, EXR_DEFAULT);
 }
 
 using FileMaker = QString (*)();
@@ -83,7 +89,8 @@ const bool s_bRegistered = [] {
         const char *name;
         FileMaker file;
         int flags;
-    } files[] = {{"Jpeg", jpegFile, kJpegFlags}, {"Tiff16", tiffFile, 0}, {"Tiff16Plain", plainTiffFile, 0}};
+    } files[] = {{"Jpeg", jpegFile, kJpegFlags}, {"Tiff16", tiffFile, 0}, {"Tiff16Plain", plainTiffFile, 0},
+                   {"ExrFloat", exrFile, 0}};
     const struct
     {
         const char *name;

@@ -64,18 +64,21 @@ inline std::vector<uint16_t> makePhotoPicture(const PhotoShape &shape)
     return p;
 }
 
-// The photo-like picture as a 24-bit (8 bits per channel) or FIT_RGB16
-// FreeImage bitmap; the caller unloads it.
+// The photo-like picture as a 24-bit (8 bits per channel), FIT_RGB16 or
+// FIT_RGBF FreeImage bitmap; the caller unloads it.
 inline FIBITMAP *makePhotoBitmap(const PhotoShape &shape, FREE_IMAGE_TYPE type)
 {
     const std::vector<uint16_t> picture = makePhotoPicture(shape);
-    FIBITMAP *bitmap = type == FIT_RGB16 ? FreeImage_AllocateT(FIT_RGB16, kWidth, kHeight)
-                                         : FreeImage_Allocate(kWidth, kHeight, 24);
+    FIBITMAP *bitmap = type == FIT_RGB16 || type == FIT_RGBF ? FreeImage_AllocateT(type, kWidth, kHeight)
+                                                             : FreeImage_Allocate(kWidth, kHeight, 24);
     for (int y = 0; y < kHeight; ++y) {
         BYTE *line = FreeImage_GetScanLine(bitmap, kHeight - 1 - y);
         const uint16_t *px = picture.data() + size_t(y) * kWidth * 3;
         for (int x = 0; x < kWidth; ++x) {
-            if (type == FIT_RGB16) {
+            if (type == FIT_RGBF) {
+                reinterpret_cast<FIRGBF *>(line)[x] = FIRGBF{px[x * 3] / 65535.0f, px[x * 3 + 1] / 65535.0f,
+                                                             px[x * 3 + 2] / 65535.0f};
+            } else if (type == FIT_RGB16) {
                 reinterpret_cast<FIRGB16 *>(line)[x] = FIRGB16{px[x * 3], px[x * 3 + 1], px[x * 3 + 2]};
             } else {
                 line[x * 3 + FI_RGBA_RED] = BYTE(px[x * 3] >> 8);
@@ -132,7 +135,7 @@ inline MP_Params chainRecord()
 // per iteration (the copies are not timed), then puts back the start values
 // that startEngine changed.
 inline void runKernelByName(benchmark::State &state, const char *kernel, const std::vector<uint16_t> &source,
-                            const MP_Params &record)
+                            const MP_Params &record, int width = kWidth, int height = kHeight)
 {
     std::vector<uint16_t> work(source.size());
     for (auto _ : state) {
@@ -141,7 +144,7 @@ inline void runKernelByName(benchmark::State &state, const char *kernel, const s
         MP_Params params = record;
         state.ResumeTiming();
         const int32_t result = OpenCLManager::getInstance()->executeKernel(
-            kernel, kWidth, kHeight, work.data(), work.data(), 6, 6, &params, -1, 0.0f, 1.0f, false, false);
+            kernel, width, height, work.data(), work.data(), 6, 6, &params, -1, 0.0f, 1.0f, false, false);
         if (result != 0)
             state.SkipWithError("kernel failed");
         benchmark::DoNotOptimize(work.data());

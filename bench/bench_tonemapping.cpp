@@ -1,6 +1,9 @@
 // The tone-mapping operators with their catalogue defaults on a 24-megapixel
 // picture, at calculation quality 0.5 (the start value) and 1.0, run by name
-// through the execution manager as the processing chain runs them.
+// through the execution manager as the processing chain runs them; the same
+// at quality 0.5 on one and on all threads (thread scaling), and on a small
+// picture on one thread (short enough for an instruction-count profile under
+// callgrind: --benchmark_filter=BM_ToneMappingSmall/TMfattal).
 
 #include "bench_support.h"
 
@@ -8,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -40,6 +44,33 @@ void BM_ToneMapping(benchmark::State &state, const char *kernel, float quality)
     runKernelByName(state, kernel, sourcePicture(), makeRecord(kernel));
 }
 
+void BM_ToneMappingThreads(benchmark::State &state, const char *kernel, int threads)
+{
+    startEngine(0.5f);
+    MP_UI_SetIdealThreadCount(threads);
+    runKernelByName(state, kernel, sourcePicture(), makeRecord(kernel));
+    MP_UI_SetIdealThreadCount(QThread::idealThreadCount());
+}
+
+constexpr int kSmallWidth = 1920;
+constexpr int kSmallHeight = 80;
+
+void BM_ToneMappingSmall(benchmark::State &state, const char *kernel)
+{
+    startEngine(0.5f);
+    MP_UI_SetIdealThreadCount(1);
+    static const std::vector<uint16_t> small = [] {
+        const std::vector<uint16_t> &big = sourcePicture();
+        std::vector<uint16_t> p((size_t)kSmallWidth * kSmallHeight * 3);
+        for (int y = 0; y < kSmallHeight; ++y)
+            std::memcpy(p.data() + (size_t)y * kSmallWidth * 3, big.data() + (size_t)y * kWidth * 3,
+                        (size_t)kSmallWidth * 3 * sizeof(uint16_t));
+        return p;
+    }();
+    runKernelByName(state, kernel, small, makeRecord(kernel), kSmallWidth, kSmallHeight);
+    MP_UI_SetIdealThreadCount(QThread::idealThreadCount());
+}
+
 const bool s_bRegistered = [] {
     for (const char *kernel : kOperators) {
         for (float quality : {0.5f, 1.0f}) {
@@ -50,6 +81,21 @@ const bool s_bRegistered = [] {
                 ->Iterations(1)
                 ->UseRealTime();
         }
+    }
+    for (const char *kernel : kOperators) {
+        for (int threads : {1, 8}) {
+            const std::string name = std::string("BM_ToneMappingThreads/") + (kernel + 12) + "/threads:"
+                                     + std::to_string(threads);
+            benchmark::RegisterBenchmark(name.c_str(), BM_ToneMappingThreads, kernel, threads)
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(1)
+                ->UseRealTime();
+        }
+        const std::string name = std::string("BM_ToneMappingSmall/") + (kernel + 12);
+        benchmark::RegisterBenchmark(name.c_str(), BM_ToneMappingSmall, kernel)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1)
+            ->UseRealTime();
     }
     return true;
 }();

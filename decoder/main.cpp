@@ -8,6 +8,7 @@
 
 #include <FreeImage.h>
 
+#include <dlfcn.h>
 #include <malloc.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -96,6 +97,28 @@ void applyLimits(const SDecodeRequest &request)
     limitAddressSpace(request.m_uMemoryBytes);
 }
 
+// FreeImage's EXR reader leaves OpenEXR's thread pool at no threads, so a
+// large EXR decodes its line blocks one after another. The OpenEXR library
+// FreeImage links is already loaded; its setter is found by its C++ name
+// (one per OpenEXR release line) and given the machine's cores. Without it
+// the reader stays single-threaded.
+void useReaderThreads()
+{
+    static const char *const kSetters[] = {
+        "_ZN7Imf_3_120setGlobalThreadCountEi", "_ZN7Imf_3_220setGlobalThreadCountEi",
+        "_ZN7Imf_3_320setGlobalThreadCountEi", "_ZN7Imf_3_420setGlobalThreadCountEi",
+        "_ZN7Imf_3_020setGlobalThreadCountEi", "_ZN7Imf_2_520setGlobalThreadCountEi",
+        "_ZN7Imf_2_420setGlobalThreadCountEi", "_ZN7Imf_2_320setGlobalThreadCountEi",
+    };
+    const int cores = static_cast<int>(std::min(64u, std::max(1u, std::thread::hardware_concurrency())));
+    for (const char *name : kSetters) {
+        if (void *setter = dlsym(RTLD_DEFAULT, name)) {
+            reinterpret_cast<void (*)(int)>(setter)(cores);
+            return;
+        }
+    }
+}
+
 FREE_IMAGE_FORMAT identify(const char *path)
 {
     FREE_IMAGE_FORMAT format = FreeImage_GetFileType(path, 0);
@@ -159,6 +182,8 @@ FIBITMAP *decode(const SDecodeRequest &request, SDecodeAnswer &answer)
         answer.m_eOutcome = DECODE_REFUSED;
         return nullptr;
     }
+    if (format == FIF_EXR)
+        useReaderThreads();
     errno = 0;
     FIBITMAP *bitmap = FreeImage_Load(format, request.m_strPath.c_str(), request.m_iFlags);
     if (!bitmap) {

@@ -81,11 +81,37 @@ int truncBound(float value, int limit)
 // Queues task on the bands [band.y0, endOf(k)) for k = 1..threads, skipping
 // empty ones unless told to queue them; band.y0 ends past the last queued
 // band. Returns the last end.
+// A pass of a single band (a picture of a few rows, a single pixel) runs in
+// the calling thread: handing it to the pool and waiting for it would cost
+// more than the band, and one band has nothing to share. The cancel rule of
+// the pool's tasks holds here too.
 template <typename EndOf>
 int queueBands(TaskFunc task, TaskFuncParams &band, int threads, EndOf endOf,
                MP_EmptyBands empty = MP_EmptyBands::Skip)
 {
     int end = 0;
+    if (empty == MP_EmptyBands::Skip && task) {
+        int bands = 0;
+        int only = 0;
+        int start = band.y0;
+        for (int k = 1; k <= threads; ++k) {
+            end = endOf(k);
+            if (end > start) {
+                ++bands;
+                only = k;
+                start = end;
+            }
+        }
+        if (bands == 1) {
+            band.y1 = endOf(only);
+            band.index = only - 1;
+            if (MP_UI_GetIsCalculatingCancelRequest() == 0)
+                task(band);
+            band.y0 = band.y1;
+            return end;
+        }
+        end = 0;
+    }
     for (int k = 1; k <= threads; ++k) {
         end = endOf(k);
         if (end > band.y0 || (empty == MP_EmptyBands::Queue && end == band.y0)) {

@@ -74,9 +74,17 @@ void sepiaEffect(const SepiaArgs &a, const MP_Params *params, int, int, const ui
         e[i] = c[i] * (1.0f - w) + a.m_fTint[i] * y * w;
 }
 
+void sepiaLanes(const SepiaArgs &a, const MP_Params *params, const MP_Floats4 *c, MP_Floats4 *e)
+{
+    const MP_Floats4 y = MP_lumOfLanes(params, c);
+    const MP_Floats4 w = MP_lookUpLanes(MP_temp_table, MP_wrapTableIndexLanes(65535.0f * y));
+    for (int i = 0; i < 3; ++i)
+        e[i] = c[i] * (1.0f - w) + a.m_fTint[i] * y * w;
+}
+
 constexpr TaskFunc MP_Task_calcPixelSepia = MP_Task_pointFull<SepiaArgs, sepiaEffect>;
 constexpr TaskFunc MP_Task_calcPixelSepiaReduced
-    = MP_Task_pointReduced<SepiaArgs, sepiaEffect, MP_writeChannelHigh>;
+    = MP_Task_pointReducedLanes<SepiaArgs, sepiaEffect, MP_writeChannelHigh, sepiaLanes, MP_writeChannelHighLanes>;
 
 // ---------------------------------------------------------------------------
 // "Negativ"
@@ -188,9 +196,34 @@ void colorMixEffect(const ColorMixArgs &a, const MP_Params *params, int, int, co
     colorMixStage(a, params, p, c, e);
 }
 
+// The same stage and effect on four pixels in lanes.
+void colorMixStageLanes(const ColorMixArgs &a, const MP_Params *params, const MP_Floats4 *base,
+                        const MP_Floats4 *pixel, MP_Floats4 *out)
+{
+    const MP_Floats4 u[3] = {base[0] + a.m_fColor[0], base[1] + a.m_fColor[1], base[2] + a.m_fColor[2]};
+    const MP_Floats4 q = u[0] * u[0] + u[1] * u[1] + u[2] * u[2];
+    const MP_Ints4 positive = q > 0.0f;
+    const MP_Floats4 inv = 1.0f / MP_sqrtLanes(positive ? q : MP_lanes(1.0f));
+    MP_Floats4 n[3];
+    for (int i = 0; i < 3; ++i)
+        n[i] = positive ? u[i] * inv : MP_lanes(UNIT_DIAGONAL);
+    const MP_Floats4 lambda = MP_lumOfLanes(params, base) / (MP_lumOfLanes(params, n) + 0.001f) * a.m_fStrength;
+    const float rest = 1.0f - a.m_fStrength;
+    for (int i = 0; i < 3; ++i)
+        out[i] = n[i] * lambda + pixel[i] * rest;
+}
+
+void colorMixLanes(const ColorMixArgs &a, const MP_Params *params, const MP_Floats4 *c, MP_Floats4 *e)
+{
+    MP_Floats4 p[3];
+    colorMixStageLanes(a, params, c, c, p);
+    colorMixStageLanes(a, params, p, c, e);
+}
+
 constexpr TaskFunc MP_Task_calcPixelColorMix = MP_Task_pointFull<ColorMixArgs, colorMixEffect>;
 constexpr TaskFunc MP_Task_calcPixelColorMixReduced
-    = MP_Task_pointReduced<ColorMixArgs, colorMixEffect, MP_writeChannel>;
+    = MP_Task_pointReducedLanes<ColorMixArgs, colorMixEffect, MP_writeChannel, colorMixLanes,
+                                MP_writeChannelLanes>;
 
 // ---------------------------------------------------------------------------
 // "graue Tinte"
@@ -224,13 +257,23 @@ void MP_Task_calcPixelColorTintReduced(TaskFuncParams task)
 {
     const ColorTintArgs &a = MP_argsOf<ColorTintArgs>(task);
     const float t = a.m_fBleach;
-    MP_runPointReducedWorker(task, a.m_Base, [&](int, int, const uint16_t *s, uint16_t *d) {
-        const float c[3] = {(float)s[0], (float)s[1], (float)s[2]};
-        const float w = MP_temp_table[MP_wrapTableIndex(MP_lumOf(task.params, c[0], c[1], c[2]))];
-        for (int i = 0; i < 3; ++i)
-            d[i] = static_cast<uint16_t>(
-                MP_truncIndex(c[i] * (1.0f - w) + (c[i] * (1.0f - t) + 65535.0f * t) * w));
-    });
+    MP_runPointReducedLanes(
+        task, a.m_Base,
+        [&](const MP_Ints4 *in, MP_Ints4 *out) {
+            const MP_Floats4 c[3] = {__builtin_convertvector(in[0], MP_Floats4),
+                                     __builtin_convertvector(in[1], MP_Floats4),
+                                     __builtin_convertvector(in[2], MP_Floats4)};
+            const MP_Floats4 w = MP_lookUpLanes(MP_temp_table, MP_wrapTableIndexLanes(MP_lumOfLanes(task.params, c)));
+            for (int i = 0; i < 3; ++i)
+                out[i] = MP_truncIndexLanes(c[i] * (1.0f - w) + (c[i] * (1.0f - t) + 65535.0f * t) * w);
+        },
+        [&](int, int, const uint16_t *s, uint16_t *d) {
+            const float c[3] = {(float)s[0], (float)s[1], (float)s[2]};
+            const float w = MP_temp_table[MP_wrapTableIndex(MP_lumOf(task.params, c[0], c[1], c[2]))];
+            for (int i = 0; i < 3; ++i)
+                d[i] = static_cast<uint16_t>(
+                    MP_truncIndex(c[i] * (1.0f - w) + (c[i] * (1.0f - t) + 65535.0f * t) * w));
+        });
 }
 
 // ---------------------------------------------------------------------------

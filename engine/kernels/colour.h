@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 
 // The slots every point operator's argument block starts with.
@@ -205,6 +206,165 @@ void MP_Task_pointReduced(TaskFuncParams task)
         d[1] = Write(e[1]);
         d[2] = Write(e[2]);
     });
+}
+
+// ---------------------------------------------------------------------------
+// Vector lanes
+// ---------------------------------------------------------------------------
+
+// The Reduced worker of a heavier effect takes four pixels of a row at a time
+// in vector lanes: each lane does the scalar effect's operations in the same
+// order (lane operations round as the scalar ones do, and nothing is
+// contracted), so the bytes stay the same; the pixels that do not fill four
+// lanes at a row's end take the scalar effect.
+typedef float MP_Floats4 __attribute__((vector_size(16)));
+typedef int MP_Ints4 __attribute__((vector_size(16)));
+typedef uint16_t MP_Words4 __attribute__((vector_size(8)));
+typedef uint16_t MP_Words8 __attribute__((vector_size(16)));
+
+inline MP_Floats4 MP_lanes(float v)
+{
+    return MP_Floats4{} + v;
+}
+
+inline MP_Floats4 MP_sqrtLanes(MP_Floats4 v)
+{
+    return __builtin_ia32_sqrtps(v);
+}
+
+inline MP_Floats4 MP_lookUpLanes(const float *table, MP_Ints4 i)
+{
+    return MP_Floats4{table[i[0]], table[i[1]], table[i[2]], table[i[3]]};
+}
+
+// MP_truncIndex of every lane.
+inline MP_Ints4 MP_truncIndexLanes(MP_Floats4 v)
+{
+    const MP_Ints4 inside = (v < 2147483520.0f) & (v > -2147483520.0f);
+    return inside ? __builtin_convertvector(inside ? v : MP_Floats4{}, MP_Ints4) : MP_Ints4{};
+}
+
+// MP_wrapTableIndex and MP_clampTableIndex of every lane.
+inline MP_Ints4 MP_wrapTableIndexLanes(MP_Floats4 v)
+{
+    return MP_truncIndexLanes(v) & 0xFFFF;
+}
+
+inline MP_Ints4 MP_clampTableIndexLanes(MP_Floats4 v)
+{
+    const MP_Ints4 i = MP_truncIndexLanes(v);
+    return i < 0 ? MP_Ints4{} : (i > 65535 ? MP_Ints4{} + 65535 : i);
+}
+
+// The channels of four neighbouring RGB16 pixels.
+inline void MP_loadRgbLanes(const uint16_t *p, MP_Ints4 *rgb)
+{
+    MP_Words8 low;
+    MP_Words4 high;
+    std::memcpy(&low, p, sizeof low);
+    std::memcpy(&high, p + 8, sizeof high);
+    const MP_Words8 both = __builtin_shufflevector(high, high, 0, 1, 2, 3, 4, 5, 6, 7);
+    rgb[0] = __builtin_convertvector(__builtin_shufflevector(low, both, 0, 3, 6, 9), MP_Ints4);
+    rgb[1] = __builtin_convertvector(__builtin_shufflevector(low, both, 1, 4, 7, 10), MP_Ints4);
+    rgb[2] = __builtin_convertvector(__builtin_shufflevector(low, both, 2, 5, 8, 11), MP_Ints4);
+}
+
+// Stores the low 16 bits of each lane as four RGB16 pixels.
+inline void MP_storeRgbLanes(uint16_t *p, const MP_Ints4 *rgb)
+{
+    const MP_Words4 r = __builtin_convertvector(rgb[0], MP_Words4);
+    const MP_Words4 g = __builtin_convertvector(rgb[1], MP_Words4);
+    const MP_Words4 b = __builtin_convertvector(rgb[2], MP_Words4);
+    const MP_Words8 rg = __builtin_shufflevector(r, g, 0, 1, 2, 3, 4, 5, 6, 7);
+    const MP_Words8 bb = __builtin_shufflevector(b, b, 0, 1, 2, 3, 4, 5, 6, 7);
+    const MP_Words8 low = __builtin_shufflevector(rg, bb, 0, 4, 8, 1, 5, 9, 2, 6);
+    const MP_Words4 high = __builtin_shufflevector(rg, bb, 10, 3, 7, 11);
+    std::memcpy(p, &low, sizeof low);
+    std::memcpy(p + 8, &high, sizeof high);
+}
+
+// MP_readChannel of every lane.
+inline MP_Floats4 MP_readChannelLanes(MP_Ints4 v)
+{
+    return __builtin_convertvector(v, MP_Floats4) * MP_INV65535;
+}
+
+// MP_writeChannel, MP_writeChannelRaw and MP_writeChannelHigh of every lane
+// (the low 16 bits hold the result).
+inline MP_Ints4 MP_writeChannelLanes(MP_Floats4 c)
+{
+    const MP_Ints4 t = __builtin_convertvector((c > 0.0f) & (c < 1.0f) ? 65535.0f * c : MP_Floats4{}, MP_Ints4);
+    return !(c > 0.0f) ? MP_Ints4{} : (c >= 1.0f ? MP_Ints4{} + 65535 : t);
+}
+
+inline MP_Ints4 MP_writeChannelRawLanes(MP_Floats4 c)
+{
+    return MP_truncIndexLanes(65535.0f * c);
+}
+
+inline MP_Ints4 MP_writeChannelHighLanes(MP_Floats4 c)
+{
+    return c > 1.0f ? MP_Ints4{} + 65535 : MP_truncIndexLanes(65535.0f * c);
+}
+
+// The Reduced worker over the rows of one band with lanes(in, out) on the
+// 16-bit channels of four pixels and pixel(x, y, s, d) for the rest.
+template <typename Lanes, typename Pixel>
+inline void MP_runPointReducedLanes(const TaskFuncParams &task, const MP_PointKernelArgs &args, Lanes &&lanes,
+                                    Pixel &&pixel)
+{
+    for (int y = task.y0; y < task.y1; ++y) {
+        const uint16_t *s = args.m_pSource + MP_pixelOffset(0, y, args.m_iWidth);
+        uint16_t *d = args.m_pDest + MP_pixelOffset(0, y, args.m_iWidth);
+        int x = 0;
+        for (; x + 4 <= args.m_iWidth; x += 4, s += 12, d += 12) {
+            MP_Ints4 in[3];
+            MP_loadRgbLanes(s, in);
+            MP_Ints4 out[3];
+            lanes(in, out);
+            MP_storeRgbLanes(d, out);
+        }
+        for (; x < args.m_iWidth; ++x, s += 3, d += 3)
+            pixel(x, y, s, d);
+    }
+}
+
+// The Reduced worker of an effect that has a lane form: Lanes(args, params,
+// c, e) on the 0..1 channels of four pixels, each channel written by
+// WriteLanes; the scalar Effect and Write take the rest of a row.
+template <typename Args>
+using MP_PointLaneEffect = void (*)(const Args &args, const MP_Params *params, const MP_Floats4 *c,
+                                    MP_Floats4 *e);
+
+template <typename Args, MP_PointEffect<Args> Effect, uint16_t (*Write)(float), MP_PointLaneEffect<Args> Lanes,
+          MP_Ints4 (*WriteLanes)(MP_Floats4)>
+void MP_Task_pointReducedLanes(TaskFuncParams task)
+{
+    const Args &a = MP_argsOf<Args>(task);
+    MP_runPointReducedLanes(
+        task, a.m_Base,
+        [&](const MP_Ints4 *in, MP_Ints4 *out) {
+            const MP_Floats4 c[3] = {MP_readChannelLanes(in[0]), MP_readChannelLanes(in[1]),
+                                     MP_readChannelLanes(in[2])};
+            MP_Floats4 e[3];
+            Lanes(a, task.params, c, e);
+            for (int i = 0; i < 3; ++i)
+                out[i] = WriteLanes(e[i]);
+        },
+        [&](int x, int y, const uint16_t *s, uint16_t *d) {
+            const float c[3] = {MP_readChannel(s[0]), MP_readChannel(s[1]), MP_readChannel(s[2])};
+            float e[3];
+            Effect(a, task.params, x, y, s, c, e);
+            d[0] = Write(e[0]);
+            d[1] = Write(e[1]);
+            d[2] = Write(e[2]);
+        });
+}
+
+// Luminance with the record's weights, in lanes.
+inline MP_Floats4 MP_lumOfLanes(const MP_Params *params, const MP_Floats4 *rgb)
+{
+    return params->lumr * rgb[0] + params->lumg * rgb[1] + params->lumb * rgb[2];
 }
 
 // ---------------------------------------------------------------------------

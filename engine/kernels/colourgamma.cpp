@@ -178,10 +178,27 @@ void colorIntensityEffect(const ColorIntensityArgs &, const MP_Params *params, i
     }
 }
 
+void colorIntensityLanes(const ColorIntensityArgs &, const MP_Params *params, const MP_Floats4 *c, MP_Floats4 *e)
+{
+    MP_Floats4 curved[3];
+    for (int i = 0; i < 3; ++i)
+        curved[i] = MP_lookUpLanes(MP_temp_table, MP_clampTableIndexLanes(65535.0f * c[i]));
+    const MP_Floats4 sum = curved[0] + curved[1] + curved[2];
+    const MP_Ints4 positive = sum > 0.0f;
+    const MP_Floats4 h = positive ? (c[0] + c[1] + c[2]) / (positive ? sum : MP_lanes(1.0f)) : MP_lanes(1.0f);
+    const MP_Floats4 w = MP_lookUpLanes(MP_temp2_table, MP_clampTableIndexLanes(65535.0f * MP_lumOfLanes(params, c)));
+    for (int i = 0; i < 3; ++i) {
+        MP_Floats4 v = h * curved[i];
+        v = v > 1.0f ? MP_lanes(1.0f) : v;
+        e[i] = c[i] * (1.0f - w) + v * w;
+    }
+}
+
 constexpr TaskFunc MP_Task_calcPixelColorIntensity
     = MP_Task_pointFull<ColorIntensityArgs, colorIntensityEffect>;
 constexpr TaskFunc MP_Task_calcPixelColorIntensityReduced
-    = MP_Task_pointReduced<ColorIntensityArgs, colorIntensityEffect, MP_writeChannelRaw>;
+    = MP_Task_pointReducedLanes<ColorIntensityArgs, colorIntensityEffect, MP_writeChannelRaw, colorIntensityLanes,
+                                MP_writeChannelRawLanes>;
 
 // The slider's lower half is quartered: e = 2.5 s below 0.5, 10 s - 3.75 above.
 float colorIntensityExponent(float s)

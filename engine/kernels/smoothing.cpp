@@ -40,6 +40,12 @@ struct SmoothArgs
     float m_Colour[3] = {0.0f, 0.0f, 0.0f}; // normalised target hue, or the channel shares
     float m_fScaleX = 1.0f;             // focus: width and height over the shorter side
     float m_fScaleY = 1.0f;
+    // Sums already gathered for the pixels m_iLaneX .. m_iLaneX + 3 of row
+    // m_iLaneY (their centre luminances in m_pLaneLc); null outside a group.
+    const struct NeighbourhoodSums *m_pLaneSums = nullptr;
+    const int *m_pLaneLc = nullptr;
+    int m_iLaneX = 0;
+    int m_iLaneY = 0;
 };
 
 // ---------------------------------------------------------------------------
@@ -64,6 +70,9 @@ inline int centreLuminance(const MP_Params *params, const float *c)
 template <bool EdgeShare>
 inline NeighbourhoodSums gatherSums(const SmoothArgs &a, int x, int y, int lc)
 {
+    if (a.m_pLaneSums && y == a.m_iLaneY && x >= a.m_iLaneX && x < a.m_iLaneX + 4
+        && a.m_pLaneLc[x - a.m_iLaneX] == lc)
+        return a.m_pLaneSums[x - a.m_iLaneX];
     NeighbourhoodSums s;
     float w0 = 0.0f, e0 = 0.0f, r = 0.0f, g = 0.0f, b = 0.0f;
     const uint16_t *source = a.m_Base.m_pSource;
@@ -86,6 +95,54 @@ inline NeighbourhoodSums gatherSums(const SmoothArgs &a, int x, int y, int lc)
     s.m_Channel[1] = g;
     s.m_Channel[2] = b;
     return s;
+}
+
+// The sums of the four pixels x .. x + 3 of the interior columns in vector
+// lanes, each lane adding its samples in gatherSums' order (the same bits).
+template <bool EdgeShare>
+void gatherSumsLanes(const SmoothArgs &a, int x, int y, const int *lc, NeighbourhoodSums *out)
+{
+    const MP_Ints4 L = {lc[0], lc[1], lc[2], lc[3]};
+    MP_Floats4 w0{}, e0{}, r{}, g{}, b{};
+    const uint16_t *source = a.m_Base.m_pSource;
+    const uint16_t *plane = a.m_pPlane;
+    const uint32_t wr = (uint32_t)a.m_Weights.m_iR, wg = (uint32_t)a.m_Weights.m_iG, wb = (uint32_t)a.m_Weights.m_iB;
+    MP_walkInteriorRows(a.m_Walk, x, y, [&](int dy, int dxFirst, int dxLast, int step, int64_t rowIndex) {
+        const float *spatial = localexp[MP_LOCALEXP_CENTER + dy] + MP_LOCALEXP_CENTER;
+        for (int dx = dxFirst; dx <= dxLast; dx += step) {
+            MP_Ints4 rgb[3];
+            MP_loadRgbLanes(source + 3 * (rowIndex + dx), rgb);
+            MP_Ints4 ln;
+            if (plane) {
+                MP_Words4 words;
+                std::memcpy(&words, plane + rowIndex + dx, sizeof words);
+                ln = __builtin_convertvector(words, MP_Ints4);
+            } else {
+                // 14-bit weights and 16-bit channels: the sum stays below 2^32.
+                typedef uint32_t Unsigned4 __attribute__((vector_size(16)));
+                const Unsigned4 sum = wg * (Unsigned4)rgb[1] + wr * (Unsigned4)rgb[0] + wb * (Unsigned4)rgb[2];
+                const Unsigned4 shifted = sum >> 14;
+                ln = (MP_Ints4)(shifted > 65535u ? Unsigned4{} + 65535u : shifted);
+            }
+            const MP_Ints4 diff = L - ln;
+            MP_Ints4 d = diff < 0 ? -diff : diff;
+            d = d > 65535 ? MP_Ints4{} + 65535 : (d < 0 ? MP_Ints4{} : d);
+            const MP_Floats4 w = spatial[dx] * MP_lookUpLanes(MP_temp3_table, d);
+            w0 += w;
+            if constexpr (EdgeShare)
+                e0 += w * MP_lookUpLanes(MP_temp_table, d);
+            r += w * __builtin_convertvector(rgb[0], MP_Floats4);
+            g += w * __builtin_convertvector(rgb[1], MP_Floats4);
+            b += w * __builtin_convertvector(rgb[2], MP_Floats4);
+        }
+    });
+    for (int j = 0; j < 4; ++j) {
+        out[j].m_fWeight = w0[j];
+        out[j].m_fEdge = e0[j];
+        out[j].m_Channel[0] = r[j];
+        out[j].m_Channel[1] = g[j];
+        out[j].m_Channel[2] = b[j];
+    }
 }
 
 // The mean colour 0..1 of the sums; a pixel without any sample (a picture
@@ -306,8 +363,58 @@ void localWhitebalanceEffect(const SmoothArgs &a, const MP_Params *params, int x
 
 template <MP_PointEffect<SmoothArgs> Effect>
 constexpr TaskFunc fullWorker = MP_Task_pointFull<SmoothArgs, Effect>;
+
+// The Reduced worker: for four pixels of the interior columns at a time the
+// sums are gathered in lanes first and the effect finds them in its copy of
+// the argument block; the other pixels gather their own.
+template <MP_PointEffect<SmoothArgs> Effect, bool EdgeShare>
+void reducedLanesWorker(TaskFuncParams task)
+{
+    const SmoothArgs &a = MP_argsOf<SmoothArgs>(task);
+    const MP_Params *params = task.params;
+    const MP_WalkInterior interior = MP_walkInteriorColumns(a.m_Walk);
+    const int w = a.m_Base.m_iWidth;
+    SmoothArgs lanes = a;
+    NeighbourhoodSums sums[4];
+    int lc[4];
+    lanes.m_pLaneSums = sums;
+    lanes.m_pLaneLc = lc;
+    for (int y = task.y0; y < task.y1; ++y) {
+        const uint16_t *row = a.m_Base.m_pSource + MP_pixelOffset(0, y, w);
+        uint16_t *out = a.m_Base.m_pDest + MP_pixelOffset(0, y, w);
+        int x = 0;
+        while (x < w) {
+            const int count = x >= interior.m_iFirst && x + 4 <= interior.m_iEnd ? 4 : 1;
+            if (count == 4) {
+                for (int j = 0; j < 4; ++j) {
+                    const uint16_t *s = row + 3 * (x + j);
+                    const float c[3] = {MP_readChannel(s[0]), MP_readChannel(s[1]), MP_readChannel(s[2])};
+                    lc[j] = centreLuminance(params, c);
+                }
+                gatherSumsLanes<EdgeShare>(a, x, y, lc, sums);
+                lanes.m_iLaneX = x;
+                lanes.m_iLaneY = y;
+            }
+            const SmoothArgs &use = count == 4 ? lanes : a;
+            for (int j = 0; j < count; ++j) {
+                const uint16_t *s = row + 3 * (x + j);
+                uint16_t *d = out + 3 * (x + j);
+                const float c[3] = {MP_readChannel(s[0]), MP_readChannel(s[1]), MP_readChannel(s[2])};
+                float e[3];
+                Effect(use, params, x + j, y, s, c, e);
+                d[0] = MP_writeChannel(e[0]);
+                d[1] = MP_writeChannel(e[1]);
+                d[2] = MP_writeChannel(e[2]);
+            }
+            x += count;
+        }
+    }
+}
+
 template <MP_PointEffect<SmoothArgs> Effect>
-constexpr TaskFunc reducedWorker = MP_Task_pointReduced<SmoothArgs, Effect, MP_writeChannel>;
+constexpr TaskFunc reducedWorker = reducedLanesWorker<Effect, false>;
+template <MP_PointEffect<SmoothArgs> Effect>
+constexpr TaskFunc reducedEdgeWorker = reducedLanesWorker<Effect, true>;
 
 // ---------------------------------------------------------------------------
 // Entry
@@ -369,7 +476,7 @@ int32_t MP_calcPixelImageSmooth(int32_t width, int32_t height, uint16_t *source,
                                 int32_t, int32_t outBPP, MP_Params *params)
 {
     constexpr SmoothOperator op{MP_WalkEdges::EngineSetting, MP_TaskPre1_calcPixelImageSmooth,
-                                fullWorker<imageSmoothEffect>, reducedWorker<imageSmoothEffect>};
+                                fullWorker<imageSmoothEffect>, reducedEdgeWorker<imageSmoothEffect>};
     return runSmoothOperator(op, MP_kernelRowOf<MP_calcPixelImageSmooth>(), width, height, source, dest,
                              outBPP, params, [&](SmoothArgs &a) { a.m_fValue = edgeExponent(params); });
 }
@@ -378,7 +485,7 @@ int32_t MP_calcPixelColorSmooth(int32_t width, int32_t height, uint16_t *source,
                                 int32_t, int32_t outBPP, MP_Params *params)
 {
     constexpr SmoothOperator op{MP_WalkEdges::EngineSetting, MP_TaskPre1_calcPixelColorSmooth,
-                                fullWorker<colorSmoothEffect>, reducedWorker<colorSmoothEffect>};
+                                fullWorker<colorSmoothEffect>, reducedEdgeWorker<colorSmoothEffect>};
     return runSmoothOperator(op, MP_kernelRowOf<MP_calcPixelColorSmooth>(), width, height, source, dest,
                              outBPP, params, [&](SmoothArgs &a) {
                                  a.m_fValue = edgeExponent(params);

@@ -38,7 +38,7 @@ struct MP_TMRecord
     MP_LayerSettings m_Layer;
     const uint16_t *m_pSource = nullptr;
     uint16_t *m_pDest = nullptr;         // the scratch picture for TMmeandiff
-    const uint16_t *m_pLumMap = nullptr; // null for TMmeandiff
+    const uint16_t *m_pLumMap = nullptr; // the 14-bit luminance plane
 };
 
 // ---------------------------------------------------------------------------
@@ -181,6 +181,194 @@ MP_TMSums gatherLuminanceMap(const MP_TMRecord &rec, const MP_NeighbourhoodWalk 
     return s;
 }
 
+// Several neighbouring pixels of the interior columns at once: each lane is
+// one pixel and adds its samples in the same order as addSample does, so the
+// sums are the same bits; the lanes only let the additions of different
+// pixels overlap and run side by side.
+constexpr int kLanes = 4;
+// The lane helpers are always inlined, so the calling convention of 32-byte
+// vectors without AVX never applies.
+#pragma GCC diagnostic ignored "-Wpsabi"
+typedef int LaneInts __attribute__((vector_size(4 * kLanes)));
+typedef float LaneFloats __attribute__((vector_size(4 * kLanes)));
+typedef double LaneDoubles __attribute__((vector_size(8 * kLanes)));
+
+[[gnu::always_inline]] inline LaneDoubles toDoubles(LaneFloats v)
+{
+    return __builtin_convertvector(v, LaneDoubles);
+}
+
+[[gnu::always_inline]] inline LaneDoubles toDoubles(LaneInts v)
+{
+    return __builtin_convertvector(v, LaneDoubles);
+}
+
+[[gnu::always_inline]] inline LaneFloats lookUp(const float *table, LaneInts i)
+{
+    LaneFloats v{};
+    for (int j = 0; j < kLanes; ++j)
+        v[j] = table[i[j]];
+    return v;
+}
+
+typedef uint16_t LaneWords __attribute__((vector_size(2 * kLanes)));
+typedef uint16_t LaneWords2 __attribute__((vector_size(4 * kLanes)));
+static_assert(kLanes == 4, "the loads below take four pixels");
+
+// Four neighbouring 16-bit values in one load.
+[[gnu::always_inline]] inline LaneInts loadLanes(const uint16_t *p)
+{
+    LaneWords v;
+    std::memcpy(&v, p, sizeof v);
+    return __builtin_convertvector(v, LaneInts);
+}
+
+// The channels of four neighbouring RGB16 pixels in two loads.
+[[gnu::always_inline]] inline void loadRgbLanes(const uint16_t *p, LaneInts *rgb)
+{
+    LaneWords2 low;
+    LaneWords high;
+    std::memcpy(&low, p, sizeof low);
+    std::memcpy(&high, p + 8, sizeof high);
+    const LaneWords2 both = __builtin_shufflevector(high, high, 0, 1, 2, 3, 4, 5, 6, 7);
+    rgb[0] = __builtin_convertvector(__builtin_shufflevector(low, both, 0, 3, 6, 9), LaneInts);
+    rgb[1] = __builtin_convertvector(__builtin_shufflevector(low, both, 1, 4, 7, 10), LaneInts);
+    rgb[2] = __builtin_convertvector(__builtin_shufflevector(low, both, 2, 5, 8, 11), LaneInts);
+}
+
+// The sums of the lanes; colour sums only for TMmeandiff.
+template <unsigned Sums, bool Colour>
+struct LaneSums
+{
+    LaneDoubles W{}, S{}, A{}, D{}, T{};
+    LaneDoubles colour[3]{LaneDoubles{} + 0.01, LaneDoubles{} + 0.01, LaneDoubles{} + 0.01}; // as MP_TMSums
+
+    // One sample of every lane: Ls the samples' luminances, rgb (Colour)
+    // the first of the samples' RGB16 pixels.
+    [[gnu::always_inline]] inline void add(LaneInts L, LaneInts Ls, float spatial, const float *detailTable,
+                                           const uint16_t *rgb)
+    {
+        const LaneInts d = L - Ls;
+        LaneInts ad = d < 0 ? -d : d;
+        ad = ad > MP_TABLE_SIZE - 1 ? MP_TABLE_SIZE - 1 : ad;
+        const LaneFloats w = spatial * lookUp(MP_temp_table, ad);
+        const LaneDoubles wd = toDoubles(w);
+        W += wd;
+        if constexpr ((Sums & SUM_S) != 0)
+            S += toDoubles(Ls) * wd;
+        if constexpr ((Sums & SUM_A) != 0)
+            A += toDoubles(ad) * wd;
+        if constexpr ((Sums & SUM_D) != 0)
+            D += toDoubles(d) * wd;
+        if constexpr ((Sums & SUM_T) != 0)
+            T += toDoubles((d > 0 ? w : -w) * lookUp(detailTable, ad));
+        if constexpr (Colour) {
+            LaneInts channels[3];
+            loadRgbLanes(rgb, channels);
+            for (int c = 0; c < 3; ++c)
+                colour[c] += toDoubles(channels[c]) * wd;
+        }
+    }
+
+    void store(MP_TMSums *out) const
+    {
+        for (int j = 0; j < kLanes; ++j) {
+            out[j].W = W[j];
+            out[j].S = S[j];
+            out[j].A = A[j];
+            out[j].D = D[j];
+            out[j].T = T[j];
+            if constexpr (Colour) {
+                for (int c = 0; c < 3; ++c)
+                    out[j].colour[c] = colour[c][j];
+            }
+        }
+    }
+};
+
+// The sums of the kLanes pixels x, x + 1, .. of the interior columns over a
+// luminance plane (and, with Colour, the source's colours), luminances L.
+template <unsigned Sums, bool Colour>
+[[gnu::always_inline]] inline void gatherPlaneLanes(const uint16_t *plane, const uint16_t *source,
+                                                    const float *detailTable, const MP_NeighbourhoodWalk &walk,
+                                                    int x, int y, const int *L, MP_TMSums *out)
+{
+    LaneSums<Sums, Colour> s;
+    LaneInts Lv{};
+    for (int j = 0; j < kLanes; ++j)
+        Lv[j] = L[j];
+    MP_walkInteriorRows(walk, x, y, [&](int ky, int kxFirst, int kxLast, int step, int64_t rowIndex)
+                                        __attribute__((always_inline)) {
+        const float *spatial = localexp[MP_LOCALEXP_CENTER + ky] + MP_LOCALEXP_CENTER;
+        const uint16_t *samples = plane + rowIndex;
+        const uint16_t *rgb = Colour ? source + 3 * rowIndex : nullptr;
+        for (int kx = kxFirst; kx <= kxLast; kx += step)
+            s.add(Lv, loadLanes(samples + kx), spatial[kx], detailTable, Colour ? rgb + 3 * kx : nullptr);
+    });
+    s.store(out);
+}
+
+// The lane sums of each member compiled twice, for AVX2 and for the base
+// instruction set, and chosen by the processor at the first call (a plain
+// test, not an ifunc: the sanitizers cannot run code while relocating).
+// Only the width of the vector instructions differs: no fused multiply-add
+// (AVX2 alone does not enable it, and contraction is off), so both give the
+// same bits.
+bool hasAvx2()
+{
+    static const bool s_bAvx2 = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return s_bAvx2;
+}
+
+#define MP_TM_LANE_GATHER(Name, Sums, Colour)                                                            \
+    __attribute__((target("avx2"))) void Name##Avx2(                                                     \
+        const uint16_t *plane, const uint16_t *source, const float *detailTable,                         \
+        const MP_NeighbourhoodWalk &walk, int x, int y, const int *L, MP_TMSums *out)                    \
+    {                                                                                                    \
+        gatherPlaneLanes<Sums, Colour>(plane, source, detailTable, walk, x, y, L, out);                  \
+    }                                                                                                    \
+    void Name##Base(const uint16_t *plane, const uint16_t *source, const float *detailTable,             \
+                    const MP_NeighbourhoodWalk &walk, int x, int y, const int *L, MP_TMSums *out)        \
+    {                                                                                                    \
+        gatherPlaneLanes<Sums, Colour>(plane, source, detailTable, walk, x, y, L, out);                  \
+    }                                                                                                    \
+    void Name(const uint16_t *plane, const uint16_t *source, const float *detailTable,                   \
+              const MP_NeighbourhoodWalk &walk, int x, int y, const int *L, MP_TMSums *out)              \
+    {                                                                                                    \
+        if (hasAvx2())                                                                                   \
+            Name##Avx2(plane, source, detailTable, walk, x, y, L, out);                                  \
+        else                                                                                             \
+            Name##Base(plane, source, detailTable, walk, x, y, L, out);                                  \
+    }
+
+MP_TM_LANE_GATHER(gatherLanesSAT, SUM_S | SUM_A | SUM_T, false)
+MP_TM_LANE_GATHER(gatherLanesSDT, SUM_S | SUM_D | SUM_T, false)
+MP_TM_LANE_GATHER(gatherLanesST, SUM_S | SUM_T, false)
+MP_TM_LANE_GATHER(gatherLanesDT, SUM_D | SUM_T, false)
+MP_TM_LANE_GATHER(gatherLanesT, SUM_T, false)
+MP_TM_LANE_GATHER(gatherLanesSTColour, SUM_S | SUM_T, true)
+#undef MP_TM_LANE_GATHER
+
+// The clone of a member's sums.
+template <unsigned Sums>
+inline void gatherLanes(const uint16_t *plane, const float *detailTable, const MP_NeighbourhoodWalk &walk,
+                        int x, int y, const int *L, MP_TMSums *out)
+{
+    if constexpr (Sums == (SUM_S | SUM_A | SUM_T))
+        gatherLanesSAT(plane, nullptr, detailTable, walk, x, y, L, out);
+    else if constexpr (Sums == (SUM_S | SUM_D | SUM_T))
+        gatherLanesSDT(plane, nullptr, detailTable, walk, x, y, L, out);
+    else if constexpr (Sums == (SUM_S | SUM_T))
+        gatherLanesST(plane, nullptr, detailTable, walk, x, y, L, out);
+    else if constexpr (Sums == (SUM_D | SUM_T))
+        gatherLanesDT(plane, nullptr, detailTable, walk, x, y, L, out);
+    else
+        gatherLanesT(plane, nullptr, detailTable, walk, x, y, L, out);
+}
+
 // ---------------------------------------------------------------------------
 // The per-pixel scheme
 // ---------------------------------------------------------------------------
@@ -235,50 +423,81 @@ void runRows(TaskFuncParams task)
     const bool masks = Full && params->geometry_needed != 0;
     const Op op(rec, params);
 
-    for (int y = task.y0; y < task.y1; ++y) {
-        for (int x = 0; x < w; ++x) {
-            const int64_t index = (int64_t)y * w + x;
-            const uint16_t *src = rec.m_pSource + 3 * index;
-            uint16_t *dst = rec.m_pDest + 3 * index;
-            MP_TMPixel px;
-            px.c0 = readPixel(src);
-            float opacity = 1.0f;
-            if (masks) {
-                opacity = MP_calcGeometryMethodOpacity(x, y, w, rec.m_iHeight, rec.m_iGeometryRow,
-                                                       params);
-                if (opacity <= 0.0f) {
-                    writePixel(dst, px.c0);
-                    continue;
-                }
-            }
-            px.lum0 = lumkonv.x * px.c0.x + lumkonv.y * px.c0.y + lumkonv.z * px.c0.z;
-            px.L = MP_luminanceValue(px.lum0);
+    const MP_WalkInterior interior = MP_walkInteriorColumns(walk);
 
-            const MP_TMSums sums = op.gather(rec, walk, x, y, px.L);
-            // No sample (a picture narrower than the loop step): the pixel
-            // keeps its colour instead of a division by zero.
-            if (!(sums.W > 0.0)) {
-                if (dst != src)
-                    std::memcpy(dst, src, 3 * sizeof(uint16_t));
+    // The pixel's colour and luminance; false when the masks leave it out
+    // (it is then written back as it is).
+    const auto begin = [&](int x, int y, MP_TMPixel *px, float *opacity) {
+        const int64_t index = (int64_t)y * w + x;
+        px->c0 = readPixel(rec.m_pSource + 3 * index);
+        *opacity = 1.0f;
+        if (masks) {
+            *opacity = MP_calcGeometryMethodOpacity(x, y, w, rec.m_iHeight, rec.m_iGeometryRow, params);
+            if (*opacity <= 0.0f) {
+                writePixel(rec.m_pDest + 3 * index, px->c0);
+                return false;
+            }
+        }
+        px->lum0 = lumkonv.x * px->c0.x + lumkonv.y * px->c0.y + lumkonv.z * px->c0.z;
+        px->L = MP_luminanceValue(px->lum0);
+        return true;
+    };
+    // Tone curve, detail stage, mask curve, layer and masks from the sums.
+    const auto finish = [&](int x, int y, MP_TMPixel &px, float opacity, const MP_TMSums &sums) {
+        const int64_t index = (int64_t)y * w + x;
+        const uint16_t *src = rec.m_pSource + 3 * index;
+        uint16_t *dst = rec.m_pDest + 3 * index;
+        // No sample (a picture narrower than the loop step): the pixel
+        // keeps its colour instead of a division by zero.
+        if (!(sums.W > 0.0)) {
+            if (dst != src)
+                std::memcpy(dst, src, 3 * sizeof(uint16_t));
+            return;
+        }
+        const MP_TMMeans means = meansOf(sums);
+        px.c0b = MP_calcTMtonecompressionfromtable(px.c0, px.lum0, rec.m_fLightCompression);
+        MP_float3 ce = op.curve(rec, px, sums, means);
+        ce = MP_calcTMdampdetdark(px.c0b, ce, lumkonv, Op::kDamping, means.t, rec.m_fMacroDetail,
+                                  rec.m_fMicroDetail, px.lum0);
+
+        const float v = MP_temp3_table[px.L & 0xFFFF];
+        ce = add(scale(px.c0, 1.0f - v), scale(ce, v));
+        if constexpr (Full) {
+            const float c0[3] = {px.c0.x, px.c0.y, px.c0.z};
+            float r[3] = {ce.x, ce.y, ce.z};
+            MP_calcLayerMethodOpacity(rec.m_Layer.m_iMode, c0, r, rec.m_Layer.m_fOpacity, r);
+            if (opacity < 1.0f)
+                MP_calcGeometryMethodBlend(c0, r, opacity, r);
+            ce = {r[0], r[1], r[2]};
+        }
+        writePixel(dst, ce);
+    };
+
+    for (int y = task.y0; y < task.y1; ++y) {
+        int x = 0;
+        while (x < w) {
+            if (x >= interior.m_iFirst && x + kLanes <= interior.m_iEnd) {
+                MP_TMPixel px[kLanes];
+                float opacity[kLanes];
+                bool used[kLanes];
+                int L[kLanes];
+                for (int j = 0; j < kLanes; ++j) {
+                    used[j] = begin(x + j, y, &px[j], &opacity[j]);
+                    L[j] = px[j].L;
+                }
+                MP_TMSums sums[kLanes];
+                op.gatherLanes(rec, walk, x, y, L, sums);
+                for (int j = 0; j < kLanes; ++j)
+                    if (used[j])
+                        finish(x + j, y, px[j], opacity[j], sums[j]);
+                x += kLanes;
                 continue;
             }
-            const MP_TMMeans means = meansOf(sums);
-            px.c0b = MP_calcTMtonecompressionfromtable(px.c0, px.lum0, rec.m_fLightCompression);
-            MP_float3 ce = op.curve(rec, px, sums, means);
-            ce = MP_calcTMdampdetdark(px.c0b, ce, lumkonv, Op::kDamping, means.t, rec.m_fMacroDetail,
-                                      rec.m_fMicroDetail, px.lum0);
-
-            const float v = MP_temp3_table[px.L & 0xFFFF];
-            ce = add(scale(px.c0, 1.0f - v), scale(ce, v));
-            if constexpr (Full) {
-                const float c0[3] = {px.c0.x, px.c0.y, px.c0.z};
-                float r[3] = {ce.x, ce.y, ce.z};
-                MP_calcLayerMethodOpacity(rec.m_Layer.m_iMode, c0, r, rec.m_Layer.m_fOpacity, r);
-                if (opacity < 1.0f)
-                    MP_calcGeometryMethodBlend(c0, r, opacity, r);
-                ce = {r[0], r[1], r[2]};
-            }
-            writePixel(dst, ce);
+            MP_TMPixel px;
+            float opacity;
+            if (begin(x, y, &px, &opacity))
+                finish(x, y, px, opacity, op.gather(rec, walk, x, y, px.L));
+            ++x;
         }
     }
 }
@@ -294,6 +513,11 @@ struct LuminanceMapMember
     MP_TMSums gather(const MP_TMRecord &rec, const MP_NeighbourhoodWalk &walk, int x, int y, int L) const
     {
         return gatherLuminanceMap<Sums>(rec, walk, x, y, L);
+    }
+    void gatherLanes(const MP_TMRecord &rec, const MP_NeighbourhoodWalk &walk, int x, int y, const int *L,
+                     MP_TMSums *out) const
+    {
+        ::gatherLanes<Sums>(rec.m_pLumMap, MP_temp2_table, walk, x, y, L, out);
     }
 };
 
@@ -435,27 +659,25 @@ struct TMsigmoid : LuminanceMapMember<SUM_D | SUM_T>
     }
 };
 
-// Samples the source picture itself: luminance from the channels and the
-// weighted colour of the neighbours.
+// Samples the source picture itself: luminance from a plane of the source's
+// 14-bit luminances (computed once per run instead of once per sample) and
+// the weighted colour of the neighbours.
 struct TMmeandiff
 {
     static constexpr float kDamping = 0.8f;
-    MP_LuminanceWeights14 m_Weights;
-    TMmeandiff(const MP_TMRecord &, const MP_Params *params)
-        : m_Weights(MP_getLuminanceWeights14(params))
-    {
-    }
+    TMmeandiff(const MP_TMRecord &, const MP_Params *) {}
     MP_TMSums gather(const MP_TMRecord &rec, const MP_NeighbourhoodWalk &walk, int x, int y, int L) const
     {
         MP_TMSums s;
         // Colour sums in locals so that they stay in registers.
         double red = s.colour[0], green = s.colour[1], blue = s.colour[2];
         const uint16_t *source = rec.m_pSource;
+        const uint16_t *plane = rec.m_pLumMap;
         MP_walkNeighbourhood(walk, x, y, [&](int ky, int kx, int64_t index) {
             const uint16_t *rgb = source + 3 * index;
             const float w = addSample<SUM_S | SUM_T>(
-                s, L, MP_luminance14(rgb, m_Weights),
-                localexp[MP_LOCALEXP_CENTER + ky][MP_LOCALEXP_CENTER + kx], MP_sqrt_table);
+                s, L, plane[index], localexp[MP_LOCALEXP_CENTER + ky][MP_LOCALEXP_CENTER + kx],
+                MP_sqrt_table);
             red += (double)rgb[0] * w;
             green += (double)rgb[1] * w;
             blue += (double)rgb[2] * w;
@@ -464,6 +686,11 @@ struct TMmeandiff
         s.colour[1] = green;
         s.colour[2] = blue;
         return s;
+    }
+    void gatherLanes(const MP_TMRecord &rec, const MP_NeighbourhoodWalk &walk, int x, int y, const int *L,
+                     MP_TMSums *out) const
+    {
+        gatherLanesSTColour(rec.m_pLumMap, rec.m_pSource, MP_sqrt_table, walk, x, y, L, out);
     }
     MP_float3 curve(const MP_TMRecord &rec, const MP_TMPixel &px, const MP_TMSums &,
                     const MP_TMMeans &mn) const
@@ -724,12 +951,16 @@ int32_t MP_calcPixelTMmeandiff(int32_t width, int32_t height, uint16_t *source, 
     if (!prepareRun(MP_kernelRowOf<MP_calcPixelTMmeandiff>(), width, height, source, dest, params,
                     strength, &radius, &rec))
         return -1;
-    uint16_t *scratch = MP_getScratchPicture(width, height, 6);
+    // The picture and behind it the luminance plane.
+    uint16_t *scratch = MP_getScratchPicture(width, height, 8);
     if (!scratch)
         return -1;
     rec.m_pDest = scratch;
+    uint16_t *plane = scratch + 3 * (int64_t)width * height;
+    rec.m_pLumMap = plane;
 
     const CKernelFrame frame(width, height, params, &rec);
+    MP_calcLuminanceMap(width, height, source, plane, params);
     frame.fillGaussWeights(radius.m_iRadius, radius.m_fWeightScale, MP_WeightColumns::FootprintFormula);
     frame.runTablePass(MP_TaskPre2_calcPixelTMmeandiff);
     frame.runTablePass(MP_TaskPre1_calcPixelTMmeandiff);

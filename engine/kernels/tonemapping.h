@@ -313,6 +313,57 @@ inline void MP_walkNeighbourhood(const MP_NeighbourhoodWalk &walk, int x, int y,
     }
 }
 
+// The columns [m_iFirst, m_iEnd) of every row whose windows lie wholly inside
+// the picture: no sample there is cut or wrapped, so pixels x and x + j see
+// the same offsets in the same order, and the sample of pixel x + j is the
+// one of pixel x moved by j. Empty when no window fits.
+struct MP_WalkInterior
+{
+    int m_iFirst = 0;
+    int m_iEnd = 0;
+};
+
+inline MP_WalkInterior MP_walkInteriorColumns(const MP_NeighbourhoodWalk &walk)
+{
+    const int r = std::clamp(walk.m_iRadius, 0, MP_LOCALEXP_CENTER);
+    int reach = 0;
+    for (int ky = -r; ky <= r; ++ky)
+        reach = std::max(reach, std::min<int>(walk.m_pLx[MP_LOCALEXP_CENTER + ky], MP_LOCALEXP_CENTER));
+    MP_WalkInterior interior;
+    interior.m_iFirst = reach;
+    interior.m_iEnd = std::max(reach, walk.m_iWidth - reach);
+    return interior;
+}
+
+// The rows of MP_walkNeighbourhood for a pixel inside the interior columns,
+// in the same order: visitRow(ky, kxFirst, kxLast, step, rowIndex) stands for
+// the samples kx = kxFirst, kxFirst + step, .. <= kxLast at pixel index
+// rowIndex + kx, where rowIndex already holds the pixel's own column. A
+// caller sums several neighbouring pixels at once this way, each in its own
+// order of additions.
+template <class VisitRow>
+[[gnu::always_inline]] inline void MP_walkInteriorRows(const MP_NeighbourhoodWalk &walk, int x, int y,
+                                                       VisitRow &&visitRow)
+{
+    const int h = walk.m_iHeight;
+    const int step = std::max(walk.m_iLoopstep, 1);
+    const int r = std::clamp(walk.m_iRadius, 0, MP_LOCALEXP_CENTER);
+    const int ylast = y + r < h - 1 ? r : h - 1 - y;
+    int ky = -r;
+    if (walk.m_bPanorama) {
+        if (y - r < 0)
+            ky = -y;
+    } else if (y + ky < 0) {
+        ky += (-(y + ky) + step - 1) / step * step;
+    }
+    for (; ky <= ylast; ky += step) {
+        const int m = std::min<int>(walk.m_pLx[MP_LOCALEXP_CENTER + ky], MP_LOCALEXP_CENTER);
+        if (m < 0)
+            continue;
+        visitRow(ky, -m, m, step, (int64_t)(y + ky) * walk.m_iWidth + x);
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Workers of the tone-mapping entries (registered in MP_calccl.cpp)
 // ---------------------------------------------------------------------------

@@ -2,7 +2,11 @@
 // entry runs by name through the execution manager on a fixed 37 x 23 picture
 // with its catalogue defaults, with every value moved off its default, and
 // moved with a blended layer; thread counts 1 and 8, panorama off and on. A
-// change of any output bit changes the hash. A new kernel gets its row here
+// second table holds one hash per kernel over three more sizes (a single
+// pixel, a picture smaller than most windows and one wide enough that whole
+// windows fit inside it) at a lower calculation quality, so the paths for
+// pixels far from every edge run too. A change of any output bit changes the
+// hash. A new kernel gets its row here
 // (the failure message prints it) once its worked values are tested. Texture
 // operators find a test texture in every slot they can choose.
 
@@ -17,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
@@ -212,7 +217,171 @@ const GoldenRow kGolden[] = {
     {"MP_calcPixelSoapBubbles", "91d49833bf29a62d", "1cb073f60fc94df1", "2b02fea70bbcdb45"},
     {"MP_calcPixelPolarLight", "76be71accdfb3de5", "30eefe08fb2c3c79", "7e2a5e7e590fa66d"},
 };
+// One hash per kernel over kSizes, the defaults and the moved values,
+// thread counts 1 and 8, panorama off and on.
+struct GoldenSizesRow
+{
+    const char *m_pKernel;
+    const char *m_pHash;
+};
+
+const GoldenSizesRow kGoldenSizes[] = {
+    {"MP_calcPixelCombinedPrePass", "7e3320ad7f1056e5"},
+    {"MP_calcPixelYFlip", "da930b55e1efab4d"},
+    {"MP_calcPixelXFlip", "2f441b0931527acd"},
+    {"MP_calcPixelEnhance", "702cbb407347efba"},
+    {"MP_calcPixelColorEnhance", "482b54859b37888c"},
+    {"MP_calcPixelTMmeandiff", "7ba54e4eb138e0ff"},
+    {"MP_calcPixelTMmeanlog", "6c858e4e6d24c2fc"},
+    {"MP_calcPixelTMmeanlin", "4ede4abfa231bdcc"},
+    {"MP_calcPixelTMmeanexp", "7544132ba6a5af2b"},
+    {"MP_calcPixelTMfattal", "f64c6500296a5f16"},
+    {"MP_calcPixelTMgradlum", "7da84ab0de041c74"},
+    {"MP_calcPixelTMconstgradlum", "dd9c168f53324ff7"},
+    {"MP_calcPixelTMsigmoid", "2166167f0f8c0a4d"},
+    {"MP_calcPixelTMlummeangrad", "77def3fc84c4c5d8"},
+    {"MP_calcPixelTMintense", "53f651f2ec883144"},
+    {"MP_calcPixelDeNoiseAverage", "f57761c31e1f38dd"},
+    {"MP_calcPixelSubDeNoiseAverage", "1ef7c4420855133d"},
+    {"MP_calcPixelDeNoiseMedian", "2a9dcba18d5fea76"},
+    {"MP_calcPixelDeNoiseVariance", "ecc24a276ed8077d"},
+    {"MP_calcPixelDeNoiseMinMax", "6fe204327566066b"},
+    {"MP_calcPixelDeNoiseIterative", "17613e7d599f3b39"},
+    {"MP_calcPixelDeNoiseHD", "163923ffd2224791"},
+    {"MP_calcPixelDeNoiseLumHD", "b6229bd336b51a31"},
+    {"MP_calcPixelSyntheticExposePicture", "b239097598597bf5"},
+    {"MP_calcPixelReExposePicture", "2f3a474a17bd7b15"},
+    {"MP_calcPixelLocalWhitebalance", "21275efe2bff08e2"},
+    {"MP_calcPixelColorIntensity", "05a90d509cebeca1"},
+    {"MP_calcPixelColorMix", "807d41271fce7a25"},
+    {"MP_calcPixelColorTemperature", "c39255e7b302a809"},
+    {"MP_calcPixelDaytime", "8451cc2c52fc2691"},
+    {"MP_calcPixelYeartime", "9d259cb2d31c6699"},
+    {"MP_calcPixelPolfilter", "94342bf4c25fbe96"},
+    {"MP_calcPixelWeighedBW", "e8eef50dc6e607f5"},
+    {"MP_calcPixelColorTint", "5697528a306f6045"},
+    {"MP_calcPixelbwpoint", "ba991f51ff8529a5"},
+    {"MP_calcPixelmanualbwpoint", "883e58d45c874c91"},
+    {"MP_calcPixelautomaticbwpoint", "ba991f51ff8529a5"},
+    {"MP_calcPixelManualRGBpoint", "7e5137e8f94bb88d"},
+    {"MP_calcPixelLightShadow", "6c25040e8673a4c9"},
+    {"MP_calcPixelColorLightShadow", "cdadedf6f5227ca5"},
+    {"MP_calcPixelChromaticAberration", "a799e5a71d922a2f"},
+    {"MP_calcPixelChannelSmooth", "93df8a8aca81e726"},
+    {"MP_calcPixelImageSmooth", "f696b3b3fed3340f"},
+    {"MP_calcPixelVeilingGlare", "2acc5f111a47ed55"},
+    {"MP_calcPixelLocalContrast", "1b052a79222f8794"},
+    {"MP_calcPixelLocalContour", "d1d924fb6593d1ac"},
+    {"MP_calcPixelColorContrast", "9cfed43b149d578f"},
+    {"MP_calcPixelColorSmooth", "d2267bf36af345ad"},
+    {"MP_calcPixelSkySmooth", "b2d1b8ab44e1596c"},
+    {"MP_calcPixelImageBloom", "f01bbf4d82255048"},
+    {"MP_calcPixelNeonLight", "c3d45a01694165df"},
+    {"MP_calcPixelSharpen", "73f22d4e3623fa29"},
+    {"MP_calcPixelHDSharpen", "002fa00dcefc610d"},
+    {"MP_calcPixelHDLumSharpen", "fa87cd8f7a46d111"},
+    {"MP_calcPixelSubSharpen", "1ef7c4420855133d"},
+    {"MP_calcPixelBasicTools", "9b58ce89077ea1ad"},
+    {"MP_calcPixelAddGrain", "75201455edf7c064"},
+    {"MP_calcPixelHSL", "00213398315b8ba9"},
+    {"MP_calcPixelHueShift", "03a57a575df90221"},
+    {"MP_calcPixelHueExpose", "8de2e366cdd60ca9"},
+    {"MP_calcPixelVignette", "78e5bebcfcd73609"},
+    {"MP_calcPixelCenterLight", "0bd5fb9a078735c1"},
+    {"MP_calcPixelLensCorrection", "ff289c76dbed2915"},
+    {"MP_calcPixelChromaticMove", "ac88ce3119191d51"},
+    {"MP_calcPixelFocus", "0b6e2fc2193d979d"},
+    {"MP_calcPixelBokehBlur", "66597280ac4b7f89"},
+    {"MP_calcPixelTiltFog", "2b84ced98bf1b96d"},
+    {"MP_calcPixelTiltColor", "9dd5a4775a59f90d"},
+    {"MP_calcPixelHistogramEqualize", "1f40b00f0a7573c5"},
+    {"MP_calcPixelWhitebalance", "40ed3e0d936a337d"},
+    {"MP_calcPixelGradationLagrange", "908f0fc53d5e2125"},
+    {"MP_calcPixelBleachBypass", "ca886be84aff6421"},
+    {"MP_calcPixelPosterize", "21a1c8bc24f22005"},
+    {"MP_calcPixelLightTuner", "645f4acdd74c9976"},
+    {"MP_calcPixelUnderWater", "b8f6b14dfbddb301"},
+    {"MP_calcPixelColorSolarize", "1e25766aec472a19"},
+    {"MP_calcPixelGreyscale", "4ebcb11a83419a61"},
+    {"MP_calcPixelNegative", "0bfeaf5c8d0dfd1d"},
+    {"MP_calcPixelGammaColor", "0815fe7d9e4f2d09"},
+    {"MP_calcPixelSepia", "c6f4542aac85272d"},
+    {"MP_calcPixelColorBalance", "69b37a7477b7dc7d"},
+    {"MP_calcPixelColorPalette", "df6b0344a5b38611"},
+    {"MP_calcPixelMandelbrot", "c0efbc740f4cbc95"},
+    {"MP_calcPixelC64", "b7bba440b65d6ba5"},
+    {"MP_calcPixelAirbag", "1400fd8492a7c0c5"},
+    {"MP_calcPixelRotate", "9acbcf9080347091"},
+    {"MP_calcPixelAddFrame", "552519079a2c3f15"},
+    {"MP_calcPixelPerspective", "c091f54f5e3df201"},
+    {"MP_calcPixelHorizon", "e0950a3581c54575"},
+    {"MP_calcPixelTwirl", "9f5807174ec3f2cd"},
+    {"MP_calcPixelMagnet", "208532ee2ad33ad9"},
+    {"MP_calcPixelWarp", "c6d7ca05ae702c7d"},
+    {"MP_calcPixelDirBlur", "ff483c415b8f6eb1"},
+    {"MP_calcPixelDirSharpen", "bc359d8069af50ac"},
+    {"MP_calcPixelRadialBlur", "fcff4dffcef67525"},
+    {"MP_calcPixelBorder", "e8f54f810563cfa5"},
+    {"MP_calcPixelColorSpaceConversion", "7e3320ad7f1056e5"},
+    {"MP_calcPixelSinCity", "f9b513a562f4ce29"},
+    {"MP_calcPixelInvSinCity", "f26afbc3873c28f1"},
+    {"MP_calcPixelGlasStruct", "8b6e5d1613fe9ab1"},
+    {"MP_calcPixelStructureTone", "2f6231cd7975381d"},
+    {"MP_calcPixelStructureDust", "48a4237bbebd5d1d"},
+    {"MP_calcPixelStructureLight", "0b8fda7349737c75"},
+    {"MP_calcPixelStructureDouble", "04a4a2eb8c18b8e5"},
+    {"MP_calcPixelStructureProjection", "261660bcc119f7a9"},
+    {"MP_calcPixelStructureVignette", "733a4eb39e3009f1"},
+    {"MP_calcPixelStructureCloth", "9a2cdd7e63fe3415"},
+    {"MP_calcPixelStructureCrack", "9a2cdd7e63fe3415"},
+    {"MP_calcPixelStructureStone", "d336293e7ad2a5b9"},
+    {"MP_calcPixelStructurePaper", "f5499da19ffa03e5"},
+    {"MP_calcPixelStructureMetal", "4f26bc4bb8854b75"},
+    {"MP_calcPixelStructurePuzzle", "68ecc6b2e2262539"},
+    {"MP_calcPixelBlackWhite", "8f252082980e0c70"},
+    {"MP_calcPixelPopart", "e60fe11ae5a85245"},
+    {"MP_calcPixelPsycho", "45c9299bfdb9c175"},
+    {"MP_calcPixelSoftContrast", "4b759b39ac5d464e"},
+    {"MP_calcPixelSoftRGBContrast", "8690b7264546cf66"},
+    {"MP_calcPixelRemoveArtifacts", "ff27bc9c1f8f46bd"},
+    {"MP_calcPixelpercentbwpoint", "2451541a1a06c4f1"},
+    {"MP_calcPixelErode", "0a70eb65b32f50ec"},
+    {"MP_calcPixelDilate", "cca5335928cdef10"},
+    {"MP_calcPixelDoppler", "93a4f9303d63f70a"},
+    {"MP_calcPixelRedEyes", "b95992ca61436305"},
+    {"MP_calcPixelHDRaverage", "992965e44d3a8d89"},
+    {"MP_calcPixelFastHDRentropy", "2f4b71853d061aed"},
+    {"MP_calcPixelFastHDRdistance", "2f4b71853d061aed"},
+    {"MP_calcPixelFastHDRrgrbgb", "09aade5dfe00fad1"},
+    {"MP_calcPixelHDRlumentropy", "2f4b71853d061aed"},
+    {"MP_calcPixelHDRlumrgb", "59332f89aac35f81"},
+    {"MP_calcPixelHDRlinear", "2f4b71853d061aed"},
+    {"MP_calcPixelHDRloglinear", "2f4b71853d061aed"},
+    {"MP_calcPixelHDRquadriclinear", "2f4b71853d061aed"},
+    {"MP_calcPixelHDRsatlig", "80faaca752533c8d"},
+    {"MP_calcPixelFastHDRabsdist", "2f4b71853d061aed"},
+    {"MP_calcPixelHDRdetail", "68572d2a0fb50935"},
+    {"MP_calcPixelHDRrgbdetail", "68572d2a0fb50935"},
+    {"MP_calcPixelHDRfocusstacklin", "e40eb22b7fc9612d"},
+    {"MP_calcPixelHDRfocusstacklum", "2f4b71853d061aed"},
+    {"MP_calcPixelHDRfocusstackrgb", "410be22bccd6eb59"},
+    {"MP_calcPixelHDRfocusstackvar", "085924e580e982b9"},
+    {"MP_calcPixelHDRfocusstackmse", "54fc603db0602841"},
+    {"MP_calcPixelHDRfocusstackmce", "59355ca2ded087d5"},
+    {"MP_calcPixelHDRfocusstackpyramidmse", "34741a56f616a6ed"},
+    {"MP_calcPixelHDRfocusstackpyramidmce", "6c648f9889c3ac29"},
+    {"MP_calcPixelHDRlinBlurHorVer", "1ef7c4420855133d"},
+};
 // clang-format on
+
+struct Size
+{
+    int m_iWidth;
+    int m_iHeight;
+};
+const Size kSizes[] = {{1, 1}, {5, 3}, {112, 9}};
+constexpr float kSizesQuality = 0.1f;
+constexpr int kRandomSeed = 0x7F3DCB49;
 
 enum class Variant
 {
@@ -223,14 +392,14 @@ enum class Variant
 
 // Noise over the whole range, every pixel's three channels different, and the
 // ends of the range in the first pixels.
-testsupport::Picture goldenPicture()
+testsupport::Picture goldenPicture(int width = kWidth, int height = kHeight)
 {
-    testsupport::Picture picture = testsupport::makeNoisePicture(kWidth, kHeight, 1517);
+    testsupport::Picture picture = testsupport::makeNoisePicture(width, height, 1517);
     const uint16_t ends[][3] = {{0, 65535, 32768}, {65535, 0, 1}, {1, 2, 65534}};
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < std::min(3, width); ++i)
         std::memcpy(picture.at(i, 0), ends[i], sizeof ends[i]);
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
             uint16_t *px = picture.at(x, y);
             if (px[1] == px[0])
                 px[1] ^= 1;
@@ -335,25 +504,34 @@ protected:
     // The hash of one variant's results and outputs, panorama off and on.
     static std::string runVariant(const char *kernel, Variant variant, int threads)
     {
+        Hash hash;
+        addVariant(&hash, kernel, variant, threads, kWidth, kHeight);
+        return hash.text();
+    }
+
+    static void addVariant(Hash *hash, const char *kernel, Variant variant, int threads, int width,
+                           int height)
+    {
         const bool weightMap = enginetest::catalogueDefaults(kernel)
                                && enginetest::catalogueDefaults(kernel)->m_bWeightMap;
         MP_UI_SetIdealThreadCount(threads);
-        Hash hash;
         for (int panorama : {0, 1}) {
             MP_UI_SetPanoramaMode(panorama);
-            testsupport::Picture picture = goldenPicture();
+            testsupport::Picture picture = goldenPicture(width, height);
             // A weight kernel writes a map of its own; unwritten cells keep the fill.
-            std::vector<uint16_t> map(weightMap ? (size_t)kWidth * kHeight : 0, 0xA5A5);
+            std::vector<uint16_t> map(weightMap ? (size_t)width * height : 0, 0xA5A5);
             uint16_t *dest = weightMap ? map.data() : picture.data();
             auto params = goldenRecord(kernel, variant);
+            // The seed of a fresh process: the grain hashes positions with
+            // it, and the dust structure leaves it changed for the tests after.
+            MP_UI_SetRandomSeed(kRandomSeed);
             const int32_t result = OpenCLManager::getInstance()->executeKernel(
-                kernel, kWidth, kHeight, picture.data(), dest, 6, weightMap ? 2 : 6, params.get(), -1,
+                kernel, width, height, picture.data(), dest, 6, weightMap ? 2 : 6, params.get(), -1,
                 0.0f, 1.0f, false, false);
-            hash.add(&result, sizeof result);
-            hash.add(picture.data(), picture.pixels.size() * sizeof(uint16_t));
-            hash.add(map.data(), map.size() * sizeof(uint16_t));
+            hash->add(&result, sizeof result);
+            hash->add(picture.data(), picture.pixels.size() * sizeof(uint16_t));
+            hash->add(map.data(), map.size() * sizeof(uint16_t));
         }
-        return hash.text();
     }
 };
 
@@ -389,6 +567,38 @@ TEST_F(KernelGolden, EveryRegisteredKernelKeepsItsOutput)
                        + hashes[2] + "\"},\n";
     }
     for (const GoldenRow &row : kGolden)
+        EXPECT_TRUE(registered.count(row.m_pKernel)) << row.m_pKernel << " is no registered kernel";
+    if (!newRows.empty())
+        ADD_FAILURE() << "rows as the kernels run now:\n" << newRows;
+}
+
+TEST_F(KernelGolden, EveryRegisteredKernelKeepsItsOutputAtOtherSizes)
+{
+    MP_UI_SetCalculationQuality(kSizesQuality);
+    std::map<std::string, std::string> golden;
+    for (const GoldenSizesRow &row : kGoldenSizes)
+        golden[row.m_pKernel] = row.m_pHash;
+    std::string newRows;
+    std::set<std::string> registered;
+    for (const MP_KernelInfo *info : enginetest::registeredKernels()) {
+        const char *kernel = info->name;
+        registered.insert(kernel);
+        std::string hashes[2];
+        for (int threads : {1, 8}) {
+            Hash hash;
+            for (const Size &size : kSizes)
+                for (Variant variant : {Variant::Defaults, Variant::Moved})
+                    addVariant(&hash, kernel, variant, threads, size.m_iWidth, size.m_iHeight);
+            hashes[threads == 1 ? 0 : 1] = hash.text();
+        }
+        EXPECT_EQ(hashes[1], hashes[0]) << kernel << ": 8 threads differ from 1";
+        const auto found = golden.find(kernel);
+        const bool same = found != golden.end() && found->second == hashes[0];
+        EXPECT_TRUE(same) << kernel << (found == golden.end() ? " has no golden row" : " changed its output");
+        if (!same)
+            newRows += "    {\"" + std::string(kernel) + "\", \"" + hashes[0] + "\"},\n";
+    }
+    for (const GoldenSizesRow &row : kGoldenSizes)
         EXPECT_TRUE(registered.count(row.m_pKernel)) << row.m_pKernel << " is no registered kernel";
     if (!newRows.empty())
         ADD_FAILURE() << "rows as the kernels run now:\n" << newRows;
