@@ -12,6 +12,7 @@
 #include "engine/imaging/spline.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -314,13 +315,15 @@ template <unsigned Sums, bool Colour>
 // Only the width of the vector instructions differs: no fused multiply-add
 // (AVX2 alone does not enable it, and contraction is off), so both give the
 // same bits.
+std::atomic<bool> s_bWideVectorsAllowed{true};
+
 bool hasAvx2()
 {
     static const bool s_bAvx2 = [] {
         __builtin_cpu_init();
         return __builtin_cpu_supports("avx2") != 0;
     }();
-    return s_bAvx2;
+    return s_bAvx2 && s_bWideVectorsAllowed.load(std::memory_order_relaxed);
 }
 
 #define MP_TM_LANE_GATHER(Name, Sums, Colour)                                                            \
@@ -1147,4 +1150,9 @@ int32_t MP_calcPixelTMgradpowlum(int32_t width, int32_t height, uint16_t *source
         return true;
     });
     return 0;
+}
+
+void MP_SetWideVectorsAllowed(bool allowed)
+{
+    s_bWideVectorsAllowed.store(allowed, std::memory_order_relaxed);
 }

@@ -391,3 +391,8 @@ int32_t MP_calcPixelTMchiu(int32_t width, int32_t height, uint16_t *source, uint
 // Gradient and luminance power from a luminance map, in place. Same results.
 int32_t MP_calcPixelTMgradpowlum(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
                                  int32_t inBPP, int32_t outBPP, MP_Params *params);
+
+// Test seam: false makes the tone mappers take their base-instruction-set
+// sums even on a processor with AVX2, so both builds of the sums can be
+// compared on one machine.
+void MP_SetWideVectorsAllowed(bool allowed);

@@ -300,6 +300,30 @@ TEST_F(ToneMapping, IdenticalBytesForEveryThreadCount)
     }
 }
 
+// The interior sums run in an AVX2 build and a base build, chosen by the
+// processor; both must give the same bytes. The picture is wide enough for
+// windows that lie wholly inside it.
+TEST_F(ToneMapping, BaseAndWideVectorSumsGiveTheSameBytes)
+{
+    const Picture source = testsupport::makeNoisePicture(112, 40, 17);
+    MP_UI_SetCalculationQuality(0.1f);
+    for (const Operator &op : kOperators) {
+        for (float radius : {0.05f, 0.2f}) {
+            SCOPED_TRACE(shortName(op) + " radius " + std::to_string(radius));
+            const MP_Params p = makeRecord(op, radius);
+            Picture wide = source;
+            ASSERT_EQ(runKernel(op.m_pName, wide, p), 0);
+            MP_SetWideVectorsAllowed(false);
+            Picture base = source;
+            const int32_t result = runKernel(op.m_pName, base, p);
+            MP_SetWideVectorsAllowed(true);
+            ASSERT_EQ(result, 0);
+            EXPECT_EQ(testsupport::comparePictures(base, wide), "");
+            EXPECT_NE(testsupport::comparePictures(wide, source), "");
+        }
+    }
+}
+
 TEST_F(ToneMapping, InPlaceEqualsSeparateDestination)
 {
     // Neighbours come from the luminance map or, for TMmeandiff, from the
