@@ -277,23 +277,12 @@ class SmoothingSweep : public Smoothing, public ::testing::WithParamInterface<Ke
 {
 };
 
-std::string kernelName(const ::testing::TestParamInfo<KernelRows> &info)
-{
-    return std::string(info.param.m_pName).substr(12);
-}
-
 TEST_P(SmoothingSweep, ThreadCountsGiveIdenticalBytes)
 {
     const KernelRows &rows = GetParam();
-    const Picture pictures[] = {makeNoisePicture(37, 23, 7), testsupport::makeGradientPicture(5, 300)};
-    for (bool panorama : {false, true}) {
-        MP_UI_SetPanoramaMode(panorama ? 1 : 0);
-        for (const Picture &picture : pictures)
-            for (bool full : {false, true})
-                colourtest::expectSameBytesForEveryThreadCount(
-                    rows.m_pName, picture, *changingRecord(rows, full),
-                    std::string(full ? "full worker" : "Reduced worker") + (panorama ? ", panorama" : ""));
-    }
+    colourtest::expectSameBytesForEveryThreadCountAndPanorama(
+        rows.m_pName, {makeNoisePicture(37, 23, 7), testsupport::makeGradientPicture(5, 300)},
+        [&](bool full) { return changingRecord(rows, full); });
 }
 
 // At mode 0, 100 % and no mask the full worker gives the Reduced one's bytes.
@@ -322,18 +311,7 @@ TEST_P(SmoothingSweep, MaskedOutPixelsKeepTheSource)
 TEST_P(SmoothingSweep, InPlaceEqualsOutOfPlace)
 {
     const KernelRows &rows = GetParam();
-    const Picture source = makeNoisePicture(23, 13, 9);
-    auto record = changingRecord(rows, false);
-    const Picture inPlace = runPicture(rows.m_pName, source, *record, 3);
-    Picture in = source;
-    Picture out = makePicture(source.width, source.height, 1, 2, 3);
-    auto copy = colourtest::copyRecord(*record);
-    ASSERT_EQ(OpenCLManager::getInstance()->executeKernel(rows.m_pName, (uint32_t)in.width, (uint32_t)in.height,
-                                                          in.data(), out.data(), 6, 6, copy.get(), -1, 0.0f,
-                                                          1.0f, true, true),
-              0);
-    EXPECT_EQ(comparePictures(in, source), "");
-    EXPECT_EQ(comparePictures(out, inPlace), "");
+    colourtest::expectInPlaceEqualsOutOfPlace(rows.m_pName, makeNoisePicture(23, 13, 9), *changingRecord(rows, false));
 }
 
 // Without the scratch buffer an operator fails before it writes anything;
@@ -345,32 +323,20 @@ TEST_P(SmoothingSweep, WithoutTheScratchBufferThePictureStaysAsItWas)
     Picture picture = makeNoisePicture(13, 9, 4);
     const Picture source = picture;
     auto record = changingRecord(rows, false);
-    MP_SetScratchBufferUnavailable(true);
-    const int result = MP_UI_executeKernel(rows.m_pName, picture.width, picture.height, picture.data(),
-                                           picture.data(), 6, 6, record.get(), -1, 0.0f, 1.0f);
-    MP_SetScratchBufferUnavailable(false);
-    EXPECT_EQ(result, needsScratch ? -1 : 0);
+    EXPECT_EQ(colourtest::runWithoutScratchBuffer(rows.m_pName, picture, *record), needsScratch ? -1 : 0);
     EXPECT_EQ(comparePictures(picture, source) == "", needsScratch);
 }
 
 TEST_P(SmoothingSweep, HostileRowsAndTinyPicturesDoNotCrash)
 {
     const KernelRows &rows = GetParam();
-    const float nan = std::numeric_limits<float>::quiet_NaN();
-    const float values[] = {0.0f, 1.0f, -1.0f, 2.0f, 4294967.0f, nan};
-    const Picture pictures[] = {makeNoisePicture(1, 1, 1), makeNoisePicture(2, 3, 2), makeNoisePicture(3, 19, 3)};
-    for (float v : values) {
-        for (const Picture &picture : pictures) {
-            for (bool panorama : {false, true}) {
-                MP_UI_SetPanoramaMode(panorama ? 1 : 0);
-                const colourtest::RunResult r
-                    = colourtest::run(rows.m_pName, picture, *colourtest::hostileRecord(rows, v), 3);
-                EXPECT_TRUE(r.m_iResult == 0 || r.m_iResult == -1) << rows.m_pName << " " << v;
-            }
-        }
-    }
+    colourtest::runHostileRows(
+        rows, {makeNoisePicture(1, 1, 1), makeNoisePicture(2, 3, 2), makeNoisePicture(3, 19, 3)},
+        [](MP_Params &, float) {},
+        [&](int result, float v) { EXPECT_TRUE(result == 0 || result == -1) << rows.m_pName << " " << v; });
 }
 
-INSTANTIATE_TEST_SUITE_P(Smoothing, SmoothingSweep, ::testing::ValuesIn(allKernels()), kernelName);
+INSTANTIATE_TEST_SUITE_P(Smoothing, SmoothingSweep, ::testing::ValuesIn(allKernels()),
+                         colourtest::sweepCaseName);
 
 } // namespace
