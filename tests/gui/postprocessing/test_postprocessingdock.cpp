@@ -1,6 +1,7 @@
 #include "gui/postprocessing/hdrpostprocessingdockwidget.h"
 
 #include "gui/base/hdrslider.h"
+#include "tests/gui/postprocessing/docktestsupport.h"
 #include "gui/postprocessing/hdrpostprocesslistwidgets.h"
 #include "model/postprocessing.h"
 
@@ -44,20 +45,8 @@ protected:
         f.close();
         HDRPostProcessingDockWidget::s_strCatalogueFile = path;
     }
-    int catalogueIndexOf(const QString &kernel)
-    {
-        for (int i = 0; i < dock().CatalogueCount(); ++i)
-            if (dock().CatalogueOperator(i).m_strKernel == kernel)
-                return i;
-        return -1;
-    }
-    // Adds the catalogue entry of the kernel to the chain as the user does.
-    void addByKernel(const QString &kernel)
-    {
-        const int k = catalogueIndexOf(kernel);
-        ASSERT_GE(k, 0) << kernel.toStdString();
-        dock().addNewOperator(dock().CatalogueItem(k));
-    }
+    int catalogueIndexOf(const QString &kernel) { return catalogueIndexIn(dock(), kernel); }
+    void addByKernel(const QString &kernel) { addCatalogueOperator(dock(), kernel); }
 
     QTemporaryDir m_Dir;
     CPostProcessing m_Chain;
