@@ -106,11 +106,7 @@ TEST_P(ArtworkNeighbourhoodSweep, InPlaceEqualsOutOfPlace)
 TEST_P(ArtworkNeighbourhoodSweep, WithoutItsBuffersThePictureStaysAsItWas)
 {
     const KernelRows &rows = GetParam();
-    Picture picture = makeNoisePicture(13, 9, 4);
-    const Picture source = picture;
-    auto record = changingRecord(rows, true);
-    EXPECT_EQ(colourtest::runWithoutScratchBuffer(rows.m_pName, picture, *record), -1);
-    EXPECT_EQ(comparePictures(picture, source), "");
+    colourtest::expectWithoutScratchBuffer(rows.m_pName, makeNoisePicture(13, 9, 4), *changingRecord(rows, true), true);
 }
 
 TEST_P(ArtworkNeighbourhoodSweep, HostileRowsAndTinyPicturesDoNotCrash)

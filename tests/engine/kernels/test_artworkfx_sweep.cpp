@@ -151,11 +151,8 @@ TEST_P(ArtworkSweep, WithoutTheScratchBufferThePictureStaysAsItWas)
 {
     const KernelRows &rows = GetParam();
     const bool needsScratch = rows.m_pName != kRainbow.m_pName;
-    Picture picture = sweepPicture(13, 9, 4);
-    const Picture source = picture;
-    auto record = changingRecord(rows, false);
-    EXPECT_EQ(colourtest::runWithoutScratchBuffer(rows.m_pName, picture, *record), needsScratch ? -1 : 0);
-    EXPECT_EQ(comparePictures(picture, source) == "", needsScratch);
+    colourtest::expectWithoutScratchBuffer(rows.m_pName, sweepPicture(13, 9, 4), *changingRecord(rows, false),
+                                           needsScratch);
 }
 
 TEST_P(ArtworkSweep, HostileRowsAndTinyPicturesDoNotCrash)

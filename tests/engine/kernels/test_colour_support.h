@@ -320,15 +320,21 @@ inline void expectInPlaceEqualsOutOfPlace(const char *name, const Picture &sourc
     EXPECT_EQ(testsupport::comparePictures(out, inPlace), "");
 }
 
-// The kernel's result in place on the picture while the scratch buffer
-// cannot be had.
-inline int runWithoutScratchBuffer(const char *name, Picture &picture, MP_Params &record)
+// A call in place while the scratch buffer cannot be had: an operator that
+// needs it returns -1 and leaves the picture as it was, one that does not
+// runs and changes it.
+inline void expectWithoutScratchBuffer(const char *name, const Picture &source, MP_Params &record, bool needsScratch)
 {
+    Picture picture = source;
     MP_SetScratchBufferUnavailable(true);
     const int result = MP_UI_executeKernel(name, picture.width, picture.height, picture.data(), picture.data(), 6, 6,
                                            &record, -1, 0.0f, 1.0f);
     MP_SetScratchBufferUnavailable(false);
-    return result;
+    EXPECT_EQ(result, needsScratch ? -1 : 0) << name;
+    if (needsScratch)
+        EXPECT_EQ(testsupport::comparePictures(picture, source), "") << name;
+    else
+        EXPECT_NE(testsupport::comparePictures(picture, source), "") << name;
 }
 
 // Runs a hostile record (see hostileRecord) for every value on every

@@ -320,11 +320,8 @@ TEST_P(SmoothingSweep, WithoutTheScratchBufferThePictureStaysAsItWas)
 {
     const KernelRows &rows = GetParam();
     const bool needsScratch = rows.m_pName != kSoftRGBContrast.m_pName;
-    Picture picture = makeNoisePicture(13, 9, 4);
-    const Picture source = picture;
-    auto record = changingRecord(rows, false);
-    EXPECT_EQ(colourtest::runWithoutScratchBuffer(rows.m_pName, picture, *record), needsScratch ? -1 : 0);
-    EXPECT_EQ(comparePictures(picture, source) == "", needsScratch);
+    colourtest::expectWithoutScratchBuffer(rows.m_pName, makeNoisePicture(13, 9, 4), *changingRecord(rows, false),
+                                           needsScratch);
 }
 
 TEST_P(SmoothingSweep, HostileRowsAndTinyPicturesDoNotCrash)
