@@ -3,6 +3,7 @@
 // worker, in place against out of place, and a missing scratch buffer.
 
 #include "tests/engine/kernels/test_colour_support.h"
+#include "tests/engine/kernels/test_neighbourhood_support.h"
 
 #include "engine/MP_kernelframe.h"
 #include "engine/kernels/tonemapping.h"
@@ -229,32 +230,17 @@ TEST_F(Smoothing, OnlyThePositionedBlursIgnorePanoramaMode)
 // column: such pixels keep their colour, and nothing is undefined.
 TEST_F(Smoothing, PixelsWithoutSamplesKeepTheirColour)
 {
-    // With the round footprint of exponent 2 one pixel of every row of a
-    // 10 x 40 picture falls between the columns of the grid of step 18.
-    const Picture source = makeNoisePicture(10, 40, 8);
-    MP_Params lx{};
-    lx.kernel_exponent = 2.0f;
-    OpenCLManager::getInstance()->setKernelSuperquadricTable(250, &lx);
-    const MP_NeighbourhoodWalk walk = MP_makeNeighbourhoodWalk(10, 40, 234, 18, &lx);
+    const colourtest::SparseSampleGrid grid;
     int without = 0;
     for (const KernelRows &rows : smoothingKernels()) {
         auto p = smoothRecord(rows, 1.0f);
         p->kernel_exponent = 2.0f;
-        const Picture out = runPicture(rows.m_pName, source, *p);
-        for (int y = 0; y < source.height; ++y) {
-            for (int x = 0; x < source.width; ++x) {
-                int samples = 0;
-                MP_walkNeighbourhood(walk, x, y, [&](int, int, int64_t) { ++samples; });
-                // The contrast and white balance compare the pixel with
-                // itself there, which need not give the pixel back.
-                if (samples > 0 || rows.m_pName == kColorContrast.m_pName
-                    || rows.m_pName == kLocalWhitebalance.m_pName)
-                    continue;
-                ++without;
-                for (int i = 0; i < 3; ++i)
-                    ASSERT_EQ(out.at(x, y)[i], roundTrip(source.at(x, y)[i])) << rows.m_pName << " " << x << ", " << y;
-            }
-        }
+        const Picture out = runPicture(rows.m_pName, grid.m_Source, *p);
+        // The contrast and white balance compare the pixel with itself
+        // there, which need not give the pixel back.
+        if (rows.m_pName == kColorContrast.m_pName || rows.m_pName == kLocalWhitebalance.m_pName)
+            continue;
+        colourtest::expectUnsampledPixelsKeepTheSource(rows.m_pName, grid, out, &without);
     }
     EXPECT_GT(without, 0);
 }
