@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
 #include <QTimer>
 #include <QWidget>
 
@@ -44,6 +45,18 @@ private:
     QTimer m_Timer;
     int m_iAnswered = 0;
 };
+
+// Points every new dock at a catalogue file holding xml, written into the
+// folder.
+inline void useCatalogueText(const QString &folder, const QByteArray &xml)
+{
+    const QString path = folder + "/ops.xml";
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(xml);
+    f.close();
+    HDRPostProcessingDockWidget::s_strCatalogueFile = path;
+}
 
 // The index of the kernel's catalogue entry in the dock, -1 without one.
 inline int catalogueIndexIn(HDRPostProcessingDockWidget &dock, const QString &kernel)

@@ -36,15 +36,7 @@ protected:
             m_pDock = std::make_unique<HDRPostProcessingDockWidget>("Expertenmodus", nullptr);
         return *m_pDock;
     }
-    void useCatalogue(const QByteArray &xml)
-    {
-        const QString path = m_Dir.path() + "/ops.xml";
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(xml);
-        f.close();
-        HDRPostProcessingDockWidget::s_strCatalogueFile = path;
-    }
+    void useCatalogue(const QByteArray &xml) { useCatalogueText(m_Dir.path(), xml); }
     int catalogueIndexOf(const QString &kernel) { return catalogueIndexIn(dock(), kernel); }
     void addByKernel(const QString &kernel) { addCatalogueOperator(dock(), kernel); }
 
