@@ -36,16 +36,9 @@ const std::vector<KernelRows> &artworkKernels()
     return kernels;
 }
 
-class ArtworkNeighbourhoodSweep : public colourtest::ColourKernelTest,
+class ArtworkNeighbourhoodSweep : public colourtest::PanoramaKernelTest,
                                   public ::testing::WithParamInterface<KernelRows>
 {
-protected:
-    void TearDown() override
-    {
-        MP_UI_SetPanoramaMode(0);
-        MP_SetScratchBufferUnavailable(false);
-        colourtest::ColourKernelTest::TearDown();
-    }
 };
 
 // Settings that change the picture, with or without the full worker; the

@@ -79,20 +79,18 @@ Picture sweepPicture(int w, int h, uint32_t seed)
     return p;
 }
 
-class ArtworkSweep : public colourtest::ColourKernelTest, public ::testing::WithParamInterface<KernelRows>
+class ArtworkSweep : public colourtest::PanoramaKernelTest, public ::testing::WithParamInterface<KernelRows>
 {
 protected:
     void SetUp() override
     {
-        colourtest::ColourKernelTest::SetUp();
+        colourtest::PanoramaKernelTest::SetUp();
         geometrytest::fillReliefTexture(1, 31, 29);
     }
     void TearDown() override
     {
-        MP_UI_SetPanoramaMode(0);
-        MP_SetScratchBufferUnavailable(false);
         MP_UI_FreeTexturesData();
-        colourtest::ColourKernelTest::TearDown();
+        colourtest::PanoramaKernelTest::TearDown();
     }
 };
 

@@ -372,4 +372,17 @@ protected:
     void TearDown() override { MP_UI_SetIdealThreadCount(1); }
 };
 
+// The same, also putting panorama mode and the scratch buffer back for the
+// operators whose tests switch them.
+class PanoramaKernelTest : public ColourKernelTest
+{
+protected:
+    void TearDown() override
+    {
+        MP_UI_SetPanoramaMode(0);
+        MP_SetScratchBufferUnavailable(false);
+        ColourKernelTest::TearDown();
+    }
+};
+
 } // namespace colourtest

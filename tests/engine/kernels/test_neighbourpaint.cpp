@@ -28,14 +28,8 @@ using testsupport::Picture;
 constexpr const char *kArtworkEnhance = "MP_calcPixelArtworkEnhance";
 constexpr const char *kOilpaint = "MP_calcPixelOilpaint";
 
-class NeighbourPaint : public colourtest::ColourKernelTest
+class NeighbourPaint : public colourtest::PanoramaKernelTest
 {
-protected:
-    void TearDown() override
-    {
-        MP_UI_SetPanoramaMode(0);
-        colourtest::ColourKernelTest::TearDown();
-    }
 };
 
 // "Radius" in row 0, "Detail" in row 1 (edge exaggerator only), layer after.

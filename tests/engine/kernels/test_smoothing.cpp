@@ -58,15 +58,8 @@ const std::vector<KernelRows> &allKernels()
     return kernels;
 }
 
-class Smoothing : public colourtest::ColourKernelTest
+class Smoothing : public colourtest::PanoramaKernelTest
 {
-protected:
-    void TearDown() override
-    {
-        MP_UI_SetPanoramaMode(0);
-        MP_SetScratchBufferUnavailable(false);
-        colourtest::ColourKernelTest::TearDown();
-    }
 };
 
 std::unique_ptr<MP_Params> smoothRecord(const KernelRows &rows, float radius)
