@@ -113,14 +113,22 @@ float *HDRPostProcessingDockWidget::SliderParameter(int row, int j)
     return op.m_vecParameters[index].m_pfValues;
 }
 
+HDRSlider *HDRPostProcessingDockWidget::SliderOfSentButton(int row, int &j)
+{
+    if (!RowHasPage(row))
+        return nullptr;
+    const SParameterSet &set = m_aParameterSets[FindOperatorListItemIdxByRow(row)];
+    j = DockControlIndex(set.m_aSliderButtons, sender());
+    if (j < 0 || j >= set.m_aSliders.size())
+        return nullptr;
+    return set.m_aSliders[j];
+}
+
 void HDRPostProcessingDockWidget::sliderButtonPressed()
 {
     const int row = m_pChainList->currentRow();
-    if (!RowHasPage(row))
-        return;
-    const SParameterSet &set = m_aParameterSets[FindOperatorListItemIdxByRow(row)];
-    const int j = DockControlIndex(set.m_aSliderButtons, sender());
-    if (j < 0 || j >= set.m_aSliders.size() || !SliderParameter(row, j))
+    int j = -1;
+    if (!SliderOfSentButton(row, j) || !SliderParameter(row, j))
         return;
 
     if (!COptions::getInstance()->m_bPreviewMode) {
@@ -214,14 +222,10 @@ void HDRPostProcessingDockWidget::PlaySlider(int row, int j, float sampleRate, f
 
 void HDRPostProcessingDockWidget::textureButtonPressed()
 {
-    const int row = m_pChainList->currentRow();
-    if (!RowHasPage(row))
+    int j = -1;
+    HDRSlider *slider = SliderOfSentButton(m_pChainList->currentRow(), j);
+    if (!slider)
         return;
-    const SParameterSet &set = m_aParameterSets[FindOperatorListItemIdxByRow(row)];
-    const int j = DockControlIndex(set.m_aSliderButtons, sender());
-    if (j < 0 || j >= set.m_aSliders.size())
-        return;
-    HDRSlider *slider = set.m_aSliders[j];
     int slot = -1;
     if (s_fnChooseTexture)
         slot = s_fnChooseTexture(slider);
