@@ -64,13 +64,7 @@ void BM_ArtworkNeighbourhood(benchmark::State &state, const char *kernel)
 
 void BM_ArtworkCopyFloor(benchmark::State &state)
 {
-    const std::vector<uint16_t> &source = sourcePicture();
-    std::vector<uint16_t> work(source.size());
-    for (auto _ : state) {
-        std::memcpy(work.data(), source.data(), source.size() * sizeof(uint16_t));
-        benchmark::DoNotOptimize(work.data());
-    }
-    state.SetItemsProcessed(state.iterations() * (int64_t)kPixels);
+    runCopyFloor(state, sourcePicture());
 }
 BENCHMARK(BM_ArtworkCopyFloor)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
@@ -105,13 +99,7 @@ namespace {
 
 void BM_ArtworkPaintCopyFloor(benchmark::State &state)
 {
-    const std::vector<uint16_t> &source = sourcePicture();
-    std::vector<uint16_t> work(source.size());
-    for (auto _ : state) {
-        std::memcpy(work.data(), source.data(), source.size() * sizeof(uint16_t));
-        benchmark::DoNotOptimize(work.data());
-    }
-    state.SetItemsProcessed(state.iterations() * (int64_t)kPixels);
+    runCopyFloor(state, sourcePicture());
 }
 BENCHMARK(BM_ArtworkPaintCopyFloor)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 

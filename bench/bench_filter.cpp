@@ -44,13 +44,7 @@ MP_Params filterRecord(float first, float quality, int curveRow)
 
 void BM_FilterCopyFloor(benchmark::State &state)
 {
-    const std::vector<uint16_t> &source = sourcePicture();
-    std::vector<uint16_t> work(source.size());
-    for (auto _ : state) {
-        std::memcpy(work.data(), source.data(), source.size() * sizeof(uint16_t));
-        benchmark::DoNotOptimize(work.data());
-    }
-    state.SetItemsProcessed(state.iterations() * (int64_t)kPixels);
+    runCopyFloor(state, sourcePicture());
 }
 BENCHMARK(BM_FilterCopyFloor)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 

@@ -10,7 +10,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
 #include <vector>
 #include <string>
@@ -80,38 +79,7 @@ void BM_Geometry(benchmark::State &state, const GeometryCase *c)
         record.p[cell.m_iRow][cell.m_iColumn] = cell.m_fValue;
     if (c->m_iLayerRow >= 0)
         record.p[c->m_iLayerRow][1] = 100.0f;
-    const std::vector<uint16_t> &source = sourcePicture();
-    std::vector<uint16_t> work(source.size());
-    // One untimed run first: the work picture and the engine's scratch picture
-    // are touched once, as in a chain where every kernel finds them grown.
-    std::memcpy(work.data(), source.data(), source.size() * sizeof(uint16_t));
-    MP_Params warmUp = record;
-    OpenCLManager::getInstance()->executeKernel(c->m_pKernel, kWidth, kHeight, work.data(), work.data(), 6, 6,
-                                                &warmUp, -1, 0.0f, 1.0f, false, false);
-    double copySeconds = 0.0;
-    double kernelSeconds = 0.0;
-    for (auto _ : state) {
-        using Clock = std::chrono::steady_clock;
-        const auto t0 = Clock::now();
-        std::memcpy(work.data(), source.data(), source.size() * sizeof(uint16_t));
-        benchmark::ClobberMemory();
-        const auto t1 = Clock::now();
-        MP_Params params = record;
-        const int32_t result = OpenCLManager::getInstance()->executeKernel(
-            c->m_pKernel, kWidth, kHeight, work.data(), work.data(), 6, 6, &params, -1, 0.0f, 1.0f, false, false);
-        benchmark::DoNotOptimize(work.data());
-        const auto t2 = Clock::now();
-        if (result != 0)
-            state.SkipWithError("kernel failed");
-        copySeconds += std::chrono::duration<double>(t1 - t0).count();
-        kernelSeconds += std::chrono::duration<double>(t2 - t1).count();
-        state.SetIterationTime(std::chrono::duration<double>(t2 - t1).count());
-    }
-    MP_UI_SetCalculationQuality(0.5f);
-    MP_UI_SetShowExexcuteKernelOutput(1);
-    state.counters["x copy"] = copySeconds > 0.0 ? kernelSeconds / copySeconds : 0.0;
-    state.counters["copy ms"] = state.iterations() > 0 ? 1000.0 * copySeconds / (double)state.iterations() : 0.0;
-    state.SetItemsProcessed(state.iterations() * (int64_t)kPixels);
+    runKernelAgainstCopy(state, c->m_pKernel, sourcePicture(), record);
 }
 
 const bool s_Registered = [] {

@@ -13,7 +13,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -74,37 +73,8 @@ void BM_Drawing(benchmark::State &state, const DrawCase *c)
     enginetest::fillCatalogueDefaults(c->m_pKernel, &record);
     if (c->m_fDensity >= 0.0f)
         record.p[0][0] = c->m_fDensity;
-    const std::vector<uint16_t> &source = sourcePicture();
-    std::vector<uint16_t> work(source.size());
-    std::memcpy(work.data(), source.data(), source.size() * sizeof(uint16_t));
-    MP_Params warmUp = record;
-    OpenCLManager::getInstance()->executeKernel(c->m_pKernel, kWidth, kHeight, work.data(), work.data(), 6, 6,
-                                                &warmUp, -1, 0.0f, 1.0f, false, false);
-    double copySeconds = 0.0;
-    double kernelSeconds = 0.0;
-    for (auto _ : state) {
-        using Clock = std::chrono::steady_clock;
-        const auto t0 = Clock::now();
-        std::memcpy(work.data(), source.data(), source.size() * sizeof(uint16_t));
-        benchmark::ClobberMemory();
-        const auto t1 = Clock::now();
-        MP_Params params = record;
-        const int32_t result = OpenCLManager::getInstance()->executeKernel(
-            c->m_pKernel, kWidth, kHeight, work.data(), work.data(), 6, 6, &params, -1, 0.0f, 1.0f, false, false);
-        benchmark::DoNotOptimize(work.data());
-        const auto t2 = Clock::now();
-        if (result != 0)
-            state.SkipWithError("kernel failed");
-        copySeconds += std::chrono::duration<double>(t1 - t0).count();
-        kernelSeconds += std::chrono::duration<double>(t2 - t1).count();
-        state.SetIterationTime(std::chrono::duration<double>(t2 - t1).count());
-    }
+    runKernelAgainstCopy(state, c->m_pKernel, sourcePicture(), record);
     MP_UI_AllocTextureData(32, 0, 0, 6, 1); // the slot empty again
-    MP_UI_SetCalculationQuality(0.5f);
-    MP_UI_SetShowExexcuteKernelOutput(1);
-    state.counters["x copy"] = copySeconds > 0.0 ? kernelSeconds / copySeconds : 0.0;
-    state.counters["copy ms"] = state.iterations() > 0 ? 1000.0 * copySeconds / (double)state.iterations() : 0.0;
-    state.SetItemsProcessed(state.iterations() * (int64_t)kPixels);
 }
 
 const bool s_Registered = [] {

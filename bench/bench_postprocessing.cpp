@@ -67,12 +67,7 @@ void finish(benchmark::State &state)
 
 void BM_ChainCopyFloor(benchmark::State &state)
 {
-    std::vector<uint16_t> work(sourcePicture().size());
-    for (auto _ : state) {
-        std::memcpy(work.data(), sourcePicture().data(), work.size() * sizeof(uint16_t));
-        benchmark::DoNotOptimize(work.data());
-    }
-    state.SetItemsProcessed(state.iterations() * int64_t(kPixels));
+    runCopyFloor(state, sourcePicture());
 }
 BENCHMARK(BM_ChainCopyFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 

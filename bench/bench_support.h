@@ -15,6 +15,7 @@
 #include <QThread>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -151,6 +152,58 @@ inline void runKernelByName(benchmark::State &state, const char *kernel, const s
     }
     MP_UI_SetCalculationQuality(0.5f);
     MP_UI_SetShowExexcuteKernelOutput(1);
+    state.SetItemsProcessed(state.iterations() * (int64_t)kPixels);
+}
+
+// A copy of source per iteration: the floor the kernels are measured
+// against in the same run.
+inline void runCopyFloor(benchmark::State &state, const std::vector<uint16_t> &source)
+{
+    std::vector<uint16_t> work(source.size());
+    for (auto _ : state) {
+        std::memcpy(work.data(), source.data(), source.size() * sizeof(uint16_t));
+        benchmark::DoNotOptimize(work.data());
+    }
+    state.SetItemsProcessed(state.iterations() * (int64_t)kPixels);
+}
+
+// Runs kernel by name on a copy of source per iteration with manual timing
+// of the kernel alone; the copy is timed beside it, and the counters give
+// the kernel's time as a multiple of the copy ("x copy") and the copy's
+// milliseconds. Puts back the start values that startEngine changed.
+inline void runKernelAgainstCopy(benchmark::State &state, const char *kernel, const std::vector<uint16_t> &source,
+                                 const MP_Params &record)
+{
+    std::vector<uint16_t> work(source.size());
+    // One untimed run first: the work picture and the engine's scratch picture
+    // are touched once, as in a chain where every kernel finds them grown.
+    std::memcpy(work.data(), source.data(), source.size() * sizeof(uint16_t));
+    MP_Params warmUp = record;
+    OpenCLManager::getInstance()->executeKernel(kernel, kWidth, kHeight, work.data(), work.data(), 6, 6, &warmUp, -1,
+                                                0.0f, 1.0f, false, false);
+    double copySeconds = 0.0;
+    double kernelSeconds = 0.0;
+    for (auto _ : state) {
+        using Clock = std::chrono::steady_clock;
+        const auto t0 = Clock::now();
+        std::memcpy(work.data(), source.data(), source.size() * sizeof(uint16_t));
+        benchmark::ClobberMemory();
+        const auto t1 = Clock::now();
+        MP_Params params = record;
+        const int32_t result = OpenCLManager::getInstance()->executeKernel(
+            kernel, kWidth, kHeight, work.data(), work.data(), 6, 6, &params, -1, 0.0f, 1.0f, false, false);
+        benchmark::DoNotOptimize(work.data());
+        const auto t2 = Clock::now();
+        if (result != 0)
+            state.SkipWithError("kernel failed");
+        copySeconds += std::chrono::duration<double>(t1 - t0).count();
+        kernelSeconds += std::chrono::duration<double>(t2 - t1).count();
+        state.SetIterationTime(std::chrono::duration<double>(t2 - t1).count());
+    }
+    MP_UI_SetCalculationQuality(0.5f);
+    MP_UI_SetShowExexcuteKernelOutput(1);
+    state.counters["x copy"] = copySeconds > 0.0 ? kernelSeconds / copySeconds : 0.0;
+    state.counters["copy ms"] = state.iterations() > 0 ? 1000.0 * copySeconds / (double)state.iterations() : 0.0;
     state.SetItemsProcessed(state.iterations() * (int64_t)kPixels);
 }
 

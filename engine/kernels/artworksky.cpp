@@ -294,49 +294,50 @@ inline uint16_t *layerPixel(const MoonArgs &a, uint16_t *row, int dx)
     return row + (size_t)x * 3;
 }
 
-// The lit, textured disc into the layer.
-void MP_Task_calcPixelMoonBase(TaskFuncParams task)
+// Calls pixel(px, dx, dy, shade, d) for every layer pixel of the task's
+// rows that the lit disc of half side a.m_iHalf covers.
+template <class Pixel>
+inline void walkLitDisc(const MoonArgs &a, const TaskFuncParams &task, Pixel pixel)
 {
-    const MoonArgs &a = MP_argsOf<MoonArgs>(task);
     const int half = a.m_iHalf;
     for (int row = task.y0; row < task.y1; ++row) {
         const int y = a.m_iFirstRow + row;
         const int dy = y - a.m_iCy;
         uint16_t *line = a.m_pLayer + MP_pixelOffset(0, y, a.m_Base.m_iWidth);
-        const float ty = (float)a.m_iTextureHeight * (0.5f + 0.5f * (float)dy / (float)half);
         for (int dx = -half; dx < half; ++dx) {
             float shade, d;
             uint16_t *px = layerPixel(a, line, dx);
             if (!px || !litSphere(a, dx, dy, &shade, &d))
                 continue;
-            const float tx = (float)a.m_iTextureWidth * (0.5f + 0.5f * (float)dx / (float)half);
-            const MP_float3 t = MP_tex2D16intBilinear(a.m_iTextureWidth, a.m_iTextureHeight, a.m_pTexture, tx, ty);
-            const float rgb[3] = {t.x, t.y, t.z};
-            for (int c = 0; c < 3; ++c)
-                px[c] = (uint16_t)std::min(65535, MP_truncIndex(a.m_Tint[c] * 65535.0f * rgb[c] * shade));
+            pixel(px, dx, dy, shade, d);
         }
     }
+}
+
+// The lit, textured disc into the layer.
+void MP_Task_calcPixelMoonBase(TaskFuncParams task)
+{
+    const MoonArgs &a = MP_argsOf<MoonArgs>(task);
+    const float half = (float)a.m_iHalf;
+    walkLitDisc(a, task, [&a, half](uint16_t *px, int dx, int dy, float shade, float) {
+        const float tx = (float)a.m_iTextureWidth * (0.5f + 0.5f * (float)dx / half);
+        const float ty = (float)a.m_iTextureHeight * (0.5f + 0.5f * (float)dy / half);
+        const MP_float3 t = MP_tex2D16intBilinear(a.m_iTextureWidth, a.m_iTextureHeight, a.m_pTexture, tx, ty);
+        const float rgb[3] = {t.x, t.y, t.z};
+        for (int c = 0; c < 3; ++c)
+            px[c] = (uint16_t)std::min(65535, MP_truncIndex(a.m_Tint[c] * 65535.0f * rgb[c] * shade));
+    });
 }
 
 // The halo over the larger disc, added to the layer.
 void MP_Task_calcPixelMoonGlow(TaskFuncParams task)
 {
     const MoonArgs &a = MP_argsOf<MoonArgs>(task);
-    const int half = a.m_iHalf;
-    for (int row = task.y0; row < task.y1; ++row) {
-        const int y = a.m_iFirstRow + row;
-        const int dy = y - a.m_iCy;
-        uint16_t *line = a.m_pLayer + MP_pixelOffset(0, y, a.m_Base.m_iWidth);
-        for (int dx = -half; dx < half; ++dx) {
-            float shade, d;
-            uint16_t *px = layerPixel(a, line, dx);
-            if (!px || !litSphere(a, dx, dy, &shade, &d))
-                continue;
-            const float amount = (1.0f - d) * a.m_fGlowPhase * shade;
-            for (int c = 0; c < 3; ++c)
-                px[c] = (uint16_t)std::min(65535, (int)px[c] + MP_truncIndex(a.m_Glow[c] * amount));
-        }
-    }
+    walkLitDisc(a, task, [&a](uint16_t *px, int, int, float shade, float d) {
+        const float amount = (1.0f - d) * a.m_fGlowPhase * shade;
+        for (int c = 0; c < 3; ++c)
+            px[c] = (uint16_t)std::min(65535, (int)px[c] + MP_truncIndex(a.m_Glow[c] * amount));
+    });
 }
 
 void moonEffect(const MoonArgs &a, const MP_Params *, int x, int y, const uint16_t *, const float *c, float *e)

@@ -316,19 +316,10 @@ void MP_Task_calcPixelLensFlare(TaskFuncParams task)
 
 constexpr TaskFunc MP_Task_blendPixelLensFlare = MP_TaskLayer_composeDrawn;
 
-} // namespace
-
-int32_t MP_calcPixelPolarLight(int32_t width, int32_t height, uint16_t *source, uint16_t *dest, int32_t, int32_t,
-                               MP_Params *params)
+// The polar light's curtain drawn into the picture, its rows split among
+// the threads.
+void drawPolarLight(uint16_t *picture, int width, int height, MP_Params *params)
 {
-    if (MP_missingKernelArguments(source, dest, params))
-        return -2;
-    const MP_KernelInfo &row = MP_kernelRowOf<MP_calcPixelPolarLight>();
-    const uint16_t *base = MP_beginDrawnPicture(row, width, height, source, dest, params);
-    if (!base)
-        return -1;
-    if (width <= 0 || height <= 0)
-        return 0;
     AuroraArgs a;
     a.m_iWidth = width;
     a.m_iHeight = height;
@@ -341,7 +332,7 @@ int32_t MP_calcPixelPolarLight(int32_t width, int32_t height, uint16_t *source, 
     a.m_fDx = (float)width * line[2] - a.m_fX1;
     a.m_fDy = (float)height * line[3] - a.m_fY1;
     MP_getRowColour(params, 5, a.m_fColour);
-    a.m_pPicture = dest;
+    a.m_pPicture = picture;
     const float steps = std::max(1.0f, 10.0f * std::sqrt(a.m_fDx * a.m_fDx + a.m_fDy * a.m_fDy));
     a.m_fSteps = steps <= AURORA_MAX_STEPS ? steps : (std::isnan(steps) ? 1.0f : AURORA_MAX_STEPS);
     auroraWaves(MP_getSliderValue(params, 3), a.m_fFreq);
@@ -366,22 +357,11 @@ int32_t MP_calcPixelPolarLight(int32_t width, int32_t height, uint16_t *source, 
         }
         C_WaitTasks();
     }
-    MP_composeDrawnPicture(row, width, height, base, dest, params, MP_TaskLayer_calcPixelPolarLight,
-                           MP_ProgressEvery::Never);
-    return 0;
 }
 
-int32_t MP_calcPixelLensFlare(int32_t width, int32_t height, uint16_t *source, uint16_t *dest, int32_t, int32_t,
-                              MP_Params *params)
+// The flare's rings and glow drawn into the picture.
+void drawLensFlare(uint16_t *picture, int width, int height, MP_Params *params)
 {
-    if (MP_missingKernelArguments(source, dest, params))
-        return -2;
-    const MP_KernelInfo &row = MP_kernelRowOf<MP_calcPixelLensFlare>();
-    const uint16_t *base = MP_beginDrawnPicture(row, width, height, source, dest, params);
-    if (!base)
-        return -1;
-    if (width <= 0 || height <= 0)
-        return 0;
     FlareArgs a;
     a.m_iWidth = width;
     a.m_iHeight = height;
@@ -389,10 +369,25 @@ int32_t MP_calcPixelLensFlare(int32_t width, int32_t height, uint16_t *source, u
     a.m_fSize = MP_getSliderValue(params, 1);
     a.m_fLightX = (float)width * params->p[2][0];
     a.m_fLightY = (float)height * params->p[2][1];
-    a.m_pPicture = dest;
+    a.m_pPicture = picture;
     const CKernelFrame frame(width, height, params, &a);
     frame.runMainPass(MP_Task_calcPixelLensFlare, MP_ProgressEvery::EighthBlock);
-    MP_composeDrawnPicture(row, width, height, base, dest, params, MP_Task_blendPixelLensFlare,
-                           MP_ProgressEvery::Never);
-    return 0;
+}
+
+} // namespace
+
+int32_t MP_calcPixelPolarLight(int32_t width, int32_t height, uint16_t *source, uint16_t *dest, int32_t, int32_t,
+                               MP_Params *params)
+{
+    return MP_runDrawnKernel(MP_kernelRowOf<MP_calcPixelPolarLight>(), width, height, source, dest, params,
+                             MP_TaskLayer_calcPixelPolarLight, MP_ProgressEvery::Never,
+                             [&](uint16_t *picture) { drawPolarLight(picture, width, height, params); });
+}
+
+int32_t MP_calcPixelLensFlare(int32_t width, int32_t height, uint16_t *source, uint16_t *dest, int32_t, int32_t,
+                              MP_Params *params)
+{
+    return MP_runDrawnKernel(MP_kernelRowOf<MP_calcPixelLensFlare>(), width, height, source, dest, params,
+                             MP_Task_blendPixelLensFlare, MP_ProgressEvery::Never,
+                             [&](uint16_t *picture) { drawLensFlare(picture, width, height, params); });
 }

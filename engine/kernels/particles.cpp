@@ -519,17 +519,11 @@ int32_t runGenerator(const MP_KernelInfo &row, int32_t width, int32_t height, co
                      uint16_t *dest, MP_Params *params, int seed, TaskFunc compose, MP_ProgressEvery composeProgress,
                      Draw &&draw)
 {
-    if (MP_missingKernelArguments(source, dest, params))
-        return -2;
-    const uint16_t *base = MP_beginDrawnPicture(row, width, height, source, dest, params);
-    if (!base)
-        return -1;
-    if (width <= 0 || height <= 0)
-        return 0;
-    MP_UI_SetRandomSeed(seed);
-    draw(dest);
-    MP_composeDrawnPicture(row, width, height, base, dest, params, compose, composeProgress);
-    return 0;
+    return MP_runDrawnKernel(row, width, height, source, dest, params, compose, composeProgress,
+                             [&](uint16_t *picture) {
+                                 MP_UI_SetRandomSeed(seed);
+                                 draw(picture);
+                             });
 }
 
 } // namespace

@@ -38,6 +38,27 @@ uint16_t *MP_beginDrawnPicture(const MP_KernelInfo &row, int width, int height, 
 void MP_composeDrawnPicture(const MP_KernelInfo &row, int width, int height, const uint16_t *base,
                             uint16_t *picture, MP_Params *params, TaskFunc pass, MP_ProgressEvery every);
 
+// The whole frame of a drawing operator: missing arguments give -2, then
+// MP_beginDrawnPicture (-1 when it fails), nothing more for an empty picture,
+// draw(picture) into dest, and MP_composeDrawnPicture with the given pass and
+// progress.
+template <typename Draw>
+int32_t MP_runDrawnKernel(const MP_KernelInfo &row, int32_t width, int32_t height, const uint16_t *source,
+                          uint16_t *dest, MP_Params *params, TaskFunc compose, MP_ProgressEvery composeProgress,
+                          Draw &&draw)
+{
+    if (MP_missingKernelArguments(source, dest, params))
+        return -2;
+    const uint16_t *base = MP_beginDrawnPicture(row, width, height, source, dest, params);
+    if (!base)
+        return -1;
+    if (width <= 0 || height <= 0)
+        return 0;
+    draw(dest);
+    MP_composeDrawnPicture(row, width, height, base, dest, params, compose, composeProgress);
+    return 0;
+}
+
 // Number of "Regen" drops for the picture size and the "Dichte" slider:
 // trunc((w + h) x 50 x (0.01 + 0.99 x Dichte)), the slider held to 0..1.
 int MP_rainDropCount(int width, int height, float density);

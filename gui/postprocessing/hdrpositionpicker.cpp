@@ -100,6 +100,14 @@ int channel255(int v)
     return std::clamp(v, 0, 255);
 }
 
+// A 0..255 colour as the three 0..1 floats after a colour position.
+void storeChannels(float *values, int r, int g, int b)
+{
+    values[0] = static_cast<float>(r) / 255.0f;
+    values[1] = static_cast<float>(g) / 255.0f;
+    values[2] = static_cast<float>(b) / 255.0f;
+}
+
 } // namespace
 
 HDRPositionPicker::HDRPositionPicker(EMode mode, const QString &title, QWidget *parent)
@@ -266,9 +274,7 @@ void HDRPositionPicker::SetDefaultValue(int r, int g, int b)
     g = channel255(g);
     b = channel255(b);
     ColorToPos(r, g, b, m_afDefaults[0], m_afDefaults[1]);
-    m_afDefaults[2] = static_cast<float>(r) / 255.0f;
-    m_afDefaults[3] = static_cast<float>(g) / 255.0f;
-    m_afDefaults[4] = static_cast<float>(b) / 255.0f;
+    storeChannels(m_afDefaults + 2, r, g, b);
 }
 
 void HDRPositionPicker::SetDefaultValue(float r, float g, float b)
@@ -282,6 +288,14 @@ void HDRPositionPicker::SetSpinBoxValue(QSpinBox *box, int value)
     box->setValue(value);
 }
 
+void HDRPositionPicker::StoreColor(int r, int g, int b)
+{
+    storeChannels(m_afValues + 2, r, g, b);
+    SetSpinBoxValue(m_apSpinBox[0], r);
+    SetSpinBoxValue(m_apSpinBox[1], g);
+    SetSpinBoxValue(m_apSpinBox[2], b);
+}
+
 void HDRPositionPicker::SetPos(float x, float y, unsigned i)
 {
     if (m_eMode == eColor) {
@@ -289,12 +303,7 @@ void HDRPositionPicker::SetPos(float x, float y, unsigned i)
         m_afValues[1] = y;
         int r = 0, g = 0, b = 0;
         PosToColor(x, y, r, g, b);
-        m_afValues[2] = static_cast<float>(r) / 255.0f;
-        m_afValues[3] = static_cast<float>(g) / 255.0f;
-        m_afValues[4] = static_cast<float>(b) / 255.0f;
-        SetSpinBoxValue(m_apSpinBox[0], r);
-        SetSpinBoxValue(m_apSpinBox[1], g);
-        SetSpinBoxValue(m_apSpinBox[2], b);
+        StoreColor(r, g, b);
         return;
     }
     if (i >= static_cast<unsigned>(POINTS))
@@ -323,12 +332,7 @@ void HDRPositionPicker::SetColor(int r, int g, int b)
     b = channel255(b);
     ColorToPos(r, g, b, m_afValues[0], m_afValues[1]);
     // The given colour, not the disc's colour at the point found.
-    m_afValues[2] = static_cast<float>(r) / 255.0f;
-    m_afValues[3] = static_cast<float>(g) / 255.0f;
-    m_afValues[4] = static_cast<float>(b) / 255.0f;
-    SetSpinBoxValue(m_apSpinBox[0], r);
-    SetSpinBoxValue(m_apSpinBox[1], g);
-    SetSpinBoxValue(m_apSpinBox[2], b);
+    StoreColor(r, g, b);
 }
 
 void HDRPositionPicker::SetColor(float r, float g, float b)

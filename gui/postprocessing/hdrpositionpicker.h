@@ -124,6 +124,9 @@ private:
     void PosToColor(float x, float y, int &r, int &g, int &b) const;
     void ColorToPos(int r, int g, int b, float &x, float &y) const;
     static void SetSpinBoxValue(QSpinBox *box, int value);
+    // Stores the colour (0..255 a channel) in the values and shows it in the
+    // boxes without a signal.
+    void StoreColor(int r, int g, int b);
     // The points the mouse can grab in this mode.
     int GrabbablePoints() const;
 

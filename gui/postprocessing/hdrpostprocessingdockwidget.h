@@ -246,6 +246,9 @@ private:
     // Value 0 of slider parameter j of the chain operator at row; null when
     // the row no longer holds such a parameter.
     float *SliderParameter(int row, int j);
+    // The slider beside the slider button that sent the signal, on the page
+    // of chain row row, and its place j; null without one.
+    HDRSlider *SliderOfSentButton(int row, int &j);
     void BuildFilmTypPanel();
     void LoadFilmTypes();
     // Stop the tile previews, mark the chain changed in mode, announce,

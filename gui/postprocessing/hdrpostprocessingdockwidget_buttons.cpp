@@ -4,6 +4,7 @@
 #include "engine/MP_calc.h"
 #include "gui/base/hdrslider.h"
 #include "gui/main/hdrmainwindow.h"
+#include "gui/postprocessing/hdrdockcontrolindex.h"
 #include "gui/postprocessing/hdrpostprocessingdockwidget.h"
 #include "gui/postprocessing/hdrpostprocesslistwidgets.h"
 #include "gui/view/hdrimagepreview.h"
@@ -41,15 +42,6 @@ double (*s_pPlaybackClock)() = nullptr;
 double playbackClock()
 {
     return s_pPlaybackClock ? s_pPlaybackClock() : MP_UI_GetActualTime();
-}
-
-template <typename T>
-int indexOf(const QVarLengthArray<T *, 256> &array, const QObject *object)
-{
-    for (int i = 0; i < array.size(); ++i)
-        if (array[i] == object)
-            return i;
-    return -1;
 }
 
 QString wrapTooltip(const QString &text)
@@ -121,14 +113,22 @@ float *HDRPostProcessingDockWidget::SliderParameter(int row, int j)
     return op.m_vecParameters[index].m_pfValues;
 }
 
+HDRSlider *HDRPostProcessingDockWidget::SliderOfSentButton(int row, int &j)
+{
+    if (!RowHasPage(row))
+        return nullptr;
+    const SParameterSet &set = m_aParameterSets[FindOperatorListItemIdxByRow(row)];
+    j = DockControlIndex(set.m_aSliderButtons, sender());
+    if (j < 0 || j >= set.m_aSliders.size())
+        return nullptr;
+    return set.m_aSliders[j];
+}
+
 void HDRPostProcessingDockWidget::sliderButtonPressed()
 {
     const int row = m_pChainList->currentRow();
-    if (!RowHasPage(row))
-        return;
-    const SParameterSet &set = m_aParameterSets[FindOperatorListItemIdxByRow(row)];
-    const int j = indexOf(set.m_aSliderButtons, sender());
-    if (j < 0 || j >= set.m_aSliders.size() || !SliderParameter(row, j))
+    int j = -1;
+    if (!SliderOfSentButton(row, j) || !SliderParameter(row, j))
         return;
 
     if (!COptions::getInstance()->m_bPreviewMode) {
@@ -222,14 +222,10 @@ void HDRPostProcessingDockWidget::PlaySlider(int row, int j, float sampleRate, f
 
 void HDRPostProcessingDockWidget::textureButtonPressed()
 {
-    const int row = m_pChainList->currentRow();
-    if (!RowHasPage(row))
+    int j = -1;
+    HDRSlider *slider = SliderOfSentButton(m_pChainList->currentRow(), j);
+    if (!slider)
         return;
-    const SParameterSet &set = m_aParameterSets[FindOperatorListItemIdxByRow(row)];
-    const int j = indexOf(set.m_aSliderButtons, sender());
-    if (j < 0 || j >= set.m_aSliders.size())
-        return;
-    HDRSlider *slider = set.m_aSliders[j];
     int slot = -1;
     if (s_fnChooseTexture)
         slot = s_fnChooseTexture(slider);
@@ -256,7 +252,7 @@ void HDRPostProcessingDockWidget::geometryButtonPressed()
     const QVarLengthArray<QPushButton *, 256> *arrays[4] = {&set.m_aGeometryEdit, &set.m_aGeometryCopy,
                                                              &set.m_aGeometryPaste, &set.m_aGeometryDelete};
     for (int a = 0; a < 4 && j < 0; ++a) {
-        j = indexOf(*arrays[a], button);
+        j = DockControlIndex(*arrays[a], button);
         action = a;
     }
     if (j < 0)

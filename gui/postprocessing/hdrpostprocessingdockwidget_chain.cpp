@@ -3,6 +3,7 @@
 #include "gui/base/hdrcollapsible.h"
 #include "gui/base/hdrdialogs.h"
 #include "gui/base/hdrslider.h"
+#include "gui/postprocessing/hdrdockcontrolindex.h"
 #include "gui/postprocessing/hdrpostprocessingdockwidget.h"
 #include "gui/postprocessing/hdrpostprocesslistwidgets.h"
 
@@ -20,15 +21,6 @@ namespace {
 // Slider values and blend modes count as changed from 0.002, opacity from 0.001.
 constexpr float SLIDER_THRESHOLD = 0.002f;
 constexpr float OPACITY_THRESHOLD = 0.001f;
-
-template <typename T>
-int indexOf(const QVarLengthArray<T *, 256> &array, const QObject *object)
-{
-    for (int i = 0; i < array.size(); ++i)
-        if (array[i] == object)
-            return i;
-    return -1;
-}
 
 bool isComboMode(float stored)
 {
@@ -68,7 +60,7 @@ bool HDRPostProcessingDockWidget::StoreSenderValue(const QObject *sender, const 
                                                    bool *changed)
 {
     const auto parameter = [&](int type, int j) { return OperatorParameter(op, type, j); };
-    int j = indexOf(set.m_aSliders, sender);
+    int j = DockControlIndex(set.m_aSliders, sender);
     if (j >= 0) {
         float *v = parameter(SParameter::SLIDER, j);
         if (!v)
@@ -79,9 +71,9 @@ bool HDRPostProcessingDockWidget::StoreSenderValue(const QObject *sender, const 
             v[0] = value;
         return true;
     }
-    j = indexOf(set.m_aCombos, sender);
+    j = DockControlIndex(set.m_aCombos, sender);
     if (j < 0)
-        j = indexOf(set.m_aOpacities, sender);
+        j = DockControlIndex(set.m_aOpacities, sender);
     if (j >= 0) {
         float *v = parameter(SParameter::LAYER, j);
         if (!v)

@@ -163,6 +163,24 @@ void HDRPresetGroupBox::saveClicked()
     m_pSaveButton->setEnabled(false);
 }
 
+bool HDRPresetGroupBox::AskYes(const QString &title, const QString &question)
+{
+    HDRMessageBox box(this, QMessageBox::Question, title, question, tr("Ja"), tr("Nein"));
+    box.setStyleSheet(QLatin1String(ASK_STYLE));
+    HDRDialogSeams::Exec(box);
+    return box.YesClicked();
+}
+
+bool HDRPresetGroupBox::AskName(const QString &title, const QString &label, const QString &proposal, QString &name)
+{
+    HDRInputDialog dialog(this, title, label, proposal, tr("OK"), tr("Abbrechen"));
+    dialog.setStyleSheet(QLatin1String(ASK_STYLE));
+    if (HDRDialogSeams::Exec(dialog) != QDialog::Accepted)
+        return false;
+    name = dialog.textValue();
+    return true;
+}
+
 void HDRPresetGroupBox::reloadButtonClicked()
 {
     reloadClicked(true, true);
@@ -170,16 +188,11 @@ void HDRPresetGroupBox::reloadButtonClicked()
 
 void HDRPresetGroupBox::reloadClicked(bool bForceUpdate, bool askforreload)
 {
-    if (askforreload) {
-        HDRMessageBox box(this, QMessageBox::Question, tr("Voreinstellung zurücksetzen"),
-                          tr("Soll die Voreinstellung \"%1\" wirklich zurückgesetzt werden?")
-                              .arg(m_pPostProcessing->GetDisplayName()),
-                          tr("Ja"), tr("Nein"));
-        box.setStyleSheet(QLatin1String(ASK_STYLE));
-        HDRDialogSeams::Exec(box);
-        if (!box.YesClicked())
-            return;
-    }
+    if (askforreload
+        && !AskYes(tr("Voreinstellung zurücksetzen"),
+                   tr("Soll die Voreinstellung \"%1\" wirklich zurückgesetzt werden?")
+                       .arg(m_pPostProcessing->GetDisplayName())))
+        return;
     m_pPostProcessing->FromSettings();
     m_pPostProcessing->m_bForceUpdate = bForceUpdate;
     m_pReloadButton->setEnabled(false);
@@ -190,13 +203,12 @@ void HDRPresetGroupBox::reloadClicked(bool bForceUpdate, bool askforreload)
 
 void HDRPresetGroupBox::renameClicked()
 {
-    HDRInputDialog dialog(this, tr("Voreinstellung umbenennen"), tr("Vergeben sie einen neuen Namen:"),
-                          m_pPostProcessing->GetDisplayName(), tr("OK"), tr("Abbrechen"));
-    dialog.setStyleSheet(QLatin1String(ASK_STYLE));
-    if (HDRDialogSeams::Exec(dialog) != QDialog::Accepted)
+    QString name;
+    if (!AskName(tr("Voreinstellung umbenennen"), tr("Vergeben sie einen neuen Namen:"),
+                 m_pPostProcessing->GetDisplayName(), name))
         return;
     Count("m_iPresetRenamed");
-    m_pPostProcessing->SetDisplayName(dialog.textValue());
+    m_pPostProcessing->SetDisplayName(name);
     m_pPostProcessing->ToSettings();
     setTitle(m_pPostProcessing->GetDisplayNameWithCategory());
     saveClicked();
@@ -205,28 +217,20 @@ void HDRPresetGroupBox::renameClicked()
 void HDRPresetGroupBox::copyClicked()
 {
     const QString proposal = m_pPostProcessing->GetDisplayName() + QStringLiteral(" (") + tr("Kopie") + QLatin1Char(')');
-    HDRInputDialog dialog(this, tr("Voreinstellung kopieren"), tr("Vergeben sie einen Namen:"), proposal, tr("OK"),
-                          tr("Abbrechen"));
-    dialog.setStyleSheet(QLatin1String(ASK_STYLE));
-    if (HDRDialogSeams::Exec(dialog) != QDialog::Accepted)
+    QString name;
+    if (!AskName(tr("Voreinstellung kopieren"), tr("Vergeben sie einen Namen:"), proposal, name))
         return;
     Count("m_iPresetCreated");
-    emit copyPresetClicked(this, dialog.textValue());
+    emit copyPresetClicked(this, name);
 }
 
 void HDRPresetGroupBox::deleteClicked()
 {
-    {
-        // The question is a child of the tile, which the answer may delete.
-        HDRMessageBox box(this, QMessageBox::Question, tr("Voreinstellung löschen"),
-                          tr("Soll die Voreinstellung \"%1\" wirklich gelöscht werden?")
-                              .arg(m_pPostProcessing->GetDisplayName()),
-                          tr("Ja"), tr("Nein"));
-        box.setStyleSheet(QLatin1String(ASK_STYLE));
-        HDRDialogSeams::Exec(box);
-        if (!box.YesClicked())
-            return;
-    }
+    // The question is a child of the tile, which the answer may delete: it
+    // is gone before the answer is acted on.
+    if (!AskYes(tr("Voreinstellung löschen"),
+                tr("Soll die Voreinstellung \"%1\" wirklich gelöscht werden?").arg(m_pPostProcessing->GetDisplayName())))
+        return;
     Count("m_iPresetDeleted");
     emit deletePresetClicked(this);
 }

@@ -70,4 +70,9 @@ public slots:
 
 private:
     QPushButton *AddButton(const char *icon, const char *tooltip, void (HDRPresetGroupBox::*slot)());
+    // A yes/no question about this preset, true on yes; the box is gone when
+    // it returns (the answer may delete the tile).
+    bool AskYes(const QString &title, const QString &question);
+    // A name asked for with proposal filled in; false on cancel.
+    bool AskName(const QString &title, const QString &label, const QString &proposal, QString &name);
 };

@@ -36,22 +36,10 @@ const std::vector<KernelRows> &artworkKernels()
     return kernels;
 }
 
-class ArtworkNeighbourhoodSweep : public colourtest::ColourKernelTest,
+class ArtworkNeighbourhoodSweep : public colourtest::PanoramaKernelTest,
                                   public ::testing::WithParamInterface<KernelRows>
 {
-protected:
-    void TearDown() override
-    {
-        MP_UI_SetPanoramaMode(0);
-        MP_SetScratchBufferUnavailable(false);
-        colourtest::ColourKernelTest::TearDown();
-    }
 };
-
-std::string kernelName(const ::testing::TestParamInfo<KernelRows> &info)
-{
-    return std::string(info.param.m_pName).substr(12);
-}
 
 // Settings that change the picture, with or without the full worker; the
 // neighbourhood radii small enough for the test pictures.
@@ -72,15 +60,9 @@ std::unique_ptr<MP_Params> changingRecord(const KernelRows &rows, bool full)
 TEST_P(ArtworkNeighbourhoodSweep, ThreadCountsGiveIdenticalBytes)
 {
     const KernelRows &rows = GetParam();
-    const Picture pictures[] = {makeNoisePicture(37, 23, 7), testsupport::makeGradientPicture(5, 300)};
-    for (bool panorama : {false, true}) {
-        MP_UI_SetPanoramaMode(panorama ? 1 : 0);
-        for (const Picture &picture : pictures)
-            for (bool full : {false, true})
-                colourtest::expectSameBytesForEveryThreadCount(
-                    rows.m_pName, picture, *changingRecord(rows, full),
-                    std::string(full ? "full worker" : "Reduced worker") + (panorama ? ", panorama" : ""));
-    }
+    colourtest::expectSameBytesForEveryThreadCountAndPanorama(
+        rows.m_pName, {makeNoisePicture(37, 23, 7), testsupport::makeGradientPicture(5, 300)},
+        [&](bool full) { return changingRecord(rows, full); });
 }
 
 // At mode 0, 100 % and no mask the full worker gives the Reduced one's bytes.
@@ -110,53 +92,23 @@ TEST_P(ArtworkNeighbourhoodSweep, MaskedOutPixelsKeepTheSource)
 TEST_P(ArtworkNeighbourhoodSweep, InPlaceEqualsOutOfPlace)
 {
     const KernelRows &rows = GetParam();
-    const Picture source = makeNoisePicture(23, 13, 9);
-    auto record = changingRecord(rows, true);
-    const Picture inPlace = colourtest::runPicture(rows.m_pName, source, *record, 3);
-    Picture in = source;
-    Picture out = makePicture(source.width, source.height, 1, 2, 3);
-    auto copy = colourtest::copyRecord(*record);
-    MP_UI_SetIdealThreadCount(3);
-    ASSERT_EQ(OpenCLManager::getInstance()->executeKernel(rows.m_pName, (uint32_t)in.width, (uint32_t)in.height,
-                                                          in.data(), out.data(), 6, 6, copy.get(), -1, 0.0f,
-                                                          1.0f, true, true),
-              0);
-    EXPECT_EQ(comparePictures(in, source), "");
-    EXPECT_EQ(comparePictures(out, inPlace), "");
+    colourtest::expectInPlaceEqualsOutOfPlace(rows.m_pName, makeNoisePicture(23, 13, 9), *changingRecord(rows, true));
 }
 
 // No scratch, label, sums or plane buffer: -1 before anything is written.
 TEST_P(ArtworkNeighbourhoodSweep, WithoutItsBuffersThePictureStaysAsItWas)
 {
     const KernelRows &rows = GetParam();
-    Picture picture = makeNoisePicture(13, 9, 4);
-    const Picture source = picture;
-    auto record = changingRecord(rows, true);
-    MP_SetScratchBufferUnavailable(true);
-    const int result = MP_UI_executeKernel(rows.m_pName, picture.width, picture.height, picture.data(),
-                                           picture.data(), 6, 6, record.get(), -1, 0.0f, 1.0f);
-    MP_SetScratchBufferUnavailable(false);
-    EXPECT_EQ(result, -1);
-    EXPECT_EQ(comparePictures(picture, source), "");
+    colourtest::expectWithoutScratchBuffer(rows.m_pName, makeNoisePicture(13, 9, 4), *changingRecord(rows, true), true);
 }
 
 TEST_P(ArtworkNeighbourhoodSweep, HostileRowsAndTinyPicturesDoNotCrash)
 {
     const KernelRows &rows = GetParam();
-    const float nan = std::numeric_limits<float>::quiet_NaN();
-    const float values[] = {0.0f, 1.0f, -1.0f, 2.0f, 4294967.0f, nan};
-    const Picture pictures[] = {makeNoisePicture(1, 1, 1), makeNoisePicture(2, 3, 2), makeNoisePicture(3, 19, 3),
-                                makeNoisePicture(17, 1, 4)};
-    for (float v : values) {
-        for (const Picture &picture : pictures) {
-            for (bool panorama : {false, true}) {
-                MP_UI_SetPanoramaMode(panorama ? 1 : 0);
-                const colourtest::RunResult r
-                    = colourtest::run(rows.m_pName, picture, *colourtest::hostileRecord(rows, v), 3);
-                EXPECT_EQ(r.m_iResult, 0) << rows.m_pName << " " << v;
-            }
-        }
-    }
+    colourtest::runHostileRows(
+        rows,
+        {makeNoisePicture(1, 1, 1), makeNoisePicture(2, 3, 2), makeNoisePicture(3, 19, 3), makeNoisePicture(17, 1, 4)},
+        [](MP_Params &, float) {}, [&](int result, float v) { EXPECT_EQ(result, 0) << rows.m_pName << " " << v; });
 }
 
 // One pixel and one row at ordinary settings: defined pictures, and the one
@@ -177,6 +129,7 @@ TEST_P(ArtworkNeighbourhoodSweep, OnePixelAndOneRowPictures)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Artwork, ArtworkNeighbourhoodSweep, ::testing::ValuesIn(artworkKernels()), kernelName);
+INSTANTIATE_TEST_SUITE_P(Artwork, ArtworkNeighbourhoodSweep, ::testing::ValuesIn(artworkKernels()),
+                         colourtest::sweepCaseName);
 
 } // namespace

@@ -79,27 +79,20 @@ Picture sweepPicture(int w, int h, uint32_t seed)
     return p;
 }
 
-class ArtworkSweep : public colourtest::ColourKernelTest, public ::testing::WithParamInterface<KernelRows>
+class ArtworkSweep : public colourtest::PanoramaKernelTest, public ::testing::WithParamInterface<KernelRows>
 {
 protected:
     void SetUp() override
     {
-        colourtest::ColourKernelTest::SetUp();
+        colourtest::PanoramaKernelTest::SetUp();
         geometrytest::fillReliefTexture(1, 31, 29);
     }
     void TearDown() override
     {
-        MP_UI_SetPanoramaMode(0);
-        MP_SetScratchBufferUnavailable(false);
         MP_UI_FreeTexturesData();
-        colourtest::ColourKernelTest::TearDown();
+        colourtest::PanoramaKernelTest::TearDown();
     }
 };
-
-std::string kernelName(const ::testing::TestParamInfo<KernelRows> &info)
-{
-    return std::string(info.param.m_pName).substr(12);
-}
 
 TEST_P(ArtworkSweep, ThreadCountsGiveIdenticalBytes)
 {
@@ -147,18 +140,7 @@ TEST_P(ArtworkSweep, MaskedOutPixelsKeepTheSource)
 TEST_P(ArtworkSweep, InPlaceEqualsOutOfPlace)
 {
     const KernelRows &rows = GetParam();
-    const Picture source = sweepPicture(23, 13, 9);
-    auto record = changingRecord(rows, true);
-    const Picture inPlace = colourtest::runPicture(rows.m_pName, source, *record, 3);
-    Picture in = source;
-    Picture out = makePicture(source.width, source.height, 1, 2, 3);
-    auto copy = colourtest::copyRecord(*record);
-    ASSERT_EQ(OpenCLManager::getInstance()->executeKernel(rows.m_pName, (uint32_t)in.width, (uint32_t)in.height,
-                                                          in.data(), out.data(), 6, 6, copy.get(), -1, 0.0f,
-                                                          1.0f, true, true),
-              0);
-    EXPECT_EQ(comparePictures(in, source), "");
-    EXPECT_EQ(comparePictures(out, inPlace), "");
+    colourtest::expectInPlaceEqualsOutOfPlace(rows.m_pName, sweepPicture(23, 13, 9), *changingRecord(rows, true));
 }
 
 // Without the scratch buffer every operator but the rainbow (which needs
@@ -167,36 +149,20 @@ TEST_P(ArtworkSweep, WithoutTheScratchBufferThePictureStaysAsItWas)
 {
     const KernelRows &rows = GetParam();
     const bool needsScratch = rows.m_pName != kRainbow.m_pName;
-    Picture picture = sweepPicture(13, 9, 4);
-    const Picture source = picture;
-    auto record = changingRecord(rows, false);
-    MP_SetScratchBufferUnavailable(true);
-    const int result = MP_UI_executeKernel(rows.m_pName, picture.width, picture.height, picture.data(),
-                                           picture.data(), 6, 6, record.get(), -1, 0.0f, 1.0f);
-    MP_SetScratchBufferUnavailable(false);
-    EXPECT_EQ(result, needsScratch ? -1 : 0);
-    EXPECT_EQ(comparePictures(picture, source) == "", needsScratch);
+    colourtest::expectWithoutScratchBuffer(rows.m_pName, sweepPicture(13, 9, 4), *changingRecord(rows, false),
+                                           needsScratch);
 }
 
 TEST_P(ArtworkSweep, HostileRowsAndTinyPicturesDoNotCrash)
 {
     const KernelRows &rows = GetParam();
-    const float nan = std::numeric_limits<float>::quiet_NaN();
-    const float values[] = {0.0f, 1.0f, -1.0f, 2.0f, 4294967.0f, nan};
-    const Picture pictures[] = {makeNoisePicture(1, 1, 1), makeNoisePicture(2, 3, 2), makeNoisePicture(3, 19, 3)};
-    for (float v : values) {
-        for (const Picture &picture : pictures) {
-            for (bool panorama : {false, true}) {
-                MP_UI_SetPanoramaMode(panorama ? 1 : 0);
-                auto p = colourtest::hostileRecord(rows, v);
-                p->previewscalingfactor = v;
-                const colourtest::RunResult r = colourtest::run(rows.m_pName, picture, *p, 3);
-                EXPECT_TRUE(r.m_iResult == 0 || r.m_iResult == -1) << rows.m_pName << " " << v;
-            }
-        }
-    }
+    colourtest::runHostileRows(
+        rows, {makeNoisePicture(1, 1, 1), makeNoisePicture(2, 3, 2), makeNoisePicture(3, 19, 3)},
+        [](MP_Params &p, float v) { p.previewscalingfactor = v; },
+        [&](int result, float v) { EXPECT_TRUE(result == 0 || result == -1) << rows.m_pName << " " << v; });
 }
 
-INSTANTIATE_TEST_SUITE_P(Artwork, ArtworkSweep, ::testing::ValuesIn(artworkKernels()), kernelName);
+INSTANTIATE_TEST_SUITE_P(Artwork, ArtworkSweep, ::testing::ValuesIn(artworkKernels()),
+                         colourtest::sweepCaseName);
 
 } // namespace

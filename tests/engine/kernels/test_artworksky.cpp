@@ -31,15 +31,13 @@ const colourtest::KernelRows kRainbowRows{kRainbow, {0, 1, 2, 3, 4}, {}, {}, {5}
 const colourtest::KernelRows kStarsRows{kStars, {0, 1, 2}, {}, {4}, {3}, 5};
 const colourtest::KernelRows kMoonRows{kMoon, {0, 1, 2, 3, 4}, {}, {}, {5}, 6};
 
-class SkyEffects : public colourtest::ColourKernelTest
+class SkyEffects : public colourtest::PanoramaKernelTest
 {
 protected:
     void TearDown() override
     {
-        MP_UI_SetPanoramaMode(0);
-        MP_SetScratchBufferUnavailable(false);
         MP_UI_FreeTexturesData();
-        colourtest::ColourKernelTest::TearDown();
+        colourtest::PanoramaKernelTest::TearDown();
     }
 };
 

@@ -281,6 +281,81 @@ inline std::unique_ptr<MP_Params> hostileRecord(const KernelRows &rows, float v)
     return p;
 }
 
+// Names a parameterised case after its kernel, without the "MP_calcPixel".
+inline std::string sweepCaseName(const ::testing::TestParamInfo<KernelRows> &info)
+{
+    return std::string(info.param.m_pName).substr(12);
+}
+
+// Every thread count gives the bytes of one thread, panorama off and on,
+// for the Reduced (full false) and the full worker's record.
+template <class MakeRecord>
+void expectSameBytesForEveryThreadCountAndPanorama(const char *name, std::initializer_list<Picture> pictures,
+                                                   MakeRecord makeRecordFor)
+{
+    for (bool panorama : {false, true}) {
+        MP_UI_SetPanoramaMode(panorama ? 1 : 0);
+        for (const Picture &picture : pictures)
+            for (bool full : {false, true})
+                expectSameBytesForEveryThreadCount(
+                    name, picture, *makeRecordFor(full),
+                    std::string(full ? "full worker" : "Reduced worker") + (panorama ? ", panorama" : ""));
+    }
+}
+
+// A call into another buffer gives the bytes of the call in place and
+// leaves the source untouched.
+inline void expectInPlaceEqualsOutOfPlace(const char *name, const Picture &source, const MP_Params &record,
+                                          int threads = 3)
+{
+    const Picture inPlace = runPicture(name, source, record, threads);
+    Picture in = source;
+    Picture out = testsupport::makePicture(source.width, source.height, 1, 2, 3);
+    auto copy = copyRecord(record);
+    MP_UI_SetIdealThreadCount(threads);
+    ASSERT_EQ(OpenCLManager::getInstance()->executeKernel(name, (uint32_t)in.width, (uint32_t)in.height, in.data(),
+                                                          out.data(), 6, 6, copy.get(), -1, 0.0f, 1.0f, true, true),
+              0);
+    EXPECT_EQ(testsupport::comparePictures(in, source), "");
+    EXPECT_EQ(testsupport::comparePictures(out, inPlace), "");
+}
+
+// A call in place while the scratch buffer cannot be had: an operator that
+// needs it returns -1 and leaves the picture as it was, one that does not
+// runs and changes it.
+inline void expectWithoutScratchBuffer(const char *name, const Picture &source, MP_Params &record, bool needsScratch)
+{
+    Picture picture = source;
+    MP_SetScratchBufferUnavailable(true);
+    const int result = MP_UI_executeKernel(name, picture.width, picture.height, picture.data(), picture.data(), 6, 6,
+                                           &record, -1, 0.0f, 1.0f);
+    MP_SetScratchBufferUnavailable(false);
+    EXPECT_EQ(result, needsScratch ? -1 : 0) << name;
+    if (needsScratch)
+        EXPECT_EQ(testsupport::comparePictures(picture, source), "") << name;
+    else
+        EXPECT_NE(testsupport::comparePictures(picture, source), "") << name;
+}
+
+// Runs a hostile record (see hostileRecord) for every value on every
+// picture, panorama off and on, with three threads; adjust may change the
+// record, check gets the result and the value.
+template <class Adjust, class Check>
+void runHostileRows(const KernelRows &rows, std::initializer_list<Picture> pictures, Adjust adjust, Check check)
+{
+    const float values[] = {0.0f, 1.0f, -1.0f, 2.0f, 4294967.0f, std::numeric_limits<float>::quiet_NaN()};
+    for (float v : values) {
+        for (const Picture &picture : pictures) {
+            for (bool panorama : {false, true}) {
+                MP_UI_SetPanoramaMode(panorama ? 1 : 0);
+                auto p = hostileRecord(rows, v);
+                adjust(*p, v);
+                check(run(rows.m_pName, picture, *p, 3).m_iResult, v);
+            }
+        }
+    }
+}
+
 #define EXPECT_RGB(actual, er, eg, eb, tol)                                                        \
     do {                                                                                           \
         const colourtest::Rgb _a = (actual);                                                       \
@@ -295,6 +370,19 @@ class ColourKernelTest : public ::testing::Test
 protected:
     void SetUp() override { MP_UI_Init("", 1); }
     void TearDown() override { MP_UI_SetIdealThreadCount(1); }
+};
+
+// The same, also putting panorama mode and the scratch buffer back for the
+// operators whose tests switch them.
+class PanoramaKernelTest : public ColourKernelTest
+{
+protected:
+    void TearDown() override
+    {
+        MP_UI_SetPanoramaMode(0);
+        MP_SetScratchBufferUnavailable(false);
+        ColourKernelTest::TearDown();
+    }
 };
 
 } // namespace colourtest

@@ -25,14 +25,8 @@ using testsupport::Picture;
 constexpr const char *kPencil = "MP_calcPixelPencilPaint";
 constexpr const char *kComic = "MP_calcPixelComicPaint";
 
-class Drawing : public colourtest::ColourKernelTest
+class Drawing : public colourtest::PanoramaKernelTest
 {
-protected:
-    void TearDown() override
-    {
-        MP_UI_SetPanoramaMode(0);
-        colourtest::ColourKernelTest::TearDown();
-    }
 };
 
 // "Linienstärke" and "Linienhärte" at 0.5 (Hd 0.65), "Maskierung" 1: the

@@ -5,6 +5,7 @@
 // its end. The artwork neighbourhood sweep checks the rest.
 
 #include "tests/engine/kernels/test_colour_support.h"
+#include "tests/engine/kernels/test_neighbourhood_support.h"
 
 #include "engine/MP_calc.h"
 #include "engine/MP_calccl.h"
@@ -27,14 +28,8 @@ using testsupport::Picture;
 constexpr const char *kArtworkEnhance = "MP_calcPixelArtworkEnhance";
 constexpr const char *kOilpaint = "MP_calcPixelOilpaint";
 
-class NeighbourPaint : public colourtest::ColourKernelTest
+class NeighbourPaint : public colourtest::PanoramaKernelTest
 {
-protected:
-    void TearDown() override
-    {
-        MP_UI_SetPanoramaMode(0);
-        colourtest::ColourKernelTest::TearDown();
-    }
 };
 
 // "Radius" in row 0, "Detail" in row 1 (edge exaggerator only), layer after.
@@ -158,28 +153,13 @@ TEST_F(NeighbourPaint, RadiusAboveOneActsAsOne)
 // column: such pixels keep their colour.
 TEST_F(NeighbourPaint, PixelsWithoutSamplesKeepTheirColour)
 {
-    const Picture source = makeNoisePicture(10, 40, 8);
-    MP_Params lx{};
-    lx.kernel_exponent = 2.0f;
-    OpenCLManager::getInstance()->setKernelSuperquadricTable(250, &lx);
-    const MP_NeighbourhoodWalk walk = MP_makeNeighbourhoodWalk(10, 40, 234, 18, &lx);
+    const colourtest::SparseSampleGrid grid;
     for (const char *kernel : {kArtworkEnhance, kOilpaint}) {
         auto p = record(kernel, 1.0f);
         p->kernel_exponent = 2.0f;
-        const Picture out = colourtest::runPicture(kernel, source, *p);
+        const Picture out = colourtest::runPicture(kernel, grid.m_Source, *p);
         int without = 0;
-        for (int y = 0; y < source.height; ++y) {
-            for (int x = 0; x < source.width; ++x) {
-                int samples = 0;
-                MP_walkNeighbourhood(walk, x, y, [&](int, int, int64_t) { ++samples; });
-                if (samples > 0)
-                    continue;
-                ++without;
-                for (int i = 0; i < 3; ++i)
-                    ASSERT_EQ(out.at(x, y)[i], colourtest::roundTrip(source.at(x, y)[i]))
-                        << kernel << " " << x << ", " << y;
-            }
-        }
+        colourtest::expectUnsampledPixelsKeepTheSource(kernel, grid, out, &without);
         EXPECT_GT(without, 0) << kernel;
     }
 }

@@ -32,14 +32,8 @@ using testsupport::Picture;
 constexpr const char *kPainting = "MP_calcPixelPainting";
 constexpr const char *kOelbild = "MP_calcPixelOelbild";
 
-class RegionPaint : public colourtest::ColourKernelTest
+class RegionPaint : public colourtest::PanoramaKernelTest
 {
-protected:
-    void TearDown() override
-    {
-        MP_UI_SetPanoramaMode(0);
-        colourtest::ColourKernelTest::TearDown();
-    }
 };
 
 // Blocks of five brightness levels with a little noise, every channel apart:

@@ -81,15 +81,8 @@ std::unique_ptr<MP_Params> changingRecord(const KernelRows &rows, bool full)
     return p;
 }
 
-class ReliefTest : public ColourKernelTest
+class ReliefTest : public PanoramaKernelTest
 {
-protected:
-    void TearDown() override
-    {
-        MP_SetScratchBufferUnavailable(false);
-        MP_UI_SetPanoramaMode(0);
-        ColourKernelTest::TearDown();
-    }
 };
 
 // ---------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 // worker, in place against out of place, and a missing scratch buffer.
 
 #include "tests/engine/kernels/test_colour_support.h"
+#include "tests/engine/kernels/test_neighbourhood_support.h"
 
 #include "engine/MP_kernelframe.h"
 #include "engine/kernels/tonemapping.h"
@@ -57,15 +58,8 @@ const std::vector<KernelRows> &allKernels()
     return kernels;
 }
 
-class Smoothing : public colourtest::ColourKernelTest
+class Smoothing : public colourtest::PanoramaKernelTest
 {
-protected:
-    void TearDown() override
-    {
-        MP_UI_SetPanoramaMode(0);
-        MP_SetScratchBufferUnavailable(false);
-        colourtest::ColourKernelTest::TearDown();
-    }
 };
 
 std::unique_ptr<MP_Params> smoothRecord(const KernelRows &rows, float radius)
@@ -229,32 +223,17 @@ TEST_F(Smoothing, OnlyThePositionedBlursIgnorePanoramaMode)
 // column: such pixels keep their colour, and nothing is undefined.
 TEST_F(Smoothing, PixelsWithoutSamplesKeepTheirColour)
 {
-    // With the round footprint of exponent 2 one pixel of every row of a
-    // 10 x 40 picture falls between the columns of the grid of step 18.
-    const Picture source = makeNoisePicture(10, 40, 8);
-    MP_Params lx{};
-    lx.kernel_exponent = 2.0f;
-    OpenCLManager::getInstance()->setKernelSuperquadricTable(250, &lx);
-    const MP_NeighbourhoodWalk walk = MP_makeNeighbourhoodWalk(10, 40, 234, 18, &lx);
+    const colourtest::SparseSampleGrid grid;
     int without = 0;
     for (const KernelRows &rows : smoothingKernels()) {
         auto p = smoothRecord(rows, 1.0f);
         p->kernel_exponent = 2.0f;
-        const Picture out = runPicture(rows.m_pName, source, *p);
-        for (int y = 0; y < source.height; ++y) {
-            for (int x = 0; x < source.width; ++x) {
-                int samples = 0;
-                MP_walkNeighbourhood(walk, x, y, [&](int, int, int64_t) { ++samples; });
-                // The contrast and white balance compare the pixel with
-                // itself there, which need not give the pixel back.
-                if (samples > 0 || rows.m_pName == kColorContrast.m_pName
-                    || rows.m_pName == kLocalWhitebalance.m_pName)
-                    continue;
-                ++without;
-                for (int i = 0; i < 3; ++i)
-                    ASSERT_EQ(out.at(x, y)[i], roundTrip(source.at(x, y)[i])) << rows.m_pName << " " << x << ", " << y;
-            }
-        }
+        const Picture out = runPicture(rows.m_pName, grid.m_Source, *p);
+        // The contrast and white balance compare the pixel with itself
+        // there, which need not give the pixel back.
+        if (rows.m_pName == kColorContrast.m_pName || rows.m_pName == kLocalWhitebalance.m_pName)
+            continue;
+        colourtest::expectUnsampledPixelsKeepTheSource(rows.m_pName, grid, out, &without);
     }
     EXPECT_GT(without, 0);
 }
@@ -277,23 +256,12 @@ class SmoothingSweep : public Smoothing, public ::testing::WithParamInterface<Ke
 {
 };
 
-std::string kernelName(const ::testing::TestParamInfo<KernelRows> &info)
-{
-    return std::string(info.param.m_pName).substr(12);
-}
-
 TEST_P(SmoothingSweep, ThreadCountsGiveIdenticalBytes)
 {
     const KernelRows &rows = GetParam();
-    const Picture pictures[] = {makeNoisePicture(37, 23, 7), testsupport::makeGradientPicture(5, 300)};
-    for (bool panorama : {false, true}) {
-        MP_UI_SetPanoramaMode(panorama ? 1 : 0);
-        for (const Picture &picture : pictures)
-            for (bool full : {false, true})
-                colourtest::expectSameBytesForEveryThreadCount(
-                    rows.m_pName, picture, *changingRecord(rows, full),
-                    std::string(full ? "full worker" : "Reduced worker") + (panorama ? ", panorama" : ""));
-    }
+    colourtest::expectSameBytesForEveryThreadCountAndPanorama(
+        rows.m_pName, {makeNoisePicture(37, 23, 7), testsupport::makeGradientPicture(5, 300)},
+        [&](bool full) { return changingRecord(rows, full); });
 }
 
 // At mode 0, 100 % and no mask the full worker gives the Reduced one's bytes.
@@ -322,18 +290,7 @@ TEST_P(SmoothingSweep, MaskedOutPixelsKeepTheSource)
 TEST_P(SmoothingSweep, InPlaceEqualsOutOfPlace)
 {
     const KernelRows &rows = GetParam();
-    const Picture source = makeNoisePicture(23, 13, 9);
-    auto record = changingRecord(rows, false);
-    const Picture inPlace = runPicture(rows.m_pName, source, *record, 3);
-    Picture in = source;
-    Picture out = makePicture(source.width, source.height, 1, 2, 3);
-    auto copy = colourtest::copyRecord(*record);
-    ASSERT_EQ(OpenCLManager::getInstance()->executeKernel(rows.m_pName, (uint32_t)in.width, (uint32_t)in.height,
-                                                          in.data(), out.data(), 6, 6, copy.get(), -1, 0.0f,
-                                                          1.0f, true, true),
-              0);
-    EXPECT_EQ(comparePictures(in, source), "");
-    EXPECT_EQ(comparePictures(out, inPlace), "");
+    colourtest::expectInPlaceEqualsOutOfPlace(rows.m_pName, makeNoisePicture(23, 13, 9), *changingRecord(rows, false));
 }
 
 // Without the scratch buffer an operator fails before it writes anything;
@@ -342,35 +299,20 @@ TEST_P(SmoothingSweep, WithoutTheScratchBufferThePictureStaysAsItWas)
 {
     const KernelRows &rows = GetParam();
     const bool needsScratch = rows.m_pName != kSoftRGBContrast.m_pName;
-    Picture picture = makeNoisePicture(13, 9, 4);
-    const Picture source = picture;
-    auto record = changingRecord(rows, false);
-    MP_SetScratchBufferUnavailable(true);
-    const int result = MP_UI_executeKernel(rows.m_pName, picture.width, picture.height, picture.data(),
-                                           picture.data(), 6, 6, record.get(), -1, 0.0f, 1.0f);
-    MP_SetScratchBufferUnavailable(false);
-    EXPECT_EQ(result, needsScratch ? -1 : 0);
-    EXPECT_EQ(comparePictures(picture, source) == "", needsScratch);
+    colourtest::expectWithoutScratchBuffer(rows.m_pName, makeNoisePicture(13, 9, 4), *changingRecord(rows, false),
+                                           needsScratch);
 }
 
 TEST_P(SmoothingSweep, HostileRowsAndTinyPicturesDoNotCrash)
 {
     const KernelRows &rows = GetParam();
-    const float nan = std::numeric_limits<float>::quiet_NaN();
-    const float values[] = {0.0f, 1.0f, -1.0f, 2.0f, 4294967.0f, nan};
-    const Picture pictures[] = {makeNoisePicture(1, 1, 1), makeNoisePicture(2, 3, 2), makeNoisePicture(3, 19, 3)};
-    for (float v : values) {
-        for (const Picture &picture : pictures) {
-            for (bool panorama : {false, true}) {
-                MP_UI_SetPanoramaMode(panorama ? 1 : 0);
-                const colourtest::RunResult r
-                    = colourtest::run(rows.m_pName, picture, *colourtest::hostileRecord(rows, v), 3);
-                EXPECT_TRUE(r.m_iResult == 0 || r.m_iResult == -1) << rows.m_pName << " " << v;
-            }
-        }
-    }
+    colourtest::runHostileRows(
+        rows, {makeNoisePicture(1, 1, 1), makeNoisePicture(2, 3, 2), makeNoisePicture(3, 19, 3)},
+        [](MP_Params &, float) {},
+        [&](int result, float v) { EXPECT_TRUE(result == 0 || result == -1) << rows.m_pName << " " << v; });
 }
 
-INSTANTIATE_TEST_SUITE_P(Smoothing, SmoothingSweep, ::testing::ValuesIn(allKernels()), kernelName);
+INSTANTIATE_TEST_SUITE_P(Smoothing, SmoothingSweep, ::testing::ValuesIn(allKernels()),
+                         colourtest::sweepCaseName);
 
 } // namespace

@@ -66,6 +66,13 @@ protected:
         // Settings files are cached by size and time: each write gets its own time.
         file.setFileTime(QDateTime::currentDateTime().addSecs(++m_iWrites), QFileDevice::FileModificationTime);
     }
+    // A file holding the bytes, in place of what was there.
+    static void WriteFile(const QString &path, const QByteArray &bytes)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
     QVariant StoredFormat() const
     {
         return QSettings(IniPath(), QSettings::IniFormat).value(QStringLiteral("lastSavedFormat"));
@@ -224,11 +231,7 @@ TEST_F(SaveResult, ATargetThatCannotBeReplacedIsReportedAndKept)
     const QString target = m_Dir.path() + QStringLiteral("/ordner.tiff");
     QDir().mkpath(target);
     const QString inside = target + QStringLiteral("/inhalt.txt");
-    {
-        QFile file(inside);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("kept");
-    }
+    ASSERT_NO_FATAL_FAILURE(WriteFile(inside, "kept"));
     m_Probe.m_strAnswer = target;
     W().saveResultImage();
     EXPECT_TRUE(QFileInfo(target).isDir());
@@ -246,11 +249,7 @@ TEST_F(SaveResult, AnUnwritableFolderIsReportedAndTheOldFileKept)
     const QString folder = m_Dir.path() + QStringLiteral("/locked");
     QDir().mkpath(folder);
     const QString old = folder + QStringLiteral("/alt.tiff");
-    {
-        QFile file(old);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("old result");
-    }
+    ASSERT_NO_FATAL_FAILURE(WriteFile(old, "old result"));
     ASSERT_EQ(chmod(folder.toLocal8Bit().constData(), 0555), 0);
     m_Probe.m_strAnswer = old;
     W().saveResultImage();

@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
 #include <QTimer>
 #include <QWidget>
 
@@ -45,6 +46,36 @@ private:
     int m_iAnswered = 0;
 };
 
+// Points every new dock at a catalogue file holding xml, written into the
+// folder.
+inline void useCatalogueText(const QString &folder, const QByteArray &xml)
+{
+    const QString path = folder + "/ops.xml";
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(xml);
+    f.close();
+    HDRPostProcessingDockWidget::s_strCatalogueFile = path;
+}
+
+// The index of the kernel's catalogue entry in the dock, -1 without one.
+inline int catalogueIndexIn(HDRPostProcessingDockWidget &dock, const QString &kernel)
+{
+    for (int i = 0; i < dock.CatalogueCount(); ++i)
+        if (dock.CatalogueOperator(i).m_strKernel == kernel)
+            return i;
+    return -1;
+}
+
+// Appends the catalogue entry of the kernel to the dock's chain as a
+// double-click does.
+inline void addCatalogueOperator(HDRPostProcessingDockWidget &dock, const QString &kernel)
+{
+    const int k = catalogueIndexIn(dock, kernel);
+    ASSERT_GE(k, 0) << kernel.toStdString();
+    dock.addNewOperator(dock.CatalogueItem(k));
+}
+
 class DockTest : public ::testing::Test
 {
 protected:
@@ -56,20 +87,8 @@ protected:
     void TearDown() override { m_pDock.reset(); }
 
     HDRPostProcessingDockWidget &dock() { return *m_pDock; }
-    int catalogueIndexOf(const QString &kernel)
-    {
-        for (int i = 0; i < dock().CatalogueCount(); ++i)
-            if (dock().CatalogueOperator(i).m_strKernel == kernel)
-                return i;
-        return -1;
-    }
-    // Appends the catalogue entry of the kernel to the chain as a double-click does.
-    void addByKernel(const QString &kernel)
-    {
-        const int k = catalogueIndexOf(kernel);
-        ASSERT_GE(k, 0) << kernel.toStdString();
-        dock().addNewOperator(dock().CatalogueItem(k));
-    }
+    int catalogueIndexOf(const QString &kernel) { return catalogueIndexIn(dock(), kernel); }
+    void addByKernel(const QString &kernel) { addCatalogueOperator(dock(), kernel); }
     const HDRPostProcessingDockWidget::SParameterSet &page(const QString &kernel)
     {
         return dock().ParameterSet(catalogueIndexOf(kernel));

@@ -10,6 +10,7 @@
 #include "gui/postprocessing/hdrpostprocesslistwidgets.h"
 #include "model/exposureseries.h"
 #include "model/postprocessing.h"
+#include "tests/gui/postprocessing/docktestsupport.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -50,12 +51,7 @@ class DockPickers : public ::testing::Test
 protected:
     void SetUp() override
     {
-        const QString path = m_Dir.path() + "/ops.xml";
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(PICKER_CATALOGUE);
-        f.close();
-        HDRPostProcessingDockWidget::s_strCatalogueFile = path;
+        ASSERT_NO_FATAL_FAILURE(useCatalogueText(m_Dir.path(), PICKER_CATALOGUE));
         m_pDock = std::make_unique<HDRPostProcessingDockWidget>("Expertenmodus", nullptr);
         m_pDock->SetCurrentPostProcessing(&m_Chain);
     }

@@ -1,6 +1,7 @@
 #include "gui/postprocessing/hdrpostprocessingdockwidget.h"
 
 #include "gui/base/hdrslider.h"
+#include "tests/gui/postprocessing/docktestsupport.h"
 #include "gui/postprocessing/hdrpostprocesslistwidgets.h"
 #include "model/postprocessing.h"
 
@@ -35,29 +36,9 @@ protected:
             m_pDock = std::make_unique<HDRPostProcessingDockWidget>("Expertenmodus", nullptr);
         return *m_pDock;
     }
-    void useCatalogue(const QByteArray &xml)
-    {
-        const QString path = m_Dir.path() + "/ops.xml";
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(xml);
-        f.close();
-        HDRPostProcessingDockWidget::s_strCatalogueFile = path;
-    }
-    int catalogueIndexOf(const QString &kernel)
-    {
-        for (int i = 0; i < dock().CatalogueCount(); ++i)
-            if (dock().CatalogueOperator(i).m_strKernel == kernel)
-                return i;
-        return -1;
-    }
-    // Adds the catalogue entry of the kernel to the chain as the user does.
-    void addByKernel(const QString &kernel)
-    {
-        const int k = catalogueIndexOf(kernel);
-        ASSERT_GE(k, 0) << kernel.toStdString();
-        dock().addNewOperator(dock().CatalogueItem(k));
-    }
+    void useCatalogue(const QByteArray &xml) { useCatalogueText(m_Dir.path(), xml); }
+    int catalogueIndexOf(const QString &kernel) { return catalogueIndexIn(dock(), kernel); }
+    void addByKernel(const QString &kernel) { addCatalogueOperator(dock(), kernel); }
 
     QTemporaryDir m_Dir;
     CPostProcessing m_Chain;
