@@ -274,24 +274,45 @@ inline void MP_fillRangeTable(float *table, int first, int end, float c)
 // end at the picture's edge; in panorama mode rows start at max(-r, -y) and
 // columns wrap around the width (true modulo, also for half widths beyond the
 // width). A row whose half width is negative contributes nothing.
+// The rows of pixel y's window: offsets ky = m_iFirst, m_iFirst + m_iStep, ..
+// up to m_iLast, cut at the picture's edges as MP_walkNeighbourhood says.
+struct MP_WalkRowSpan
+{
+    int m_iFirst = 0;
+    int m_iLast = -1;
+    int m_iStep = 1;
+};
+
+inline MP_WalkRowSpan MP_walkRowSpan(const MP_NeighbourhoodWalk &walk, int y)
+{
+    MP_WalkRowSpan span;
+    span.m_iStep = std::max(walk.m_iLoopstep, 1);
+    const int r = std::clamp(walk.m_iRadius, 0, MP_LOCALEXP_CENTER);
+    span.m_iLast = y + r < walk.m_iHeight - 1 ? r : walk.m_iHeight - 1 - y;
+    span.m_iFirst = -r;
+    if (walk.m_bPanorama) {
+        if (y - r < 0)
+            span.m_iFirst = -y;
+    } else if (y - r < 0) {
+        span.m_iFirst = walk.m_bFromEdge ? -y : -r + (-(y - r) + span.m_iStep - 1) / span.m_iStep * span.m_iStep;
+    }
+    return span;
+}
+
+// The half width of window row ky (negative: the row has no samples).
+inline int MP_walkHalfWidth(const MP_NeighbourhoodWalk &walk, int ky)
+{
+    return std::min<int>(walk.m_pLx[MP_LOCALEXP_CENTER + ky], std::min(walk.m_iMaxHalfWidth, MP_LOCALEXP_CENTER));
+}
+
 template <class Visit>
 inline void MP_walkNeighbourhood(const MP_NeighbourhoodWalk &walk, int x, int y, Visit &&visit)
 {
     const int w = walk.m_iWidth;
-    const int h = walk.m_iHeight;
-    const int step = std::max(walk.m_iLoopstep, 1);
-    const int r = std::clamp(walk.m_iRadius, 0, MP_LOCALEXP_CENTER);
-    const int ylast = y + r < h - 1 ? r : h - 1 - y;
-    int ky = -r;
-    if (walk.m_bPanorama) {
-        if (y - r < 0)
-            ky = -y;
-    } else if (y + ky < 0) {
-        ky = walk.m_bFromEdge ? -y : ky + (-(y + ky) + step - 1) / step * step;
-    }
-    for (; ky <= ylast; ky += step) {
-        const int m = std::min<int>(walk.m_pLx[MP_LOCALEXP_CENTER + ky],
-                                    std::min(walk.m_iMaxHalfWidth, MP_LOCALEXP_CENTER));
+    const MP_WalkRowSpan rows = MP_walkRowSpan(walk, y);
+    const int step = rows.m_iStep;
+    for (int ky = rows.m_iFirst; ky <= rows.m_iLast; ky += step) {
+        const int m = MP_walkHalfWidth(walk, ky);
         if (m < 0)
             continue;
         const int64_t rowBase = (int64_t)(y + ky) * w;
@@ -328,7 +349,7 @@ inline MP_WalkInterior MP_walkInteriorColumns(const MP_NeighbourhoodWalk &walk)
     const int r = std::clamp(walk.m_iRadius, 0, MP_LOCALEXP_CENTER);
     int reach = 0;
     for (int ky = -r; ky <= r; ++ky)
-        reach = std::max(reach, std::min<int>(walk.m_pLx[MP_LOCALEXP_CENTER + ky], MP_LOCALEXP_CENTER));
+        reach = std::max(reach, MP_walkHalfWidth(walk, ky));
     MP_WalkInterior interior;
     interior.m_iFirst = reach;
     interior.m_iEnd = std::max(reach, walk.m_iWidth - reach);
@@ -345,22 +366,12 @@ template <class VisitRow>
 [[gnu::always_inline]] inline void MP_walkInteriorRows(const MP_NeighbourhoodWalk &walk, int x, int y,
                                                        VisitRow &&visitRow)
 {
-    const int h = walk.m_iHeight;
-    const int step = std::max(walk.m_iLoopstep, 1);
-    const int r = std::clamp(walk.m_iRadius, 0, MP_LOCALEXP_CENTER);
-    const int ylast = y + r < h - 1 ? r : h - 1 - y;
-    int ky = -r;
-    if (walk.m_bPanorama) {
-        if (y - r < 0)
-            ky = -y;
-    } else if (y + ky < 0) {
-        ky += (-(y + ky) + step - 1) / step * step;
-    }
-    for (; ky <= ylast; ky += step) {
-        const int m = std::min<int>(walk.m_pLx[MP_LOCALEXP_CENTER + ky], MP_LOCALEXP_CENTER);
+    const MP_WalkRowSpan rows = MP_walkRowSpan(walk, y);
+    for (int ky = rows.m_iFirst; ky <= rows.m_iLast; ky += rows.m_iStep) {
+        const int m = MP_walkHalfWidth(walk, ky);
         if (m < 0)
             continue;
-        visitRow(ky, -m, m, step, (int64_t)(y + ky) * walk.m_iWidth + x);
+        visitRow(ky, -m, m, rows.m_iStep, (int64_t)(y + ky) * walk.m_iWidth + x);
     }
 }
 
