@@ -226,11 +226,14 @@ void HDRPositionPicker::SetMode(EMode mode)
         m_pControlStack->setCurrentIndex(0);
         m_pFirstPage->setMinimumWidth(180);
         m_pPipetteButton->show();
-        m_apLabel[0]->setText(" ");
         m_apLabel[1]->hide();
         m_apLabel[2]->hide();
+        m_apLabel[0]->setText(" ");
         for (int i = 0; i < 3; ++i)
             m_apSpinBox[i]->setStyleSheet(QString(COLOUR_BORDERS[i]) + " " + ARROWLESS);
+        // The colour row is wider than the stack's usual 160 pixels; a
+        // narrower stack would cut the blue box off.
+        m_pControlStack->setMaximumWidth(std::max(180, m_pFirstPage->sizeHint().width()));
         break;
     case eGeometry:
         break;

@@ -77,6 +77,17 @@ TEST(PositionPicker, ModesChooseTheirControls)
     EXPECT_EQ(position->CoordinateLabel(0)->text(), " X:");
     EXPECT_EQ(position->CoordinateLabel(1)->text(), " Y:");
     EXPECT_FALSE(position->SpinBox(2)->isVisibleTo(position.get()));
+
+    // The colour row (pipette, label, three boxes) is wider than the other
+    // modes' rows: every box is shown whole, the blue one too.
+    auto colour = makePicker(Picker::eColor);
+    colour->show();
+    QApplication::processEvents();
+    for (int i = 0; i < 3; ++i) {
+        const QRect box(colour->SpinBox(i)->mapTo(colour.get(), QPoint(0, 0)), colour->SpinBox(i)->size());
+        const QRect stack(colour->ControlStack()->mapTo(colour.get(), QPoint(0, 0)), colour->ControlStack()->size());
+        EXPECT_TRUE(stack.contains(box)) << "box " << i;
+    }
 }
 
 // Positions go to the spin boxes times maximum + 1 and come back divided by
