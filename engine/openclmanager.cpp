@@ -9,7 +9,10 @@
 #include "engine/kernelthreads.h"
 #include "platform/log.h"
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <mutex>
 
 std::atomic<OpenCLManager *> OpenCLManager::m_pInstance{nullptr};
@@ -150,12 +153,21 @@ int32_t OpenCLManager::scaledKernelSize(int32_t kernelSize, float multiplier)
     return static_cast<int32_t>(scaled);
 }
 
-void OpenCLManager::setKernelSuperquadricTable(int32_t halfSize, MP_Params *params) const
+namespace {
+
+// The half widths of the last window shape this thread built. A run builds the
+// table twice (whole run and CPU run) and a chain rebuilds the same shape for
+// every stripe and preview, at two powf per row: up to a thousand of them for
+// the largest windows, which used to be most of a small run's cost.
+struct SSuperquadricWidths
 {
-    if (params == nullptr || halfSize > MP_KERNELSTRIPE_HEIGHT || halfSize < 0)
-        return;
-    const int n = halfSize;
-    const float e = params->kernel_exponent;
+    int32_t m_iHalfSize = -1;
+    uint32_t m_uExponentBits = 0;
+    std::array<int16_t, MP_KERNELSTRIPE_HEIGHT + 1> m_Widths{};
+};
+
+void MP_buildSuperquadricWidths(SSuperquadricWidths &table, int32_t n, float e)
+{
     const float r = 1.0f / static_cast<float>(n);
     const float inner = static_cast<float>(2.0 / static_cast<double>(e));
     const float outer = e * 0.5f;
@@ -172,8 +184,28 @@ void OpenCLManager::setKernelSuperquadricTable(int32_t halfSize, MP_Params *para
             k = static_cast<int>(width);
         if ((k & 1) == 0)
             ++k;
-        params->lx[MP_MAX_KERNEL_HEIGHT + i] = static_cast<int16_t>(k);
-        params->lx[MP_MAX_KERNEL_HEIGHT - i] = static_cast<int16_t>(k);
+        table.m_Widths[i] = static_cast<int16_t>(k);
+    }
+    table.m_iHalfSize = n;
+}
+
+} // namespace
+
+void OpenCLManager::setKernelSuperquadricTable(int32_t halfSize, MP_Params *params) const
+{
+    if (params == nullptr || halfSize > MP_KERNELSTRIPE_HEIGHT || halfSize < 0)
+        return;
+    thread_local SSuperquadricWidths s_LastShape;
+    const float e = params->kernel_exponent;
+    // Compared by bits, so a not-a-number exponent is recognised as well.
+    const uint32_t bits = std::bit_cast<uint32_t>(e);
+    if (s_LastShape.m_iHalfSize != halfSize || s_LastShape.m_uExponentBits != bits) {
+        MP_buildSuperquadricWidths(s_LastShape, halfSize, e);
+        s_LastShape.m_uExponentBits = bits;
+    }
+    for (int i = 0; i <= halfSize; ++i) {
+        params->lx[MP_MAX_KERNEL_HEIGHT + i] = s_LastShape.m_Widths[i];
+        params->lx[MP_MAX_KERNEL_HEIGHT - i] = s_LastShape.m_Widths[i];
     }
 }
 

@@ -417,6 +417,25 @@ TEST(SuperquadricTable, HalfWidthsAreOddAndMirrored)
     }
 }
 
+// A thread keeps the last shape it built; a changed size or exponent must
+// still give what a thread without a kept shape computes.
+TEST(SuperquadricTable, AKeptShapeIsRebuiltWhenSizeOrExponentChanges)
+{
+    const std::pair<int, float> sequence[] = {{10, 4.0f}, {10, 2.0f}, {10, 4.0f}, {12, 2.0f}, {10, 2.0f},
+                                              {10, std::numeric_limits<float>::quiet_NaN()}, {10, 2.0f}};
+    const auto table = [](int n, float e) {
+        auto params = std::make_unique<MP_Params>();
+        params->kernel_exponent = e;
+        OpenCLManager::getInstance()->setKernelSuperquadricTable(n, params.get());
+        return std::vector<int16_t>(std::begin(params->lx), std::end(params->lx));
+    };
+    for (const auto &[n, e] : sequence) {
+        std::vector<int16_t> fresh;
+        std::thread([&] { fresh = table(n, e); }).join();
+        EXPECT_EQ(table(n, e), fresh) << "n " << n << " exponent " << e;
+    }
+}
+
 TEST(SuperquadricTable, OutOfRangeSizesLeaveTheTable)
 {
     auto params = std::make_unique<MP_Params>();
