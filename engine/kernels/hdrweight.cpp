@@ -13,6 +13,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <type_traits>
 
 namespace {
 
@@ -182,6 +184,13 @@ struct MP_HDRWeightArgs
     MP_RunPlanes m_Planes; // the detail members' planes in the scratch buffer
     MP_LuminanceWeights14 m_W14;
     MP_LuminanceWeights16383 m_W16383;
+    // The members' walk as the shared neighbourhood walk sees it: cut at every
+    // edge, rows and columns cut by the top and left edges starting at the
+    // edge itself, half widths 0..500 from a copy of lx. Its interior columns
+    // take the lane sums. Filled by MP_prepareLaneWalk.
+    MP_NeighbourhoodWalk m_Walk;
+    MP_WalkInterior m_Interior;
+    int16_t m_Lx[MP_LX_SIZE] = {};
 
     template <class T>
     const T *scratch() const
@@ -198,6 +207,21 @@ void MP_beginWeightRun(MP_HDRWeightArgs *a, const MP_WeightRun &run)
     a->m_Shape = MP_readWeightShape(params);
     a->m_W14 = MP_getLuminanceWeights14(params);
     a->m_W16383 = MP_getLuminanceWeights16383(params);
+}
+
+// The walk of MP_walkHDRNeighbourhood in the form of MP_walkNeighbourhood,
+// so that MP_walkInteriorColumns and MP_walkInteriorRows serve it: the same
+// rows, columns and order for every pixel whose window lies inside.
+void MP_prepareLaneWalk(MP_HDRWeightArgs *a)
+{
+    const MP_Params *params = a->m_Run.m_pParams;
+    for (int i = 0; i < MP_LX_SIZE; ++i)
+        a->m_Lx[i] = (int16_t)std::clamp<int>(params->lx[i], 0, MP_LOCALEXP_CENTER);
+    a->m_Walk = MP_makeNeighbourhoodWalk(a->m_Run.m_iWidth, a->m_Run.m_iHeight, a->m_Radius.m_iRadius,
+                                         std::max(a->m_Radius.m_iLoopstep, 1), params, MP_WalkEdges::Cut);
+    a->m_Walk.m_bFromEdge = true;
+    a->m_Walk.m_pLx = a->m_Lx;
+    a->m_Interior = MP_walkInteriorColumns(a->m_Walk);
 }
 
 // trunc(65535 v) limited to a table index (NaN reads 0).
@@ -247,6 +271,185 @@ float MP_edgeStoppedMean(const MP_HDRWeightArgs &a, int x, int y, Sample &&sampl
     return s1 / s0;
 }
 
+// ---------------------------------------------------------------------------
+// Lanes: several neighbouring pixels of the interior columns at once
+// ---------------------------------------------------------------------------
+
+// Each lane is one pixel and does the scalar sample's operations in the same
+// order (lane operations round as the scalar ones do, nothing is contracted),
+// so the weights are the same bits; the lanes only let the work of
+// neighbouring pixels run side by side. The lane code is compiled for AVX2
+// (eight lanes) and for the base instruction set (four) and chosen by
+// MP_WideVectorsInUse. The helpers are always inlined, so the calling
+// convention of 32-byte vectors without AVX never applies.
+#pragma GCC diagnostic ignored "-Wpsabi"
+constexpr int kBaseLanes = 4;
+constexpr int kWideLanes = 8;
+
+template <int N>
+struct MP_WeightLaneTypes
+{
+    typedef float F __attribute__((vector_size(4 * N)));
+    typedef int I __attribute__((vector_size(4 * N)));
+    typedef int64_t L __attribute__((vector_size(8 * N)));
+    typedef uint16_t W __attribute__((vector_size(2 * N)));
+};
+template <int N>
+using MP_LaneF = typename MP_WeightLaneTypes<N>::F;
+template <int N>
+using MP_LaneI = typename MP_WeightLaneTypes<N>::I;
+template <int N>
+using MP_LaneL = typename MP_WeightLaneTypes<N>::L;
+
+// N neighbouring 16-bit values.
+template <int N>
+[[gnu::always_inline]] inline MP_LaneI<N> MP_loadWordLanes(const uint16_t *p)
+{
+    typename MP_WeightLaneTypes<N>::W w;
+    std::memcpy(&w, p, sizeof w);
+    return __builtin_convertvector(w, MP_LaneI<N>);
+}
+
+// Field Get of N neighbouring records.
+template <int N, class Rec, class Get>
+[[gnu::always_inline]] inline auto MP_loadRecordLanes(const Rec *rec, Get &&get)
+{
+    using T = decltype(get(rec[0]));
+    typename std::conditional<std::is_same<T, float>::value, MP_LaneF<N>, MP_LaneI<N>>::type v{};
+    for (int j = 0; j < N; ++j)
+        v[j] = get(rec[j]);
+    return v;
+}
+
+template <int N>
+[[gnu::always_inline]] inline MP_LaneF<N> MP_lookUpLanes(const float *table, MP_LaneI<N> i)
+{
+    MP_LaneF<N> v{};
+    for (int j = 0; j < N; ++j)
+        v[j] = table[i[j]];
+    return v;
+}
+
+template <int N>
+[[gnu::always_inline]] inline MP_LaneI<N> MP_lookUpLanes(const int *table, MP_LaneI<N> i)
+{
+    MP_LaneI<N> v{};
+    for (int j = 0; j < N; ++j)
+        v[j] = table[i[j]];
+    return v;
+}
+
+template <int N>
+[[gnu::always_inline]] inline MP_LaneI<N> MP_absLanes(MP_LaneI<N> v)
+{
+    return v < 0 ? -v : v;
+}
+
+// std::fabs of every lane: the sign bit cleared.
+template <int N>
+[[gnu::always_inline]] inline MP_LaneF<N> MP_fabsLanes(MP_LaneF<N> v)
+{
+    return (MP_LaneF<N>)((MP_LaneI<N>)v & 0x7FFFFFFF);
+}
+
+// MP_clampTableIndex(int) of every lane.
+template <int N>
+[[gnu::always_inline]] inline MP_LaneI<N> MP_clampIndexLanes(MP_LaneI<N> i)
+{
+    return i < 0 ? MP_LaneI<N>{} : (i > kTableLast ? MP_LaneI<N>{} + kTableLast : i);
+}
+
+// MP_clampTableIndex(float) of every lane (trunc, NaN and values beyond the
+// int range 0).
+template <int N>
+[[gnu::always_inline]] inline MP_LaneI<N> MP_clampTableIndexLanes(MP_LaneF<N> v)
+{
+    const MP_LaneI<N> inside = (v < 2147483520.0f) & (v > -2147483520.0f);
+    const MP_LaneI<N> i = inside ? __builtin_convertvector(inside ? v : MP_LaneF<N>{}, MP_LaneI<N>) : MP_LaneI<N>{};
+    return MP_clampIndexLanes<N>(i);
+}
+
+// MP_tableIndex of every lane.
+template <int N>
+[[gnu::always_inline]] inline MP_LaneI<N> MP_tableIndexLanes(MP_LaneF<N> v)
+{
+    const MP_LaneF<N> f = v * 65535.0f;
+    const MP_LaneI<N> inside = (f > -2.0e9f) & (f < 2.0e9f);
+    return (inside ? __builtin_convertvector(inside ? f : MP_LaneF<N>{}, MP_LaneI<N>) : MP_LaneI<N>{}) & 0xFFFF;
+}
+
+// One sample of N neighbouring pixels: their weights and values.
+template <int N>
+struct MP_WeightedLanes
+{
+    MP_LaneF<N> m_Omega;
+    MP_LaneF<N> m_Value;
+};
+
+// MP_edgeStoppedMean of the N pixels x, x + 1, .. of the interior columns;
+// sample(G, index) gives the samples of the lanes, index being lane 0's.
+template <int N, class Sample>
+[[gnu::always_inline]] inline MP_LaneF<N> MP_edgeStoppedMeanLanes(const MP_HDRWeightArgs &a, int x, int y,
+                                                                   Sample &&sample)
+{
+    MP_LaneF<N> s1{};
+    MP_LaneF<N> s0{};
+    MP_walkInteriorRows(a.m_Walk, x, y, [&](int ky, int kxFirst, int kxLast, int step, int64_t rowIndex)
+                                            __attribute__((always_inline)) {
+        const float *spatial = localexp[MP_LOCALEXP_CENTER + ky] + MP_LOCALEXP_CENTER;
+        for (int kx = kxFirst; kx <= kxLast; kx += step) {
+            const MP_WeightedLanes<N> s = sample(spatial[kx], rowIndex + kx);
+            s1 += s.m_Omega * s.m_Value;
+            s0 += s.m_Omega;
+        }
+    });
+    return s1 / s0;
+}
+
+// The weights of N neighbouring pixels x, x + 1, .. (pixel index i of x) of
+// the interior columns into out.
+typedef void (*MP_WeightLanesFunc)(const MP_HDRWeightArgs &, int, int, int64_t, uint16_t *);
+
+// A member's lane function Name<N> compiled as NameWide (AVX2, eight lanes)
+// and NameBase (four lanes).
+#define MP_HDR_WEIGHT_LANES(Name)                                                                          \
+    __attribute__((target("avx2"))) void Name##Wide(const MP_HDRWeightArgs &a, int x, int y, int64_t i, \
+                                                    uint16_t *out)                                       \
+    {                                                                                                    \
+        Name<kWideLanes>(a, x, y, i, out);                                                               \
+    }                                                                                                    \
+    void Name##Base(const MP_HDRWeightArgs &a, int x, int y, int64_t i, uint16_t *out)                  \
+    {                                                                                                    \
+        Name<kBaseLanes>(a, x, y, i, out);                                                               \
+    }
+
+// Main-pass worker of a neighbourhood member: the interior columns of each
+// row in lanes, the pixels near the left and right edges (and rows too
+// narrow for a whole group) one at a time.
+template <uint16_t (*Pixel)(const MP_HDRWeightArgs &, int, int, int64_t), MP_WeightLanesFunc Base,
+          MP_WeightLanesFunc Wide>
+void MP_Task_weightRowsLanes(TaskFuncParams task)
+{
+    const MP_HDRWeightArgs &a = MP_argsOf<MP_HDRWeightArgs>(task);
+    const bool wide = MP_WideVectorsInUse();
+    const MP_WeightLanesFunc lanes = wide ? Wide : Base;
+    const int n = wide ? kWideLanes : kBaseLanes;
+    const int width = a.m_Run.m_iWidth;
+    const int first = std::min(a.m_Interior.m_iFirst, width);
+    const int end = std::min(a.m_Interior.m_iEnd, width);
+    uint16_t *dest = a.m_Run.m_pDest;
+    for (int y = task.y0; y < task.y1; ++y) {
+        const int64_t row = (int64_t)y * width;
+        int x = 0;
+        for (; x < first; ++x)
+            dest[row + x] = Pixel(a, x, y, row + x);
+        for (; x + n <= end; x += n)
+            lanes(a, x, y, row + x, dest + row + x);
+        for (; x < width; ++x)
+            dest[row + x] = Pixel(a, x, y, row + x);
+    }
+}
+
 // Plane pass writing one record per pixel into the scratch buffer.
 template <class Rec, Rec (*Make)(const MP_HDRWeightArgs &, const uint16_t *)>
 void MP_TaskPre2_weightRecords(TaskFuncParams task)
@@ -277,12 +480,20 @@ uint16_t MP_luminanceRecord14(const MP_HDRWeightArgs &a, const uint16_t *px)
     return (uint16_t)MP_clampTableIndex(MP_luminance14(px, a.m_W14));
 }
 
+// The gamma luminance itemp_table[luminance14] of the quadric and entropy
+// members, looked up once per pixel instead of once per sample.
+uint16_t MP_gammaRecord14(const MP_HDRWeightArgs &a, const uint16_t *px)
+{
+    return (uint16_t)MP_itemp_table[MP_clampTableIndex(MP_luminance14(px, a.m_W14))];
+}
+
 // The order of a member's preparation passes.
 enum class MP_WeightPasses
 {
     MapWeightsTables, // luminance map, weight table, table pass
     MapTables,        // luminance map, table pass (no weight table)
     TablesMapWeights, // table pass first: the map reads the tables
+    TablesMap,        // the same without a weight table
 };
 
 struct MP_WeightMember
@@ -302,16 +513,21 @@ int32_t MP_runWeightMember(const MP_WeightMember &m, int32_t width, int32_t heig
     return MP_runWeightKernel(width, height, source, dest, params, [&](const MP_WeightRun &run) {
         MP_HDRWeightArgs a;
         MP_beginWeightRun(&a, run);
+        MP_prepareLaneWalk(&a);
         a.m_pScratch = MP_getScratchPicture(width, height, m.m_iScratchBytesPerPixel);
         if (!a.m_pScratch)
             return -1;
         const CKernelFrame frame(width, height, params, &a);
-        if (m.m_Passes == MP_WeightPasses::TablesMapWeights)
+        const bool tablesFirst
+            = m.m_Passes == MP_WeightPasses::TablesMapWeights || m.m_Passes == MP_WeightPasses::TablesMap;
+        const bool weights
+            = m.m_Passes == MP_WeightPasses::MapWeightsTables || m.m_Passes == MP_WeightPasses::TablesMapWeights;
+        if (tablesFirst)
             frame.runTablePass(m.m_pTables);
         frame.runPlanePass(m.m_pMap);
-        if (m.m_Passes != MP_WeightPasses::MapTables)
+        if (weights)
             MP_fillHDRWeightTable(a.m_Radius, params);
-        if (m.m_Passes != MP_WeightPasses::TablesMapWeights)
+        if (!tablesFirst)
             frame.runTablePass(m.m_pTables);
         frame.runMainPass(m.m_pWorker, MP_ProgressEvery::Never);
         return 0;
@@ -356,19 +572,42 @@ void MP_fillQuadricTables(const MP_HDRWeightArgs &a, int j, float f)
     MP_itemp_table[j] = MP_powIndex(f, a.m_Shape.m_fGamma);
 }
 
-uint16_t MP_quadricPixel(const MP_HDRWeightArgs &a, int x, int y, int64_t i)
+// The map holds each pixel's gamma luminance (MP_gammaRecord14).
+uint16_t MP_quadricWeight(const MP_HDRWeightArgs &a, int c, float mean)
 {
-    const uint16_t *map = a.scratch<uint16_t>();
-    const int c = MP_itemp_table[map[i]];
-    const float mean = MP_edgeStoppedMean(a, x, y, [&](float g, int64_t n) {
-        const int delta = std::abs(c - MP_itemp_table[map[n]]);
-        return MP_WeightedSample{g * MP_temp3_table[delta], MP_temp_table[delta]};
-    });
     const float v = (1.0f - std::fabs(a.m_Shape.m_fDayNight - (float)c / 65536.0f)) * mean * a.m_Shape.m_fGain
                     * 150.0f;
     // Eighth root: three square roots in a row.
     return MP_encodeWeight(std::sqrt(std::sqrt(std::sqrt(MP_clamp01(v)))));
 }
+
+uint16_t MP_quadricPixel(const MP_HDRWeightArgs &a, int x, int y, int64_t i)
+{
+    const uint16_t *map = a.scratch<uint16_t>();
+    const int c = map[i];
+    const float mean = MP_edgeStoppedMean(a, x, y, [&](float g, int64_t n) {
+        const int delta = std::abs(c - map[n]);
+        return MP_WeightedSample{g * MP_temp3_table[delta], MP_temp_table[delta]};
+    });
+    return MP_quadricWeight(a, c, mean);
+}
+
+template <int N>
+[[gnu::always_inline]] inline void MP_quadricLanes(const MP_HDRWeightArgs &a, int x, int y, int64_t i,
+                                                   uint16_t *out)
+{
+    const uint16_t *map = a.scratch<uint16_t>();
+    const MP_LaneI<N> c = MP_loadWordLanes<N>(map + i);
+    const MP_LaneF<N> mean = MP_edgeStoppedMeanLanes<N>(a, x, y, [&](float g, int64_t n)
+                                                                     __attribute__((always_inline)) {
+        const MP_LaneI<N> delta = MP_absLanes<N>(c - MP_loadWordLanes<N>(map + n));
+        return MP_WeightedLanes<N>{g * MP_lookUpLanes<N>(MP_temp3_table, delta),
+                                   MP_lookUpLanes<N>(MP_temp_table, delta)};
+    });
+    for (int j = 0; j < N; ++j)
+        out[j] = MP_quadricWeight(a, c[j], mean[j]);
+}
+MP_HDR_WEIGHT_LANES(MP_quadricLanes)
 
 // --- loglinear: squared log-luminance differences -------------------------
 
@@ -518,8 +757,9 @@ int32_t MP_calcPixelHDRquadriclinear(int32_t width, int32_t height, uint16_t *so
                                      int32_t, int32_t, MP_Params *params)
 {
     static constexpr MP_WeightMember kMember{
-        2, MP_WeightPasses::MapWeightsTables, MP_TaskPre2_weightRecords<uint16_t, MP_luminanceRecord14>,
-        MP_TaskPre1_weightTables<MP_fillQuadricTables>, MP_Task_weightRows<MP_HDRWeightArgs, MP_quadricPixel>};
+        2, MP_WeightPasses::TablesMapWeights, MP_TaskPre2_weightRecords<uint16_t, MP_gammaRecord14>,
+        MP_TaskPre1_weightTables<MP_fillQuadricTables>,
+        MP_Task_weightRowsLanes<MP_quadricPixel, MP_quadricLanesBase, MP_quadricLanesWide>};
     return MP_runWeightMember(kMember, width, height, source, dest, params);
 }
 
