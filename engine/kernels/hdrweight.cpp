@@ -475,11 +475,6 @@ uint16_t MP_luminanceRecord16383(const MP_HDRWeightArgs &a, const uint16_t *px)
     return (uint16_t)MP_clampTableIndex(MP_luminance16383(px, a.m_W16383));
 }
 
-uint16_t MP_luminanceRecord14(const MP_HDRWeightArgs &a, const uint16_t *px)
-{
-    return (uint16_t)MP_clampTableIndex(MP_luminance14(px, a.m_W14));
-}
-
 // The gamma luminance itemp_table[luminance14] of the quadric and entropy
 // members, looked up once per pixel instead of once per sample.
 uint16_t MP_gammaRecord14(const MP_HDRWeightArgs &a, const uint16_t *px)
@@ -616,30 +611,67 @@ void MP_fillLogTables(const MP_HDRWeightArgs &a, int j, float f)
     MP_temp2_table[j] = std::pow(f, a.m_Shape.m_fGamma);
 }
 
-float MP_logRecord(const MP_HDRWeightArgs &a, const uint16_t *px)
+// Each pixel's gamma luminance q and its log2 (MP_log2Of), computed once
+// per pixel instead of once per sample.
+struct MP_LogRecord
 {
-    return MP_temp2_table[MP_tableIndex(MP_hdrLuminance(px, a.m_Run.m_pParams))];
-}
+    float m_fQ;
+    float m_fLog2;
+};
 
 float MP_log2Of(float v)
 {
     return std::log(v + kEpsilon) / 0.6931472f;
 }
 
-uint16_t MP_logPixel(const MP_HDRWeightArgs &a, int x, int y, int64_t i)
+MP_LogRecord MP_logRecord(const MP_HDRWeightArgs &a, const uint16_t *px)
 {
-    const float *q = a.scratch<float>();
-    const float c = MP_logRecord(a, a.m_Run.m_pSource + 3 * i);
-    const float j = MP_log2Of(c);
-    const float b = a.m_Shape.m_fEdge;
-    const float mean = MP_edgeStoppedMean(a, x, y, [&](float g, int64_t n) {
-        const float u = MP_log2Of(q[n]) - j;
-        return MP_WeightedSample{g / (std::fabs(c - q[n]) + kEpsilon), std::pow(u * u, b)};
-    });
+    const float q = MP_temp2_table[MP_tableIndex(MP_hdrLuminance(px, a.m_Run.m_pParams))];
+    return {q, MP_log2Of(q)};
+}
+
+uint16_t MP_logWeight(const MP_HDRWeightArgs &a, float c, float mean)
+{
     const float v = MP_dayNight(a, c) * mean * a.m_Shape.m_fGain * 150.0f;
     // Fourth root: two square roots.
     return MP_encodeWeight(std::sqrt(std::sqrt(MP_clamp01(v))));
 }
+
+uint16_t MP_logPixel(const MP_HDRWeightArgs &a, int x, int y, int64_t i)
+{
+    const MP_LogRecord *rec = a.scratch<MP_LogRecord>();
+    const float c = rec[i].m_fQ;
+    const float j = rec[i].m_fLog2;
+    const float b = a.m_Shape.m_fEdge;
+    const float mean = MP_edgeStoppedMean(a, x, y, [&](float g, int64_t n) {
+        const float u = rec[n].m_fLog2 - j;
+        return MP_WeightedSample{g / (std::fabs(c - rec[n].m_fQ) + kEpsilon), std::pow(u * u, b)};
+    });
+    return MP_logWeight(a, c, mean);
+}
+
+template <int N>
+[[gnu::always_inline]] inline void MP_logLanes(const MP_HDRWeightArgs &a, int x, int y, int64_t i, uint16_t *out)
+{
+    const MP_LogRecord *rec = a.scratch<MP_LogRecord>();
+    const auto q = [](const MP_LogRecord &r) { return r.m_fQ; };
+    const auto log2 = [](const MP_LogRecord &r) { return r.m_fLog2; };
+    const MP_LaneF<N> c = MP_loadRecordLanes<N>(rec + i, q);
+    const MP_LaneF<N> j = MP_loadRecordLanes<N>(rec + i, log2);
+    const float b = a.m_Shape.m_fEdge;
+    const MP_LaneF<N> mean = MP_edgeStoppedMeanLanes<N>(a, x, y, [&](float g, int64_t n)
+                                                                     __attribute__((always_inline)) {
+        const MP_LaneF<N> u = MP_loadRecordLanes<N>(rec + n, log2) - j;
+        const MP_LaneF<N> uu = u * u;
+        MP_LaneF<N> value{};
+        for (int k = 0; k < N; ++k)
+            value[k] = std::pow(uu[k], b);
+        return MP_WeightedLanes<N>{g / (MP_fabsLanes<N>(c - MP_loadRecordLanes<N>(rec + n, q)) + kEpsilon), value};
+    });
+    for (int k = 0; k < N; ++k)
+        out[k] = MP_logWeight(a, c[k], mean[k]);
+}
+MP_HDR_WEIGHT_LANES(MP_logLanes)
 
 // --- lumentropy: entropy of the neighbours plus |delta|^0.1 ----------------
 
@@ -652,21 +684,55 @@ void MP_fillEntropyTables(const MP_HDRWeightArgs &a, int j, float f)
     MP_temp4_table[j] = 1.0f / (f + kEpsilon);
 }
 
-uint16_t MP_entropyPixel(const MP_HDRWeightArgs &a, int x, int y, int64_t i)
+// The map holds each pixel's gamma luminance (MP_gammaRecord14).
+// The sample index k of the entropy term m: 0 below 0 (and for NaN), the last
+// entry above 2.
+inline int MP_entropyIndex(float m)
 {
-    const uint16_t *map = a.scratch<uint16_t>();
-    const int c = MP_itemp_table[map[i]];
-    const float mean = MP_edgeStoppedMean(a, x, y, [&](float g, int64_t n) {
-        const int q = MP_itemp_table[map[n]];
-        const int delta = std::abs(c - q);
-        const float m = MP_temp2_table[q] + MP_temp_table[delta];
-        const int k = !(m >= 0.0f) ? 0 : (m > 2.0f ? kTableLast : (int)(m * 32767.5f));
-        return MP_WeightedSample{g * MP_temp4_table[delta], MP_temp3_table[k]};
-    });
+    return !(m >= 0.0f) ? 0 : (m > 2.0f ? kTableLast : (int)(m * 32767.5f));
+}
+
+uint16_t MP_lumEntropyWeight(const MP_HDRWeightArgs &a, int c, float mean)
+{
     const int g = (int)(65535.0f * a.m_Shape.m_fDayNight);
     const float v = (1.0f - (float)std::abs(g - c) * MP_INV65535) * mean * a.m_Shape.m_fGain;
     return MP_encodeWeight(v);
 }
+
+uint16_t MP_entropyPixel(const MP_HDRWeightArgs &a, int x, int y, int64_t i)
+{
+    const uint16_t *map = a.scratch<uint16_t>();
+    const int c = map[i];
+    const float mean = MP_edgeStoppedMean(a, x, y, [&](float g, int64_t n) {
+        const int q = map[n];
+        const int delta = std::abs(c - q);
+        const float m = MP_temp2_table[q] + MP_temp_table[delta];
+        return MP_WeightedSample{g * MP_temp4_table[delta], MP_temp3_table[MP_entropyIndex(m)]};
+    });
+    return MP_lumEntropyWeight(a, c, mean);
+}
+
+template <int N>
+[[gnu::always_inline]] inline void MP_entropyLanes(const MP_HDRWeightArgs &a, int x, int y, int64_t i,
+                                                   uint16_t *out)
+{
+    const uint16_t *map = a.scratch<uint16_t>();
+    const MP_LaneI<N> c = MP_loadWordLanes<N>(map + i);
+    const MP_LaneF<N> mean = MP_edgeStoppedMeanLanes<N>(a, x, y, [&](float g, int64_t n)
+                                                                     __attribute__((always_inline)) {
+        const MP_LaneI<N> q = MP_loadWordLanes<N>(map + n);
+        const MP_LaneI<N> delta = MP_absLanes<N>(c - q);
+        const MP_LaneF<N> m = MP_lookUpLanes<N>(MP_temp2_table, q) + MP_lookUpLanes<N>(MP_temp_table, delta);
+        const MP_LaneI<N> inside = (m >= 0.0f) & (m <= 2.0f);
+        const MP_LaneI<N> t = __builtin_convertvector(inside ? m * 32767.5f : MP_LaneF<N>{}, MP_LaneI<N>);
+        const MP_LaneI<N> k = (m >= 0.0f) ? ((m > 2.0f) ? MP_LaneI<N>{} + kTableLast : t) : MP_LaneI<N>{};
+        return MP_WeightedLanes<N>{g * MP_lookUpLanes<N>(MP_temp4_table, delta),
+                                   MP_lookUpLanes<N>(MP_temp3_table, k)};
+    });
+    for (int j = 0; j < N; ++j)
+        out[j] = MP_lumEntropyWeight(a, c[j], mean[j]);
+}
+MP_HDR_WEIGHT_LANES(MP_entropyLanes)
 
 // --- lumrgb: chroma deviation relative to the centre's luminance -----------
 
@@ -767,8 +833,9 @@ int32_t MP_calcPixelHDRloglinear(int32_t width, int32_t height, uint16_t *source
                                  int32_t, MP_Params *params)
 {
     static constexpr MP_WeightMember kMember{
-        4, MP_WeightPasses::TablesMapWeights, MP_TaskPre2_weightRecords<float, MP_logRecord>,
-        MP_TaskPre1_weightTables<MP_fillLogTables>, MP_Task_weightRows<MP_HDRWeightArgs, MP_logPixel>};
+        8, MP_WeightPasses::TablesMapWeights, MP_TaskPre2_weightRecords<MP_LogRecord, MP_logRecord>,
+        MP_TaskPre1_weightTables<MP_fillLogTables>,
+        MP_Task_weightRowsLanes<MP_logPixel, MP_logLanesBase, MP_logLanesWide>};
     return MP_runWeightMember(kMember, width, height, source, dest, params);
 }
 
@@ -776,8 +843,9 @@ int32_t MP_calcPixelHDRlumentropy(int32_t width, int32_t height, uint16_t *sourc
                                   int32_t, MP_Params *params)
 {
     static constexpr MP_WeightMember kMember{
-        2, MP_WeightPasses::MapWeightsTables, MP_TaskPre2_weightRecords<uint16_t, MP_luminanceRecord14>,
-        MP_TaskPre1_weightTables<MP_fillEntropyTables>, MP_Task_weightRows<MP_HDRWeightArgs, MP_entropyPixel>};
+        2, MP_WeightPasses::TablesMapWeights, MP_TaskPre2_weightRecords<uint16_t, MP_gammaRecord14>,
+        MP_TaskPre1_weightTables<MP_fillEntropyTables>,
+        MP_Task_weightRowsLanes<MP_entropyPixel, MP_entropyLanesBase, MP_entropyLanesWide>};
     return MP_runWeightMember(kMember, width, height, source, dest, params);
 }
 
