@@ -755,33 +755,80 @@ void MP_fillChromaTables(const MP_HDRWeightArgs &a, int j, float f)
     MP_temp3_table[j] = 1.0f / (f + kEpsilon);
 }
 
-uint16_t MP_chromaPixel(const MP_HDRWeightArgs &a, int x, int y, int64_t i)
+// The centre of a chroma pixel: its luminance, as an integer and as the
+// inverse scale of the deviations.
+struct MP_ChromaCentre
 {
-    const MP_ChromaRecord *rec = a.scratch<MP_ChromaRecord>();
+    float m_fLum;
+    int m_iLum;
+    float m_fInverse;
+};
+
+MP_ChromaCentre MP_chromaCentre(const MP_HDRWeightArgs &a, int64_t i)
+{
     const float lum0 = MP_hdrLuminance(a.m_Run.m_pSource + 3 * i, a.m_Run.m_pParams);
-    const int l0 = MP_luminanceValue(lum0);
-    const float i0 = 1.0f / (lum0 + kEpsilon);
-    const float mean = MP_edgeStoppedMean(a, x, y, [&](float g, int64_t n) {
-        const int k = MP_clampTableIndex(i0 * rec[n].m_fDeviation);
-        return MP_WeightedSample{g * MP_temp3_table[MP_clampTableIndex(std::abs(l0 - rec[n].m_iLum))],
-                                 MP_temp_table[k]};
-    });
+    return {lum0, MP_luminanceValue(lum0), 1.0f / (lum0 + kEpsilon)};
+}
+
+uint16_t MP_chromaWeight(const MP_HDRWeightArgs &a, float lum0, float mean)
+{
     return MP_encodeWeight(MP_dayNight(a, lum0) * mean * a.m_Shape.m_fGain);
 }
 
+uint16_t MP_chromaPixel(const MP_HDRWeightArgs &a, int x, int y, int64_t i)
+{
+    const MP_ChromaRecord *rec = a.scratch<MP_ChromaRecord>();
+    const MP_ChromaCentre c = MP_chromaCentre(a, i);
+    const float mean = MP_edgeStoppedMean(a, x, y, [&](float g, int64_t n) {
+        const int k = MP_clampTableIndex(c.m_fInverse * rec[n].m_fDeviation);
+        return MP_WeightedSample{g * MP_temp3_table[MP_clampTableIndex(std::abs(c.m_iLum - rec[n].m_iLum))],
+                                 MP_temp_table[k]};
+    });
+    return MP_chromaWeight(a, c.m_fLum, mean);
+}
+
+template <int N>
+[[gnu::always_inline]] inline void MP_chromaLanes(const MP_HDRWeightArgs &a, int x, int y, int64_t i,
+                                                  uint16_t *out)
+{
+    const MP_ChromaRecord *rec = a.scratch<MP_ChromaRecord>();
+    MP_ChromaCentre centre[N];
+    MP_LaneI<N> l0{};
+    MP_LaneF<N> i0{};
+    for (int j = 0; j < N; ++j) {
+        centre[j] = MP_chromaCentre(a, i + j);
+        l0[j] = centre[j].m_iLum;
+        i0[j] = centre[j].m_fInverse;
+    }
+    const auto lum = [](const MP_ChromaRecord &r) { return r.m_iLum; };
+    const auto deviation = [](const MP_ChromaRecord &r) { return r.m_fDeviation; };
+    const MP_LaneF<N> mean = MP_edgeStoppedMeanLanes<N>(a, x, y, [&](float g, int64_t n)
+                                                                     __attribute__((always_inline)) {
+        const MP_LaneI<N> k = MP_clampTableIndexLanes<N>(i0 * MP_loadRecordLanes<N>(rec + n, deviation));
+        const MP_LaneI<N> d = MP_clampIndexLanes<N>(MP_absLanes<N>(l0 - MP_loadRecordLanes<N>(rec + n, lum)));
+        return MP_WeightedLanes<N>{g * MP_lookUpLanes<N>(MP_temp3_table, d), MP_lookUpLanes<N>(MP_temp_table, k)};
+    });
+    for (int j = 0; j < N; ++j)
+        out[j] = MP_chromaWeight(a, centre[j].m_fLum, mean[j]);
+}
+MP_HDR_WEIGHT_LANES(MP_chromaLanes)
+
 // --- satlig: value and saturation ratio of red and green -------------------
 
+// Value, red-green saturation ratio and 16383-weight luminance of a pixel,
+// the luminance computed once per pixel instead of once per sample.
 struct MP_SaturationRecord
 {
     float m_fValue;
     float m_fRatio;
+    int32_t m_iLum;
 };
 
-MP_SaturationRecord MP_saturationRecord(const MP_HDRWeightArgs &, const uint16_t *px)
+MP_SaturationRecord MP_saturationRecord(const MP_HDRWeightArgs &a, const uint16_t *px)
 {
     const float v = (float)std::max(px[0], px[1]) * MP_INV65535;
     const float q = v > 0.0f ? (float)std::min(px[0], px[1]) * MP_INV65535 / v : 0.0f;
-    return {v, q};
+    return {v, q, MP_luminance16383(px, a.m_W16383)};
 }
 
 void MP_fillSaturationTables(const MP_HDRWeightArgs &a, int j, float f)
@@ -790,23 +837,61 @@ void MP_fillSaturationTables(const MP_HDRWeightArgs &a, int j, float f)
     MP_temp3_table[j] = 1.0f / (f + kEpsilon);
 }
 
+float MP_saturationLum(const MP_HDRWeightArgs &a, int64_t i)
+{
+    return MP_hdrLuminance(a.m_Run.m_pSource + 3 * i, a.m_Run.m_pParams);
+}
+
+uint16_t MP_saturationWeight(const MP_HDRWeightArgs &a, float lum0, float mean)
+{
+    const float v = MP_dayNight(a, lum0) * mean * a.m_Shape.m_fGain * 10.0f;
+    return MP_encodeWeight(std::sqrt(MP_clamp01(v)));
+}
+
 uint16_t MP_saturationPixel(const MP_HDRWeightArgs &a, int x, int y, int64_t i)
 {
     const MP_SaturationRecord *rec = a.scratch<MP_SaturationRecord>();
-    const uint16_t *src = a.m_Run.m_pSource;
-    const float lum0 = MP_hdrLuminance(src + 3 * i, a.m_Run.m_pParams);
+    const float lum0 = MP_saturationLum(a, i);
     const int j = MP_luminanceValue(lum0);
     const MP_SaturationRecord centre = rec[i];
     const float mean = MP_edgeStoppedMean(a, x, y, [&](float g, int64_t n) {
-        const int d = j - MP_luminance16383(src + 3 * n, a.m_W16383);
+        const int d = j - rec[n].m_iLum;
         const int kq = MP_tableIndex(std::fabs(rec[n].m_fRatio - centre.m_fRatio) * 0.5f);
         const int kv = MP_tableIndex(std::fabs(rec[n].m_fValue - centre.m_fValue) * 0.5f);
         return MP_WeightedSample{g * MP_temp3_table[MP_clampTableIndex(std::abs(d))],
                                  MP_temp_table[kq] + MP_temp_table[kv]};
     });
-    const float v = MP_dayNight(a, lum0) * mean * a.m_Shape.m_fGain * 10.0f;
-    return MP_encodeWeight(std::sqrt(MP_clamp01(v)));
+    return MP_saturationWeight(a, lum0, mean);
 }
+
+template <int N>
+[[gnu::always_inline]] inline void MP_saturationLanes(const MP_HDRWeightArgs &a, int x, int y, int64_t i,
+                                                      uint16_t *out)
+{
+    const MP_SaturationRecord *rec = a.scratch<MP_SaturationRecord>();
+    const auto value = [](const MP_SaturationRecord &r) { return r.m_fValue; };
+    const auto ratio = [](const MP_SaturationRecord &r) { return r.m_fRatio; };
+    const auto lum = [](const MP_SaturationRecord &r) { return r.m_iLum; };
+    MP_LaneF<N> lum0{};
+    MP_LaneI<N> j0{};
+    for (int k = 0; k < N; ++k) {
+        lum0[k] = MP_saturationLum(a, i + k);
+        j0[k] = MP_luminanceValue(lum0[k]);
+    }
+    const MP_LaneF<N> v0 = MP_loadRecordLanes<N>(rec + i, value);
+    const MP_LaneF<N> q0 = MP_loadRecordLanes<N>(rec + i, ratio);
+    const MP_LaneF<N> mean = MP_edgeStoppedMeanLanes<N>(a, x, y, [&](float g, int64_t n)
+                                                                     __attribute__((always_inline)) {
+        const MP_LaneI<N> d = j0 - MP_loadRecordLanes<N>(rec + n, lum);
+        const MP_LaneI<N> kq = MP_tableIndexLanes<N>(MP_fabsLanes<N>(MP_loadRecordLanes<N>(rec + n, ratio) - q0) * 0.5f);
+        const MP_LaneI<N> kv = MP_tableIndexLanes<N>(MP_fabsLanes<N>(MP_loadRecordLanes<N>(rec + n, value) - v0) * 0.5f);
+        return MP_WeightedLanes<N>{g * MP_lookUpLanes<N>(MP_temp3_table, MP_clampIndexLanes<N>(MP_absLanes<N>(d))),
+                                   MP_lookUpLanes<N>(MP_temp_table, kq) + MP_lookUpLanes<N>(MP_temp_table, kv)};
+    });
+    for (int k = 0; k < N; ++k)
+        out[k] = MP_saturationWeight(a, lum0[k], mean[k]);
+}
+MP_HDR_WEIGHT_LANES(MP_saturationLanes)
 
 } // namespace
 
@@ -854,7 +939,8 @@ int32_t MP_calcPixelHDRlumrgb(int32_t width, int32_t height, uint16_t *source, u
 {
     static constexpr MP_WeightMember kMember{
         8, MP_WeightPasses::MapWeightsTables, MP_TaskPre2_weightRecords<MP_ChromaRecord, MP_chromaRecord>,
-        MP_TaskPre1_weightTables<MP_fillChromaTables>, MP_Task_weightRows<MP_HDRWeightArgs, MP_chromaPixel>};
+        MP_TaskPre1_weightTables<MP_fillChromaTables>,
+        MP_Task_weightRowsLanes<MP_chromaPixel, MP_chromaLanesBase, MP_chromaLanesWide>};
     return MP_runWeightMember(kMember, width, height, source, dest, params);
 }
 
@@ -862,10 +948,10 @@ int32_t MP_calcPixelHDRsatlig(int32_t width, int32_t height, uint16_t *source, u
                               int32_t, MP_Params *params)
 {
     static constexpr MP_WeightMember kMember{
-        8, MP_WeightPasses::MapWeightsTables,
+        12, MP_WeightPasses::MapWeightsTables,
         MP_TaskPre2_weightRecords<MP_SaturationRecord, MP_saturationRecord>,
         MP_TaskPre1_weightTables<MP_fillSaturationTables>,
-        MP_Task_weightRows<MP_HDRWeightArgs, MP_saturationPixel>};
+        MP_Task_weightRowsLanes<MP_saturationPixel, MP_saturationLanesBase, MP_saturationLanesWide>};
     return MP_runWeightMember(kMember, width, height, source, dest, params);
 }
 
