@@ -470,9 +470,11 @@ void MP_TaskPre1_weightTables(TaskFuncParams task)
         Fill(a, j, (float)j * MP_INV65535);
 }
 
-uint16_t MP_luminanceRecord16383(const MP_HDRWeightArgs &a, const uint16_t *px)
+// The gamma luminance itemp2_table[luminance16383] of the linear member,
+// looked up once per pixel instead of once per sample.
+uint16_t MP_gammaRecord16383(const MP_HDRWeightArgs &a, const uint16_t *px)
 {
-    return (uint16_t)MP_clampTableIndex(MP_luminance16383(px, a.m_W16383));
+    return (uint16_t)MP_itemp2_table[MP_clampTableIndex(MP_luminance16383(px, a.m_W16383))];
 }
 
 // The gamma luminance itemp_table[luminance14] of the quadric and entropy
@@ -486,7 +488,6 @@ uint16_t MP_gammaRecord14(const MP_HDRWeightArgs &a, const uint16_t *px)
 enum class MP_WeightPasses
 {
     MapWeightsTables, // luminance map, weight table, table pass
-    MapTables,        // luminance map, table pass (no weight table)
     TablesMapWeights, // table pass first: the map reads the tables
     TablesMap,        // the same without a weight table
 };
@@ -542,21 +543,51 @@ void MP_fillLinearTables(const MP_HDRWeightArgs &a, int j, float f)
     MP_itemp2_table[j] = MP_powIndex(f, a.m_Shape.m_fGamma);
 }
 
-uint16_t MP_linearPixel(const MP_HDRWeightArgs &a, int x, int y, int64_t i)
+// The map holds each pixel's gamma luminance (MP_gammaRecord16383).
+
+uint16_t MP_linearWeight(const MP_HDRWeightArgs &a, int c, int64_t h, int n)
 {
-    const uint16_t *map = a.scratch<uint16_t>();
-    const int c = MP_itemp2_table[map[i]];
-    int64_t h = 0;
-    int n = 0;
-    MP_walkHDRNeighbourhood(a.m_Run.m_iWidth, a.m_Run.m_iHeight, a.m_Radius, a.m_Run.m_pParams, x, y,
-                            [&](int, int, int64_t k) {
-                                h += MP_itemp_table[std::abs(MP_itemp2_table[map[k]] - c)];
-                                ++n;
-                            });
     const float v = MP_dayNight(a, (float)c * MP_INV65535) * ((float)h * MP_INV65535 / (float)n)
                     * a.m_Shape.m_fGain;
     return MP_encodeWeight(v);
 }
+
+uint16_t MP_linearPixel(const MP_HDRWeightArgs &a, int x, int y, int64_t i)
+{
+    const uint16_t *map = a.scratch<uint16_t>();
+    const int c = map[i];
+    int64_t h = 0;
+    int n = 0;
+    MP_walkHDRNeighbourhood(a.m_Run.m_iWidth, a.m_Run.m_iHeight, a.m_Radius, a.m_Run.m_pParams, x, y,
+                            [&](int, int, int64_t k) {
+                                h += MP_itemp_table[std::abs(map[k] - c)];
+                                ++n;
+                            });
+    return MP_linearWeight(a, c, h, n);
+}
+
+// Integer sums: the lanes may add each row on its own (in 32 bits, at most
+// 1001 values of at most 65535) before its 64-bit total.
+template <int N>
+[[gnu::always_inline]] inline void MP_linearLanes(const MP_HDRWeightArgs &a, int x, int y, int64_t i,
+                                                  uint16_t *out)
+{
+    const uint16_t *map = a.scratch<uint16_t>();
+    const MP_LaneI<N> c = MP_loadWordLanes<N>(map + i);
+    MP_LaneL<N> h{};
+    int n = 0;
+    MP_walkInteriorRows(a.m_Walk, x, y, [&](int, int kxFirst, int kxLast, int step, int64_t rowIndex)
+                                            __attribute__((always_inline)) {
+        MP_LaneI<N> row{};
+        for (int kx = kxFirst; kx <= kxLast; kx += step)
+            row += MP_lookUpLanes<N>(MP_itemp_table, MP_absLanes<N>(MP_loadWordLanes<N>(map + rowIndex + kx) - c));
+        h += __builtin_convertvector(row, MP_LaneL<N>);
+        n += (kxLast - kxFirst) / step + 1;
+    });
+    for (int j = 0; j < N; ++j)
+        out[j] = MP_linearWeight(a, c[j], h[j], n);
+}
+MP_HDR_WEIGHT_LANES(MP_linearLanes)
 
 // --- quadric: mean of |delta|^(4b), large steps counting less --------------
 
@@ -899,8 +930,9 @@ int32_t MP_calcPixelHDRlinear(int32_t width, int32_t height, uint16_t *source, u
                               int32_t, MP_Params *params)
 {
     static constexpr MP_WeightMember kMember{
-        2, MP_WeightPasses::MapTables, MP_TaskPre2_weightRecords<uint16_t, MP_luminanceRecord16383>,
-        MP_TaskPre1_weightTables<MP_fillLinearTables>, MP_Task_weightRows<MP_HDRWeightArgs, MP_linearPixel>};
+        2, MP_WeightPasses::TablesMap, MP_TaskPre2_weightRecords<uint16_t, MP_gammaRecord16383>,
+        MP_TaskPre1_weightTables<MP_fillLinearTables>,
+        MP_Task_weightRowsLanes<MP_linearPixel, MP_linearLanesBase, MP_linearLanesWide>};
     return MP_runWeightMember(kMember, width, height, source, dest, params);
 }
 
