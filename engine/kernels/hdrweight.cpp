@@ -14,7 +14,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <type_traits>
 
 namespace {
 
@@ -197,6 +196,14 @@ struct MP_HDRWeightArgs
     {
         return static_cast<const T *>(m_pScratch);
     }
+    // Plane k of the 4-byte record fields (MP_TaskPre2_weightRecordPlanes).
+    template <class T>
+    const T *plane(int k) const
+    {
+        static_assert(sizeof(T) == 4);
+        return reinterpret_cast<const T *>(static_cast<const char *>(m_pScratch)
+                                           + 4 * k * (int64_t)m_Run.m_iWidth * m_Run.m_iHeight);
+    }
 };
 
 void MP_beginWeightRun(MP_HDRWeightArgs *a, const MP_WeightRun &run)
@@ -310,14 +317,20 @@ template <int N>
     return __builtin_convertvector(w, MP_LaneI<N>);
 }
 
-// Field Get of N neighbouring records.
-template <int N, class Rec, class Get>
-[[gnu::always_inline]] inline auto MP_loadRecordLanes(const Rec *rec, Get &&get)
+// N neighbouring values of a plane.
+template <int N>
+[[gnu::always_inline]] inline MP_LaneF<N> MP_loadLanes(const float *p)
 {
-    using T = decltype(get(rec[0]));
-    typename std::conditional<std::is_same<T, float>::value, MP_LaneF<N>, MP_LaneI<N>>::type v{};
-    for (int j = 0; j < N; ++j)
-        v[j] = get(rec[j]);
+    MP_LaneF<N> v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+template <int N>
+[[gnu::always_inline]] inline MP_LaneI<N> MP_loadLanes(const int32_t *p)
+{
+    MP_LaneI<N> v;
+    std::memcpy(&v, p, sizeof v);
     return v;
 }
 
@@ -459,6 +472,25 @@ void MP_TaskPre2_weightRecords(TaskFuncParams task)
     const int64_t end = (int64_t)task.y1 * a.m_Run.m_iWidth;
     for (int64_t i = (int64_t)task.y0 * a.m_Run.m_iWidth; i < end; ++i)
         out[i] = Make(a, a.m_Run.m_pSource + 3 * i);
+}
+
+// Plane pass of a record of 4-byte fields: field k of pixel i goes to plane k
+// at index i (read through args.plane), so that lanes load a field of
+// neighbouring pixels at once.
+template <class Rec, Rec (*Make)(const MP_HDRWeightArgs &, const uint16_t *)>
+void MP_TaskPre2_weightRecordPlanes(TaskFuncParams task)
+{
+    static_assert(sizeof(Rec) % 4 == 0);
+    constexpr int kFields = sizeof(Rec) / 4;
+    const MP_HDRWeightArgs &a = MP_argsOf<MP_HDRWeightArgs>(task);
+    char *planes = static_cast<char *>(a.m_pScratch);
+    const int64_t pixels = (int64_t)a.m_Run.m_iWidth * a.m_Run.m_iHeight;
+    const int64_t end = (int64_t)task.y1 * a.m_Run.m_iWidth;
+    for (int64_t i = (int64_t)task.y0 * a.m_Run.m_iWidth; i < end; ++i) {
+        const Rec r = Make(a, a.m_Run.m_pSource + 3 * i);
+        for (int k = 0; k < kFields; ++k)
+            std::memcpy(planes + 4 * (k * pixels + i), reinterpret_cast<const char *>(&r) + 4 * k, 4);
+    }
 }
 
 // Table pass calling Fill(args, j, j/65535) for its indices.
@@ -643,7 +675,7 @@ void MP_fillLogTables(const MP_HDRWeightArgs &a, int j, float f)
 }
 
 // Each pixel's gamma luminance q and its log2 (MP_log2Of), computed once
-// per pixel instead of once per sample.
+// per pixel instead of once per sample; planes 0 and 1.
 struct MP_LogRecord
 {
     float m_fQ;
@@ -670,13 +702,14 @@ uint16_t MP_logWeight(const MP_HDRWeightArgs &a, float c, float mean)
 
 uint16_t MP_logPixel(const MP_HDRWeightArgs &a, int x, int y, int64_t i)
 {
-    const MP_LogRecord *rec = a.scratch<MP_LogRecord>();
-    const float c = rec[i].m_fQ;
-    const float j = rec[i].m_fLog2;
+    const float *q = a.plane<float>(0);
+    const float *log2 = a.plane<float>(1);
+    const float c = q[i];
+    const float j = log2[i];
     const float b = a.m_Shape.m_fEdge;
     const float mean = MP_edgeStoppedMean(a, x, y, [&](float g, int64_t n) {
-        const float u = rec[n].m_fLog2 - j;
-        return MP_WeightedSample{g / (std::fabs(c - rec[n].m_fQ) + kEpsilon), std::pow(u * u, b)};
+        const float u = log2[n] - j;
+        return MP_WeightedSample{g / (std::fabs(c - q[n]) + kEpsilon), std::pow(u * u, b)};
     });
     return MP_logWeight(a, c, mean);
 }
@@ -684,20 +717,19 @@ uint16_t MP_logPixel(const MP_HDRWeightArgs &a, int x, int y, int64_t i)
 template <int N>
 [[gnu::always_inline]] inline void MP_logLanes(const MP_HDRWeightArgs &a, int x, int y, int64_t i, uint16_t *out)
 {
-    const MP_LogRecord *rec = a.scratch<MP_LogRecord>();
-    const auto q = [](const MP_LogRecord &r) { return r.m_fQ; };
-    const auto log2 = [](const MP_LogRecord &r) { return r.m_fLog2; };
-    const MP_LaneF<N> c = MP_loadRecordLanes<N>(rec + i, q);
-    const MP_LaneF<N> j = MP_loadRecordLanes<N>(rec + i, log2);
+    const float *q = a.plane<float>(0);
+    const float *log2 = a.plane<float>(1);
+    const MP_LaneF<N> c = MP_loadLanes<N>(q + i);
+    const MP_LaneF<N> j = MP_loadLanes<N>(log2 + i);
     const float b = a.m_Shape.m_fEdge;
     const MP_LaneF<N> mean = MP_edgeStoppedMeanLanes<N>(a, x, y, [&](float g, int64_t n)
                                                                      __attribute__((always_inline)) {
-        const MP_LaneF<N> u = MP_loadRecordLanes<N>(rec + n, log2) - j;
+        const MP_LaneF<N> u = MP_loadLanes<N>(log2 + n) - j;
         const MP_LaneF<N> uu = u * u;
         MP_LaneF<N> value{};
         for (int k = 0; k < N; ++k)
             value[k] = std::pow(uu[k], b);
-        return MP_WeightedLanes<N>{g / (MP_fabsLanes<N>(c - MP_loadRecordLanes<N>(rec + n, q)) + kEpsilon), value};
+        return MP_WeightedLanes<N>{g / (MP_fabsLanes<N>(c - MP_loadLanes<N>(q + n)) + kEpsilon), value};
     });
     for (int k = 0; k < N; ++k)
         out[k] = MP_logWeight(a, c[k], mean[k]);
@@ -767,6 +799,7 @@ MP_HDR_WEIGHT_LANES(MP_entropyLanes)
 
 // --- lumrgb: chroma deviation relative to the centre's luminance -----------
 
+// Luminance and chroma deviation of a pixel (planes 0 and 1).
 struct MP_ChromaRecord
 {
     int32_t m_iLum;
@@ -808,11 +841,12 @@ uint16_t MP_chromaWeight(const MP_HDRWeightArgs &a, float lum0, float mean)
 
 uint16_t MP_chromaPixel(const MP_HDRWeightArgs &a, int x, int y, int64_t i)
 {
-    const MP_ChromaRecord *rec = a.scratch<MP_ChromaRecord>();
+    const int32_t *lum = a.plane<int32_t>(0);
+    const float *deviation = a.plane<float>(1);
     const MP_ChromaCentre c = MP_chromaCentre(a, i);
     const float mean = MP_edgeStoppedMean(a, x, y, [&](float g, int64_t n) {
-        const int k = MP_clampTableIndex(c.m_fInverse * rec[n].m_fDeviation);
-        return MP_WeightedSample{g * MP_temp3_table[MP_clampTableIndex(std::abs(c.m_iLum - rec[n].m_iLum))],
+        const int k = MP_clampTableIndex(c.m_fInverse * deviation[n]);
+        return MP_WeightedSample{g * MP_temp3_table[MP_clampTableIndex(std::abs(c.m_iLum - lum[n]))],
                                  MP_temp_table[k]};
     });
     return MP_chromaWeight(a, c.m_fLum, mean);
@@ -822,7 +856,8 @@ template <int N>
 [[gnu::always_inline]] inline void MP_chromaLanes(const MP_HDRWeightArgs &a, int x, int y, int64_t i,
                                                   uint16_t *out)
 {
-    const MP_ChromaRecord *rec = a.scratch<MP_ChromaRecord>();
+    const int32_t *lum = a.plane<int32_t>(0);
+    const float *deviation = a.plane<float>(1);
     MP_ChromaCentre centre[N];
     MP_LaneI<N> l0{};
     MP_LaneF<N> i0{};
@@ -831,12 +866,10 @@ template <int N>
         l0[j] = centre[j].m_iLum;
         i0[j] = centre[j].m_fInverse;
     }
-    const auto lum = [](const MP_ChromaRecord &r) { return r.m_iLum; };
-    const auto deviation = [](const MP_ChromaRecord &r) { return r.m_fDeviation; };
     const MP_LaneF<N> mean = MP_edgeStoppedMeanLanes<N>(a, x, y, [&](float g, int64_t n)
                                                                      __attribute__((always_inline)) {
-        const MP_LaneI<N> k = MP_clampTableIndexLanes<N>(i0 * MP_loadRecordLanes<N>(rec + n, deviation));
-        const MP_LaneI<N> d = MP_clampIndexLanes<N>(MP_absLanes<N>(l0 - MP_loadRecordLanes<N>(rec + n, lum)));
+        const MP_LaneI<N> k = MP_clampTableIndexLanes<N>(i0 * MP_loadLanes<N>(deviation + n));
+        const MP_LaneI<N> d = MP_clampIndexLanes<N>(MP_absLanes<N>(l0 - MP_loadLanes<N>(lum + n)));
         return MP_WeightedLanes<N>{g * MP_lookUpLanes<N>(MP_temp3_table, d), MP_lookUpLanes<N>(MP_temp_table, k)};
     });
     for (int j = 0; j < N; ++j)
@@ -846,8 +879,9 @@ MP_HDR_WEIGHT_LANES(MP_chromaLanes)
 
 // --- satlig: value and saturation ratio of red and green -------------------
 
-// Value, red-green saturation ratio and 16383-weight luminance of a pixel,
-// the luminance computed once per pixel instead of once per sample.
+// Value, red-green saturation ratio and 16383-weight luminance of a pixel
+// (planes 0, 1, 2), the luminance computed once per pixel instead of once
+// per sample.
 struct MP_SaturationRecord
 {
     float m_fValue;
@@ -881,14 +915,17 @@ uint16_t MP_saturationWeight(const MP_HDRWeightArgs &a, float lum0, float mean)
 
 uint16_t MP_saturationPixel(const MP_HDRWeightArgs &a, int x, int y, int64_t i)
 {
-    const MP_SaturationRecord *rec = a.scratch<MP_SaturationRecord>();
+    const float *value = a.plane<float>(0);
+    const float *ratio = a.plane<float>(1);
+    const int32_t *lum = a.plane<int32_t>(2);
     const float lum0 = MP_saturationLum(a, i);
     const int j = MP_luminanceValue(lum0);
-    const MP_SaturationRecord centre = rec[i];
+    const float v0 = value[i];
+    const float q0 = ratio[i];
     const float mean = MP_edgeStoppedMean(a, x, y, [&](float g, int64_t n) {
-        const int d = j - rec[n].m_iLum;
-        const int kq = MP_tableIndex(std::fabs(rec[n].m_fRatio - centre.m_fRatio) * 0.5f);
-        const int kv = MP_tableIndex(std::fabs(rec[n].m_fValue - centre.m_fValue) * 0.5f);
+        const int d = j - lum[n];
+        const int kq = MP_tableIndex(std::fabs(ratio[n] - q0) * 0.5f);
+        const int kv = MP_tableIndex(std::fabs(value[n] - v0) * 0.5f);
         return MP_WeightedSample{g * MP_temp3_table[MP_clampTableIndex(std::abs(d))],
                                  MP_temp_table[kq] + MP_temp_table[kv]};
     });
@@ -899,23 +936,22 @@ template <int N>
 [[gnu::always_inline]] inline void MP_saturationLanes(const MP_HDRWeightArgs &a, int x, int y, int64_t i,
                                                       uint16_t *out)
 {
-    const MP_SaturationRecord *rec = a.scratch<MP_SaturationRecord>();
-    const auto value = [](const MP_SaturationRecord &r) { return r.m_fValue; };
-    const auto ratio = [](const MP_SaturationRecord &r) { return r.m_fRatio; };
-    const auto lum = [](const MP_SaturationRecord &r) { return r.m_iLum; };
+    const float *value = a.plane<float>(0);
+    const float *ratio = a.plane<float>(1);
+    const int32_t *lum = a.plane<int32_t>(2);
     MP_LaneF<N> lum0{};
     MP_LaneI<N> j0{};
     for (int k = 0; k < N; ++k) {
         lum0[k] = MP_saturationLum(a, i + k);
         j0[k] = MP_luminanceValue(lum0[k]);
     }
-    const MP_LaneF<N> v0 = MP_loadRecordLanes<N>(rec + i, value);
-    const MP_LaneF<N> q0 = MP_loadRecordLanes<N>(rec + i, ratio);
+    const MP_LaneF<N> v0 = MP_loadLanes<N>(value + i);
+    const MP_LaneF<N> q0 = MP_loadLanes<N>(ratio + i);
     const MP_LaneF<N> mean = MP_edgeStoppedMeanLanes<N>(a, x, y, [&](float g, int64_t n)
                                                                      __attribute__((always_inline)) {
-        const MP_LaneI<N> d = j0 - MP_loadRecordLanes<N>(rec + n, lum);
-        const MP_LaneI<N> kq = MP_tableIndexLanes<N>(MP_fabsLanes<N>(MP_loadRecordLanes<N>(rec + n, ratio) - q0) * 0.5f);
-        const MP_LaneI<N> kv = MP_tableIndexLanes<N>(MP_fabsLanes<N>(MP_loadRecordLanes<N>(rec + n, value) - v0) * 0.5f);
+        const MP_LaneI<N> d = j0 - MP_loadLanes<N>(lum + n);
+        const MP_LaneI<N> kq = MP_tableIndexLanes<N>(MP_fabsLanes<N>(MP_loadLanes<N>(ratio + n) - q0) * 0.5f);
+        const MP_LaneI<N> kv = MP_tableIndexLanes<N>(MP_fabsLanes<N>(MP_loadLanes<N>(value + n) - v0) * 0.5f);
         return MP_WeightedLanes<N>{g * MP_lookUpLanes<N>(MP_temp3_table, MP_clampIndexLanes<N>(MP_absLanes<N>(d))),
                                    MP_lookUpLanes<N>(MP_temp_table, kq) + MP_lookUpLanes<N>(MP_temp_table, kv)};
     });
@@ -950,7 +986,7 @@ int32_t MP_calcPixelHDRloglinear(int32_t width, int32_t height, uint16_t *source
                                  int32_t, MP_Params *params)
 {
     static constexpr MP_WeightMember kMember{
-        8, MP_WeightPasses::TablesMapWeights, MP_TaskPre2_weightRecords<MP_LogRecord, MP_logRecord>,
+        8, MP_WeightPasses::TablesMapWeights, MP_TaskPre2_weightRecordPlanes<MP_LogRecord, MP_logRecord>,
         MP_TaskPre1_weightTables<MP_fillLogTables>,
         MP_Task_weightRowsLanes<MP_logPixel, MP_logLanesBase, MP_logLanesWide>};
     return MP_runWeightMember(kMember, width, height, source, dest, params);
@@ -970,7 +1006,7 @@ int32_t MP_calcPixelHDRlumrgb(int32_t width, int32_t height, uint16_t *source, u
                               int32_t, MP_Params *params)
 {
     static constexpr MP_WeightMember kMember{
-        8, MP_WeightPasses::MapWeightsTables, MP_TaskPre2_weightRecords<MP_ChromaRecord, MP_chromaRecord>,
+        8, MP_WeightPasses::MapWeightsTables, MP_TaskPre2_weightRecordPlanes<MP_ChromaRecord, MP_chromaRecord>,
         MP_TaskPre1_weightTables<MP_fillChromaTables>,
         MP_Task_weightRowsLanes<MP_chromaPixel, MP_chromaLanesBase, MP_chromaLanesWide>};
     return MP_runWeightMember(kMember, width, height, source, dest, params);
@@ -981,7 +1017,7 @@ int32_t MP_calcPixelHDRsatlig(int32_t width, int32_t height, uint16_t *source, u
 {
     static constexpr MP_WeightMember kMember{
         12, MP_WeightPasses::MapWeightsTables,
-        MP_TaskPre2_weightRecords<MP_SaturationRecord, MP_saturationRecord>,
+        MP_TaskPre2_weightRecordPlanes<MP_SaturationRecord, MP_saturationRecord>,
         MP_TaskPre1_weightTables<MP_fillSaturationTables>,
         MP_Task_weightRowsLanes<MP_saturationPixel, MP_saturationLanesBase, MP_saturationLanesWide>};
     return MP_runWeightMember(kMember, width, height, source, dest, params);
