@@ -687,6 +687,13 @@ float MP_log2Of(float v)
     return std::log(v + kEpsilon) / 0.6931472f;
 }
 
+// (u^2)^b; a step of 0 (frequent in flat neighbourhoods) gives 0 without the
+// call, as pow does for every b > 0.
+inline float MP_logStepValue(float uu, float b)
+{
+    return uu == 0.0f && b > 0.0f ? 0.0f : std::pow(uu, b);
+}
+
 MP_LogRecord MP_logRecord(const MP_HDRWeightArgs &a, const uint16_t *px)
 {
     const float q = MP_temp2_table[MP_tableIndex(MP_hdrLuminance(px, a.m_Run.m_pParams))];
@@ -709,7 +716,7 @@ uint16_t MP_logPixel(const MP_HDRWeightArgs &a, int x, int y, int64_t i)
     const float b = a.m_Shape.m_fEdge;
     const float mean = MP_edgeStoppedMean(a, x, y, [&](float g, int64_t n) {
         const float u = log2[n] - j;
-        return MP_WeightedSample{g / (std::fabs(c - q[n]) + kEpsilon), std::pow(u * u, b)};
+        return MP_WeightedSample{g / (std::fabs(c - q[n]) + kEpsilon), MP_logStepValue(u * u, b)};
     });
     return MP_logWeight(a, c, mean);
 }
@@ -728,7 +735,7 @@ template <int N>
         const MP_LaneF<N> uu = u * u;
         MP_LaneF<N> value{};
         for (int k = 0; k < N; ++k)
-            value[k] = std::pow(uu[k], b);
+            value[k] = MP_logStepValue(uu[k], b);
         return MP_WeightedLanes<N>{g / (MP_fabsLanes<N>(c - MP_loadLanes<N>(q + n)) + kEpsilon), value};
     });
     for (int k = 0; k < N; ++k)
