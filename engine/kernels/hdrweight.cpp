@@ -218,14 +218,15 @@ void MP_beginWeightRun(MP_HDRWeightArgs *a, const MP_WeightRun &run)
 
 // The walk of MP_walkHDRNeighbourhood in the form of MP_walkNeighbourhood,
 // so that MP_walkInteriorColumns and MP_walkInteriorRows serve it: the same
-// rows, columns and order for every pixel whose window lies inside.
-void MP_prepareLaneWalk(MP_HDRWeightArgs *a)
+// rows, columns and order for every pixel whose window lies inside. With
+// loop step 1 it is the footprint of MP_walkHDRFootprintRows.
+void MP_prepareLaneWalk(MP_HDRWeightArgs *a, int loopstep)
 {
     const MP_Params *params = a->m_Run.m_pParams;
     for (int i = 0; i < MP_LX_SIZE; ++i)
         a->m_Lx[i] = (int16_t)std::clamp<int>(params->lx[i], 0, MP_LOCALEXP_CENTER);
     a->m_Walk = MP_makeNeighbourhoodWalk(a->m_Run.m_iWidth, a->m_Run.m_iHeight, a->m_Radius.m_iRadius,
-                                         std::max(a->m_Radius.m_iLoopstep, 1), params, MP_WalkEdges::Cut);
+                                         std::max(loopstep, 1), params, MP_WalkEdges::Cut);
     a->m_Walk.m_bFromEdge = true;
     a->m_Walk.m_pLx = a->m_Lx;
     a->m_Interior = MP_walkInteriorColumns(a->m_Walk);
@@ -541,7 +542,7 @@ int32_t MP_runWeightMember(const MP_WeightMember &m, int32_t width, int32_t heig
     return MP_runWeightKernel(width, height, source, dest, params, [&](const MP_WeightRun &run) {
         MP_HDRWeightArgs a;
         MP_beginWeightRun(&a, run);
-        MP_prepareLaneWalk(&a);
+        MP_prepareLaneWalk(&a, a.m_Radius.m_iLoopstep);
         a.m_pScratch = MP_getScratchPicture(width, height, m.m_iScratchBytesPerPixel);
         if (!a.m_pScratch)
             return -1;
@@ -1146,16 +1147,44 @@ float MP_rgbDetailEnergy(const MP_HDRWeightArgs &a, int x, int y, int64_t i)
     return (float)sum;
 }
 
+uint16_t MP_detailWeight(const MP_HDRWeightArgs &a, int64_t i, float sum, int count)
+{
+    const uint16_t *px = a.m_Run.m_pSource + 3 * i;
+    const float grey = (float)(px[0] + px[1] + px[2]) * MP_INV65535 * 0.3333f;
+    const float v = MP_dayNight(a, grey) * std::sqrt(sum * MP_INV65535 * MP_INV65535) / (float)count
+                    * a.m_Shape.m_fGain;
+    return MP_encodeWeight(v);
+}
+
 uint16_t MP_detailPixel(const MP_HDRWeightArgs &a, int x, int y, int64_t i)
 {
     const MP_FootprintSum s = MP_sumFootprint(a.m_Planes, a.m_Run.m_iWidth, a.m_Run.m_iHeight,
                                               a.m_Radius.m_iRadius, a.m_Run.m_pParams, x, y);
-    const uint16_t *px = a.m_Run.m_pSource + 3 * i;
-    const float grey = (float)(px[0] + px[1] + px[2]) * MP_INV65535 * 0.3333f;
-    const float v = MP_dayNight(a, grey) * std::sqrt(s.m_fSum * MP_INV65535 * MP_INV65535) / (float)s.m_iCount
-                    * a.m_Shape.m_fGain;
-    return MP_encodeWeight(v);
+    return MP_detailWeight(a, i, s.m_fSum, s.m_iCount);
 }
+
+// The footprint sums of N neighbouring interior pixels, each lane adding its
+// row runs as MP_addPlaneRun does (the rows have the same length for all).
+template <int N>
+[[gnu::always_inline]] inline void MP_detailLanes(const MP_HDRWeightArgs &a, int x, int y, int64_t i,
+                                                  uint16_t *out)
+{
+    MP_LaneF<N> sum{};
+    int count = 0;
+    MP_walkInteriorRows(a.m_Walk, x, y, [&](int, int kxFirst, int kxLast, int, int64_t rowIndex)
+                                            __attribute__((always_inline)) {
+        int run = kxLast - kxFirst + 1;
+        int64_t k = rowIndex + kxFirst;
+        count += run;
+        for (; run >= 4; run -= 4, k += 4)
+            sum += MP_loadLanes<N>(a.m_Planes.m_pB + k);
+        for (; run > 0; --run, ++k)
+            sum += MP_loadLanes<N>(a.m_Planes.m_pA + k);
+    });
+    for (int j = 0; j < N; ++j)
+        out[j] = MP_detailWeight(a, i + j, sum[j], count);
+}
+MP_HDR_WEIGHT_LANES(MP_detailLanes)
 
 int32_t MP_runDetailMember(TaskFunc energy, int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
                            MP_Params *params)
@@ -1163,13 +1192,15 @@ int32_t MP_runDetailMember(TaskFunc energy, int32_t width, int32_t height, uint1
     return MP_runWeightKernel(width, height, source, dest, params, [&](const MP_WeightRun &run) {
         MP_HDRWeightArgs a;
         MP_beginWeightRun(&a, run);
+        MP_prepareLaneWalk(&a, 1);
         a.m_pScratch = MP_getScratchPicture(width, height, 8);
         if (!a.m_pScratch)
             return -1;
         a.m_Planes = MP_splitRunPlanes(a.m_pScratch, width, height);
         const CKernelFrame frame(width, height, params, &a);
         frame.runPlanePass(energy);
-        frame.runMainPass(MP_Task_weightRows<MP_HDRWeightArgs, MP_detailPixel>, MP_ProgressEvery::Never);
+        frame.runMainPass(MP_Task_weightRowsLanes<MP_detailPixel, MP_detailLanesBase, MP_detailLanesWide>,
+                          MP_ProgressEvery::Never);
         return 0;
     });
 }

@@ -242,6 +242,7 @@ TEST_F(WeightMembers, NeighbourhoodMembersKeepTheirMapsWithBaseAndWideSums)
         {"MP_calcPixelHDRlinear", 0.6f, "a15095c1a0aa1e92"},     {"MP_calcPixelHDRquadriclinear", 0.6f, "a39f42b6c6fd42e6"},
         {"MP_calcPixelHDRloglinear", 0.12f, "3f2dbff01a1fe24c"}, {"MP_calcPixelHDRlumentropy", 0.6f, "0b8844aa811d0788"},
         {"MP_calcPixelHDRlumrgb", 0.6f, "56838cf425a5e8d8"},     {"MP_calcPixelHDRsatlig", 0.6f, "7f76431736d1ac94"},
+        {"MP_calcPixelHDRdetail", 0.6f, "d623f60d8c9d7ae2"}, {"MP_calcPixelHDRrgbdetail", 0.6f, "48700e974d3df9bb"},
     };
     MP_UI_SetIdealThreadCount(3);
     for (bool wide : {true, false}) {
