@@ -319,7 +319,7 @@ void bilateralEffect(const BilateralArgs &a, const MP_Params *params, int x, int
 // Lanes
 // ---------------------------------------------------------------------------
 
-// Four neighbouring pixels of the interior columns at once: each lane adds
+// Neighbouring pixels of the interior columns four to a vector: each lane adds
 // its samples in gatherBilateral's order, in the same precision, so the sums
 // are the same bits. Compiled for AVX2 and for the base instruction set and
 // chosen by MP_WideVectorsInUse (no fused multiply-add either way). The
@@ -339,53 +339,65 @@ typedef unsigned Uints4 __attribute__((vector_size(16)));
     return (MP_Ints4)(lum > 65535u ? Uints4{} + 65535u : lum);
 }
 
+// Two groups of four pixels per step: their sums are independent, so the
+// additions of one group overlap with those of the other.
+constexpr int kGroups = 2;
+constexpr int kStepPixels = 4 * kGroups;
+
 template <class Op>
 [[gnu::always_inline]] inline void gatherLanes(const BilateralArgs &a, int x, int y, const int *li,
                                                BilateralSums *out)
 {
-    const MP_Ints4 L = {li[0], li[1], li[2], li[3]};
+    MP_Ints4 L[kGroups];
+    for (int g = 0; g < kGroups; ++g)
+        L[g] = MP_Ints4{li[4 * g], li[4 * g + 1], li[4 * g + 2], li[4 * g + 3]};
     const float *range = Op::range();
     const float *response = Op::response();
-    Doubles4 W{}, T{}, red{}, green{}, blue{};
+    Doubles4 W[kGroups]{}, T[kGroups]{}, red[kGroups]{}, green[kGroups]{}, blue[kGroups]{};
     MP_walkInteriorRows(a.m_Walk, x, y, [&](int ky, int kxFirst, int kxLast, int step, int64_t rowIndex)
                                             __attribute__((always_inline)) {
         const float *spatial = localexp[MP_LOCALEXP_CENTER + ky] + MP_LOCALEXP_CENTER;
         for (int kx = kxFirst; kx <= kxLast; kx += step) {
-            const int64_t index = rowIndex + kx;
-            MP_Ints4 rgb[3];
-            if constexpr (Op::kColours)
-                MP_loadRgbLanes(a.m_pColours + 3 * index, rgb);
-            MP_Ints4 Ls;
-            if constexpr (Op::kLum == SampleLuminance::Map) {
-                MP_Words4 words;
-                std::memcpy(&words, a.m_pMap + index, sizeof words);
-                Ls = __builtin_convertvector(words, MP_Ints4);
-            } else {
-                Ls = luminance14Lanes(rgb, a.m_Weights);
-            }
-            const MP_Ints4 d = L - Ls;
-            MP_Ints4 ad = d < 0 ? -d : d;
-            ad = ad > MP_TABLE_SIZE - 1 ? MP_Ints4{} + (MP_TABLE_SIZE - 1) : ad;
-            const MP_Floats4 w = spatial[kx] * MP_lookUpLanes(range, ad);
-            const Doubles4 wd = __builtin_convertvector(w, Doubles4);
-            W += wd;
-            if constexpr (Op::kSigned)
-                T += __builtin_convertvector((d >= 0 ? w : -w) * MP_lookUpLanes(response, ad), Doubles4);
-            else
-                T += __builtin_convertvector(w * MP_lookUpLanes(response, ad), Doubles4);
-            if constexpr (Op::kColours) {
-                red += __builtin_convertvector(rgb[0], Doubles4) * wd;
-                green += __builtin_convertvector(rgb[1], Doubles4) * wd;
-                blue += __builtin_convertvector(rgb[2], Doubles4) * wd;
+            for (int g = 0; g < kGroups; ++g) {
+                const int64_t index = rowIndex + kx + 4 * g;
+                MP_Ints4 rgb[3];
+                if constexpr (Op::kColours)
+                    MP_loadRgbLanes(a.m_pColours + 3 * index, rgb);
+                MP_Ints4 Ls;
+                if constexpr (Op::kLum == SampleLuminance::Map) {
+                    MP_Words4 words;
+                    std::memcpy(&words, a.m_pMap + index, sizeof words);
+                    Ls = __builtin_convertvector(words, MP_Ints4);
+                } else {
+                    Ls = luminance14Lanes(rgb, a.m_Weights);
+                }
+                const MP_Ints4 d = L[g] - Ls;
+                MP_Ints4 ad = d < 0 ? -d : d;
+                ad = ad > MP_TABLE_SIZE - 1 ? MP_Ints4{} + (MP_TABLE_SIZE - 1) : ad;
+                const MP_Floats4 w = spatial[kx] * MP_lookUpLanes(range, ad);
+                const Doubles4 wd = __builtin_convertvector(w, Doubles4);
+                W[g] += wd;
+                if constexpr (Op::kSigned)
+                    T[g] += __builtin_convertvector((d >= 0 ? w : -w) * MP_lookUpLanes(response, ad), Doubles4);
+                else
+                    T[g] += __builtin_convertvector(w * MP_lookUpLanes(response, ad), Doubles4);
+                if constexpr (Op::kColours) {
+                    red[g] += __builtin_convertvector(rgb[0], Doubles4) * wd;
+                    green[g] += __builtin_convertvector(rgb[1], Doubles4) * wd;
+                    blue[g] += __builtin_convertvector(rgb[2], Doubles4) * wd;
+                }
             }
         }
     });
-    for (int j = 0; j < 4; ++j) {
-        out[j].W = W[j];
-        out[j].T = T[j];
-        out[j].colour[0] = red[j];
-        out[j].colour[1] = green[j];
-        out[j].colour[2] = blue[j];
+    for (int g = 0; g < kGroups; ++g) {
+        for (int j = 0; j < 4; ++j) {
+            BilateralSums &o = out[4 * g + j];
+            o.W = W[g][j];
+            o.T = T[g][j];
+            o.colour[0] = red[g][j];
+            o.colour[1] = green[g][j];
+            o.colour[2] = blue[g][j];
+        }
     }
 }
 
@@ -402,7 +414,7 @@ void gatherLanesBase(const BilateralArgs &a, int x, int y, const int *li, Bilate
     gatherLanes<Op>(a, x, y, li, out);
 }
 
-// The Reduced worker: the pixels whose windows lie inside the picture four at
+// The Reduced worker: the pixels whose windows lie inside the picture eight at
 // a time, the others one by one.
 template <class Op>
 void bilateralReducedLanes(TaskFuncParams task)
@@ -417,25 +429,25 @@ void bilateralReducedLanes(TaskFuncParams task)
         uint16_t *out = a.m_Base.m_pDest + MP_pixelOffset(0, y, w);
         int x = 0;
         while (x < w) {
-            if (x >= interior.m_iFirst && x + 4 <= interior.m_iEnd) {
-                float c[4][3];
-                int L[4];
-                for (int j = 0; j < 4; ++j) {
+            if (x >= interior.m_iFirst && x + kStepPixels <= interior.m_iEnd) {
+                float c[kStepPixels][3];
+                int L[kStepPixels];
+                for (int j = 0; j < kStepPixels; ++j) {
                     const uint16_t *s = row + 3 * (x + j);
                     for (int i = 0; i < 3; ++i)
                         c[j][i] = MP_readChannel(s[i]);
                     L[j] = MP_luminanceValue(MP_lumOf(params, c[j]));
                 }
-                BilateralSums sums[4];
+                BilateralSums sums[kStepPixels];
                 gather(a, x, y, L, sums);
-                for (int j = 0; j < 4; ++j) {
+                for (int j = 0; j < kStepPixels; ++j) {
                     float e[3];
                     Op::finish(a, c[j], L[j], sums[j], e);
                     uint16_t *d = out + 3 * (x + j);
                     for (int i = 0; i < 3; ++i)
                         d[i] = MP_writeChannel(e[i]);
                 }
-                x += 4;
+                x += kStepPixels;
                 continue;
             }
             const uint16_t *s = row + 3 * x;
