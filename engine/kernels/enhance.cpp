@@ -339,26 +339,32 @@ typedef unsigned Uints4 __attribute__((vector_size(16)));
     return (MP_Ints4)(lum > 65535u ? Uints4{} + 65535u : lum);
 }
 
-// Two groups of four pixels per step: their sums are independent, so the
-// additions of one group overlap with those of the other.
-constexpr int kGroups = 2;
-constexpr int kStepPixels = 4 * kGroups;
+// Groups of four pixels per step. Without colours two groups: their sums
+// are independent, so the additions of one overlap with the other's; with
+// colours one (ten sums of two groups would not stay in registers).
+template <class Op>
+constexpr int kGroups = Op::kColours ? 1 : 2;
+template <class Op>
+constexpr int kStepPixels = 4 * kGroups<Op>;
 
 template <class Op>
 [[gnu::always_inline]] inline void gatherLanes(const BilateralArgs &a, int x, int y, const int *li,
                                                BilateralSums *out)
 {
-    MP_Ints4 L[kGroups];
-    for (int g = 0; g < kGroups; ++g)
+    constexpr int kGroupCount = kGroups<Op>;
+    MP_Ints4 L[kGroupCount];
+    for (int g = 0; g < kGroupCount; ++g)
         L[g] = MP_Ints4{li[4 * g], li[4 * g + 1], li[4 * g + 2], li[4 * g + 3]};
     const float *range = Op::range();
     const float *response = Op::response();
-    Doubles4 W[kGroups]{}, T[kGroups]{}, red[kGroups]{}, green[kGroups]{}, blue[kGroups]{};
+    Doubles4 W[kGroupCount]{}, T[kGroupCount]{}, red[kGroupCount]{}, green[kGroupCount]{}, blue[kGroupCount]{};
     MP_walkInteriorRows(a.m_Walk, x, y, [&](int ky, int kxFirst, int kxLast, int step, int64_t rowIndex)
                                             __attribute__((always_inline)) {
         const float *spatial = localexp[MP_LOCALEXP_CENTER + ky] + MP_LOCALEXP_CENTER;
         for (int kx = kxFirst; kx <= kxLast; kx += step) {
-            for (int g = 0; g < kGroups; ++g) {
+            // Unrolled, so that the sums stay in registers.
+#pragma GCC unroll 2
+            for (int g = 0; g < kGroupCount; ++g) {
                 const int64_t index = rowIndex + kx + 4 * g;
                 MP_Ints4 rgb[3];
                 if constexpr (Op::kColours)
@@ -389,7 +395,7 @@ template <class Op>
             }
         }
     });
-    for (int g = 0; g < kGroups; ++g) {
+    for (int g = 0; g < kGroupCount; ++g) {
         for (int j = 0; j < 4; ++j) {
             BilateralSums &o = out[4 * g + j];
             o.W = W[g][j];
@@ -429,25 +435,25 @@ void bilateralReducedLanes(TaskFuncParams task)
         uint16_t *out = a.m_Base.m_pDest + MP_pixelOffset(0, y, w);
         int x = 0;
         while (x < w) {
-            if (x >= interior.m_iFirst && x + kStepPixels <= interior.m_iEnd) {
-                float c[kStepPixels][3];
-                int L[kStepPixels];
-                for (int j = 0; j < kStepPixels; ++j) {
+            if (x >= interior.m_iFirst && x + kStepPixels<Op> <= interior.m_iEnd) {
+                float c[kStepPixels<Op>][3];
+                int L[kStepPixels<Op>];
+                for (int j = 0; j < kStepPixels<Op>; ++j) {
                     const uint16_t *s = row + 3 * (x + j);
                     for (int i = 0; i < 3; ++i)
                         c[j][i] = MP_readChannel(s[i]);
                     L[j] = MP_luminanceValue(MP_lumOf(params, c[j]));
                 }
-                BilateralSums sums[kStepPixels];
+                BilateralSums sums[kStepPixels<Op>];
                 gather(a, x, y, L, sums);
-                for (int j = 0; j < kStepPixels; ++j) {
+                for (int j = 0; j < kStepPixels<Op>; ++j) {
                     float e[3];
                     Op::finish(a, c[j], L[j], sums[j], e);
                     uint16_t *d = out + 3 * (x + j);
                     for (int i = 0; i < 3; ++i)
                         d[i] = MP_writeChannel(e[i]);
                 }
-                x += kStepPixels;
+                x += kStepPixels<Op>;
                 continue;
             }
             const uint16_t *s = row + 3 * x;
