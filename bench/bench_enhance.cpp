@@ -2,7 +2,9 @@
 // 1.0, artefact removal and erosion at "Qualität" 1 on a 24-megapixel
 // picture with their catalogue defaults, run by name through the execution
 // manager. Colour enhance reads its neighbours' colours besides the map and
-// should stay within 1.5 times Enhance.
+// should stay within 1.5 times Enhance. BM_EnhanceSmall runs the first four on
+// a small picture on one thread, short enough for an instruction-count
+// profile under callgrind (--benchmark_filter=BM_EnhanceSmall/Enhance$).
 
 #include "bench_support.h"
 
@@ -10,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -48,7 +51,37 @@ void BM_Enhance(benchmark::State &state, Case c)
     runKernelByName(state, c.m_pKernel, sourcePicture(), p);
 }
 
+constexpr int kSmallWidth = 1920;
+constexpr int kSmallHeight = 80;
+
+void BM_EnhanceSmall(benchmark::State &state, Case c)
+{
+    startEngine(0.5f);
+    MP_UI_SetIdealThreadCount(1);
+    static const std::vector<uint16_t> small = [] {
+        const std::vector<uint16_t> &big = sourcePicture();
+        std::vector<uint16_t> p((size_t)kSmallWidth * kSmallHeight * 3);
+        for (int y = 0; y < kSmallHeight; ++y)
+            std::memcpy(p.data() + (size_t)y * kSmallWidth * 3, big.data() + (size_t)y * kWidth * 3,
+                        (size_t)kSmallWidth * 3 * sizeof(uint16_t));
+        return p;
+    }();
+    MP_Params p = chainRecord();
+    enginetest::fillCatalogueDefaults(c.m_pKernel, &p);
+    if (c.m_iRow >= 0)
+        p.p[c.m_iRow][0] = c.m_fValue;
+    runKernelByName(state, c.m_pKernel, small, p, kSmallWidth, kSmallHeight);
+    MP_UI_SetIdealThreadCount(QThread::idealThreadCount());
+}
+
 const bool s_bRegistered = [] {
+    for (int k = 0; k < 4; ++k) {
+        const std::string name = std::string("BM_EnhanceSmall/") + (kCases[k].m_pKernel + 12);
+        benchmark::RegisterBenchmark(name.c_str(), BM_EnhanceSmall, kCases[k])
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1)
+            ->UseRealTime();
+    }
     for (const Case &c : kCases) {
         std::string name = std::string("BM_Enhance/") + (c.m_pKernel + 12);
         if (c.m_iRow >= 0)

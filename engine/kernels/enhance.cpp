@@ -193,112 +193,289 @@ inline void keep(const float *c, float *e)
 // Effects
 // ---------------------------------------------------------------------------
 
+// Each operator is its sums (luminance source, signed response, colours,
+// range and response tables) and what it makes of them for a pixel of 0..1
+// channels c and luminance value L.
+
 // Local contrast by the signed square-root detail of the neighbourhood.
-void enhanceEffect(const BilateralArgs &a, const MP_Params *params, int x, int y, const uint16_t *,
-                   const float *c, float *e)
+struct EnhanceOp
 {
-    const int L = MP_luminanceValue(MP_lumOf(params, c));
-    const BilateralSums s
-        = gatherBilateral<SampleLuminance::Map, true, false>(a, x, y, L, MP_temp_table, MP_temp2_table);
-    // No sample (a picture narrower than the loop step): the source colour.
-    if (!(s.W > 0.0)) {
-        keep(c, e);
-        return;
+    static constexpr SampleLuminance kLum = SampleLuminance::Map;
+    static constexpr bool kSigned = true;
+    static constexpr bool kColours = false;
+    static const float *range() { return MP_temp_table; }
+    static const float *response() { return MP_temp2_table; }
+
+    static void finish(const BilateralArgs &a, const float *c, int L, const BilateralSums &s, float *e)
+    {
+        // No sample (a picture narrower than the loop step): the source colour.
+        if (!(s.W > 0.0)) {
+            keep(c, e);
+            return;
+        }
+        const float t = (float)(s.T / s.W);
+        const float n = 1.0f / (lengthOf({c[0], c[1], c[2]}) + MP_EPSILON);
+        const float G = mp_tonemapping_detail::detailGain(n, t, a.m_fMicro);
+        const float F = (1.0f - a.m_fMacro) + a.m_fMacro * G;
+        const float v = MP_temp3_table[L & 0xFFFF];
+        for (int i = 0; i < 3; ++i)
+            e[i] = c[i] * (1.0f - v) + c[i] * F * v;
     }
-    const float t = (float)(s.T / s.W);
-    const float n = 1.0f / (lengthOf({c[0], c[1], c[2]}) + MP_EPSILON);
-    const float G = mp_tonemapping_detail::detailGain(n, t, a.m_fMicro);
-    const float F = (1.0f - a.m_fMacro) + a.m_fMacro * G;
-    const float v = MP_temp3_table[L & 0xFFFF];
-    for (int i = 0; i < 3; ++i)
-        e[i] = c[i] * (1.0f - v) + c[i] * F * v;
-}
+};
 
 // The same detail gain (power response) where the neighbourhood's mean
 // colour points the way of the chosen hue.
-void colorEnhanceEffect(const BilateralArgs &a, const MP_Params *params, int x, int y, const uint16_t *,
-                        const float *c, float *e)
+struct ColorEnhanceOp
 {
-    const int I = MP_luminanceValue(MP_lumOf(params, c));
-    const BilateralSums s
-        = gatherBilateral<SampleLuminance::Map, true, true>(a, x, y, I, MP_temp3_table, MP_temp_table);
-    const double S = s.W + COLOR_ENHANCE_WEIGHT_START;
-    const float f = (float)(s.T / S);
-    const MP_float3 m = meanColour(s, S);
-    const float mInv = 1.0f / (lengthOf(m) + MP_EPSILON);
-    const float delta = directionDistance(a.m_Direction, {m.x * mInv, m.y * mInv, m.z * mInv});
-    const float km = MP_temp2_table[MP_tableIndex(1.0f - 0.333333f * delta)];
-    const float o = a.m_fMicro;
-    const float X = lengthOf({c[0], c[1], c[2]});
-    const float G = o * (1.0f + MP_TM_MIKRO_MUL * f / (X + MP_EPSILON)) + (1.0f - o) * (1.0f + f);
-    const float g = 1.0f - km + km * G;
-    for (int i = 0; i < 3; ++i)
-        e[i] = c[i] * g;
-}
+    static constexpr SampleLuminance kLum = SampleLuminance::Map;
+    static constexpr bool kSigned = true;
+    static constexpr bool kColours = true;
+    static const float *range() { return MP_temp3_table; }
+    static const float *response() { return MP_temp_table; }
+
+    static void finish(const BilateralArgs &a, const float *c, int, const BilateralSums &s, float *e)
+    {
+        const double S = s.W + COLOR_ENHANCE_WEIGHT_START;
+        const float f = (float)(s.T / S);
+        const MP_float3 m = meanColour(s, S);
+        const float mInv = 1.0f / (lengthOf(m) + MP_EPSILON);
+        const float delta = directionDistance(a.m_Direction, {m.x * mInv, m.y * mInv, m.z * mInv});
+        const float km = MP_temp2_table[MP_tableIndex(1.0f - 0.333333f * delta)];
+        const float o = a.m_fMicro;
+        const float X = lengthOf({c[0], c[1], c[2]});
+        const float G = o * (1.0f + MP_TM_MIKRO_MUL * f / (X + MP_EPSILON)) + (1.0f - o) * (1.0f + f);
+        const float g = 1.0f - km + km * G;
+        for (int i = 0; i < 3; ++i)
+            e[i] = c[i] * g;
+    }
+};
 
 // The sums of the denoisers: range 1 / (x + 0.05), response the powered
-// difference, luminance and colour from the source; false when empty.
-inline bool denoiseSums(const BilateralArgs &a, int x, int y, int L, BilateralSums *s)
+// difference, luminance and colour from the source.
+struct DenoiseSums
 {
-    *s = gatherBilateral<SampleLuminance::Colour, false, true>(a, x, y, L, MP_temp3_table, MP_temp_table);
-    return s->W > 0.0;
-}
+    static constexpr SampleLuminance kLum = SampleLuminance::Colour;
+    static constexpr bool kSigned = false;
+    static constexpr bool kColours = true;
+    static const float *range() { return MP_temp3_table; }
+    static const float *response() { return MP_temp_table; }
+};
 
 // The pixel mixed with the weighted mean by the mean powered difference K:
 // edges keep their contrast, flat areas take the mean.
-void varianceEffect(const BilateralArgs &a, const MP_Params *params, int x, int y, const uint16_t *,
-                    const float *c, float *e)
+struct VarianceOp : DenoiseSums
 {
-    const int L = MP_luminanceValue(MP_lumOf(params, c));
-    BilateralSums s;
-    if (!denoiseSums(a, x, y, L, &s)) {
-        keep(c, e);
-        return;
+    static void finish(const BilateralArgs &, const float *c, int L, const BilateralSums &s, float *e)
+    {
+        if (!(s.W > 0.0)) {
+            keep(c, e);
+            return;
+        }
+        const float K = (float)(s.T / s.W);
+        const MP_float3 m = meanColour(s, s.W);
+        const float mean[3] = {m.x, m.y, m.z};
+        const float v = MP_temp2_table[L & 0xFFFF];
+        for (int i = 0; i < 3; ++i) {
+            const float ce = c[i] * K + mean[i] * (1.0f - K);
+            e[i] = c[i] * (1.0f - v) + ce * v;
+        }
     }
-    const float K = (float)(s.T / s.W);
-    const MP_float3 m = meanColour(s, s.W);
-    const float mean[3] = {m.x, m.y, m.z};
-    const float v = MP_temp2_table[L & 0xFFFF];
-    for (int i = 0; i < 3; ++i) {
-        const float ce = c[i] * K + mean[i] * (1.0f - K);
-        e[i] = c[i] * (1.0f - v) + ce * v;
-    }
-}
+};
 
 // The same smoothing where the neighbourhood's colour points the way of the
 // sky colour.
-void skySmoothEffect(const BilateralArgs &a, const MP_Params *params, int x, int y, const uint16_t *,
+struct SkySmoothOp : DenoiseSums
+{
+    static void finish(const BilateralArgs &a, const float *c, int, const BilateralSums &s, float *e)
+    {
+        if (!(s.W > 0.0)) {
+            keep(c, e);
+            return;
+        }
+        const float contrast = (float)(s.T / s.W);
+        const MP_float3 mean = meanColour(s, s.W);
+        const MP_float3 u = MP_normalize({(float)s.colour[0] + MP_EPSILON, (float)s.colour[1] + MP_EPSILON,
+                                          (float)s.colour[2] + MP_EPSILON});
+        const float delta = directionDistance(a.m_Direction, u);
+        const float o = MP_temp2_table[MP_tableIndex(1.0f - 0.33333f * delta)];
+        const float m[3] = {(1.0f - contrast) * mean.x, (1.0f - contrast) * mean.y, (1.0f - contrast) * mean.z};
+        for (int i = 0; i < 3; ++i)
+            e[i] = c[i] * (1.0f - o) + o * (contrast * c[i] + m[i]);
+    }
+};
+
+// One pixel: its luminance value, the walk, the operator's finish.
+template <class Op>
+void bilateralEffect(const BilateralArgs &a, const MP_Params *params, int x, int y, const uint16_t *,
                      const float *c, float *e)
 {
-    const int I = MP_luminanceValue(MP_lumOf(params, c));
-    BilateralSums s;
-    if (!denoiseSums(a, x, y, I, &s)) {
-        keep(c, e);
-        return;
-    }
-    const float contrast = (float)(s.T / s.W);
-    const MP_float3 mean = meanColour(s, s.W);
-    const MP_float3 u = MP_normalize({(float)s.colour[0] + MP_EPSILON, (float)s.colour[1] + MP_EPSILON,
-                                      (float)s.colour[2] + MP_EPSILON});
-    const float delta = directionDistance(a.m_Direction, u);
-    const float o = MP_temp2_table[MP_tableIndex(1.0f - 0.33333f * delta)];
-    const float m[3] = {(1.0f - contrast) * mean.x, (1.0f - contrast) * mean.y, (1.0f - contrast) * mean.z};
-    for (int i = 0; i < 3; ++i)
-        e[i] = c[i] * (1.0f - o) + o * (contrast * c[i] + m[i]);
+    const int L = MP_luminanceValue(MP_lumOf(params, c));
+    const BilateralSums s = gatherBilateral<Op::kLum, Op::kSigned, Op::kColours>(a, x, y, L, Op::range(),
+                                                                                   Op::response());
+    Op::finish(a, c, L, s, e);
 }
 
-constexpr TaskFunc MP_Task_calcPixelEnhance = MP_Task_pointFull<BilateralArgs, enhanceEffect>;
-constexpr TaskFunc MP_Task_calcPixelEnhanceReduced
-    = MP_Task_pointReduced<BilateralArgs, enhanceEffect, MP_writeChannel>;
-constexpr TaskFunc MP_Task_calcPixelColorEnhance = MP_Task_pointFull<BilateralArgs, colorEnhanceEffect>;
-constexpr TaskFunc MP_Task_calcPixelColorEnhanceReduced
-    = MP_Task_pointReduced<BilateralArgs, colorEnhanceEffect, MP_writeChannel>;
-constexpr TaskFunc MP_Task_calcPixelDeNoiseVariance = MP_Task_pointFull<BilateralArgs, varianceEffect>;
-constexpr TaskFunc MP_Task_calcPixelDeNoiseVarianceReduced
-    = MP_Task_pointReduced<BilateralArgs, varianceEffect, MP_writeChannel>;
-constexpr TaskFunc MP_Task_calcPixelSkySmooth = MP_Task_pointFull<BilateralArgs, skySmoothEffect>;
-constexpr TaskFunc MP_Task_calcPixelSkySmoothReduced
-    = MP_Task_pointReduced<BilateralArgs, skySmoothEffect, MP_writeChannel>;
+// ---------------------------------------------------------------------------
+// Lanes
+// ---------------------------------------------------------------------------
+
+// Neighbouring pixels of the interior columns four to a vector: each lane adds
+// its samples in gatherBilateral's order, in the same precision, so the sums
+// are the same bits. Compiled for AVX2 and for the base instruction set and
+// chosen by MP_WideVectorsInUse (no fused multiply-add either way). The
+// helpers are always inlined, so the calling convention of 32-byte vectors
+// without AVX never applies.
+#pragma GCC diagnostic ignored "-Wpsabi"
+typedef double Doubles4 __attribute__((vector_size(32)));
+typedef unsigned Uints4 __attribute__((vector_size(16)));
+
+// MP_luminance14 of four pixels: three weights of at most 16384 times values
+// of at most 65535 stay below 2^32, so unsigned 32-bit lanes hold the sum.
+[[gnu::always_inline]] inline MP_Ints4 luminance14Lanes(const MP_Ints4 *rgb, const MP_LuminanceWeights14 &w)
+{
+    const Uints4 sum
+        = (unsigned)w.m_iG * (Uints4)rgb[1] + (unsigned)w.m_iR * (Uints4)rgb[0] + (unsigned)w.m_iB * (Uints4)rgb[2];
+    const Uints4 lum = sum >> 14;
+    return (MP_Ints4)(lum > 65535u ? Uints4{} + 65535u : lum);
+}
+
+// Groups of four pixels per step. Without colours two groups: their sums
+// are independent, so the additions of one overlap with the other's; with
+// colours one (ten sums of two groups would not stay in registers).
+template <class Op>
+constexpr int kGroups = Op::kColours ? 1 : 2;
+template <class Op>
+constexpr int kStepPixels = 4 * kGroups<Op>;
+
+template <class Op>
+[[gnu::always_inline]] inline void gatherLanes(const BilateralArgs &a, int x, int y, const int *li,
+                                               BilateralSums *out)
+{
+    constexpr int kGroupCount = kGroups<Op>;
+    MP_Ints4 L[kGroupCount];
+    for (int g = 0; g < kGroupCount; ++g)
+        L[g] = MP_Ints4{li[4 * g], li[4 * g + 1], li[4 * g + 2], li[4 * g + 3]};
+    const float *range = Op::range();
+    const float *response = Op::response();
+    Doubles4 W[kGroupCount]{}, T[kGroupCount]{}, red[kGroupCount]{}, green[kGroupCount]{}, blue[kGroupCount]{};
+    MP_walkInteriorRows(a.m_Walk, x, y, [&](int ky, int kxFirst, int kxLast, int step, int64_t rowIndex)
+                                            __attribute__((always_inline)) {
+        const float *spatial = localexp[MP_LOCALEXP_CENTER + ky] + MP_LOCALEXP_CENTER;
+        for (int kx = kxFirst; kx <= kxLast; kx += step) {
+            // Unrolled, so that the sums stay in registers.
+#pragma GCC unroll 2
+            for (int g = 0; g < kGroupCount; ++g) {
+                const int64_t index = rowIndex + kx + 4 * g;
+                MP_Ints4 rgb[3];
+                if constexpr (Op::kColours)
+                    MP_loadRgbLanes(a.m_pColours + 3 * index, rgb);
+                MP_Ints4 Ls;
+                if constexpr (Op::kLum == SampleLuminance::Map) {
+                    MP_Words4 words;
+                    std::memcpy(&words, a.m_pMap + index, sizeof words);
+                    Ls = __builtin_convertvector(words, MP_Ints4);
+                } else {
+                    Ls = luminance14Lanes(rgb, a.m_Weights);
+                }
+                const MP_Ints4 d = L[g] - Ls;
+                MP_Ints4 ad = d < 0 ? -d : d;
+                ad = ad > MP_TABLE_SIZE - 1 ? MP_Ints4{} + (MP_TABLE_SIZE - 1) : ad;
+                const MP_Floats4 w = spatial[kx] * MP_lookUpLanes(range, ad);
+                const Doubles4 wd = __builtin_convertvector(w, Doubles4);
+                W[g] += wd;
+                if constexpr (Op::kSigned)
+                    T[g] += __builtin_convertvector((d >= 0 ? w : -w) * MP_lookUpLanes(response, ad), Doubles4);
+                else
+                    T[g] += __builtin_convertvector(w * MP_lookUpLanes(response, ad), Doubles4);
+                if constexpr (Op::kColours) {
+                    red[g] += __builtin_convertvector(rgb[0], Doubles4) * wd;
+                    green[g] += __builtin_convertvector(rgb[1], Doubles4) * wd;
+                    blue[g] += __builtin_convertvector(rgb[2], Doubles4) * wd;
+                }
+            }
+        }
+    });
+    for (int g = 0; g < kGroupCount; ++g) {
+        for (int j = 0; j < 4; ++j) {
+            BilateralSums &o = out[4 * g + j];
+            o.W = W[g][j];
+            o.T = T[g][j];
+            o.colour[0] = red[g][j];
+            o.colour[1] = green[g][j];
+            o.colour[2] = blue[g][j];
+        }
+    }
+}
+
+template <class Op>
+__attribute__((target("avx2"))) void gatherLanesWide(const BilateralArgs &a, int x, int y, const int *li,
+                                                     BilateralSums *out)
+{
+    gatherLanes<Op>(a, x, y, li, out);
+}
+
+template <class Op>
+void gatherLanesBase(const BilateralArgs &a, int x, int y, const int *li, BilateralSums *out)
+{
+    gatherLanes<Op>(a, x, y, li, out);
+}
+
+// The Reduced worker: the pixels whose windows lie inside the picture eight at
+// a time, the others one by one.
+template <class Op>
+void bilateralReducedLanes(TaskFuncParams task)
+{
+    const BilateralArgs &a = MP_argsOf<BilateralArgs>(task);
+    const MP_Params *params = task.params;
+    const MP_WalkInterior interior = MP_walkInteriorColumns(a.m_Walk);
+    const auto gather = MP_WideVectorsInUse() ? gatherLanesWide<Op> : gatherLanesBase<Op>;
+    const int w = a.m_Base.m_iWidth;
+    for (int y = task.y0; y < task.y1; ++y) {
+        const uint16_t *row = a.m_Base.m_pSource + MP_pixelOffset(0, y, w);
+        uint16_t *out = a.m_Base.m_pDest + MP_pixelOffset(0, y, w);
+        int x = 0;
+        while (x < w) {
+            if (x >= interior.m_iFirst && x + kStepPixels<Op> <= interior.m_iEnd) {
+                float c[kStepPixels<Op>][3];
+                int L[kStepPixels<Op>];
+                for (int j = 0; j < kStepPixels<Op>; ++j) {
+                    const uint16_t *s = row + 3 * (x + j);
+                    for (int i = 0; i < 3; ++i)
+                        c[j][i] = MP_readChannel(s[i]);
+                    L[j] = MP_luminanceValue(MP_lumOf(params, c[j]));
+                }
+                BilateralSums sums[kStepPixels<Op>];
+                gather(a, x, y, L, sums);
+                for (int j = 0; j < kStepPixels<Op>; ++j) {
+                    float e[3];
+                    Op::finish(a, c[j], L[j], sums[j], e);
+                    uint16_t *d = out + 3 * (x + j);
+                    for (int i = 0; i < 3; ++i)
+                        d[i] = MP_writeChannel(e[i]);
+                }
+                x += kStepPixels<Op>;
+                continue;
+            }
+            const uint16_t *s = row + 3 * x;
+            const float c[3] = {MP_readChannel(s[0]), MP_readChannel(s[1]), MP_readChannel(s[2])};
+            float e[3];
+            bilateralEffect<Op>(a, params, x, y, s, c, e);
+            uint16_t *d = out + 3 * x;
+            for (int i = 0; i < 3; ++i)
+                d[i] = MP_writeChannel(e[i]);
+            ++x;
+        }
+    }
+}
+
+constexpr TaskFunc MP_Task_calcPixelEnhance = MP_Task_pointFull<BilateralArgs, bilateralEffect<EnhanceOp>>;
+constexpr TaskFunc MP_Task_calcPixelEnhanceReduced = bilateralReducedLanes<EnhanceOp>;
+constexpr TaskFunc MP_Task_calcPixelColorEnhance = MP_Task_pointFull<BilateralArgs, bilateralEffect<ColorEnhanceOp>>;
+constexpr TaskFunc MP_Task_calcPixelColorEnhanceReduced = bilateralReducedLanes<ColorEnhanceOp>;
+constexpr TaskFunc MP_Task_calcPixelDeNoiseVariance = MP_Task_pointFull<BilateralArgs, bilateralEffect<VarianceOp>>;
+constexpr TaskFunc MP_Task_calcPixelDeNoiseVarianceReduced = bilateralReducedLanes<VarianceOp>;
+constexpr TaskFunc MP_Task_calcPixelSkySmooth = MP_Task_pointFull<BilateralArgs, bilateralEffect<SkySmoothOp>>;
+constexpr TaskFunc MP_Task_calcPixelSkySmoothReduced = bilateralReducedLanes<SkySmoothOp>;
 
 // ---------------------------------------------------------------------------
 // Entry steps

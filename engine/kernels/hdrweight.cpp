@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -182,11 +183,26 @@ struct MP_HDRWeightArgs
     MP_RunPlanes m_Planes; // the detail members' planes in the scratch buffer
     MP_LuminanceWeights14 m_W14;
     MP_LuminanceWeights16383 m_W16383;
+    // The members' walk as the shared neighbourhood walk sees it: cut at every
+    // edge, rows and columns cut by the top and left edges starting at the
+    // edge itself, half widths 0..500 from a copy of lx. Its interior columns
+    // take the lane sums. Filled by MP_prepareLaneWalk.
+    MP_NeighbourhoodWalk m_Walk;
+    MP_WalkInterior m_Interior;
+    int16_t m_Lx[MP_LX_SIZE] = {};
 
     template <class T>
     const T *scratch() const
     {
         return static_cast<const T *>(m_pScratch);
+    }
+    // Plane k of the 4-byte record fields (MP_TaskPre2_weightRecordPlanes).
+    template <class T>
+    const T *plane(int k) const
+    {
+        static_assert(sizeof(T) == 4);
+        return reinterpret_cast<const T *>(static_cast<const char *>(m_pScratch)
+                                           + 4 * k * (int64_t)m_Run.m_iWidth * m_Run.m_iHeight);
     }
 };
 
@@ -198,6 +214,22 @@ void MP_beginWeightRun(MP_HDRWeightArgs *a, const MP_WeightRun &run)
     a->m_Shape = MP_readWeightShape(params);
     a->m_W14 = MP_getLuminanceWeights14(params);
     a->m_W16383 = MP_getLuminanceWeights16383(params);
+}
+
+// The walk of MP_walkHDRNeighbourhood in the form of MP_walkNeighbourhood,
+// so that MP_walkInteriorColumns and MP_walkInteriorRows serve it: the same
+// rows, columns and order for every pixel whose window lies inside. With
+// loop step 1 it is the footprint of MP_walkHDRFootprintRows.
+void MP_prepareLaneWalk(MP_HDRWeightArgs *a, int loopstep)
+{
+    const MP_Params *params = a->m_Run.m_pParams;
+    for (int i = 0; i < MP_LX_SIZE; ++i)
+        a->m_Lx[i] = (int16_t)std::clamp<int>(params->lx[i], 0, MP_LOCALEXP_CENTER);
+    a->m_Walk = MP_makeNeighbourhoodWalk(a->m_Run.m_iWidth, a->m_Run.m_iHeight, a->m_Radius.m_iRadius,
+                                         std::max(loopstep, 1), params, MP_WalkEdges::Cut);
+    a->m_Walk.m_bFromEdge = true;
+    a->m_Walk.m_pLx = a->m_Lx;
+    a->m_Interior = MP_walkInteriorColumns(a->m_Walk);
 }
 
 // trunc(65535 v) limited to a table index (NaN reads 0).
@@ -247,6 +279,191 @@ float MP_edgeStoppedMean(const MP_HDRWeightArgs &a, int x, int y, Sample &&sampl
     return s1 / s0;
 }
 
+// ---------------------------------------------------------------------------
+// Lanes: several neighbouring pixels of the interior columns at once
+// ---------------------------------------------------------------------------
+
+// Each lane is one pixel and does the scalar sample's operations in the same
+// order (lane operations round as the scalar ones do, nothing is contracted),
+// so the weights are the same bits; the lanes only let the work of
+// neighbouring pixels run side by side. The lane code is compiled for AVX2
+// (eight lanes) and for the base instruction set (four) and chosen by
+// MP_WideVectorsInUse. The helpers are always inlined, so the calling
+// convention of 32-byte vectors without AVX never applies.
+#pragma GCC diagnostic ignored "-Wpsabi"
+constexpr int kBaseLanes = 4;
+constexpr int kWideLanes = 8;
+
+template <int N>
+struct MP_WeightLaneTypes
+{
+    typedef float F __attribute__((vector_size(4 * N)));
+    typedef int I __attribute__((vector_size(4 * N)));
+    typedef int64_t L __attribute__((vector_size(8 * N)));
+    typedef uint16_t W __attribute__((vector_size(2 * N)));
+};
+template <int N>
+using MP_LaneF = typename MP_WeightLaneTypes<N>::F;
+template <int N>
+using MP_LaneI = typename MP_WeightLaneTypes<N>::I;
+template <int N>
+using MP_LaneL = typename MP_WeightLaneTypes<N>::L;
+
+// N neighbouring 16-bit values.
+template <int N>
+[[gnu::always_inline]] inline MP_LaneI<N> MP_loadWordLanes(const uint16_t *p)
+{
+    typename MP_WeightLaneTypes<N>::W w;
+    std::memcpy(&w, p, sizeof w);
+    return __builtin_convertvector(w, MP_LaneI<N>);
+}
+
+// N neighbouring values of a plane.
+template <int N>
+[[gnu::always_inline]] inline MP_LaneF<N> MP_loadLanes(const float *p)
+{
+    MP_LaneF<N> v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+template <int N>
+[[gnu::always_inline]] inline MP_LaneI<N> MP_loadLanes(const int32_t *p)
+{
+    MP_LaneI<N> v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+template <int N>
+[[gnu::always_inline]] inline MP_LaneF<N> MP_lookUpLanes(const float *table, MP_LaneI<N> i)
+{
+    MP_LaneF<N> v{};
+    for (int j = 0; j < N; ++j)
+        v[j] = table[i[j]];
+    return v;
+}
+
+template <int N>
+[[gnu::always_inline]] inline MP_LaneI<N> MP_lookUpLanes(const int *table, MP_LaneI<N> i)
+{
+    MP_LaneI<N> v{};
+    for (int j = 0; j < N; ++j)
+        v[j] = table[i[j]];
+    return v;
+}
+
+template <int N>
+[[gnu::always_inline]] inline MP_LaneI<N> MP_absLanes(MP_LaneI<N> v)
+{
+    return v < 0 ? -v : v;
+}
+
+// std::fabs of every lane: the sign bit cleared.
+template <int N>
+[[gnu::always_inline]] inline MP_LaneF<N> MP_fabsLanes(MP_LaneF<N> v)
+{
+    return (MP_LaneF<N>)((MP_LaneI<N>)v & 0x7FFFFFFF);
+}
+
+// MP_clampTableIndex(int) of every lane.
+template <int N>
+[[gnu::always_inline]] inline MP_LaneI<N> MP_clampIndexLanes(MP_LaneI<N> i)
+{
+    return i < 0 ? MP_LaneI<N>{} : (i > kTableLast ? MP_LaneI<N>{} + kTableLast : i);
+}
+
+// MP_clampTableIndex(float) of every lane (trunc, NaN and values beyond the
+// int range 0).
+template <int N>
+[[gnu::always_inline]] inline MP_LaneI<N> MP_clampTableIndexLanes(MP_LaneF<N> v)
+{
+    const MP_LaneI<N> inside = (v < 2147483520.0f) & (v > -2147483520.0f);
+    const MP_LaneI<N> i = inside ? __builtin_convertvector(inside ? v : MP_LaneF<N>{}, MP_LaneI<N>) : MP_LaneI<N>{};
+    return MP_clampIndexLanes<N>(i);
+}
+
+// MP_tableIndex of every lane.
+template <int N>
+[[gnu::always_inline]] inline MP_LaneI<N> MP_tableIndexLanes(MP_LaneF<N> v)
+{
+    const MP_LaneF<N> f = v * 65535.0f;
+    const MP_LaneI<N> inside = (f > -2.0e9f) & (f < 2.0e9f);
+    return (inside ? __builtin_convertvector(inside ? f : MP_LaneF<N>{}, MP_LaneI<N>) : MP_LaneI<N>{}) & 0xFFFF;
+}
+
+// One sample of N neighbouring pixels: their weights and values.
+template <int N>
+struct MP_WeightedLanes
+{
+    MP_LaneF<N> m_Omega;
+    MP_LaneF<N> m_Value;
+};
+
+// MP_edgeStoppedMean of the N pixels x, x + 1, .. of the interior columns;
+// sample(G, index) gives the samples of the lanes, index being lane 0's.
+template <int N, class Sample>
+[[gnu::always_inline]] inline MP_LaneF<N> MP_edgeStoppedMeanLanes(const MP_HDRWeightArgs &a, int x, int y,
+                                                                   Sample &&sample)
+{
+    MP_LaneF<N> s1{};
+    MP_LaneF<N> s0{};
+    MP_walkInteriorRows(a.m_Walk, x, y, [&](int ky, int kxFirst, int kxLast, int step, int64_t rowIndex)
+                                            __attribute__((always_inline)) {
+        const float *spatial = localexp[MP_LOCALEXP_CENTER + ky] + MP_LOCALEXP_CENTER;
+        for (int kx = kxFirst; kx <= kxLast; kx += step) {
+            const MP_WeightedLanes<N> s = sample(spatial[kx], rowIndex + kx);
+            s1 += s.m_Omega * s.m_Value;
+            s0 += s.m_Omega;
+        }
+    });
+    return s1 / s0;
+}
+
+// The weights of N neighbouring pixels x, x + 1, .. (pixel index i of x) of
+// the interior columns into out.
+typedef void (*MP_WeightLanesFunc)(const MP_HDRWeightArgs &, int, int, int64_t, uint16_t *);
+
+// A member's lane function Name<N> compiled as NameWide (AVX2, eight lanes)
+// and NameBase (four lanes).
+#define MP_HDR_WEIGHT_LANES(Name)                                                                          \
+    __attribute__((target("avx2"))) void Name##Wide(const MP_HDRWeightArgs &a, int x, int y, int64_t i, \
+                                                    uint16_t *out)                                       \
+    {                                                                                                    \
+        Name<kWideLanes>(a, x, y, i, out);                                                               \
+    }                                                                                                    \
+    void Name##Base(const MP_HDRWeightArgs &a, int x, int y, int64_t i, uint16_t *out)                  \
+    {                                                                                                    \
+        Name<kBaseLanes>(a, x, y, i, out);                                                               \
+    }
+
+// Main-pass worker of a neighbourhood member: the interior columns of each
+// row in lanes, the pixels near the left and right edges (and rows too
+// narrow for a whole group) one at a time.
+template <uint16_t (*Pixel)(const MP_HDRWeightArgs &, int, int, int64_t), MP_WeightLanesFunc Base,
+          MP_WeightLanesFunc Wide>
+void MP_Task_weightRowsLanes(TaskFuncParams task)
+{
+    const MP_HDRWeightArgs &a = MP_argsOf<MP_HDRWeightArgs>(task);
+    const bool wide = MP_WideVectorsInUse();
+    const MP_WeightLanesFunc lanes = wide ? Wide : Base;
+    const int n = wide ? kWideLanes : kBaseLanes;
+    const int width = a.m_Run.m_iWidth;
+    const int first = std::min(a.m_Interior.m_iFirst, width);
+    const int end = std::min(a.m_Interior.m_iEnd, width);
+    uint16_t *dest = a.m_Run.m_pDest;
+    for (int y = task.y0; y < task.y1; ++y) {
+        const int64_t row = (int64_t)y * width;
+        int x = 0;
+        for (; x < first; ++x)
+            dest[row + x] = Pixel(a, x, y, row + x);
+        for (; x + n <= end; x += n)
+            lanes(a, x, y, row + x, dest + row + x);
+        for (; x < width; ++x)
+            dest[row + x] = Pixel(a, x, y, row + x);
+    }
+}
+
 // Plane pass writing one record per pixel into the scratch buffer.
 template <class Rec, Rec (*Make)(const MP_HDRWeightArgs &, const uint16_t *)>
 void MP_TaskPre2_weightRecords(TaskFuncParams task)
@@ -258,6 +475,25 @@ void MP_TaskPre2_weightRecords(TaskFuncParams task)
         out[i] = Make(a, a.m_Run.m_pSource + 3 * i);
 }
 
+// Plane pass of a record of 4-byte fields: field k of pixel i goes to plane k
+// at index i (read through args.plane), so that lanes load a field of
+// neighbouring pixels at once.
+template <class Rec, Rec (*Make)(const MP_HDRWeightArgs &, const uint16_t *)>
+void MP_TaskPre2_weightRecordPlanes(TaskFuncParams task)
+{
+    static_assert(sizeof(Rec) % 4 == 0);
+    constexpr int kFields = sizeof(Rec) / 4;
+    const MP_HDRWeightArgs &a = MP_argsOf<MP_HDRWeightArgs>(task);
+    char *planes = static_cast<char *>(a.m_pScratch);
+    const int64_t pixels = (int64_t)a.m_Run.m_iWidth * a.m_Run.m_iHeight;
+    const int64_t end = (int64_t)task.y1 * a.m_Run.m_iWidth;
+    for (int64_t i = (int64_t)task.y0 * a.m_Run.m_iWidth; i < end; ++i) {
+        const Rec r = Make(a, a.m_Run.m_pSource + 3 * i);
+        for (int k = 0; k < kFields; ++k)
+            std::memcpy(planes + 4 * (k * pixels + i), reinterpret_cast<const char *>(&r) + 4 * k, 4);
+    }
+}
+
 // Table pass calling Fill(args, j, j/65535) for its indices.
 template <void (*Fill)(const MP_HDRWeightArgs &, int, float)>
 void MP_TaskPre1_weightTables(TaskFuncParams task)
@@ -267,22 +503,26 @@ void MP_TaskPre1_weightTables(TaskFuncParams task)
         Fill(a, j, (float)j * MP_INV65535);
 }
 
-uint16_t MP_luminanceRecord16383(const MP_HDRWeightArgs &a, const uint16_t *px)
+// The gamma luminance itemp2_table[luminance16383] of the linear member,
+// looked up once per pixel instead of once per sample.
+uint16_t MP_gammaRecord16383(const MP_HDRWeightArgs &a, const uint16_t *px)
 {
-    return (uint16_t)MP_clampTableIndex(MP_luminance16383(px, a.m_W16383));
+    return (uint16_t)MP_itemp2_table[MP_clampTableIndex(MP_luminance16383(px, a.m_W16383))];
 }
 
-uint16_t MP_luminanceRecord14(const MP_HDRWeightArgs &a, const uint16_t *px)
+// The gamma luminance itemp_table[luminance14] of the quadric and entropy
+// members, looked up once per pixel instead of once per sample.
+uint16_t MP_gammaRecord14(const MP_HDRWeightArgs &a, const uint16_t *px)
 {
-    return (uint16_t)MP_clampTableIndex(MP_luminance14(px, a.m_W14));
+    return (uint16_t)MP_itemp_table[MP_clampTableIndex(MP_luminance14(px, a.m_W14))];
 }
 
 // The order of a member's preparation passes.
 enum class MP_WeightPasses
 {
     MapWeightsTables, // luminance map, weight table, table pass
-    MapTables,        // luminance map, table pass (no weight table)
     TablesMapWeights, // table pass first: the map reads the tables
+    TablesMap,        // the same without a weight table
 };
 
 struct MP_WeightMember
@@ -302,16 +542,21 @@ int32_t MP_runWeightMember(const MP_WeightMember &m, int32_t width, int32_t heig
     return MP_runWeightKernel(width, height, source, dest, params, [&](const MP_WeightRun &run) {
         MP_HDRWeightArgs a;
         MP_beginWeightRun(&a, run);
+        MP_prepareLaneWalk(&a, a.m_Radius.m_iLoopstep);
         a.m_pScratch = MP_getScratchPicture(width, height, m.m_iScratchBytesPerPixel);
         if (!a.m_pScratch)
             return -1;
         const CKernelFrame frame(width, height, params, &a);
-        if (m.m_Passes == MP_WeightPasses::TablesMapWeights)
+        const bool tablesFirst
+            = m.m_Passes == MP_WeightPasses::TablesMapWeights || m.m_Passes == MP_WeightPasses::TablesMap;
+        const bool weights
+            = m.m_Passes == MP_WeightPasses::MapWeightsTables || m.m_Passes == MP_WeightPasses::TablesMapWeights;
+        if (tablesFirst)
             frame.runTablePass(m.m_pTables);
         frame.runPlanePass(m.m_pMap);
-        if (m.m_Passes != MP_WeightPasses::MapTables)
+        if (weights)
             MP_fillHDRWeightTable(a.m_Radius, params);
-        if (m.m_Passes != MP_WeightPasses::TablesMapWeights)
+        if (!tablesFirst)
             frame.runTablePass(m.m_pTables);
         frame.runMainPass(m.m_pWorker, MP_ProgressEvery::Never);
         return 0;
@@ -331,21 +576,51 @@ void MP_fillLinearTables(const MP_HDRWeightArgs &a, int j, float f)
     MP_itemp2_table[j] = MP_powIndex(f, a.m_Shape.m_fGamma);
 }
 
-uint16_t MP_linearPixel(const MP_HDRWeightArgs &a, int x, int y, int64_t i)
+// The map holds each pixel's gamma luminance (MP_gammaRecord16383).
+
+uint16_t MP_linearWeight(const MP_HDRWeightArgs &a, int c, int64_t h, int n)
 {
-    const uint16_t *map = a.scratch<uint16_t>();
-    const int c = MP_itemp2_table[map[i]];
-    int64_t h = 0;
-    int n = 0;
-    MP_walkHDRNeighbourhood(a.m_Run.m_iWidth, a.m_Run.m_iHeight, a.m_Radius, a.m_Run.m_pParams, x, y,
-                            [&](int, int, int64_t k) {
-                                h += MP_itemp_table[std::abs(MP_itemp2_table[map[k]] - c)];
-                                ++n;
-                            });
     const float v = MP_dayNight(a, (float)c * MP_INV65535) * ((float)h * MP_INV65535 / (float)n)
                     * a.m_Shape.m_fGain;
     return MP_encodeWeight(v);
 }
+
+uint16_t MP_linearPixel(const MP_HDRWeightArgs &a, int x, int y, int64_t i)
+{
+    const uint16_t *map = a.scratch<uint16_t>();
+    const int c = map[i];
+    int64_t h = 0;
+    int n = 0;
+    MP_walkHDRNeighbourhood(a.m_Run.m_iWidth, a.m_Run.m_iHeight, a.m_Radius, a.m_Run.m_pParams, x, y,
+                            [&](int, int, int64_t k) {
+                                h += MP_itemp_table[std::abs(map[k] - c)];
+                                ++n;
+                            });
+    return MP_linearWeight(a, c, h, n);
+}
+
+// Integer sums: the lanes may add each row on its own (in 32 bits, at most
+// 1001 values of at most 65535) before its 64-bit total.
+template <int N>
+[[gnu::always_inline]] inline void MP_linearLanes(const MP_HDRWeightArgs &a, int x, int y, int64_t i,
+                                                  uint16_t *out)
+{
+    const uint16_t *map = a.scratch<uint16_t>();
+    const MP_LaneI<N> c = MP_loadWordLanes<N>(map + i);
+    MP_LaneL<N> h{};
+    int n = 0;
+    MP_walkInteriorRows(a.m_Walk, x, y, [&](int, int kxFirst, int kxLast, int step, int64_t rowIndex)
+                                            __attribute__((always_inline)) {
+        MP_LaneI<N> row{};
+        for (int kx = kxFirst; kx <= kxLast; kx += step)
+            row += MP_lookUpLanes<N>(MP_itemp_table, MP_absLanes<N>(MP_loadWordLanes<N>(map + rowIndex + kx) - c));
+        h += __builtin_convertvector(row, MP_LaneL<N>);
+        n += (kxLast - kxFirst) / step + 1;
+    });
+    for (int j = 0; j < N; ++j)
+        out[j] = MP_linearWeight(a, c[j], h[j], n);
+}
+MP_HDR_WEIGHT_LANES(MP_linearLanes)
 
 // --- quadric: mean of |delta|^(4b), large steps counting less --------------
 
@@ -356,19 +631,42 @@ void MP_fillQuadricTables(const MP_HDRWeightArgs &a, int j, float f)
     MP_itemp_table[j] = MP_powIndex(f, a.m_Shape.m_fGamma);
 }
 
-uint16_t MP_quadricPixel(const MP_HDRWeightArgs &a, int x, int y, int64_t i)
+// The map holds each pixel's gamma luminance (MP_gammaRecord14).
+uint16_t MP_quadricWeight(const MP_HDRWeightArgs &a, int c, float mean)
 {
-    const uint16_t *map = a.scratch<uint16_t>();
-    const int c = MP_itemp_table[map[i]];
-    const float mean = MP_edgeStoppedMean(a, x, y, [&](float g, int64_t n) {
-        const int delta = std::abs(c - MP_itemp_table[map[n]]);
-        return MP_WeightedSample{g * MP_temp3_table[delta], MP_temp_table[delta]};
-    });
     const float v = (1.0f - std::fabs(a.m_Shape.m_fDayNight - (float)c / 65536.0f)) * mean * a.m_Shape.m_fGain
                     * 150.0f;
     // Eighth root: three square roots in a row.
     return MP_encodeWeight(std::sqrt(std::sqrt(std::sqrt(MP_clamp01(v)))));
 }
+
+uint16_t MP_quadricPixel(const MP_HDRWeightArgs &a, int x, int y, int64_t i)
+{
+    const uint16_t *map = a.scratch<uint16_t>();
+    const int c = map[i];
+    const float mean = MP_edgeStoppedMean(a, x, y, [&](float g, int64_t n) {
+        const int delta = std::abs(c - map[n]);
+        return MP_WeightedSample{g * MP_temp3_table[delta], MP_temp_table[delta]};
+    });
+    return MP_quadricWeight(a, c, mean);
+}
+
+template <int N>
+[[gnu::always_inline]] inline void MP_quadricLanes(const MP_HDRWeightArgs &a, int x, int y, int64_t i,
+                                                   uint16_t *out)
+{
+    const uint16_t *map = a.scratch<uint16_t>();
+    const MP_LaneI<N> c = MP_loadWordLanes<N>(map + i);
+    const MP_LaneF<N> mean = MP_edgeStoppedMeanLanes<N>(a, x, y, [&](float g, int64_t n)
+                                                                     __attribute__((always_inline)) {
+        const MP_LaneI<N> delta = MP_absLanes<N>(c - MP_loadWordLanes<N>(map + n));
+        return MP_WeightedLanes<N>{g * MP_lookUpLanes<N>(MP_temp3_table, delta),
+                                   MP_lookUpLanes<N>(MP_temp_table, delta)};
+    });
+    for (int j = 0; j < N; ++j)
+        out[j] = MP_quadricWeight(a, c[j], mean[j]);
+}
+MP_HDR_WEIGHT_LANES(MP_quadricLanes)
 
 // --- loglinear: squared log-luminance differences -------------------------
 
@@ -377,30 +675,74 @@ void MP_fillLogTables(const MP_HDRWeightArgs &a, int j, float f)
     MP_temp2_table[j] = std::pow(f, a.m_Shape.m_fGamma);
 }
 
-float MP_logRecord(const MP_HDRWeightArgs &a, const uint16_t *px)
+// Each pixel's gamma luminance q and its log2 (MP_log2Of), computed once
+// per pixel instead of once per sample; planes 0 and 1.
+struct MP_LogRecord
 {
-    return MP_temp2_table[MP_tableIndex(MP_hdrLuminance(px, a.m_Run.m_pParams))];
-}
+    float m_fQ;
+    float m_fLog2;
+};
 
 float MP_log2Of(float v)
 {
     return std::log(v + kEpsilon) / 0.6931472f;
 }
 
-uint16_t MP_logPixel(const MP_HDRWeightArgs &a, int x, int y, int64_t i)
+// (u^2)^b; a step of 0 (frequent in flat neighbourhoods) gives 0 without the
+// call, as pow does for every b > 0.
+inline float MP_logStepValue(float uu, float b)
 {
-    const float *q = a.scratch<float>();
-    const float c = MP_logRecord(a, a.m_Run.m_pSource + 3 * i);
-    const float j = MP_log2Of(c);
-    const float b = a.m_Shape.m_fEdge;
-    const float mean = MP_edgeStoppedMean(a, x, y, [&](float g, int64_t n) {
-        const float u = MP_log2Of(q[n]) - j;
-        return MP_WeightedSample{g / (std::fabs(c - q[n]) + kEpsilon), std::pow(u * u, b)};
-    });
+    return uu == 0.0f && b > 0.0f ? 0.0f : std::pow(uu, b);
+}
+
+MP_LogRecord MP_logRecord(const MP_HDRWeightArgs &a, const uint16_t *px)
+{
+    const float q = MP_temp2_table[MP_tableIndex(MP_hdrLuminance(px, a.m_Run.m_pParams))];
+    return {q, MP_log2Of(q)};
+}
+
+uint16_t MP_logWeight(const MP_HDRWeightArgs &a, float c, float mean)
+{
     const float v = MP_dayNight(a, c) * mean * a.m_Shape.m_fGain * 150.0f;
     // Fourth root: two square roots.
     return MP_encodeWeight(std::sqrt(std::sqrt(MP_clamp01(v))));
 }
+
+uint16_t MP_logPixel(const MP_HDRWeightArgs &a, int x, int y, int64_t i)
+{
+    const float *q = a.plane<float>(0);
+    const float *log2 = a.plane<float>(1);
+    const float c = q[i];
+    const float j = log2[i];
+    const float b = a.m_Shape.m_fEdge;
+    const float mean = MP_edgeStoppedMean(a, x, y, [&](float g, int64_t n) {
+        const float u = log2[n] - j;
+        return MP_WeightedSample{g / (std::fabs(c - q[n]) + kEpsilon), MP_logStepValue(u * u, b)};
+    });
+    return MP_logWeight(a, c, mean);
+}
+
+template <int N>
+[[gnu::always_inline]] inline void MP_logLanes(const MP_HDRWeightArgs &a, int x, int y, int64_t i, uint16_t *out)
+{
+    const float *q = a.plane<float>(0);
+    const float *log2 = a.plane<float>(1);
+    const MP_LaneF<N> c = MP_loadLanes<N>(q + i);
+    const MP_LaneF<N> j = MP_loadLanes<N>(log2 + i);
+    const float b = a.m_Shape.m_fEdge;
+    const MP_LaneF<N> mean = MP_edgeStoppedMeanLanes<N>(a, x, y, [&](float g, int64_t n)
+                                                                     __attribute__((always_inline)) {
+        const MP_LaneF<N> u = MP_loadLanes<N>(log2 + n) - j;
+        const MP_LaneF<N> uu = u * u;
+        MP_LaneF<N> value{};
+        for (int k = 0; k < N; ++k)
+            value[k] = MP_logStepValue(uu[k], b);
+        return MP_WeightedLanes<N>{g / (MP_fabsLanes<N>(c - MP_loadLanes<N>(q + n)) + kEpsilon), value};
+    });
+    for (int k = 0; k < N; ++k)
+        out[k] = MP_logWeight(a, c[k], mean[k]);
+}
+MP_HDR_WEIGHT_LANES(MP_logLanes)
 
 // --- lumentropy: entropy of the neighbours plus |delta|^0.1 ----------------
 
@@ -413,24 +755,59 @@ void MP_fillEntropyTables(const MP_HDRWeightArgs &a, int j, float f)
     MP_temp4_table[j] = 1.0f / (f + kEpsilon);
 }
 
-uint16_t MP_entropyPixel(const MP_HDRWeightArgs &a, int x, int y, int64_t i)
+// The map holds each pixel's gamma luminance (MP_gammaRecord14).
+// The sample index k of the entropy term m: 0 below 0 (and for NaN), the last
+// entry above 2.
+inline int MP_entropyIndex(float m)
 {
-    const uint16_t *map = a.scratch<uint16_t>();
-    const int c = MP_itemp_table[map[i]];
-    const float mean = MP_edgeStoppedMean(a, x, y, [&](float g, int64_t n) {
-        const int q = MP_itemp_table[map[n]];
-        const int delta = std::abs(c - q);
-        const float m = MP_temp2_table[q] + MP_temp_table[delta];
-        const int k = !(m >= 0.0f) ? 0 : (m > 2.0f ? kTableLast : (int)(m * 32767.5f));
-        return MP_WeightedSample{g * MP_temp4_table[delta], MP_temp3_table[k]};
-    });
+    return !(m >= 0.0f) ? 0 : (m > 2.0f ? kTableLast : (int)(m * 32767.5f));
+}
+
+uint16_t MP_lumEntropyWeight(const MP_HDRWeightArgs &a, int c, float mean)
+{
     const int g = (int)(65535.0f * a.m_Shape.m_fDayNight);
     const float v = (1.0f - (float)std::abs(g - c) * MP_INV65535) * mean * a.m_Shape.m_fGain;
     return MP_encodeWeight(v);
 }
 
+uint16_t MP_entropyPixel(const MP_HDRWeightArgs &a, int x, int y, int64_t i)
+{
+    const uint16_t *map = a.scratch<uint16_t>();
+    const int c = map[i];
+    const float mean = MP_edgeStoppedMean(a, x, y, [&](float g, int64_t n) {
+        const int q = map[n];
+        const int delta = std::abs(c - q);
+        const float m = MP_temp2_table[q] + MP_temp_table[delta];
+        return MP_WeightedSample{g * MP_temp4_table[delta], MP_temp3_table[MP_entropyIndex(m)]};
+    });
+    return MP_lumEntropyWeight(a, c, mean);
+}
+
+template <int N>
+[[gnu::always_inline]] inline void MP_entropyLanes(const MP_HDRWeightArgs &a, int x, int y, int64_t i,
+                                                   uint16_t *out)
+{
+    const uint16_t *map = a.scratch<uint16_t>();
+    const MP_LaneI<N> c = MP_loadWordLanes<N>(map + i);
+    const MP_LaneF<N> mean = MP_edgeStoppedMeanLanes<N>(a, x, y, [&](float g, int64_t n)
+                                                                     __attribute__((always_inline)) {
+        const MP_LaneI<N> q = MP_loadWordLanes<N>(map + n);
+        const MP_LaneI<N> delta = MP_absLanes<N>(c - q);
+        const MP_LaneF<N> m = MP_lookUpLanes<N>(MP_temp2_table, q) + MP_lookUpLanes<N>(MP_temp_table, delta);
+        const MP_LaneI<N> inside = (m >= 0.0f) & (m <= 2.0f);
+        const MP_LaneI<N> t = __builtin_convertvector(inside ? m * 32767.5f : MP_LaneF<N>{}, MP_LaneI<N>);
+        const MP_LaneI<N> k = (m >= 0.0f) ? ((m > 2.0f) ? MP_LaneI<N>{} + kTableLast : t) : MP_LaneI<N>{};
+        return MP_WeightedLanes<N>{g * MP_lookUpLanes<N>(MP_temp4_table, delta),
+                                   MP_lookUpLanes<N>(MP_temp3_table, k)};
+    });
+    for (int j = 0; j < N; ++j)
+        out[j] = MP_lumEntropyWeight(a, c[j], mean[j]);
+}
+MP_HDR_WEIGHT_LANES(MP_entropyLanes)
+
 // --- lumrgb: chroma deviation relative to the centre's luminance -----------
 
+// Luminance and chroma deviation of a pixel (planes 0 and 1).
 struct MP_ChromaRecord
 {
     int32_t m_iLum;
@@ -450,33 +827,81 @@ void MP_fillChromaTables(const MP_HDRWeightArgs &a, int j, float f)
     MP_temp3_table[j] = 1.0f / (f + kEpsilon);
 }
 
-uint16_t MP_chromaPixel(const MP_HDRWeightArgs &a, int x, int y, int64_t i)
+// The centre of a chroma pixel: its luminance, as an integer and as the
+// inverse scale of the deviations.
+struct MP_ChromaCentre
 {
-    const MP_ChromaRecord *rec = a.scratch<MP_ChromaRecord>();
+    float m_fLum;
+    int m_iLum;
+    float m_fInverse;
+};
+
+MP_ChromaCentre MP_chromaCentre(const MP_HDRWeightArgs &a, int64_t i)
+{
     const float lum0 = MP_hdrLuminance(a.m_Run.m_pSource + 3 * i, a.m_Run.m_pParams);
-    const int l0 = MP_luminanceValue(lum0);
-    const float i0 = 1.0f / (lum0 + kEpsilon);
-    const float mean = MP_edgeStoppedMean(a, x, y, [&](float g, int64_t n) {
-        const int k = MP_clampTableIndex(i0 * rec[n].m_fDeviation);
-        return MP_WeightedSample{g * MP_temp3_table[MP_clampTableIndex(std::abs(l0 - rec[n].m_iLum))],
-                                 MP_temp_table[k]};
-    });
+    return {lum0, MP_luminanceValue(lum0), 1.0f / (lum0 + kEpsilon)};
+}
+
+uint16_t MP_chromaWeight(const MP_HDRWeightArgs &a, float lum0, float mean)
+{
     return MP_encodeWeight(MP_dayNight(a, lum0) * mean * a.m_Shape.m_fGain);
 }
 
+uint16_t MP_chromaPixel(const MP_HDRWeightArgs &a, int x, int y, int64_t i)
+{
+    const int32_t *lum = a.plane<int32_t>(0);
+    const float *deviation = a.plane<float>(1);
+    const MP_ChromaCentre c = MP_chromaCentre(a, i);
+    const float mean = MP_edgeStoppedMean(a, x, y, [&](float g, int64_t n) {
+        const int k = MP_clampTableIndex(c.m_fInverse * deviation[n]);
+        return MP_WeightedSample{g * MP_temp3_table[MP_clampTableIndex(std::abs(c.m_iLum - lum[n]))],
+                                 MP_temp_table[k]};
+    });
+    return MP_chromaWeight(a, c.m_fLum, mean);
+}
+
+template <int N>
+[[gnu::always_inline]] inline void MP_chromaLanes(const MP_HDRWeightArgs &a, int x, int y, int64_t i,
+                                                  uint16_t *out)
+{
+    const int32_t *lum = a.plane<int32_t>(0);
+    const float *deviation = a.plane<float>(1);
+    MP_ChromaCentre centre[N];
+    MP_LaneI<N> l0{};
+    MP_LaneF<N> i0{};
+    for (int j = 0; j < N; ++j) {
+        centre[j] = MP_chromaCentre(a, i + j);
+        l0[j] = centre[j].m_iLum;
+        i0[j] = centre[j].m_fInverse;
+    }
+    const MP_LaneF<N> mean = MP_edgeStoppedMeanLanes<N>(a, x, y, [&](float g, int64_t n)
+                                                                     __attribute__((always_inline)) {
+        const MP_LaneI<N> k = MP_clampTableIndexLanes<N>(i0 * MP_loadLanes<N>(deviation + n));
+        const MP_LaneI<N> d = MP_clampIndexLanes<N>(MP_absLanes<N>(l0 - MP_loadLanes<N>(lum + n)));
+        return MP_WeightedLanes<N>{g * MP_lookUpLanes<N>(MP_temp3_table, d), MP_lookUpLanes<N>(MP_temp_table, k)};
+    });
+    for (int j = 0; j < N; ++j)
+        out[j] = MP_chromaWeight(a, centre[j].m_fLum, mean[j]);
+}
+MP_HDR_WEIGHT_LANES(MP_chromaLanes)
+
 // --- satlig: value and saturation ratio of red and green -------------------
 
+// Value, red-green saturation ratio and 16383-weight luminance of a pixel
+// (planes 0, 1, 2), the luminance computed once per pixel instead of once
+// per sample.
 struct MP_SaturationRecord
 {
     float m_fValue;
     float m_fRatio;
+    int32_t m_iLum;
 };
 
-MP_SaturationRecord MP_saturationRecord(const MP_HDRWeightArgs &, const uint16_t *px)
+MP_SaturationRecord MP_saturationRecord(const MP_HDRWeightArgs &a, const uint16_t *px)
 {
     const float v = (float)std::max(px[0], px[1]) * MP_INV65535;
     const float q = v > 0.0f ? (float)std::min(px[0], px[1]) * MP_INV65535 / v : 0.0f;
-    return {v, q};
+    return {v, q, MP_luminance16383(px, a.m_W16383)};
 }
 
 void MP_fillSaturationTables(const MP_HDRWeightArgs &a, int j, float f)
@@ -485,23 +910,63 @@ void MP_fillSaturationTables(const MP_HDRWeightArgs &a, int j, float f)
     MP_temp3_table[j] = 1.0f / (f + kEpsilon);
 }
 
-uint16_t MP_saturationPixel(const MP_HDRWeightArgs &a, int x, int y, int64_t i)
+float MP_saturationLum(const MP_HDRWeightArgs &a, int64_t i)
 {
-    const MP_SaturationRecord *rec = a.scratch<MP_SaturationRecord>();
-    const uint16_t *src = a.m_Run.m_pSource;
-    const float lum0 = MP_hdrLuminance(src + 3 * i, a.m_Run.m_pParams);
-    const int j = MP_luminanceValue(lum0);
-    const MP_SaturationRecord centre = rec[i];
-    const float mean = MP_edgeStoppedMean(a, x, y, [&](float g, int64_t n) {
-        const int d = j - MP_luminance16383(src + 3 * n, a.m_W16383);
-        const int kq = MP_tableIndex(std::fabs(rec[n].m_fRatio - centre.m_fRatio) * 0.5f);
-        const int kv = MP_tableIndex(std::fabs(rec[n].m_fValue - centre.m_fValue) * 0.5f);
-        return MP_WeightedSample{g * MP_temp3_table[MP_clampTableIndex(std::abs(d))],
-                                 MP_temp_table[kq] + MP_temp_table[kv]};
-    });
+    return MP_hdrLuminance(a.m_Run.m_pSource + 3 * i, a.m_Run.m_pParams);
+}
+
+uint16_t MP_saturationWeight(const MP_HDRWeightArgs &a, float lum0, float mean)
+{
     const float v = MP_dayNight(a, lum0) * mean * a.m_Shape.m_fGain * 10.0f;
     return MP_encodeWeight(std::sqrt(MP_clamp01(v)));
 }
+
+uint16_t MP_saturationPixel(const MP_HDRWeightArgs &a, int x, int y, int64_t i)
+{
+    const float *value = a.plane<float>(0);
+    const float *ratio = a.plane<float>(1);
+    const int32_t *lum = a.plane<int32_t>(2);
+    const float lum0 = MP_saturationLum(a, i);
+    const int j = MP_luminanceValue(lum0);
+    const float v0 = value[i];
+    const float q0 = ratio[i];
+    const float mean = MP_edgeStoppedMean(a, x, y, [&](float g, int64_t n) {
+        const int d = j - lum[n];
+        const int kq = MP_tableIndex(std::fabs(ratio[n] - q0) * 0.5f);
+        const int kv = MP_tableIndex(std::fabs(value[n] - v0) * 0.5f);
+        return MP_WeightedSample{g * MP_temp3_table[MP_clampTableIndex(std::abs(d))],
+                                 MP_temp_table[kq] + MP_temp_table[kv]};
+    });
+    return MP_saturationWeight(a, lum0, mean);
+}
+
+template <int N>
+[[gnu::always_inline]] inline void MP_saturationLanes(const MP_HDRWeightArgs &a, int x, int y, int64_t i,
+                                                      uint16_t *out)
+{
+    const float *value = a.plane<float>(0);
+    const float *ratio = a.plane<float>(1);
+    const int32_t *lum = a.plane<int32_t>(2);
+    MP_LaneF<N> lum0{};
+    MP_LaneI<N> j0{};
+    for (int k = 0; k < N; ++k) {
+        lum0[k] = MP_saturationLum(a, i + k);
+        j0[k] = MP_luminanceValue(lum0[k]);
+    }
+    const MP_LaneF<N> v0 = MP_loadLanes<N>(value + i);
+    const MP_LaneF<N> q0 = MP_loadLanes<N>(ratio + i);
+    const MP_LaneF<N> mean = MP_edgeStoppedMeanLanes<N>(a, x, y, [&](float g, int64_t n)
+                                                                     __attribute__((always_inline)) {
+        const MP_LaneI<N> d = j0 - MP_loadLanes<N>(lum + n);
+        const MP_LaneI<N> kq = MP_tableIndexLanes<N>(MP_fabsLanes<N>(MP_loadLanes<N>(ratio + n) - q0) * 0.5f);
+        const MP_LaneI<N> kv = MP_tableIndexLanes<N>(MP_fabsLanes<N>(MP_loadLanes<N>(value + n) - v0) * 0.5f);
+        return MP_WeightedLanes<N>{g * MP_lookUpLanes<N>(MP_temp3_table, MP_clampIndexLanes<N>(MP_absLanes<N>(d))),
+                                   MP_lookUpLanes<N>(MP_temp_table, kq) + MP_lookUpLanes<N>(MP_temp_table, kv)};
+    });
+    for (int k = 0; k < N; ++k)
+        out[k] = MP_saturationWeight(a, lum0[k], mean[k]);
+}
+MP_HDR_WEIGHT_LANES(MP_saturationLanes)
 
 } // namespace
 
@@ -509,8 +974,9 @@ int32_t MP_calcPixelHDRlinear(int32_t width, int32_t height, uint16_t *source, u
                               int32_t, MP_Params *params)
 {
     static constexpr MP_WeightMember kMember{
-        2, MP_WeightPasses::MapTables, MP_TaskPre2_weightRecords<uint16_t, MP_luminanceRecord16383>,
-        MP_TaskPre1_weightTables<MP_fillLinearTables>, MP_Task_weightRows<MP_HDRWeightArgs, MP_linearPixel>};
+        2, MP_WeightPasses::TablesMap, MP_TaskPre2_weightRecords<uint16_t, MP_gammaRecord16383>,
+        MP_TaskPre1_weightTables<MP_fillLinearTables>,
+        MP_Task_weightRowsLanes<MP_linearPixel, MP_linearLanesBase, MP_linearLanesWide>};
     return MP_runWeightMember(kMember, width, height, source, dest, params);
 }
 
@@ -518,8 +984,9 @@ int32_t MP_calcPixelHDRquadriclinear(int32_t width, int32_t height, uint16_t *so
                                      int32_t, int32_t, MP_Params *params)
 {
     static constexpr MP_WeightMember kMember{
-        2, MP_WeightPasses::MapWeightsTables, MP_TaskPre2_weightRecords<uint16_t, MP_luminanceRecord14>,
-        MP_TaskPre1_weightTables<MP_fillQuadricTables>, MP_Task_weightRows<MP_HDRWeightArgs, MP_quadricPixel>};
+        2, MP_WeightPasses::TablesMapWeights, MP_TaskPre2_weightRecords<uint16_t, MP_gammaRecord14>,
+        MP_TaskPre1_weightTables<MP_fillQuadricTables>,
+        MP_Task_weightRowsLanes<MP_quadricPixel, MP_quadricLanesBase, MP_quadricLanesWide>};
     return MP_runWeightMember(kMember, width, height, source, dest, params);
 }
 
@@ -527,8 +994,9 @@ int32_t MP_calcPixelHDRloglinear(int32_t width, int32_t height, uint16_t *source
                                  int32_t, MP_Params *params)
 {
     static constexpr MP_WeightMember kMember{
-        4, MP_WeightPasses::TablesMapWeights, MP_TaskPre2_weightRecords<float, MP_logRecord>,
-        MP_TaskPre1_weightTables<MP_fillLogTables>, MP_Task_weightRows<MP_HDRWeightArgs, MP_logPixel>};
+        8, MP_WeightPasses::TablesMapWeights, MP_TaskPre2_weightRecordPlanes<MP_LogRecord, MP_logRecord>,
+        MP_TaskPre1_weightTables<MP_fillLogTables>,
+        MP_Task_weightRowsLanes<MP_logPixel, MP_logLanesBase, MP_logLanesWide>};
     return MP_runWeightMember(kMember, width, height, source, dest, params);
 }
 
@@ -536,8 +1004,9 @@ int32_t MP_calcPixelHDRlumentropy(int32_t width, int32_t height, uint16_t *sourc
                                   int32_t, MP_Params *params)
 {
     static constexpr MP_WeightMember kMember{
-        2, MP_WeightPasses::MapWeightsTables, MP_TaskPre2_weightRecords<uint16_t, MP_luminanceRecord14>,
-        MP_TaskPre1_weightTables<MP_fillEntropyTables>, MP_Task_weightRows<MP_HDRWeightArgs, MP_entropyPixel>};
+        2, MP_WeightPasses::TablesMapWeights, MP_TaskPre2_weightRecords<uint16_t, MP_gammaRecord14>,
+        MP_TaskPre1_weightTables<MP_fillEntropyTables>,
+        MP_Task_weightRowsLanes<MP_entropyPixel, MP_entropyLanesBase, MP_entropyLanesWide>};
     return MP_runWeightMember(kMember, width, height, source, dest, params);
 }
 
@@ -545,8 +1014,9 @@ int32_t MP_calcPixelHDRlumrgb(int32_t width, int32_t height, uint16_t *source, u
                               int32_t, MP_Params *params)
 {
     static constexpr MP_WeightMember kMember{
-        8, MP_WeightPasses::MapWeightsTables, MP_TaskPre2_weightRecords<MP_ChromaRecord, MP_chromaRecord>,
-        MP_TaskPre1_weightTables<MP_fillChromaTables>, MP_Task_weightRows<MP_HDRWeightArgs, MP_chromaPixel>};
+        8, MP_WeightPasses::MapWeightsTables, MP_TaskPre2_weightRecordPlanes<MP_ChromaRecord, MP_chromaRecord>,
+        MP_TaskPre1_weightTables<MP_fillChromaTables>,
+        MP_Task_weightRowsLanes<MP_chromaPixel, MP_chromaLanesBase, MP_chromaLanesWide>};
     return MP_runWeightMember(kMember, width, height, source, dest, params);
 }
 
@@ -554,10 +1024,10 @@ int32_t MP_calcPixelHDRsatlig(int32_t width, int32_t height, uint16_t *source, u
                               int32_t, MP_Params *params)
 {
     static constexpr MP_WeightMember kMember{
-        8, MP_WeightPasses::MapWeightsTables,
-        MP_TaskPre2_weightRecords<MP_SaturationRecord, MP_saturationRecord>,
+        12, MP_WeightPasses::MapWeightsTables,
+        MP_TaskPre2_weightRecordPlanes<MP_SaturationRecord, MP_saturationRecord>,
         MP_TaskPre1_weightTables<MP_fillSaturationTables>,
-        MP_Task_weightRows<MP_HDRWeightArgs, MP_saturationPixel>};
+        MP_Task_weightRowsLanes<MP_saturationPixel, MP_saturationLanesBase, MP_saturationLanesWide>};
     return MP_runWeightMember(kMember, width, height, source, dest, params);
 }
 
@@ -677,16 +1147,44 @@ float MP_rgbDetailEnergy(const MP_HDRWeightArgs &a, int x, int y, int64_t i)
     return (float)sum;
 }
 
+uint16_t MP_detailWeight(const MP_HDRWeightArgs &a, int64_t i, float sum, int count)
+{
+    const uint16_t *px = a.m_Run.m_pSource + 3 * i;
+    const float grey = (float)(px[0] + px[1] + px[2]) * MP_INV65535 * 0.3333f;
+    const float v = MP_dayNight(a, grey) * std::sqrt(sum * MP_INV65535 * MP_INV65535) / (float)count
+                    * a.m_Shape.m_fGain;
+    return MP_encodeWeight(v);
+}
+
 uint16_t MP_detailPixel(const MP_HDRWeightArgs &a, int x, int y, int64_t i)
 {
     const MP_FootprintSum s = MP_sumFootprint(a.m_Planes, a.m_Run.m_iWidth, a.m_Run.m_iHeight,
                                               a.m_Radius.m_iRadius, a.m_Run.m_pParams, x, y);
-    const uint16_t *px = a.m_Run.m_pSource + 3 * i;
-    const float grey = (float)(px[0] + px[1] + px[2]) * MP_INV65535 * 0.3333f;
-    const float v = MP_dayNight(a, grey) * std::sqrt(s.m_fSum * MP_INV65535 * MP_INV65535) / (float)s.m_iCount
-                    * a.m_Shape.m_fGain;
-    return MP_encodeWeight(v);
+    return MP_detailWeight(a, i, s.m_fSum, s.m_iCount);
 }
+
+// The footprint sums of N neighbouring interior pixels, each lane adding its
+// row runs as MP_addPlaneRun does (the rows have the same length for all).
+template <int N>
+[[gnu::always_inline]] inline void MP_detailLanes(const MP_HDRWeightArgs &a, int x, int y, int64_t i,
+                                                  uint16_t *out)
+{
+    MP_LaneF<N> sum{};
+    int count = 0;
+    MP_walkInteriorRows(a.m_Walk, x, y, [&](int, int kxFirst, int kxLast, int, int64_t rowIndex)
+                                            __attribute__((always_inline)) {
+        int run = kxLast - kxFirst + 1;
+        int64_t k = rowIndex + kxFirst;
+        count += run;
+        for (; run >= 4; run -= 4, k += 4)
+            sum += MP_loadLanes<N>(a.m_Planes.m_pB + k);
+        for (; run > 0; --run, ++k)
+            sum += MP_loadLanes<N>(a.m_Planes.m_pA + k);
+    });
+    for (int j = 0; j < N; ++j)
+        out[j] = MP_detailWeight(a, i + j, sum[j], count);
+}
+MP_HDR_WEIGHT_LANES(MP_detailLanes)
 
 int32_t MP_runDetailMember(TaskFunc energy, int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
                            MP_Params *params)
@@ -694,13 +1192,15 @@ int32_t MP_runDetailMember(TaskFunc energy, int32_t width, int32_t height, uint1
     return MP_runWeightKernel(width, height, source, dest, params, [&](const MP_WeightRun &run) {
         MP_HDRWeightArgs a;
         MP_beginWeightRun(&a, run);
+        MP_prepareLaneWalk(&a, 1);
         a.m_pScratch = MP_getScratchPicture(width, height, 8);
         if (!a.m_pScratch)
             return -1;
         a.m_Planes = MP_splitRunPlanes(a.m_pScratch, width, height);
         const CKernelFrame frame(width, height, params, &a);
         frame.runPlanePass(energy);
-        frame.runMainPass(MP_Task_weightRows<MP_HDRWeightArgs, MP_detailPixel>, MP_ProgressEvery::Never);
+        frame.runMainPass(MP_Task_weightRowsLanes<MP_detailPixel, MP_detailLanesBase, MP_detailLanesWide>,
+                          MP_ProgressEvery::Never);
         return 0;
     });
 }

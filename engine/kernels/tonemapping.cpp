@@ -1156,3 +1156,8 @@ void MP_SetWideVectorsAllowed(bool allowed)
 {
     s_bWideVectorsAllowed.store(allowed, std::memory_order_relaxed);
 }
+
+bool MP_WideVectorsInUse()
+{
+    return hasAvx2();
+}

@@ -407,3 +407,6 @@ int32_t MP_calcPixelTMgradpowlum(int32_t width, int32_t height, uint16_t *source
 // sums even on a processor with AVX2, so both builds of the sums can be
 // compared on one machine.
 void MP_SetWideVectorsAllowed(bool allowed);
+// True when the processor has AVX2 and the seam above allows the wide sums;
+// other families choose their AVX2 builds by it too.
+bool MP_WideVectorsInUse();

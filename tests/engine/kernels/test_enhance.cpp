@@ -2,6 +2,7 @@
 // the hue and sky-colour masks, the cases where they leave the picture, and
 // the Reduced workers against the full ones.
 
+#include "engine/kernels/tonemapping.h"
 #include "tests/engine/kernels/test_filter_support.h"
 
 #include <gtest/gtest.h>
@@ -143,6 +144,40 @@ TEST_F(Enhance, ReducedWorkersEqualTheFullOnesAtNormalBlendFullOpacity)
         colourtest::forceFullWorker(*full, k.m_iGeometryRow);
         EXPECT_EQ(comparePictures(runPicture(k.m_pName, input, *full, 3), runPicture(k.m_pName, input, *reduced, 2)),
                   "");
+    }
+}
+
+TEST_F(Enhance, ReducedLanesEqualTheFullWorkerWithBaseAndWideSums)
+{
+    // Wide enough that most pixels take the four-pixel sums of the Reduced
+    // worker, which must give the full worker's bytes with either build of
+    // the sums, panorama mode off and on.
+    const Picture input = mixedNoisePicture(157, 19, 405);
+    const struct
+    {
+        const char *m_pName;
+        int m_iGeometryRow;
+    } kernels[] = {{"MP_calcPixelEnhance", 5},
+                   {"MP_calcPixelColorEnhance", 5},
+                   {"MP_calcPixelDeNoiseVariance", 4},
+                   {"MP_calcPixelSkySmooth", 4}};
+    for (const auto &k : kernels) {
+        auto reduced = catalogueRecord(k.m_pName);
+        reduced->p[0][0] = 0.3f;
+        auto full = copyRecord(*reduced);
+        colourtest::forceFullWorker(*full, k.m_iGeometryRow);
+        for (int panorama : {0, 1}) {
+            MP_UI_SetPanoramaMode(panorama);
+            const Picture expected = runPicture(k.m_pName, input, *full, 3);
+            EXPECT_NE(comparePictures(expected, input), "") << k.m_pName;
+            for (bool wide : {true, false}) {
+                MP_SetWideVectorsAllowed(wide);
+                EXPECT_EQ(comparePictures(runPicture(k.m_pName, input, *reduced, 2), expected), "")
+                    << k.m_pName << (wide ? " wide" : " base") << " panorama " << panorama;
+            }
+            MP_SetWideVectorsAllowed(true);
+        }
+        MP_UI_SetPanoramaMode(0);
     }
 }
 

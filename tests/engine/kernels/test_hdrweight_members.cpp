@@ -6,6 +6,7 @@
 #include "engine/MP_calc.h"
 #include "engine/MP_calccl.h"
 #include "engine/kernels/hdrweight.h"
+#include "engine/kernels/tonemapping.h"
 #include "engine/kernelthreads.h"
 #include "engine/openclmanager.h"
 #include "tests/engine/kernels/test_weight_support.h"
@@ -14,7 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cinttypes>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <iterator>
 #include <memory>
@@ -198,6 +201,70 @@ TEST_F(WeightMembers, SameBytesForEveryThreadCountAndInPlace)
     record->p[0][0] = 0.3f;
     weighttest::expectSameMapForEveryThreadCount(kMembers, std::size(kMembers),
                                                  testsupport::makeNoisePicture(37, 23, 21), *record);
+}
+
+namespace {
+
+// 64-bit FNV-1a of a map, as hex text.
+std::string mapHash(const std::vector<uint16_t> &map)
+{
+    uint64_t h = 14695981039346656037ull;
+    for (uint16_t v : map) {
+        for (int shift : {0, 8}) {
+            h ^= (v >> shift) & 0xFF;
+            h *= 1099511628211ull;
+        }
+    }
+    char text[17];
+    std::snprintf(text, sizeof text, "%016" PRIx64, h);
+    return text;
+}
+
+} // namespace
+
+TEST_F(WeightMembers, NeighbourhoodMembersKeepTheirMapsWithBaseAndWideSums)
+{
+    // Pictures wide enough for windows that lie wholly inside, so most pixels
+    // take the lane sums; the hashes were recorded from the one-pixel walk.
+    // Noise gives large steps, the gradient small ones; loop steps 1 and 2;
+    // typical luminance weights. Both builds of the sums must give them.
+    testsupport::Picture gradient = testsupport::makeGradientPicture(157, 19);
+    const testsupport::Picture noise = testsupport::makeNoisePicture(157, 19, 5);
+    for (size_t i = 0; i < gradient.pixels.size(); i += 7)
+        gradient.pixels[i] = noise.pixels[i] / 4 + gradient.pixels[i] / 2;
+    struct Case
+    {
+        const char *m_pKernel;
+        float m_fExposure; // low enough that the weights do not saturate
+        const char *m_pHash;
+    };
+    const Case cases[] = {
+        {"MP_calcPixelHDRlinear", 0.6f, "a15095c1a0aa1e92"},     {"MP_calcPixelHDRquadriclinear", 0.6f, "a39f42b6c6fd42e6"},
+        {"MP_calcPixelHDRloglinear", 0.12f, "3f2dbff01a1fe24c"}, {"MP_calcPixelHDRlumentropy", 0.6f, "0b8844aa811d0788"},
+        {"MP_calcPixelHDRlumrgb", 0.6f, "56838cf425a5e8d8"},     {"MP_calcPixelHDRsatlig", 0.6f, "7f76431736d1ac94"},
+        {"MP_calcPixelHDRdetail", 0.6f, "d623f60d8c9d7ae2"}, {"MP_calcPixelHDRrgbdetail", 0.6f, "48700e974d3df9bb"},
+    };
+    MP_UI_SetIdealThreadCount(3);
+    for (bool wide : {true, false}) {
+        MP_SetWideVectorsAllowed(wide);
+        for (const Case &c : cases) {
+            std::vector<uint16_t> all;
+            for (const testsupport::Picture *picture : {&noise, static_cast<const testsupport::Picture *>(&gradient)}) {
+                for (int loopstep : {1, 2}) {
+                    auto record = weightRecord(0.35f, c.m_fExposure, 0.4f, 1.3f);
+                    record->lumr = 0.299f;
+                    record->lumg = 0.587f;
+                    record->lumb = 0.114f;
+                    record->p[0][0] = 0.3f;
+                    record->loopstep = loopstep;
+                    const std::vector<uint16_t> map = runWeight(c.m_pKernel, *picture, *record);
+                    all.insert(all.end(), map.begin(), map.end());
+                }
+            }
+            EXPECT_EQ(mapHash(all), c.m_pHash) << c.m_pKernel << (wide ? " wide" : " base");
+        }
+    }
+    MP_SetWideVectorsAllowed(true);
 }
 
 TEST_F(WeightMembers, WithoutScratchTheMapIsUntouched)
