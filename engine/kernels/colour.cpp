@@ -64,6 +64,25 @@ bool MP_widePointLanes()
     return s_bAvx2 && s_bWidePointLanesAllowed.load(std::memory_order_relaxed);
 }
 
+namespace {
+
+__attribute__((target("avx"))) void clearUpperHalves()
+{
+    __builtin_ia32_vzeroupper();
+}
+
+} // namespace
+
+void MP_clearUpperVectorState()
+{
+    static const bool s_bAvx = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx") != 0;
+    }();
+    if (s_bAvx)
+        clearUpperHalves();
+}
+
 void MP_SetWidePointLanesAllowed(bool allowed)
 {
     s_bWidePointLanesAllowed.store(allowed, std::memory_order_relaxed);
@@ -86,6 +105,7 @@ struct SepiaArgs
 
 void MP_TaskPre1_calcPixelSepia(TaskFuncParams task)
 {
+    MP_clearUpperVectorState();
     MP_cubicSplineTableRow(task.y0, task.y1, MP_temp_table, MP_curveRowOf<SepiaArgs>(task));
 }
 
@@ -133,13 +153,27 @@ void negativeEffect(const NegativeArgs &, const MP_Params *, int, int, const uin
 constexpr TaskFunc MP_Task_calcPixelNegative = MP_Task_pointFull<NegativeArgs, negativeEffect>;
 
 // Exact integer inversion; the float path of the full worker may differ by one.
+// The channels of a band's rows lie one after the other, so they are inverted
+// eight at a time regardless of the pixels they belong to.
 void MP_Task_calcPixelNegativeReduced(TaskFuncParams task)
 {
-    MP_runPointReducedWorker(task, MP_argsOf<NegativeArgs>(task).m_Base,
-                             [](int, int, const uint16_t *s, uint16_t *d) {
-                                 for (int i = 0; i < 3; ++i)
-                                     d[i] = static_cast<uint16_t>(65535 - s[i]);
-                             });
+    MP_clearUpperVectorState();
+    const MP_PointKernelArgs &a = MP_argsOf<NegativeArgs>(task).m_Base;
+    if (task.y1 <= task.y0)
+        return;
+    const size_t first = MP_pixelOffset(0, task.y0, a.m_iWidth);
+    const size_t end = MP_pixelOffset(0, task.y1, a.m_iWidth);
+    const uint16_t *s = a.m_pSource;
+    uint16_t *d = a.m_pDest;
+    size_t i = first;
+    for (; i + 8 <= end; i += 8) {
+        MP_Words8 v;
+        std::memcpy(&v, s + i, sizeof v);
+        v = 65535 - v;
+        std::memcpy(d + i, &v, sizeof v);
+    }
+    for (; i < end; ++i)
+        d[i] = static_cast<uint16_t>(65535 - s[i]);
 }
 
 // ---------------------------------------------------------------------------
@@ -268,6 +302,7 @@ struct ColorTintArgs
 
 void MP_TaskPre1_calcPixelColorTint(TaskFuncParams task)
 {
+    MP_clearUpperVectorState();
     MP_cubicSplineTableRow(task.y0, task.y1, MP_temp_table, MP_curveRowOf<ColorTintArgs>(task));
 }
 

@@ -123,6 +123,14 @@ inline void MP_getRowColour(const MP_Params *params, int row, float *rgb)
 // Worker loops
 // ---------------------------------------------------------------------------
 
+// Clears the upper halves of the vector registers (vzeroupper) on a processor
+// with AVX. A thread can hold them set (the state it inherited, or 256-bit
+// library code that left them so), and then every legacy SSE instruction of
+// the base-instruction-set code pays a merge, the library's VEX-encoded powf
+// and logf a transition on every call: a table pass of powf ran ten times
+// slower. Every pass of the point operators starts with it.
+void MP_clearUpperVectorState();
+
 inline size_t MP_pixelOffset(int x, int y, int width)
 {
     return (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
@@ -136,6 +144,7 @@ template <typename Effect>
 inline void MP_runPointFullWorker(const TaskFuncParams &task, const MP_PointKernelArgs &args,
                                   Effect &&effect)
 {
+    MP_clearUpperVectorState();
     const MP_Params *params = task.params;
     const bool masked = params->geometry_needed != 0;
     for (int y = task.y0; y < task.y1; ++y) {
@@ -168,6 +177,7 @@ template <typename Pixel>
 inline void MP_runPointReducedWorker(const TaskFuncParams &task, const MP_PointKernelArgs &args,
                                      Pixel &&pixel)
 {
+    MP_clearUpperVectorState();
     for (int y = task.y0; y < task.y1; ++y) {
         const uint16_t *s = args.m_pSource + MP_pixelOffset(0, y, args.m_iWidth);
         uint16_t *d = args.m_pDest + MP_pixelOffset(0, y, args.m_iWidth);
@@ -453,10 +463,12 @@ __attribute__((target("avx2"))) void MP_Task_wideLanes(TaskFuncParams task)
 template <void (*Base)(const TaskFuncParams &), void (*Wide)(const TaskFuncParams &)>
 void MP_Task_chooseLanes(TaskFuncParams task)
 {
-    if (MP_widePointLanes())
+    if (MP_widePointLanes()) {
         MP_Task_wideLanes<Base, Wide>(task);
-    else
+    } else {
+        MP_clearUpperVectorState();
         Base(task);
+    }
 }
 
 // The Reduced worker of an effect that has a lane form: Lanes(args, params, s,

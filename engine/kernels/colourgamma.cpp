@@ -46,6 +46,7 @@ float limitGamma(float g)
 // Both operators share their passes: only the gammas differ.
 void MP_TaskPre1_calcPixelColorBalance(TaskFuncParams task)
 {
+    MP_clearUpperVectorState();
     const ChannelGammaArgs &a = MP_argsOf<ChannelGammaArgs>(task);
     for (int c = 0; c < 3; ++c) {
         float *table = s_ChannelTables[c];
@@ -62,9 +63,18 @@ void channelGammaEffect(const ChannelGammaArgs &, const MP_Params *, int, int, c
         e[c] = s_ChannelTables[c][s[c]];
 }
 
+template <typename F>
+[[gnu::always_inline]] inline void channelGammaLanes(const ChannelGammaArgs &, const MP_Params *, const uint16_t *s,
+                                                     const F *, F *e)
+{
+    for (int c = 0; c < 3; ++c)
+        e[c] = MP_lookUpChannelLanes<F>(s_ChannelTables[c], s + c);
+}
+
 constexpr TaskFunc MP_Task_calcPixelColorBalance = MP_Task_pointFull<ChannelGammaArgs, channelGammaEffect>;
 constexpr TaskFunc MP_Task_calcPixelColorBalanceReduced
-    = MP_Task_pointReduced<ChannelGammaArgs, channelGammaEffect, MP_writeChannelRaw>;
+    = MP_Task_pointReducedLanes<ChannelGammaArgs, channelGammaEffect, MP_writeChannelRaw,
+                                channelGammaLanes<MP_Floats4>, channelGammaLanes<MP_Floats8>>;
 
 int32_t runChannelGamma(const MP_KernelInfo &row, int32_t width, int32_t height, uint16_t *source,
                         uint16_t *dest, MP_Params *params, bool balanced)
@@ -105,6 +115,7 @@ struct ManualRGBArgs
 // The channel range lummin..lummax of the record stretched to 0..65535.
 void MP_TaskPre1_calcPixelManualRGBpoint(TaskFuncParams task)
 {
+    MP_clearUpperVectorState();
     const ManualRGBArgs &a = MP_argsOf<ManualRGBArgs>(task);
     const float lo = task.params->lummin;
     const float range = task.params->lummax - lo;
@@ -157,6 +168,7 @@ struct ColorIntensityArgs
 // index it with the picture's values and convert nothing.
 void MP_TaskPre1_calcPixelColorIntensity(TaskFuncParams task)
 {
+    MP_clearUpperVectorState();
     const ColorIntensityArgs &a = MP_argsOf<ColorIntensityArgs>(task);
     for (int i = task.y0; i < task.y1; ++i) {
         const int index = MP_clampTableIndex(65535.0f * MP_readChannel((uint16_t)i));
@@ -166,6 +178,7 @@ void MP_TaskPre1_calcPixelColorIntensity(TaskFuncParams task)
 
 void MP_TaskPre2_calcPixelColorIntensity(TaskFuncParams task)
 {
+    MP_clearUpperVectorState();
     MP_cubicSplineTableRow(task.y0, task.y1, MP_temp2_table, MP_curveRowOf<ColorIntensityArgs>(task));
 }
 

@@ -166,6 +166,7 @@ struct HSLArgs
 
 void MP_TaskPre1_calcPixelHSL(TaskFuncParams task)
 {
+    MP_clearUpperVectorState();
     MP_cubicSplineTableRow(task.y0, task.y1, MP_temp2_table, MP_curveRowOf<HSLArgs>(task));
 }
 
@@ -263,6 +264,7 @@ struct HueShiftArgs
 
 void MP_TaskPre2_calcPixelHueShift(TaskFuncParams task)
 {
+    MP_clearUpperVectorState();
     for (int i = task.y0; i < task.y1; ++i) {
         const float x = (float)i * MP_INV65535;
         MP_temp_table[i] = powf(x, 0.1f);
