@@ -290,13 +290,18 @@ template <typename F>
     return __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7);
 }
 
-template <typename I>
-[[gnu::always_inline]] inline MP_FloatsOf<I> MP_lookUpLanes(const float *table, I i)
+// table[i] of every lane. The lanes are built from the loaded values
+// directly: written one by one into memory and read back as a vector, they
+// would stall the load on the eight small stores.
+[[gnu::always_inline]] inline MP_Floats4 MP_lookUpLanes(const float *table, MP_Ints4 i)
 {
-    MP_FloatsOf<I> v;
-    for (int j = 0; j < (int)(sizeof(I) / sizeof(int)); ++j)
-        v[j] = table[i[j]];
-    return v;
+    return MP_Floats4{table[i[0]], table[i[1]], table[i[2]], table[i[3]]};
+}
+
+[[gnu::always_inline]] inline MP_Floats8 MP_lookUpLanes(const float *table, MP_Ints8 i)
+{
+    return MP_Floats8{table[i[0]], table[i[1]], table[i[2]], table[i[3]],
+                      table[i[4]], table[i[5]], table[i[6]], table[i[7]]};
 }
 
 // table[p[3 j]] for every lane j: a curve over one 16-bit channel, indexed
@@ -304,10 +309,11 @@ template <typename I>
 template <typename F>
 [[gnu::always_inline]] inline F MP_lookUpChannelLanes(const float *table, const uint16_t *p)
 {
-    F v;
-    for (int j = 0; j < MP_laneCount<F>; ++j)
-        v[j] = table[p[3 * j]];
-    return v;
+    if constexpr (MP_laneCount<F> == 4)
+        return F{table[p[0]], table[p[3]], table[p[6]], table[p[9]]};
+    else
+        return F{table[p[0]], table[p[3]], table[p[6]], table[p[9]],
+                 table[p[12]], table[p[15]], table[p[18]], table[p[21]]};
 }
 
 // MP_truncIndex of every lane.
