@@ -125,6 +125,7 @@ template <typename F>
 {
     const F y = MP_lumOfLanes(params, c);
     const F w = MP_lookUpLanes(MP_temp_table, MP_wrapTableIndexLanes(65535.0f * y));
+#pragma GCC unroll 3
     for (int i = 0; i < 3; ++i)
         e[i] = c[i] * (1.0f - w) + a.m_fTint[i] * y * w;
 }
@@ -268,10 +269,12 @@ template <typename F>
     const MP_IntsOf<F> positive = q > 0.0f;
     const F inv = 1.0f / MP_sqrtLanes(positive ? q : MP_lanesOf<F>(1.0f));
     F n[3];
+#pragma GCC unroll 3
     for (int i = 0; i < 3; ++i)
         n[i] = positive ? u[i] * inv : MP_lanesOf<F>(UNIT_DIAGONAL);
     const F lambda = MP_lumOfLanes(params, base) / (MP_lumOfLanes(params, n) + 0.001f) * a.m_fStrength;
     const float rest = 1.0f - a.m_fStrength;
+#pragma GCC unroll 3
     for (int i = 0; i < 3; ++i)
         out[i] = n[i] * lambda + pixel[i] * rest;
 }
@@ -330,6 +333,7 @@ template <typename F>
             const F c[3] = {__builtin_convertvector(in[0], F), __builtin_convertvector(in[1], F),
                             __builtin_convertvector(in[2], F)};
             const F w = MP_lookUpLanes(MP_temp_table, MP_wrapTableIndexLanes(MP_lumOfLanes(task.params, c)));
+#pragma GCC unroll 3
             for (int i = 0; i < 3; ++i)
                 out[i] = MP_truncIndexLanes(c[i] * (1.0f - w) + (c[i] * (1.0f - t) + 65535.0f * t) * w);
         },

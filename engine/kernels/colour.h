@@ -499,6 +499,7 @@ template <typename Args, typename F, MP_PointEffect<Args> Effect, uint16_t (*Wri
             const F c[3] = {MP_readChannelLanes(in[0]), MP_readChannelLanes(in[1]), MP_readChannelLanes(in[2])};
             F e[3];
             Lanes(a, task.params, s, c, e);
+#pragma GCC unroll 3
             for (int i = 0; i < 3; ++i)
                 out[i] = WriteLanes(e[i]);
         },

@@ -67,6 +67,7 @@ template <typename F>
 [[gnu::always_inline]] inline void channelGammaLanes(const ChannelGammaArgs &, const MP_Params *, const uint16_t *s,
                                                      const F *, F *e)
 {
+#pragma GCC unroll 3
     for (int c = 0; c < 3; ++c)
         e[c] = MP_lookUpChannelLanes<F>(s_ChannelTables[c], s + c);
 }
@@ -206,12 +207,14 @@ template <typename F>
                                                        const uint16_t *s, const F *c, F *e)
 {
     F curved[3];
+#pragma GCC unroll 3
     for (int i = 0; i < 3; ++i)
         curved[i] = MP_lookUpChannelLanes<F>(MP_temp_table, s + i);
     const F sum = curved[0] + curved[1] + curved[2];
     const MP_IntsOf<F> positive = sum > 0.0f;
     const F h = positive ? (c[0] + c[1] + c[2]) / (positive ? sum : MP_lanesOf<F>(1.0f)) : MP_lanesOf<F>(1.0f);
     const F w = MP_lookUpLanes(MP_temp2_table, MP_clampTableIndexLanes(65535.0f * MP_lumOfLanes(params, c)));
+#pragma GCC unroll 3
     for (int i = 0; i < 3; ++i) {
         F v = h * curved[i];
         v = v > 1.0f ? MP_lanesOf<F>(1.0f) : v;

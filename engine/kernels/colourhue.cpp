@@ -237,13 +237,16 @@ template <typename F>
     const F p = val * (1.0f - sat);
     const F q = val * (1.0f - sat * f);
     const F t = val * (1.0f - sat * (1.0f - f));
+    // The six-sector choice of MP_hsvToRgb, each channel from its four
+    // candidates (sector 0 is what no other sector takes).
     const MP_IntsOf<F> s1 = sector == 1, s2 = sector == 2, s3 = sector == 3, s4 = sector == 4, s5 = sector == 5;
     const F turned[3] = {
-        s1 ? q : (s2 ? p : (s3 ? p : (s4 ? t : val))),
-        s1 ? val : (s2 ? val : (s3 ? q : (s4 ? p : (s5 ? p : t)))),
-        s1 ? p : (s2 ? t : (s3 ? val : (s4 ? val : (s5 ? q : p)))),
+        s1 ? q : (s4 ? t : ((s2 | s3) ? p : val)),
+        (s1 | s2) ? val : (s3 ? q : ((s4 | s5) ? p : t)),
+        s2 ? t : (s5 ? q : ((s3 | s4) ? val : p)),
     };
     const F m = MP_lookUpLanes(MP_temp2_table, MP_wrapTableIndexLanes(65535.0f * MP_lumOfLanes(params, c)));
+#pragma GCC unroll 3
     for (int i = 0; i < 3; ++i)
         e[i] = c[i] * (1.0f - m) + turned[i] * m;
 }
