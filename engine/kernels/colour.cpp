@@ -289,9 +289,56 @@ template <typename F>
 }
 
 constexpr TaskFunc MP_Task_calcPixelColorMix = MP_Task_pointFull<ColorMixArgs, colorMixEffect>;
+// Two groups of lanes a step, their first stages before their second ones:
+// the two chains of square roots and divisions overlap.
+template <typename F>
+[[gnu::always_inline]] inline void colorMixReducedPairs(const TaskFuncParams &task)
+{
+    const ColorMixArgs &a = MP_argsOf<ColorMixArgs>(task);
+    const MP_PointKernelArgs &b = a.m_Base;
+    constexpr int N = MP_laneCount<F>;
+    typedef MP_IntsOf<F> I;
+    for (int y = task.y0; y < task.y1; ++y) {
+        const uint16_t *s = b.m_pSource + MP_pixelOffset(0, y, b.m_iWidth);
+        uint16_t *d = b.m_pDest + MP_pixelOffset(0, y, b.m_iWidth);
+        int x = 0;
+        for (; x + 2 * N <= b.m_iWidth; x += 2 * N, s += 6 * N, d += 6 * N) {
+            I inA[3], inB[3];
+            MP_loadRgbLanes(s, inA);
+            MP_loadRgbLanes(s + 3 * N, inB);
+            F cA[3], cB[3];
+#pragma GCC unroll 3
+            for (int i = 0; i < 3; ++i) {
+                cA[i] = MP_readChannelLanes(inA[i]);
+                cB[i] = MP_readChannelLanes(inB[i]);
+            }
+            F pA[3], pB[3], eA[3], eB[3];
+            colorMixStageLanes(a, task.params, cA, cA, pA);
+            colorMixStageLanes(a, task.params, cB, cB, pB);
+            colorMixStageLanes(a, task.params, pA, cA, eA);
+            colorMixStageLanes(a, task.params, pB, cB, eB);
+            I outA[3], outB[3];
+#pragma GCC unroll 3
+            for (int i = 0; i < 3; ++i) {
+                outA[i] = MP_writeChannelLanes(eA[i]);
+                outB[i] = MP_writeChannelLanes(eB[i]);
+            }
+            MP_storeRgbLanes(d, outA);
+            MP_storeRgbLanes(d + 3 * N, outB);
+        }
+        for (; x < b.m_iWidth; ++x, s += 3, d += 3) {
+            const float c[3] = {MP_readChannel(s[0]), MP_readChannel(s[1]), MP_readChannel(s[2])};
+            float e[3];
+            colorMixEffect(a, task.params, x, y, s, c, e);
+            d[0] = MP_writeChannel(e[0]);
+            d[1] = MP_writeChannel(e[1]);
+            d[2] = MP_writeChannel(e[2]);
+        }
+    }
+}
+
 constexpr TaskFunc MP_Task_calcPixelColorMixReduced
-    = MP_Task_pointReducedLanes<ColorMixArgs, colorMixEffect, MP_writeChannel, colorMixLanes<MP_Floats4>,
-                                colorMixLanes<MP_Floats8>>;
+    = MP_Task_chooseLanes<colorMixReducedPairs<MP_Floats4>, colorMixReducedPairs<MP_Floats8>>;
 
 // ---------------------------------------------------------------------------
 // "graue Tinte"
