@@ -456,11 +456,12 @@ bool MP_widePointLanes();
 // on a processor with AVX2, so both builds can be compared on one machine.
 void MP_SetWidePointLanesAllowed(bool allowed);
 
-// A worker with lanes compiled twice, Body<4> for the base instruction set and
-// Body<8> for AVX2 (no fused multiply-add: contraction is off and AVX2 alone
-// does not enable it), chosen at each call by the processor (a plain test, not
-// an ifunc: the sanitizers cannot run code while relocating).
-template <void (*Base)(const TaskFuncParams &), void (*Wide)(const TaskFuncParams &)>
+// A worker with lanes compiled twice: Base with four lanes for the base
+// instruction set, Wide with eight compiled for AVX2 (no fused multiply-add:
+// contraction is off and AVX2 alone does not enable it), chosen at each call
+// by the processor (a plain test, not an ifunc: the sanitizers cannot run code
+// while relocating).
+template <void (*Wide)(const TaskFuncParams &)>
 __attribute__((target("avx2"))) void MP_Task_wideLanes(TaskFuncParams task)
 {
     Wide(task);
@@ -470,7 +471,7 @@ template <void (*Base)(const TaskFuncParams &), void (*Wide)(const TaskFuncParam
 void MP_Task_chooseLanes(TaskFuncParams task)
 {
     if (MP_widePointLanes()) {
-        MP_Task_wideLanes<Base, Wide>(task);
+        MP_Task_wideLanes<Wide>(task);
     } else {
         MP_clearUpperVectorState();
         Base(task);
@@ -485,6 +486,7 @@ template <typename Args, typename F>
 using MP_PointLaneEffect = void (*)(const Args &args, const MP_Params *params, const uint16_t *s, const F *c,
                                     F *e);
 
+// The lane form of a Reduced worker's conversion Write (specialised for each).
 template <uint16_t (*Write)(float)>
 struct MP_WriteLanesOf;
 
