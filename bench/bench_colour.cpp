@@ -177,6 +177,10 @@ void BM_PointCopyFloor(benchmark::State &state)
 {
     const std::vector<uint16_t> &source = pointPicture();
     std::vector<uint16_t> copy(source.size());
+    // One untimed copy first: the fresh buffer's pages are mapped on their
+    // first write, which would otherwise land in the first timed copy.
+    std::memcpy(copy.data(), source.data(), source.size() * sizeof(uint16_t));
+    benchmark::ClobberMemory();
     for (auto _ : state) {
         std::memcpy(copy.data(), source.data(), source.size() * sizeof(uint16_t));
         benchmark::DoNotOptimize(copy.data());

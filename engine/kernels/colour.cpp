@@ -7,7 +7,12 @@
 #include "engine/MP_calccl.h"
 #include "engine/imaging/spline.h"
 
+#include <atomic>
 #include <cmath>
+
+// The eight-lane effects are always inlined into the AVX2 workers, so the
+// calling convention of 32-byte vectors without AVX never applies.
+#pragma GCC diagnostic ignored "-Wpsabi"
 
 // ---------------------------------------------------------------------------
 // Entry steps shared by the point operators
@@ -46,6 +51,45 @@ int32_t MP_startPointKernel(MP_PointKernelArgs *args, const MP_KernelInfo &row, 
 
 namespace {
 
+std::atomic<bool> s_bWidePointLanesAllowed{true};
+
+} // namespace
+
+bool MP_widePointLanes()
+{
+    static const bool s_bAvx2 = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return s_bAvx2 && s_bWidePointLanesAllowed.load(std::memory_order_relaxed);
+}
+
+namespace {
+
+__attribute__((target("avx"))) void clearUpperHalves()
+{
+    __builtin_ia32_vzeroupper();
+}
+
+} // namespace
+
+void MP_clearUpperVectorState()
+{
+    static const bool s_bAvx = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx") != 0;
+    }();
+    if (s_bAvx)
+        clearUpperHalves();
+}
+
+void MP_SetWidePointLanesAllowed(bool allowed)
+{
+    s_bWidePointLanesAllowed.store(allowed, std::memory_order_relaxed);
+}
+
+namespace {
+
 // Unit diagonal that stands in for the direction of a black vector.
 constexpr float UNIT_DIAGONAL = 0.57735f;
 
@@ -61,6 +105,7 @@ struct SepiaArgs
 
 void MP_TaskPre1_calcPixelSepia(TaskFuncParams task)
 {
+    MP_clearUpperVectorState();
     MP_cubicSplineTableRow(task.y0, task.y1, MP_temp_table, MP_curveRowOf<SepiaArgs>(task));
 }
 
@@ -74,17 +119,21 @@ void sepiaEffect(const SepiaArgs &a, const MP_Params *params, int, int, const ui
         e[i] = c[i] * (1.0f - w) + a.m_fTint[i] * y * w;
 }
 
-void sepiaLanes(const SepiaArgs &a, const MP_Params *params, const MP_Floats4 *c, MP_Floats4 *e)
+template <typename F>
+[[gnu::always_inline]] inline void sepiaLanes(const SepiaArgs &a, const MP_Params *params, const uint16_t *,
+                                              const F *c, F *e)
 {
-    const MP_Floats4 y = MP_lumOfLanes(params, c);
-    const MP_Floats4 w = MP_lookUpLanes(MP_temp_table, MP_wrapTableIndexLanes(65535.0f * y));
+    const F y = MP_lumOfLanes(params, c);
+    const F w = MP_lookUpLanes(MP_temp_table, MP_wrapTableIndexLanes(65535.0f * y));
+#pragma GCC unroll 3
     for (int i = 0; i < 3; ++i)
         e[i] = c[i] * (1.0f - w) + a.m_fTint[i] * y * w;
 }
 
 constexpr TaskFunc MP_Task_calcPixelSepia = MP_Task_pointFull<SepiaArgs, sepiaEffect>;
 constexpr TaskFunc MP_Task_calcPixelSepiaReduced
-    = MP_Task_pointReducedLanes<SepiaArgs, sepiaEffect, MP_writeChannelHigh, sepiaLanes, MP_writeChannelHighLanes>;
+    = MP_Task_pointReducedLanes<SepiaArgs, sepiaEffect, MP_writeChannelHigh, sepiaLanes<MP_Floats4>,
+                                sepiaLanes<MP_Floats8>>;
 
 // ---------------------------------------------------------------------------
 // "Negativ"
@@ -105,13 +154,27 @@ void negativeEffect(const NegativeArgs &, const MP_Params *, int, int, const uin
 constexpr TaskFunc MP_Task_calcPixelNegative = MP_Task_pointFull<NegativeArgs, negativeEffect>;
 
 // Exact integer inversion; the float path of the full worker may differ by one.
+// The channels of a band's rows lie one after the other, so they are inverted
+// eight at a time regardless of the pixels they belong to.
 void MP_Task_calcPixelNegativeReduced(TaskFuncParams task)
 {
-    MP_runPointReducedWorker(task, MP_argsOf<NegativeArgs>(task).m_Base,
-                             [](int, int, const uint16_t *s, uint16_t *d) {
-                                 for (int i = 0; i < 3; ++i)
-                                     d[i] = static_cast<uint16_t>(65535 - s[i]);
-                             });
+    MP_clearUpperVectorState();
+    const MP_PointKernelArgs &a = MP_argsOf<NegativeArgs>(task).m_Base;
+    if (task.y1 <= task.y0)
+        return;
+    const size_t first = MP_pixelOffset(0, task.y0, a.m_iWidth);
+    const size_t end = MP_pixelOffset(0, task.y1, a.m_iWidth);
+    const uint16_t *s = a.m_pSource;
+    uint16_t *d = a.m_pDest;
+    size_t i = first;
+    for (; i + 8 <= end; i += 8) {
+        MP_Words8 v;
+        std::memcpy(&v, s + i, sizeof v);
+        v = 65535 - v;
+        std::memcpy(d + i, &v, sizeof v);
+    }
+    for (; i < end; ++i)
+        d[i] = static_cast<uint16_t>(65535 - s[i]);
 }
 
 // ---------------------------------------------------------------------------
@@ -196,34 +259,86 @@ void colorMixEffect(const ColorMixArgs &a, const MP_Params *params, int, int, co
     colorMixStage(a, params, p, c, e);
 }
 
-// The same stage and effect on four pixels in lanes.
-void colorMixStageLanes(const ColorMixArgs &a, const MP_Params *params, const MP_Floats4 *base,
-                        const MP_Floats4 *pixel, MP_Floats4 *out)
+// The same stage and effect in lanes.
+template <typename F>
+[[gnu::always_inline]] inline void colorMixStageLanes(const ColorMixArgs &a, const MP_Params *params, const F *base,
+                                                      const F *pixel, F *out)
 {
-    const MP_Floats4 u[3] = {base[0] + a.m_fColor[0], base[1] + a.m_fColor[1], base[2] + a.m_fColor[2]};
-    const MP_Floats4 q = u[0] * u[0] + u[1] * u[1] + u[2] * u[2];
-    const MP_Ints4 positive = q > 0.0f;
-    const MP_Floats4 inv = 1.0f / MP_sqrtLanes(positive ? q : MP_lanes(1.0f));
-    MP_Floats4 n[3];
+    const F u[3] = {base[0] + a.m_fColor[0], base[1] + a.m_fColor[1], base[2] + a.m_fColor[2]};
+    const F q = u[0] * u[0] + u[1] * u[1] + u[2] * u[2];
+    const MP_IntsOf<F> positive = q > 0.0f;
+    const F inv = 1.0f / MP_sqrtLanes(positive ? q : MP_lanesOf<F>(1.0f));
+    F n[3];
+#pragma GCC unroll 3
     for (int i = 0; i < 3; ++i)
-        n[i] = positive ? u[i] * inv : MP_lanes(UNIT_DIAGONAL);
-    const MP_Floats4 lambda = MP_lumOfLanes(params, base) / (MP_lumOfLanes(params, n) + 0.001f) * a.m_fStrength;
+        n[i] = positive ? u[i] * inv : MP_lanesOf<F>(UNIT_DIAGONAL);
+    const F lambda = MP_lumOfLanes(params, base) / (MP_lumOfLanes(params, n) + 0.001f) * a.m_fStrength;
     const float rest = 1.0f - a.m_fStrength;
+#pragma GCC unroll 3
     for (int i = 0; i < 3; ++i)
         out[i] = n[i] * lambda + pixel[i] * rest;
 }
 
-void colorMixLanes(const ColorMixArgs &a, const MP_Params *params, const MP_Floats4 *c, MP_Floats4 *e)
+template <typename F>
+[[gnu::always_inline]] inline void colorMixLanes(const ColorMixArgs &a, const MP_Params *params, const uint16_t *,
+                                                 const F *c, F *e)
 {
-    MP_Floats4 p[3];
+    F p[3];
     colorMixStageLanes(a, params, c, c, p);
     colorMixStageLanes(a, params, p, c, e);
 }
 
 constexpr TaskFunc MP_Task_calcPixelColorMix = MP_Task_pointFull<ColorMixArgs, colorMixEffect>;
+// Two groups of lanes a step, their first stages before their second ones:
+// the two chains of square roots and divisions overlap.
+template <typename F>
+[[gnu::always_inline]] inline void colorMixReducedPairs(const TaskFuncParams &task)
+{
+    const ColorMixArgs &a = MP_argsOf<ColorMixArgs>(task);
+    const MP_PointKernelArgs &b = a.m_Base;
+    constexpr int N = MP_laneCount<F>;
+    typedef MP_IntsOf<F> I;
+    for (int y = task.y0; y < task.y1; ++y) {
+        const uint16_t *s = b.m_pSource + MP_pixelOffset(0, y, b.m_iWidth);
+        uint16_t *d = b.m_pDest + MP_pixelOffset(0, y, b.m_iWidth);
+        int x = 0;
+        for (; x + 2 * N <= b.m_iWidth; x += 2 * N, s += 6 * N, d += 6 * N) {
+            I inA[3], inB[3];
+            MP_loadRgbLanes(s, inA);
+            MP_loadRgbLanes(s + 3 * N, inB);
+            F cA[3], cB[3];
+#pragma GCC unroll 3
+            for (int i = 0; i < 3; ++i) {
+                cA[i] = MP_readChannelLanes(inA[i]);
+                cB[i] = MP_readChannelLanes(inB[i]);
+            }
+            F pA[3], pB[3], eA[3], eB[3];
+            colorMixStageLanes(a, task.params, cA, cA, pA);
+            colorMixStageLanes(a, task.params, cB, cB, pB);
+            colorMixStageLanes(a, task.params, pA, cA, eA);
+            colorMixStageLanes(a, task.params, pB, cB, eB);
+            I outA[3], outB[3];
+#pragma GCC unroll 3
+            for (int i = 0; i < 3; ++i) {
+                outA[i] = MP_writeChannelLanes(eA[i]);
+                outB[i] = MP_writeChannelLanes(eB[i]);
+            }
+            MP_storeRgbLanes(d, outA);
+            MP_storeRgbLanes(d + 3 * N, outB);
+        }
+        for (; x < b.m_iWidth; ++x, s += 3, d += 3) {
+            const float c[3] = {MP_readChannel(s[0]), MP_readChannel(s[1]), MP_readChannel(s[2])};
+            float e[3];
+            colorMixEffect(a, task.params, x, y, s, c, e);
+            d[0] = MP_writeChannel(e[0]);
+            d[1] = MP_writeChannel(e[1]);
+            d[2] = MP_writeChannel(e[2]);
+        }
+    }
+}
+
 constexpr TaskFunc MP_Task_calcPixelColorMixReduced
-    = MP_Task_pointReducedLanes<ColorMixArgs, colorMixEffect, MP_writeChannel, colorMixLanes,
-                                MP_writeChannelLanes>;
+    = MP_Task_chooseLanes<colorMixReducedPairs<MP_Floats4>, colorMixReducedPairs<MP_Floats8>>;
 
 // ---------------------------------------------------------------------------
 // "graue Tinte"
@@ -237,6 +352,7 @@ struct ColorTintArgs
 
 void MP_TaskPre1_calcPixelColorTint(TaskFuncParams task)
 {
+    MP_clearUpperVectorState();
     MP_cubicSplineTableRow(task.y0, task.y1, MP_temp_table, MP_curveRowOf<ColorTintArgs>(task));
 }
 
@@ -253,17 +369,18 @@ void colorTintEffect(const ColorTintArgs &a, const MP_Params *params, int, int, 
 constexpr TaskFunc MP_Task_calcPixelColorTint = MP_Task_pointFull<ColorTintArgs, colorTintEffect>;
 
 // The same on the raw 16-bit values as floats.
-void MP_Task_calcPixelColorTintReduced(TaskFuncParams task)
+template <typename F>
+[[gnu::always_inline]] inline void colorTintReduced(const TaskFuncParams &task)
 {
     const ColorTintArgs &a = MP_argsOf<ColorTintArgs>(task);
     const float t = a.m_fBleach;
-    MP_runPointReducedLanes(
+    MP_runPointReducedLanes<F>(
         task, a.m_Base,
-        [&](const MP_Ints4 *in, MP_Ints4 *out) {
-            const MP_Floats4 c[3] = {__builtin_convertvector(in[0], MP_Floats4),
-                                     __builtin_convertvector(in[1], MP_Floats4),
-                                     __builtin_convertvector(in[2], MP_Floats4)};
-            const MP_Floats4 w = MP_lookUpLanes(MP_temp_table, MP_wrapTableIndexLanes(MP_lumOfLanes(task.params, c)));
+        [&](const uint16_t *, const MP_IntsOf<F> *in, MP_IntsOf<F> *out) __attribute__((always_inline)) {
+            const F c[3] = {__builtin_convertvector(in[0], F), __builtin_convertvector(in[1], F),
+                            __builtin_convertvector(in[2], F)};
+            const F w = MP_lookUpLanes(MP_temp_table, MP_wrapTableIndexLanes(MP_lumOfLanes(task.params, c)));
+#pragma GCC unroll 3
             for (int i = 0; i < 3; ++i)
                 out[i] = MP_truncIndexLanes(c[i] * (1.0f - w) + (c[i] * (1.0f - t) + 65535.0f * t) * w);
         },
@@ -275,6 +392,9 @@ void MP_Task_calcPixelColorTintReduced(TaskFuncParams task)
                     MP_truncIndex(c[i] * (1.0f - w) + (c[i] * (1.0f - t) + 65535.0f * t) * w));
         });
 }
+
+constexpr TaskFunc MP_Task_calcPixelColorTintReduced
+    = MP_Task_chooseLanes<colorTintReduced<MP_Floats4>, colorTintReduced<MP_Floats8>>;
 
 // ---------------------------------------------------------------------------
 // "Rote Augen"

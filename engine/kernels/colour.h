@@ -123,6 +123,14 @@ inline void MP_getRowColour(const MP_Params *params, int row, float *rgb)
 // Worker loops
 // ---------------------------------------------------------------------------
 
+// Clears the upper halves of the vector registers (vzeroupper) on a processor
+// with AVX. A thread can hold them set (the state it inherited, or 256-bit
+// library code that left them so), and then every legacy SSE instruction of
+// the base-instruction-set code pays a merge, the library's VEX-encoded powf
+// and logf a transition on every call: a table pass of powf ran ten times
+// slower. Every pass of the point operators starts with it.
+void MP_clearUpperVectorState();
+
 inline size_t MP_pixelOffset(int x, int y, int width)
 {
     return (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
@@ -136,6 +144,7 @@ template <typename Effect>
 inline void MP_runPointFullWorker(const TaskFuncParams &task, const MP_PointKernelArgs &args,
                                   Effect &&effect)
 {
+    MP_clearUpperVectorState();
     const MP_Params *params = task.params;
     const bool masked = params->geometry_needed != 0;
     for (int y = task.y0; y < task.y1; ++y) {
@@ -168,6 +177,7 @@ template <typename Pixel>
 inline void MP_runPointReducedWorker(const TaskFuncParams &task, const MP_PointKernelArgs &args,
                                      Pixel &&pixel)
 {
+    MP_clearUpperVectorState();
     for (int y = task.y0; y < task.y1; ++y) {
         const uint16_t *s = args.m_pSource + MP_pixelOffset(0, y, args.m_iWidth);
         uint16_t *d = args.m_pDest + MP_pixelOffset(0, y, args.m_iWidth);
@@ -212,52 +222,126 @@ void MP_Task_pointReduced(TaskFuncParams task)
 // Vector lanes
 // ---------------------------------------------------------------------------
 
-// The Reduced worker of a heavier effect takes four pixels of a row at a time
-// in vector lanes: each lane does the scalar effect's operations in the same
-// order (lane operations round as the scalar ones do, and nothing is
-// contracted), so the bytes stay the same; the pixels that do not fill four
-// lanes at a row's end take the scalar effect.
+// The Reduced worker of a heavier effect takes several pixels of a row at a
+// time in vector lanes: each lane does the scalar effect's operations in the
+// same order (lane operations round as the scalar ones do, square roots and
+// divisions are exact, and nothing is contracted), so the bytes stay the same;
+// the pixels that do not fill the lanes at a row's end take the scalar effect.
+// Four lanes with the base instruction set, eight on a processor with AVX2
+// (the helpers are written once for both widths and always inlined into the
+// worker compiled for that width).
+//
+// The eight-lane helpers are always inlined, so the calling convention of
+// 32-byte vectors without AVX never applies.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
 typedef float MP_Floats4 __attribute__((vector_size(16)));
 typedef int MP_Ints4 __attribute__((vector_size(16)));
 typedef uint16_t MP_Words4 __attribute__((vector_size(8)));
 typedef uint16_t MP_Words8 __attribute__((vector_size(16)));
+typedef float MP_Floats8 __attribute__((vector_size(32)));
+typedef int MP_Ints8 __attribute__((vector_size(32)));
+typedef uint16_t MP_Words16 __attribute__((vector_size(32)));
+
+// The int lanes that go with the float lanes F, and the lane count of F.
+template <typename F>
+using MP_IntsOf = decltype(F{} < 0.0f);
+template <typename F>
+constexpr int MP_laneCount = (int)(sizeof(F) / sizeof(float));
+
+// The float lanes that go with the int lanes I.
+template <typename I>
+struct MP_FloatLanesOf;
+template <>
+struct MP_FloatLanesOf<MP_Ints4>
+{
+    typedef MP_Floats4 Type;
+};
+template <>
+struct MP_FloatLanesOf<MP_Ints8>
+{
+    typedef MP_Floats8 Type;
+};
+template <typename I>
+using MP_FloatsOf = typename MP_FloatLanesOf<I>::Type;
 
 inline MP_Floats4 MP_lanes(float v)
 {
     return MP_Floats4{} + v;
 }
 
-inline MP_Floats4 MP_sqrtLanes(MP_Floats4 v)
+template <typename F>
+[[gnu::always_inline]] inline F MP_lanesOf(float v)
+{
+    return F{} + v;
+}
+
+[[gnu::always_inline]] inline MP_Floats4 MP_sqrtLanes(MP_Floats4 v)
 {
     return __builtin_ia32_sqrtps(v);
 }
 
-inline MP_Floats4 MP_lookUpLanes(const float *table, MP_Ints4 i)
+// Two four-lane roots: the base instruction set's square root needs no
+// function compiled for AVX, and the halves are exact all the same.
+[[gnu::always_inline]] inline MP_Floats8 MP_sqrtLanes(MP_Floats8 v)
+{
+    const MP_Floats4 low = __builtin_ia32_sqrtps(__builtin_shufflevector(v, v, 0, 1, 2, 3));
+    const MP_Floats4 high = __builtin_ia32_sqrtps(__builtin_shufflevector(v, v, 4, 5, 6, 7));
+    return __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7);
+}
+
+// table[i] of every lane. The lanes are built from the loaded values
+// directly: written one by one into memory and read back as a vector, they
+// would stall the load on the eight small stores.
+[[gnu::always_inline]] inline MP_Floats4 MP_lookUpLanes(const float *table, MP_Ints4 i)
 {
     return MP_Floats4{table[i[0]], table[i[1]], table[i[2]], table[i[3]]};
 }
 
-// MP_truncIndex of every lane.
-inline MP_Ints4 MP_truncIndexLanes(MP_Floats4 v)
+[[gnu::always_inline]] inline MP_Floats8 MP_lookUpLanes(const float *table, MP_Ints8 i)
 {
-    const MP_Ints4 inside = (v < 2147483520.0f) & (v > -2147483520.0f);
-    return inside ? __builtin_convertvector(inside ? v : MP_Floats4{}, MP_Ints4) : MP_Ints4{};
+    return MP_Floats8{table[i[0]], table[i[1]], table[i[2]], table[i[3]],
+                      table[i[4]], table[i[5]], table[i[6]], table[i[7]]};
+}
+
+// table[p[3 j]] for every lane j: a curve over one 16-bit channel, indexed
+// straight from the picture.
+template <typename F>
+[[gnu::always_inline]] inline F MP_lookUpChannelLanes(const float *table, const uint16_t *p)
+{
+    if constexpr (MP_laneCount<F> == 4)
+        return F{table[p[0]], table[p[3]], table[p[6]], table[p[9]]};
+    else
+        return F{table[p[0]], table[p[3]], table[p[6]], table[p[9]],
+                 table[p[12]], table[p[15]], table[p[18]], table[p[21]]};
+}
+
+// MP_truncIndex of every lane.
+template <typename F>
+[[gnu::always_inline]] inline MP_IntsOf<F> MP_truncIndexLanes(F v)
+{
+    typedef MP_IntsOf<F> I;
+    const I inside = (v < 2147483520.0f) & (v > -2147483520.0f);
+    return inside ? __builtin_convertvector(inside ? v : F{}, I) : I{};
 }
 
 // MP_wrapTableIndex and MP_clampTableIndex of every lane.
-inline MP_Ints4 MP_wrapTableIndexLanes(MP_Floats4 v)
+template <typename F>
+[[gnu::always_inline]] inline MP_IntsOf<F> MP_wrapTableIndexLanes(F v)
 {
     return MP_truncIndexLanes(v) & 0xFFFF;
 }
 
-inline MP_Ints4 MP_clampTableIndexLanes(MP_Floats4 v)
+template <typename F>
+[[gnu::always_inline]] inline MP_IntsOf<F> MP_clampTableIndexLanes(F v)
 {
-    const MP_Ints4 i = MP_truncIndexLanes(v);
-    return i < 0 ? MP_Ints4{} : (i > 65535 ? MP_Ints4{} + 65535 : i);
+    typedef MP_IntsOf<F> I;
+    const I i = MP_truncIndexLanes(v);
+    return i < 0 ? I{} : (i > 65535 ? I{} + 65535 : i);
 }
 
 // The channels of four neighbouring RGB16 pixels.
-inline void MP_loadRgbLanes(const uint16_t *p, MP_Ints4 *rgb)
+[[gnu::always_inline]] inline void MP_loadRgbLanes(const uint16_t *p, MP_Ints4 *rgb)
 {
     MP_Words8 low;
     MP_Words4 high;
@@ -269,8 +353,21 @@ inline void MP_loadRgbLanes(const uint16_t *p, MP_Ints4 *rgb)
     rgb[2] = __builtin_convertvector(__builtin_shufflevector(low, both, 2, 5, 8, 11), MP_Ints4);
 }
 
+// The channels of eight neighbouring RGB16 pixels.
+[[gnu::always_inline]] inline void MP_loadRgbLanes(const uint16_t *p, MP_Ints8 *rgb)
+{
+    MP_Words16 low;
+    MP_Words8 high;
+    std::memcpy(&low, p, sizeof low);
+    std::memcpy(&high, p + 16, sizeof high);
+    const MP_Words16 both = __builtin_shufflevector(high, high, 0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3, 4, 5, 6, 7);
+    rgb[0] = __builtin_convertvector(__builtin_shufflevector(low, both, 0, 3, 6, 9, 12, 15, 18, 21), MP_Ints8);
+    rgb[1] = __builtin_convertvector(__builtin_shufflevector(low, both, 1, 4, 7, 10, 13, 16, 19, 22), MP_Ints8);
+    rgb[2] = __builtin_convertvector(__builtin_shufflevector(low, both, 2, 5, 8, 11, 14, 17, 20, 23), MP_Ints8);
+}
+
 // Stores the low 16 bits of each lane as four RGB16 pixels.
-inline void MP_storeRgbLanes(uint16_t *p, const MP_Ints4 *rgb)
+[[gnu::always_inline]] inline void MP_storeRgbLanes(uint16_t *p, const MP_Ints4 *rgb)
 {
     const MP_Words4 r = __builtin_convertvector(rgb[0], MP_Words4);
     const MP_Words4 g = __builtin_convertvector(rgb[1], MP_Words4);
@@ -283,45 +380,67 @@ inline void MP_storeRgbLanes(uint16_t *p, const MP_Ints4 *rgb)
     std::memcpy(p + 8, &high, sizeof high);
 }
 
-// MP_readChannel of every lane.
-inline MP_Floats4 MP_readChannelLanes(MP_Ints4 v)
+// The same for eight pixels.
+[[gnu::always_inline]] inline void MP_storeRgbLanes(uint16_t *p, const MP_Ints8 *rgb)
 {
-    return __builtin_convertvector(v, MP_Floats4) * MP_INV65535;
+    const MP_Words8 r = __builtin_convertvector(rgb[0], MP_Words8);
+    const MP_Words8 g = __builtin_convertvector(rgb[1], MP_Words8);
+    const MP_Words8 b = __builtin_convertvector(rgb[2], MP_Words8);
+    const MP_Words16 rg = __builtin_shufflevector(r, g, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    const MP_Words16 bb = __builtin_shufflevector(b, b, 0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3, 4, 5, 6, 7);
+    const MP_Words16 low = __builtin_shufflevector(rg, bb, 0, 8, 16, 1, 9, 17, 2, 10, 18, 3, 11, 19, 4, 12, 20, 5);
+    const MP_Words8 high = __builtin_shufflevector(rg, bb, 13, 21, 6, 14, 22, 7, 15, 23);
+    std::memcpy(p, &low, sizeof low);
+    std::memcpy(p + 16, &high, sizeof high);
+}
+
+// MP_readChannel of every lane.
+template <typename I>
+[[gnu::always_inline]] inline MP_FloatsOf<I> MP_readChannelLanes(I v)
+{
+    return __builtin_convertvector(v, MP_FloatsOf<I>) * MP_INV65535;
 }
 
 // MP_writeChannel, MP_writeChannelRaw and MP_writeChannelHigh of every lane
 // (the low 16 bits hold the result).
-inline MP_Ints4 MP_writeChannelLanes(MP_Floats4 c)
+template <typename F>
+[[gnu::always_inline]] inline MP_IntsOf<F> MP_writeChannelLanes(F c)
 {
-    const MP_Ints4 t = __builtin_convertvector((c > 0.0f) & (c < 1.0f) ? 65535.0f * c : MP_Floats4{}, MP_Ints4);
-    return !(c > 0.0f) ? MP_Ints4{} : (c >= 1.0f ? MP_Ints4{} + 65535 : t);
+    typedef MP_IntsOf<F> I;
+    const I t = __builtin_convertvector((c > 0.0f) & (c < 1.0f) ? 65535.0f * c : F{}, I);
+    return !(c > 0.0f) ? I{} : (c >= 1.0f ? I{} + 65535 : t);
 }
 
-inline MP_Ints4 MP_writeChannelRawLanes(MP_Floats4 c)
+template <typename F>
+[[gnu::always_inline]] inline MP_IntsOf<F> MP_writeChannelRawLanes(F c)
 {
     return MP_truncIndexLanes(65535.0f * c);
 }
 
-inline MP_Ints4 MP_writeChannelHighLanes(MP_Floats4 c)
+template <typename F>
+[[gnu::always_inline]] inline MP_IntsOf<F> MP_writeChannelHighLanes(F c)
 {
-    return c > 1.0f ? MP_Ints4{} + 65535 : MP_truncIndexLanes(65535.0f * c);
+    typedef MP_IntsOf<F> I;
+    return c > 1.0f ? I{} + 65535 : MP_truncIndexLanes(65535.0f * c);
 }
 
-// The Reduced worker over the rows of one band with lanes(in, out) on the
-// 16-bit channels of four pixels and pixel(x, y, s, d) for the rest.
-template <typename Lanes, typename Pixel>
-inline void MP_runPointReducedLanes(const TaskFuncParams &task, const MP_PointKernelArgs &args, Lanes &&lanes,
-                                    Pixel &&pixel)
+// The Reduced worker over the rows of one band with lanes(s, in, out) on the
+// 16-bit channels of MP_laneCount<F> pixels at s (their int lanes I in, out)
+// and pixel(x, y, s, d) for the rest.
+template <typename F, typename Lanes, typename Pixel>
+[[gnu::always_inline]] inline void MP_runPointReducedLanes(const TaskFuncParams &task, const MP_PointKernelArgs &args,
+                                                           Lanes &&lanes, Pixel &&pixel)
 {
+    constexpr int N = MP_laneCount<F>;
     for (int y = task.y0; y < task.y1; ++y) {
         const uint16_t *s = args.m_pSource + MP_pixelOffset(0, y, args.m_iWidth);
         uint16_t *d = args.m_pDest + MP_pixelOffset(0, y, args.m_iWidth);
         int x = 0;
-        for (; x + 4 <= args.m_iWidth; x += 4, s += 12, d += 12) {
-            MP_Ints4 in[3];
+        for (; x + N <= args.m_iWidth; x += N, s += 3 * N, d += 3 * N) {
+            MP_IntsOf<F> in[3];
             MP_loadRgbLanes(s, in);
-            MP_Ints4 out[3];
-            lanes(in, out);
+            MP_IntsOf<F> out[3];
+            lanes(s, in, out);
             MP_storeRgbLanes(d, out);
         }
         for (; x < args.m_iWidth; ++x, s += 3, d += 3)
@@ -329,25 +448,60 @@ inline void MP_runPointReducedLanes(const TaskFuncParams &task, const MP_PointKe
     }
 }
 
-// The Reduced worker of an effect that has a lane form: Lanes(args, params,
-// c, e) on the 0..1 channels of four pixels, each channel written by
-// WriteLanes; the scalar Effect and Write take the rest of a row.
-template <typename Args>
-using MP_PointLaneEffect = void (*)(const Args &args, const MP_Params *params, const MP_Floats4 *c,
-                                    MP_Floats4 *e);
+// Whether the workers with lanes take eight lanes: the processor has AVX2 and
+// the test seam below allows it.
+bool MP_widePointLanes();
 
-template <typename Args, MP_PointEffect<Args> Effect, uint16_t (*Write)(float), MP_PointLaneEffect<Args> Lanes,
-          MP_Ints4 (*WriteLanes)(MP_Floats4)>
-void MP_Task_pointReducedLanes(TaskFuncParams task)
+// Test seam: false makes the point operators take their four-lane workers even
+// on a processor with AVX2, so both builds can be compared on one machine.
+void MP_SetWidePointLanesAllowed(bool allowed);
+
+// A worker with lanes compiled twice: Base with four lanes for the base
+// instruction set, Wide with eight compiled for AVX2 (no fused multiply-add:
+// contraction is off and AVX2 alone does not enable it), chosen at each call
+// by the processor (a plain test, not an ifunc: the sanitizers cannot run code
+// while relocating).
+template <void (*Wide)(const TaskFuncParams &)>
+__attribute__((target("avx2"))) void MP_Task_wideLanes(TaskFuncParams task)
+{
+    Wide(task);
+}
+
+template <void (*Base)(const TaskFuncParams &), void (*Wide)(const TaskFuncParams &)>
+void MP_Task_chooseLanes(TaskFuncParams task)
+{
+    if (MP_widePointLanes()) {
+        MP_Task_wideLanes<Wide>(task);
+    } else {
+        MP_clearUpperVectorState();
+        Base(task);
+    }
+}
+
+// The Reduced worker of an effect that has a lane form: Lanes(args, params, s,
+// c, e) on the 0..1 channels c of the pixels at s, for four and for eight
+// lanes, each channel written by WriteLanes; the scalar Effect and Write take
+// the rest of a row.
+template <typename Args, typename F>
+using MP_PointLaneEffect = void (*)(const Args &args, const MP_Params *params, const uint16_t *s, const F *c,
+                                    F *e);
+
+// The lane form of a Reduced worker's conversion Write (specialised for each).
+template <uint16_t (*Write)(float)>
+struct MP_WriteLanesOf;
+
+template <typename Args, typename F, MP_PointEffect<Args> Effect, uint16_t (*Write)(float),
+          MP_PointLaneEffect<Args, F> Lanes, MP_IntsOf<F> (*WriteLanes)(F)>
+[[gnu::always_inline]] inline void MP_pointReducedLanesBody(const TaskFuncParams &task)
 {
     const Args &a = MP_argsOf<Args>(task);
-    MP_runPointReducedLanes(
+    MP_runPointReducedLanes<F>(
         task, a.m_Base,
-        [&](const MP_Ints4 *in, MP_Ints4 *out) {
-            const MP_Floats4 c[3] = {MP_readChannelLanes(in[0]), MP_readChannelLanes(in[1]),
-                                     MP_readChannelLanes(in[2])};
-            MP_Floats4 e[3];
-            Lanes(a, task.params, c, e);
+        [&](const uint16_t *s, const MP_IntsOf<F> *in, MP_IntsOf<F> *out) __attribute__((always_inline)) {
+            const F c[3] = {MP_readChannelLanes(in[0]), MP_readChannelLanes(in[1]), MP_readChannelLanes(in[2])};
+            F e[3];
+            Lanes(a, task.params, s, c, e);
+#pragma GCC unroll 3
             for (int i = 0; i < 3; ++i)
                 out[i] = WriteLanes(e[i]);
         },
@@ -361,11 +515,29 @@ void MP_Task_pointReducedLanes(TaskFuncParams task)
         });
 }
 
+template <typename Args, MP_PointEffect<Args> Effect, uint16_t (*Write)(float),
+          MP_PointLaneEffect<Args, MP_Floats4> Lanes4, MP_PointLaneEffect<Args, MP_Floats8> Lanes8>
+constexpr TaskFunc MP_Task_pointReducedLanes = MP_Task_chooseLanes<
+    MP_pointReducedLanesBody<Args, MP_Floats4, Effect, Write, Lanes4, MP_WriteLanesOf<Write>::template lanes<MP_Floats4>>,
+    MP_pointReducedLanesBody<Args, MP_Floats8, Effect, Write, Lanes8, MP_WriteLanesOf<Write>::template lanes<MP_Floats8>>>;
+
+template <>
+struct MP_WriteLanesOf<MP_writeChannel>
+{
+    template <typename F>
+    [[gnu::always_inline]] static MP_IntsOf<F> lanes(F c)
+    {
+        return MP_writeChannelLanes(c);
+    }
+};
+
 // Luminance with the record's weights, in lanes.
-inline MP_Floats4 MP_lumOfLanes(const MP_Params *params, const MP_Floats4 *rgb)
+template <typename F>
+[[gnu::always_inline]] inline F MP_lumOfLanes(const MP_Params *params, const F *rgb)
 {
     return params->lumr * rgb[0] + params->lumg * rgb[1] + params->lumb * rgb[2];
 }
+#pragma GCC diagnostic pop
 
 // ---------------------------------------------------------------------------
 // Conversions and table indices
@@ -414,12 +586,42 @@ inline uint16_t MP_writeChannelRaw(float v)
     return static_cast<uint16_t>(MP_truncIndex(65535.0f * v));
 }
 
-// (log2(1 + x))^e for the table indices [first, end): (ln(1 + x))^e x factor,
-// where factor = 1 / (ln 2)^e as the operator computes it.
+// The lane forms of the Reduced workers' conversions.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
+template <>
+struct MP_WriteLanesOf<MP_writeChannelRaw>
+{
+    template <typename F>
+    [[gnu::always_inline]] static MP_IntsOf<F> lanes(F c)
+    {
+        return MP_writeChannelRawLanes(c);
+    }
+};
+
+template <>
+struct MP_WriteLanesOf<MP_writeChannelHigh>
+{
+    template <typename F>
+    [[gnu::always_inline]] static MP_IntsOf<F> lanes(F c)
+    {
+        return MP_writeChannelHighLanes(c);
+    }
+};
+#pragma GCC diagnostic pop
+
+// (log2(1 + x))^e at the table index i, x = i / 65535, and the same for the
+// table indices [first, end): (ln(1 + x))^e x factor, where factor =
+// 1 / (ln 2)^e as the operator computes it.
+inline float MP_log2Power(int i, float exponent, float factor)
+{
+    return powf(logf((float)i * MP_INV65535 + 1.0f), exponent) * factor;
+}
+
 inline void MP_fillLog2PowerTable(float *table, int first, int end, float exponent, float factor)
 {
     for (int i = first; i < end; ++i)
-        table[i] = powf(logf((float)i * MP_INV65535 + 1.0f), exponent) * factor;
+        table[i] = MP_log2Power(i, exponent, factor);
 }
 
 // The record's preview scale limited to 0..1 (NaN gives 0), for sizes and

@@ -8,6 +8,10 @@
 
 #include <cmath>
 
+// The eight-lane effects are always inlined into the AVX2 workers, so the
+// calling convention of 32-byte vectors without AVX never applies.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
 namespace {
 
 
@@ -42,6 +46,7 @@ float limitGamma(float g)
 // Both operators share their passes: only the gammas differ.
 void MP_TaskPre1_calcPixelColorBalance(TaskFuncParams task)
 {
+    MP_clearUpperVectorState();
     const ChannelGammaArgs &a = MP_argsOf<ChannelGammaArgs>(task);
     for (int c = 0; c < 3; ++c) {
         float *table = s_ChannelTables[c];
@@ -58,9 +63,19 @@ void channelGammaEffect(const ChannelGammaArgs &, const MP_Params *, int, int, c
         e[c] = s_ChannelTables[c][s[c]];
 }
 
+template <typename F>
+[[gnu::always_inline]] inline void channelGammaLanes(const ChannelGammaArgs &, const MP_Params *, const uint16_t *s,
+                                                     const F *, F *e)
+{
+#pragma GCC unroll 3
+    for (int c = 0; c < 3; ++c)
+        e[c] = MP_lookUpChannelLanes<F>(s_ChannelTables[c], s + c);
+}
+
 constexpr TaskFunc MP_Task_calcPixelColorBalance = MP_Task_pointFull<ChannelGammaArgs, channelGammaEffect>;
 constexpr TaskFunc MP_Task_calcPixelColorBalanceReduced
-    = MP_Task_pointReduced<ChannelGammaArgs, channelGammaEffect, MP_writeChannelRaw>;
+    = MP_Task_pointReducedLanes<ChannelGammaArgs, channelGammaEffect, MP_writeChannelRaw,
+                                channelGammaLanes<MP_Floats4>, channelGammaLanes<MP_Floats8>>;
 
 int32_t runChannelGamma(const MP_KernelInfo &row, int32_t width, int32_t height, uint16_t *source,
                         uint16_t *dest, MP_Params *params, bool balanced)
@@ -101,6 +116,7 @@ struct ManualRGBArgs
 // The channel range lummin..lummax of the record stretched to 0..65535.
 void MP_TaskPre1_calcPixelManualRGBpoint(TaskFuncParams task)
 {
+    MP_clearUpperVectorState();
     const ManualRGBArgs &a = MP_argsOf<ManualRGBArgs>(task);
     const float lo = task.params->lummin;
     const float range = task.params->lummax - lo;
@@ -148,25 +164,33 @@ struct ColorIntensityArgs
     float m_fFactor; // 1 / (ln 2)^e
 };
 
+// The curve is read per channel at the index trunc(65535 x c) of the channel's
+// 0..1 value c, so it is tabulated over the 16-bit channel itself: the workers
+// index it with the picture's values and convert nothing.
 void MP_TaskPre1_calcPixelColorIntensity(TaskFuncParams task)
 {
+    MP_clearUpperVectorState();
     const ColorIntensityArgs &a = MP_argsOf<ColorIntensityArgs>(task);
-    MP_fillLog2PowerTable(MP_temp_table, task.y0, task.y1, a.m_fExponent, a.m_fFactor);
+    for (int i = task.y0; i < task.y1; ++i) {
+        const int index = MP_clampTableIndex(65535.0f * MP_readChannel((uint16_t)i));
+        MP_temp_table[i] = MP_log2Power(index, a.m_fExponent, a.m_fFactor);
+    }
 }
 
 void MP_TaskPre2_calcPixelColorIntensity(TaskFuncParams task)
 {
+    MP_clearUpperVectorState();
     MP_cubicSplineTableRow(task.y0, task.y1, MP_temp2_table, MP_curveRowOf<ColorIntensityArgs>(task));
 }
 
 // The channels spread apart (or together) at a kept channel sum, mixed in by
 // the weight curve over the luminance.
-void colorIntensityEffect(const ColorIntensityArgs &, const MP_Params *params, int, int, const uint16_t *,
+void colorIntensityEffect(const ColorIntensityArgs &, const MP_Params *params, int, int, const uint16_t *s,
                           const float *c, float *e)
 {
     float curved[3];
     for (int i = 0; i < 3; ++i)
-        curved[i] = MP_temp_table[MP_clampTableIndex(65535.0f * c[i])];
+        curved[i] = MP_temp_table[s[i]];
     const float sum = curved[0] + curved[1] + curved[2];
     const float h = sum > 0.0f ? (c[0] + c[1] + c[2]) / sum : 1.0f;
     const float w = MP_temp2_table[MP_clampTableIndex(65535.0f * MP_lumOf(params, c[0], c[1], c[2]))];
@@ -178,18 +202,22 @@ void colorIntensityEffect(const ColorIntensityArgs &, const MP_Params *params, i
     }
 }
 
-void colorIntensityLanes(const ColorIntensityArgs &, const MP_Params *params, const MP_Floats4 *c, MP_Floats4 *e)
+template <typename F>
+[[gnu::always_inline]] inline void colorIntensityLanes(const ColorIntensityArgs &, const MP_Params *params,
+                                                       const uint16_t *s, const F *c, F *e)
 {
-    MP_Floats4 curved[3];
+    F curved[3];
+#pragma GCC unroll 3
     for (int i = 0; i < 3; ++i)
-        curved[i] = MP_lookUpLanes(MP_temp_table, MP_clampTableIndexLanes(65535.0f * c[i]));
-    const MP_Floats4 sum = curved[0] + curved[1] + curved[2];
-    const MP_Ints4 positive = sum > 0.0f;
-    const MP_Floats4 h = positive ? (c[0] + c[1] + c[2]) / (positive ? sum : MP_lanes(1.0f)) : MP_lanes(1.0f);
-    const MP_Floats4 w = MP_lookUpLanes(MP_temp2_table, MP_clampTableIndexLanes(65535.0f * MP_lumOfLanes(params, c)));
+        curved[i] = MP_lookUpChannelLanes<F>(MP_temp_table, s + i);
+    const F sum = curved[0] + curved[1] + curved[2];
+    const MP_IntsOf<F> positive = sum > 0.0f;
+    const F h = positive ? (c[0] + c[1] + c[2]) / (positive ? sum : MP_lanesOf<F>(1.0f)) : MP_lanesOf<F>(1.0f);
+    const F w = MP_lookUpLanes(MP_temp2_table, MP_clampTableIndexLanes(65535.0f * MP_lumOfLanes(params, c)));
+#pragma GCC unroll 3
     for (int i = 0; i < 3; ++i) {
-        MP_Floats4 v = h * curved[i];
-        v = v > 1.0f ? MP_lanes(1.0f) : v;
+        F v = h * curved[i];
+        v = v > 1.0f ? MP_lanesOf<F>(1.0f) : v;
         e[i] = c[i] * (1.0f - w) + v * w;
     }
 }
@@ -197,8 +225,8 @@ void colorIntensityLanes(const ColorIntensityArgs &, const MP_Params *params, co
 constexpr TaskFunc MP_Task_calcPixelColorIntensity
     = MP_Task_pointFull<ColorIntensityArgs, colorIntensityEffect>;
 constexpr TaskFunc MP_Task_calcPixelColorIntensityReduced
-    = MP_Task_pointReducedLanes<ColorIntensityArgs, colorIntensityEffect, MP_writeChannelRaw, colorIntensityLanes,
-                                MP_writeChannelRawLanes>;
+    = MP_Task_pointReducedLanes<ColorIntensityArgs, colorIntensityEffect, MP_writeChannelRaw,
+                                colorIntensityLanes<MP_Floats4>, colorIntensityLanes<MP_Floats8>>;
 
 // The slider's lower half is quartered: e = 2.5 s below 0.5, 10 s - 3.75 above.
 float colorIntensityExponent(float s)

@@ -10,6 +10,10 @@
 
 #include <cmath>
 
+// The eight-lane effects are always inlined into the AVX2 workers, so the
+// calling convention of 32-byte vectors without AVX never applies.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
 // ---------------------------------------------------------------------------
 // Hue decomposition and reconstruction
 // ---------------------------------------------------------------------------
@@ -162,6 +166,7 @@ struct HSLArgs
 
 void MP_TaskPre1_calcPixelHSL(TaskFuncParams task)
 {
+    MP_clearUpperVectorState();
     MP_cubicSplineTableRow(task.y0, task.y1, MP_temp2_table, MP_curveRowOf<HSLArgs>(task));
 }
 
@@ -180,69 +185,75 @@ void hslEffect(const HSLArgs &a, const MP_Params *params, int, int, const uint16
 }
 
 // floor(x) of every lane: values from 2^23 up are whole already.
-MP_Floats4 floorLanes(MP_Floats4 x)
+template <typename F>
+[[gnu::always_inline]] inline F floorLanes(F x)
 {
-    const MP_Ints4 small = (x < 8388608.0f) & (x > -8388608.0f);
-    const MP_Floats4 t = __builtin_convertvector(__builtin_convertvector(small ? x : MP_Floats4{}, MP_Ints4),
-                                                 MP_Floats4);
-    const MP_Floats4 down = t > x ? t - 1.0f : t;
+    const MP_IntsOf<F> small = (x < 8388608.0f) & (x > -8388608.0f);
+    const F t = __builtin_convertvector(__builtin_convertvector(small ? x : F{}, MP_IntsOf<F>), F);
+    const F down = t > x ? t - 1.0f : t;
     return small ? down : x;
 }
 
-MP_Floats4 clampLanes(MP_Floats4 v, float lo, float hi)
+template <typename F>
+[[gnu::always_inline]] inline F clampLanes(F v, float lo, float hi)
 {
-    return v < lo ? MP_lanes(lo) : (v > hi ? MP_lanes(hi) : v);
+    return v < lo ? MP_lanesOf<F>(lo) : (v > hi ? MP_lanesOf<F>(hi) : v);
 }
 
-// The HSL effect of four pixels, branch for branch the scalar MP_rgbToHsv,
+// The HSL effect in lanes, branch for branch the scalar MP_rgbToHsv,
 // clamps, wrapHue and MP_hsvToRgb (sector position by multiplication).
-void hslLanes(const HSLArgs &a, const MP_Params *params, const MP_Floats4 *c, MP_Floats4 *e)
+template <typename F>
+[[gnu::always_inline]] inline void hslLanes(const HSLArgs &a, const MP_Params *params, const uint16_t *, const F *c,
+                                             F *e)
 {
-    const MP_Floats4 r = c[0], g = c[1], b = c[2];
-    MP_Floats4 v = g > r ? g : r;
+    const F r = c[0], g = c[1], b = c[2];
+    F v = g > r ? g : r;
     v = b > v ? b : v;
-    MP_Floats4 lo = g < r ? g : r;
+    F lo = g < r ? g : r;
     lo = b < lo ? b : lo;
-    MP_Floats4 d = v - lo;
-    d = d > 0.0f ? d : MP_lanes(0.001f);
-    const MP_Ints4 black = v == 0.0f;
-    const MP_Floats4 hsvS = black ? MP_Floats4{} : d / (black ? MP_lanes(1.0f) : v);
-    const MP_Floats4 hsvV = black ? MP_Floats4{} : v;
-    const MP_Ints4 redMax = r == v;
-    const MP_Ints4 greenMax = g == v;
-    const MP_Floats4 part = (redMax ? g - b : (greenMax ? b - r : r - g)) / d;
-    MP_Floats4 hue = redMax ? part : (greenMax ? 2.0f + part : 4.0f + part);
+    F d = v - lo;
+    d = d > 0.0f ? d : MP_lanesOf<F>(0.001f);
+    const MP_IntsOf<F> black = v == 0.0f;
+    const F hsvS = black ? F{} : d / (black ? MP_lanesOf<F>(1.0f) : v);
+    const F hsvV = black ? F{} : v;
+    const MP_IntsOf<F> redMax = r == v;
+    const MP_IntsOf<F> greenMax = g == v;
+    const F part = (redMax ? g - b : (greenMax ? b - r : r - g)) / d;
+    F hue = redMax ? part : (greenMax ? 2.0f + part : 4.0f + part);
     hue = 60.0f * hue;
     hue = hue < 0.0f ? hue + 360.0f : hue;
-    hue = black ? MP_Floats4{} : hue;
+    hue = black ? F{} : hue;
 
-    const MP_Floats4 sat = clampLanes(hsvS + a.m_fSatOffset, 0.001f, 1.0f);
-    const MP_Floats4 val = clampLanes(hsvV + a.m_fValOffset, 0.0f, 1.0f);
-    MP_Floats4 h = hue + a.m_fHueTurn;
+    const F sat = clampLanes(hsvS + a.m_fSatOffset, 0.001f, 1.0f);
+    const F val = clampLanes(hsvV + a.m_fValOffset, 0.0f, 1.0f);
+    F h = hue + a.m_fHueTurn;
     h = h < 0.0f ? h + 360.0f : (h >= 360.0f ? h - 360.0f : h);
 
-    const MP_Floats4 x = h * 0.016666666f;
-    const MP_Floats4 whole = floorLanes(x);
-    const MP_Floats4 f = x - whole;
-    MP_Ints4 sector = MP_truncIndexLanes(whole) % 6;
+    const F x = h * 0.016666666f;
+    const F whole = floorLanes(x);
+    const F f = x - whole;
+    MP_IntsOf<F> sector = MP_truncIndexLanes(whole) % 6;
     sector = sector < 0 ? sector + 6 : sector;
-    const MP_Floats4 p = val * (1.0f - sat);
-    const MP_Floats4 q = val * (1.0f - sat * f);
-    const MP_Floats4 t = val * (1.0f - sat * (1.0f - f));
-    const MP_Ints4 s1 = sector == 1, s2 = sector == 2, s3 = sector == 3, s4 = sector == 4, s5 = sector == 5;
-    const MP_Floats4 turned[3] = {
-        s1 ? q : (s2 ? p : (s3 ? p : (s4 ? t : val))),
-        s1 ? val : (s2 ? val : (s3 ? q : (s4 ? p : (s5 ? p : t)))),
-        s1 ? p : (s2 ? t : (s3 ? val : (s4 ? val : (s5 ? q : p)))),
+    const F p = val * (1.0f - sat);
+    const F q = val * (1.0f - sat * f);
+    const F t = val * (1.0f - sat * (1.0f - f));
+    // The six-sector choice of MP_hsvToRgb, each channel from its four
+    // candidates (sector 0 is what no other sector takes).
+    const MP_IntsOf<F> s1 = sector == 1, s2 = sector == 2, s3 = sector == 3, s4 = sector == 4, s5 = sector == 5;
+    const F turned[3] = {
+        s1 ? q : (s4 ? t : ((s2 | s3) ? p : val)),
+        (s1 | s2) ? val : (s3 ? q : ((s4 | s5) ? p : t)),
+        s2 ? t : (s5 ? q : ((s3 | s4) ? val : p)),
     };
-    const MP_Floats4 m = MP_lookUpLanes(MP_temp2_table, MP_wrapTableIndexLanes(65535.0f * MP_lumOfLanes(params, c)));
+    const F m = MP_lookUpLanes(MP_temp2_table, MP_wrapTableIndexLanes(65535.0f * MP_lumOfLanes(params, c)));
+#pragma GCC unroll 3
     for (int i = 0; i < 3; ++i)
         e[i] = c[i] * (1.0f - m) + turned[i] * m;
 }
 
 constexpr TaskFunc MP_Task_calcPixelHSL = MP_Task_pointFull<HSLArgs, hslEffect>;
 constexpr TaskFunc MP_Task_calcPixelHSLReduced
-    = MP_Task_pointReducedLanes<HSLArgs, hslEffect, MP_writeChannelRaw, hslLanes, MP_writeChannelRawLanes>;
+    = MP_Task_pointReducedLanes<HSLArgs, hslEffect, MP_writeChannelRaw, hslLanes<MP_Floats4>, hslLanes<MP_Floats8>>;
 
 // ---------------------------------------------------------------------------
 // "Farbtöne anpassen": each sector turned by its own angle, on squared channels
@@ -256,6 +267,7 @@ struct HueShiftArgs
 
 void MP_TaskPre2_calcPixelHueShift(TaskFuncParams task)
 {
+    MP_clearUpperVectorState();
     for (int i = task.y0; i < task.y1; ++i) {
         const float x = (float)i * MP_INV65535;
         MP_temp_table[i] = powf(x, 0.1f);

@@ -125,6 +125,7 @@ struct TemperatureArgs
 
 void MP_TaskPre1_calcPixelColorTemperature(TaskFuncParams task)
 {
+    MP_clearUpperVectorState();
     fillMaskWeights(task, MP_curveRowOf<TemperatureArgs>(task));
 }
 
@@ -154,6 +155,7 @@ struct DaytimeArgs
 
 void MP_TaskPre1_calcPixelDaytime(TaskFuncParams task)
 {
+    MP_clearUpperVectorState();
     fillMaskWeights(task, MP_curveRowOf<DaytimeArgs>(task));
     const float gamma = MP_argsOf<DaytimeArgs>(task).m_fGamma;
     for (int i = task.y0; i < task.y1; ++i)
@@ -196,6 +198,7 @@ float lightShadowExponent(float v)
 
 void MP_TaskPre1_calcPixelColorLightShadow(TaskFuncParams task)
 {
+    MP_clearUpperVectorState();
     const LightShadowArgs &a = MP_argsOf<LightShadowArgs>(task);
     MP_fillLog2PowerTable(MP_temp_table, task.y0, task.y1, a.m_fExponent[0], a.m_fFactor[0]);
     MP_fillLog2PowerTable(MP_temp2_table, task.y0, task.y1, a.m_fExponent[1], a.m_fFactor[1]);

@@ -6,6 +6,7 @@
 #include "tests/engine/kernels/test_colour_support.h"
 
 #include "engine/MP_calccl.h"
+#include "engine/kernels/colour.h"
 #include "engine/kernelthreads.h"
 
 #include <gtest/gtest.h>
@@ -143,6 +144,42 @@ TEST_P(ColourSweep, TinyPicturesRun)
     uint16_t pixel[3] = {1, 2, 3};
     EXPECT_EQ(MP_UI_executeKernel(k.m_pName, 4, 0, pixel, pixel, 6, 6, record.get(), -1, 0.0f, 1.0f), 0);
     EXPECT_EQ(pixel[0], 1);
+}
+
+// The Reduced workers with lanes run eight lanes on a processor with AVX2 and
+// four with the base instruction set; both must give the same bytes, also for
+// the values a scalar effect treats apart (black, grey, full channels, ties
+// between channels) and for hostile rows. 45 columns leave a tail of five
+// pixels after the eight-lane and of one after the four-lane groups.
+TEST_P(ColourSweep, BaseAndWideLanesGiveTheSameBytes)
+{
+    const KernelRows &k = GetParam();
+    testsupport::Picture source = makeNoisePicture(45, 9, 31);
+    const uint16_t special[][3] = {{0, 0, 0},         {65535, 65535, 65535}, {300, 300, 300}, {65535, 0, 0},
+                                   {0, 65535, 65535}, {1000, 1000, 20},      {20, 1000, 1000}, {1, 0, 1},
+                                   {65535, 65534, 0}, {32768, 32767, 32768}, {257, 514, 771}, {0, 0, 1}};
+    for (size_t i = 0; i < sizeof special / sizeof special[0]; ++i)
+        for (int c = 0; c < 3; ++c)
+            source.pixels[3 * (5 * i + 2) + c] = special[i][c];
+    std::vector<std::unique_ptr<MP_Params>> records;
+    records.push_back(makeRecord(k));
+    for (float v : {0.15f, 0.93f, kNaN, 1.0e30f, -1.0f}) {
+        auto record = makeRecord(k);
+        for (int row : k.m_Sliders)
+            record->p[row][0] = v;
+        for (int row : k.m_Splines)
+            setFlatSpline(*record, row, v > 1.0f ? v : 0.6f);
+        for (int row : k.m_Colours)
+            setColour(*record, row, v, 1.0f - v, 0.5f * v);
+        records.push_back(std::move(record));
+    }
+    for (size_t i = 0; i < records.size(); ++i) {
+        const testsupport::Picture wide = runPicture(k.m_pName, source, *records[i], 3);
+        MP_SetWidePointLanesAllowed(false);
+        const testsupport::Picture base = runPicture(k.m_pName, source, *records[i], 3);
+        MP_SetWidePointLanesAllowed(true);
+        EXPECT_EQ(comparePictures(base, wide), "") << "record " << i;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(AllOperators, ColourSweep, ::testing::ValuesIn(allKernels()), kernelName);
