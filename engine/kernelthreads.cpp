@@ -35,12 +35,28 @@ void takeFromTasks() {}
 void runTaskUnlessCancelled(TaskFunc function, TaskFuncParams params)
 {
     takeFromTasks();
+    MP_clearUpperVectorState();
     if (s_iCancelRequest.load(std::memory_order_relaxed) == 0)
         function(params);
     publishToTasks();
 }
 
+__attribute__((target("avx"))) void clearUpperHalves()
+{
+    __builtin_ia32_vzeroupper();
+}
+
 } // namespace
+
+void MP_clearUpperVectorState()
+{
+    static const bool s_bAvx = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx") != 0;
+    }();
+    if (s_bAvx)
+        clearUpperHalves();
+}
 
 void CKernelThreads::AddTask(TaskFunc function, TaskFuncParams params)
 {

@@ -70,6 +70,14 @@ C_MessageSink C_GetMessageSink();
 int MP_UI_GetIsCalculatingCancelRequest();
 void MP_UI_SetIsCalculatingCancelRequest(int value);
 
+// Clears the upper halves of the vector registers (vzeroupper) on a processor
+// with AVX. A thread can hold them set (the state it inherited, or 256-bit
+// library code that left them so), and then every legacy SSE instruction of
+// the base-instruction-set code pays a merge, the library's VEX-encoded powf
+// and logf a transition on every call: a table pass of powf ran ten times
+// slower. Every pool task and every kernel run starts with it.
+void MP_clearUpperVectorState();
+
 // Band split: end row (exclusive) of band i (1..bandCount) over rows rows.
 // Computed in single precision like every multi-threaded entry does it:
 // min(rows, (int)((float)i * (float)rows / (float)bandCount)).

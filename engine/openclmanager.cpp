@@ -271,6 +271,7 @@ int32_t OpenCLManager::executeKernel(const char *name, uint32_t width, uint32_t 
     // The clock, the calculation mode and the dispatcher's state are
     // process-wide: one run at a time, from its first step to its timing line.
     MP_EngineLock lock;
+    MP_clearUpperVectorState();
     if (s_kernelCallObserver && !observeCall(name, width, height, params, category, progressstart,
                                              progressdelta, writeInput, readOutput))
         return s_iStoppedRunResult;

@@ -64,25 +64,6 @@ bool MP_widePointLanes()
     return s_bAvx2 && s_bWidePointLanesAllowed.load(std::memory_order_relaxed);
 }
 
-namespace {
-
-__attribute__((target("avx"))) void clearUpperHalves()
-{
-    __builtin_ia32_vzeroupper();
-}
-
-} // namespace
-
-void MP_clearUpperVectorState()
-{
-    static const bool s_bAvx = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx") != 0;
-    }();
-    if (s_bAvx)
-        clearUpperHalves();
-}
-
 void MP_SetWidePointLanesAllowed(bool allowed)
 {
     s_bWidePointLanesAllowed.store(allowed, std::memory_order_relaxed);

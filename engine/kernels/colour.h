@@ -123,14 +123,6 @@ inline void MP_getRowColour(const MP_Params *params, int row, float *rgb)
 // Worker loops
 // ---------------------------------------------------------------------------
 
-// Clears the upper halves of the vector registers (vzeroupper) on a processor
-// with AVX. A thread can hold them set (the state it inherited, or 256-bit
-// library code that left them so), and then every legacy SSE instruction of
-// the base-instruction-set code pays a merge, the library's VEX-encoded powf
-// and logf a transition on every call: a table pass of powf ran ten times
-// slower. Every pass of the point operators starts with it.
-void MP_clearUpperVectorState();
-
 inline size_t MP_pixelOffset(int x, int y, int width)
 {
     return (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
