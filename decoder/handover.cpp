@@ -11,6 +11,12 @@
 #include <memory>
 #include <type_traits>
 
+// FreeImage exports the allocator its readers use for a header-only load
+// (FIF_LOAD_NOPIXELS) but declares it only in its own sources.
+extern "C" FIBITMAP *DLL_CALLCONV FreeImage_AllocateHeaderT(BOOL header_only, FREE_IMAGE_TYPE type, int width,
+                                                           int height, int bpp, unsigned red_mask,
+                                                           unsigned green_mask, unsigned blue_mask);
+
 namespace {
 
 constexpr uint32_t kMagic = 0x31484456;            // "VDH1"
@@ -39,6 +45,10 @@ struct SHeader
     uint64_t bitmapBytes;
     uint64_t pixelsOffset;
     uint64_t pixelsBytes;
+    // 1 for a bitmap read without its pixels (FIF_LOAD_NOPIXELS): its
+    // description alone is handed over.
+    uint32_t headerOnly;
+    uint32_t reserved;
 };
 static_assert(std::is_trivially_copyable_v<SHeader>);
 static_assert(sizeof(SHeader) <= kPixelsOffset);
@@ -92,6 +102,13 @@ private:
 uint64_t pixelBytes(FIBITMAP *bitmap)
 {
     return uint64_t(FreeImage_GetPitch(bitmap)) * FreeImage_GetHeight(bitmap);
+}
+
+// The bytes the record holds for the bitmap's pixels: none for a bitmap
+// read without them.
+uint64_t heldPixelBytes(FIBITMAP *bitmap)
+{
+    return FreeImage_HasPixels(bitmap) ? pixelBytes(bitmap) : 0;
 }
 
 void writeTags(CByteWriter &out, FIBITMAP *bitmap)
@@ -279,14 +296,19 @@ bool readShape(CByteReader &in, SBitmapShape &s)
 // A bitmap of the shape, or null when FreeImage would lay it out otherwise.
 // Nothing is allocated for pixels the record does not hold: a hostile
 // decoder must not make the program reserve memory by a claimed size.
-BitmapPtr allocateShape(const SBitmapShape &s, uint64_t maxPixels, uint64_t availableBytes)
+// A header-only shape allocates no pixels at all.
+BitmapPtr allocateShape(const SBitmapShape &s, uint64_t maxPixels, uint64_t availableBytes, bool headerOnly = false)
 {
     if (s.type > FIT_RGBAF || s.width == 0 || s.height == 0 || s.width > 0x7FFFFFFF || s.height > 0x7FFFFFFF
-        || uint64_t(s.width) * s.height > maxPixels || uint64_t(s.pitch) * s.height > availableBytes
+        || uint64_t(s.width) * s.height > maxPixels
+        || (!headerOnly && uint64_t(s.pitch) * s.height > availableBytes)
         || uint64_t(s.width) * s.bpp > uint64_t(s.pitch) * 8)
         return nullptr;
-    BitmapPtr bitmap(FreeImage_AllocateT(static_cast<FREE_IMAGE_TYPE>(s.type), int(s.width), int(s.height),
-                                         int(s.bpp), s.redMask, s.greenMask, s.blueMask));
+    const auto type = static_cast<FREE_IMAGE_TYPE>(s.type);
+    BitmapPtr bitmap(headerOnly ? FreeImage_AllocateHeaderT(TRUE, type, int(s.width), int(s.height), int(s.bpp),
+                                                            s.redMask, s.greenMask, s.blueMask)
+                                : FreeImage_AllocateT(type, int(s.width), int(s.height), int(s.bpp), s.redMask,
+                                                      s.greenMask, s.blueMask));
     if (!bitmap || FreeImage_GetBPP(bitmap.get()) != s.bpp || FreeImage_GetPitch(bitmap.get()) != s.pitch)
         return nullptr;
     return bitmap;
@@ -302,11 +324,13 @@ bool hasShape(FIBITMAP *bitmap, const SBitmapShape &s)
 
 // The prepared bitmap when it has the shape (a fresh one is laid out like
 // FreeImage lays out any other), else a new one.
-BitmapPtr allocateLike(const SBitmapShape &s, uint64_t maxPixels, uint64_t availableBytes, BitmapPtr &prepared)
+BitmapPtr allocateLike(const SBitmapShape &s, uint64_t maxPixels, uint64_t availableBytes, BitmapPtr &prepared,
+                       bool headerOnly)
 {
-    BitmapPtr bitmap = prepared && hasShape(prepared.get(), s) && uint64_t(s.pitch) * s.height <= availableBytes
+    BitmapPtr bitmap = !headerOnly && prepared && hasShape(prepared.get(), s)
+                               && uint64_t(s.pitch) * s.height <= availableBytes
                            ? std::move(prepared)
-                           : allocateShape(s, maxPixels, availableBytes);
+                           : allocateShape(s, maxPixels, availableBytes, headerOnly);
     if (bitmap) {
         FreeImage_SetDotsPerMeterX(bitmap.get(), s.dpmX);
         FreeImage_SetDotsPerMeterY(bitmap.get(), s.dpmY);
@@ -417,7 +441,8 @@ bool readTags(CByteReader &in, FIBITMAP *bitmap)
     return true;
 }
 
-BitmapPtr readBitmap(CByteReader &in, uint64_t maxPixels, uint64_t pixelBytes, int depth, BitmapPtr &prepared);
+BitmapPtr readBitmap(CByteReader &in, uint64_t maxPixels, uint64_t pixelBytes, int depth, BitmapPtr &prepared,
+                     bool headerOnly = false);
 
 bool readThumbnail(CByteReader &in, FIBITMAP *bitmap, uint64_t maxPixels, int depth)
 {
@@ -442,12 +467,13 @@ bool readThumbnail(CByteReader &in, FIBITMAP *bitmap, uint64_t maxPixels, int de
 }
 
 // The description; the pixels (at most pixelBytes) are the caller's.
-BitmapPtr readBitmap(CByteReader &in, uint64_t maxPixels, uint64_t pixelBytes, int depth, BitmapPtr &prepared)
+BitmapPtr readBitmap(CByteReader &in, uint64_t maxPixels, uint64_t pixelBytes, int depth, BitmapPtr &prepared,
+                     bool headerOnly)
 {
     SBitmapShape shape{};
     if (!readShape(in, shape))
         return nullptr;
-    BitmapPtr bitmap = allocateLike(shape, maxPixels, pixelBytes, prepared);
+    BitmapPtr bitmap = allocateLike(shape, maxPixels, pixelBytes, prepared, headerOnly);
     if (!bitmap || !readPalette(in, bitmap.get()) || !readTransparencyAndBackground(in, bitmap.get())
         || !readIccProfile(in, bitmap.get()) || !readTags(in, bitmap.get())
         || !readThumbnail(in, bitmap.get(), maxPixels, depth))
@@ -536,7 +562,8 @@ bool DEC_WriteAnswer(int fd, const SDecodeAnswer &answer, FIBITMAP *bitmap)
     header.declaredWidth = answer.m_uDeclaredWidth;
     header.declaredHeight = answer.m_uDeclaredHeight;
     header.pixelsOffset = kPixelsOffset;
-    header.pixelsBytes = bitmap ? pixelBytes(bitmap) : 0;
+    header.pixelsBytes = bitmap ? heldPixelBytes(bitmap) : 0;
+    header.headerOnly = bitmap && !FreeImage_HasPixels(bitmap) ? 1 : 0;
     header.messagesOffset = header.pixelsOffset + header.pixelsBytes;
     header.messagesBytes = messages.Bytes().size();
     header.bitmapOffset = header.messagesOffset + header.messagesBytes;
@@ -545,7 +572,7 @@ bool DEC_WriteAnswer(int fd, const SDecodeAnswer &answer, FIBITMAP *bitmap)
     if (ftruncate(fd, static_cast<off_t>(header.bitmapOffset + header.bitmapBytes)) != 0)
         return false;
     // The header last: until it is there the file holds the declaration.
-    return (!bitmap || writeAll(fd, FreeImage_GetBits(bitmap), header.pixelsBytes, header.pixelsOffset))
+    return (!bitmap || header.headerOnly || writeAll(fd, FreeImage_GetBits(bitmap), header.pixelsBytes, header.pixelsOffset))
            && writeAll(fd, messages.Bytes().data(), header.messagesBytes, header.messagesOffset)
            && writeAll(fd, description.Bytes().data(), header.bitmapBytes, header.bitmapOffset)
            && writeAll(fd, &header, sizeof(header), 0);
@@ -560,7 +587,8 @@ bool DEC_ReadAnswer(const uint8_t *data, size_t size, uint64_t maxPixels, SDecod
     if (!data || size < sizeof(SHeader))
         return false;
     std::memcpy(&header, data, sizeof(SHeader));
-    if (header.magic != kMagic || header.headerBytes != sizeof(SHeader) || !validOutcome(header.outcome))
+    if (header.magic != kMagic || header.headerBytes != sizeof(SHeader) || !validOutcome(header.outcome)
+        || header.headerOnly > 1 || (header.headerOnly && header.pixelsBytes != 0))
         return false;
 
     SDecodeAnswer read;
@@ -585,10 +613,12 @@ bool DEC_ReadAnswer(const uint8_t *data, size_t size, uint64_t maxPixels, SDecod
         if (!description || !pixels)
             return false;
         CByteReader reader(description, header.bitmapBytes);
-        result = readBitmap(reader, maxPixels, header.pixelsBytes, 0, prepared);
-        if (!result || header.pixelsBytes != pixelBytes(result.get()))
+        const bool headerOnly = header.headerOnly == 1;
+        result = readBitmap(reader, maxPixels, header.pixelsBytes, 0, prepared, headerOnly);
+        if (!result || header.pixelsBytes != heldPixelBytes(result.get()))
             return false;
-        std::memcpy(FreeImage_GetBits(result.get()), pixels, header.pixelsBytes);
+        if (!headerOnly)
+            std::memcpy(FreeImage_GetBits(result.get()), pixels, header.pixelsBytes);
     }
     answer = std::move(read);
     *bitmap = result.release();

@@ -170,6 +170,32 @@ bool anyMemoryMessage()
     return std::any_of(s_Messages.begin(), s_Messages.end(), DEC_IsMemoryMessage);
 }
 
+// A header-only request of a reader that has one: the description and
+// metadata without pixels, under the same size limit as a picture.
+FIBITMAP *decodeHeader(const SDecodeRequest &request, FREE_IMAGE_FORMAT format, SDecodeAnswer &answer)
+{
+    errno = 0;
+    FIBITMAP *header = FreeImage_Load(format, request.m_strPath.c_str(), request.m_iFlags);
+    if (!header) {
+        answer.m_eOutcome = errno == ENOMEM || anyMemoryMessage() ? DECODE_OUT_OF_MEMORY : DECODE_FAILED;
+        return nullptr;
+    }
+    answer.m_uDeclaredWidth = FreeImage_GetWidth(header);
+    answer.m_uDeclaredHeight = FreeImage_GetHeight(header);
+    if (answer.m_uDeclaredWidth == 0 || answer.m_uDeclaredHeight == 0) {
+        answer.m_eOutcome = DECODE_FAILED;
+        FreeImage_Unload(header);
+        return nullptr;
+    }
+    if (answer.m_uDeclaredWidth * answer.m_uDeclaredHeight > request.m_uMaxPixels) {
+        answer.m_eOutcome = DECODE_REFUSED;
+        FreeImage_Unload(header);
+        return nullptr;
+    }
+    answer.m_eOutcome = DECODE_LOADED;
+    return header;
+}
+
 FIBITMAP *decode(const SDecodeRequest &request, SDecodeAnswer &answer)
 {
     answer.m_iFormat = request.m_iFormat;
@@ -178,6 +204,14 @@ FIBITMAP *decode(const SDecodeRequest &request, SDecodeAnswer &answer)
         return nullptr;
     }
     const auto format = static_cast<FREE_IMAGE_FORMAT>(request.m_iFormat);
+    if ((request.m_iFlags & FIF_LOAD_NOPIXELS) != 0) {
+        if (FreeImage_FIFSupportsNoPixels(format))
+            return decodeHeader(request, format, answer);
+        // A reader without a header-only load reads the whole picture.
+        SDecodeRequest whole = request;
+        whole.m_iFlags &= ~FIF_LOAD_NOPIXELS;
+        return decode(whole, answer);
+    }
     if (!acceptDeclaredSize(request, format, answer)) {
         answer.m_eOutcome = DECODE_REFUSED;
         return nullptr;

@@ -181,7 +181,7 @@ class CPreparedBitmap
 public:
     CPreparedBitmap(int fd, const SDecodeRequest &request)
         : m_iFd(fd), m_uMaxPixels(request.m_uMaxPixels), m_uMaxBytes(request.m_uMemoryBytes),
-          m_bWanted(request.m_eMode == DECODE_MODE_PICTURE)
+          m_bWanted(request.m_eMode == DECODE_MODE_PICTURE && (request.m_iFlags & FIF_LOAD_NOPIXELS) == 0)
     {
     }
     ~CPreparedBitmap()

@@ -266,7 +266,9 @@ SSource loadSource(const QString &sourceFile)
     const FREE_IMAGE_FORMAT format = CPictureFile::Identify(sourceFile);
     if (format == FIF_UNKNOWN)
         return {};
-    Bitmap source(CPictureFile::Decode(sourceFile, format, format == FIF_RAW ? RAW_PREVIEW : 0));
+    // Only its metadata is cloned: FreeImage's header-only load gives the
+    // same tags without decoding the picture.
+    Bitmap source(CPictureFile::Decode(sourceFile, format, format == FIF_RAW ? RAW_PREVIEW : FIF_LOAD_NOPIXELS));
     if (!source)
         return {};
     PL_LogLine("Load Master to CloneMetaData: " + sourceFile.toStdString());

@@ -384,6 +384,11 @@ TEST_F(PictureFile, SoundFilesArriveExactlyAsAnInProcessLoad)
         {saveBitmap(m_Dir, "profile.png", profiled.get(), FIF_PNG), FIF_PNG, 0},
         {saveBitmap(m_Dir, "palette.png", palette.get(), FIF_PNG), FIF_PNG, 0},
         {fixture("synthetic.dng"), FIF_RAW, RAW_PREVIEW},
+        // Header-only reads: the description and metadata without pixels.
+        {m_Dir.filePath("deep.tif"), FIF_TIFF, FIF_LOAD_NOPIXELS},
+        {m_Dir.filePath("float.exr"), FIF_EXR, FIF_LOAD_NOPIXELS},
+        {fixture("exif.jpg"), FIF_JPEG, FIF_LOAD_NOPIXELS},
+        {m_Dir.filePath("palette.png"), FIF_PNG, FIF_LOAD_NOPIXELS},
     };
     for (const auto &f : files) {
         SCOPED_TRACE(f.path.toStdString() + " flags " + std::to_string(f.flags));
@@ -397,6 +402,14 @@ TEST_F(PictureFile, SoundFilesArriveExactlyAsAnInProcessLoad)
         EXPECT_EQ(read.m_eFormat, f.format);
         EXPECT_TRUE(read.m_strDamage.isEmpty());
         EXPECT_EQ(testsupport::compareBitmaps(direct.get(), fenced.get()), "");
+        if (f.flags & FIF_LOAD_NOPIXELS) {
+            // What the metadata readers take from it equals the whole picture's.
+            const Bitmap whole(FreeImage_Load(f.format, name.constData(), 0));
+            ASSERT_TRUE(fenced);
+            EXPECT_FALSE(FreeImage_HasPixels(fenced.get()));
+            EXPECT_EQ(testsupport::describeTags(whole.get()), testsupport::describeTags(fenced.get()));
+            EXPECT_EQ(FreeImage_GetICCProfile(whole.get())->size, FreeImage_GetICCProfile(fenced.get())->size);
+        }
     }
 
     // The cases carry what they are meant to test.
