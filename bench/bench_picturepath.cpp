@@ -4,14 +4,16 @@
 // tone mapper and black/white point, local contrast and colour intensity run
 // through the execution manager as the chain runs them, and the result saved
 // by the result writer with the picture's own metadata (the save command's
-// quality). The counters split each run into its parts, in milliseconds.
-// Floor: FreeImage_Load of the same file plus a copy of the picture.
+// quality). The counters split each run into its parts, in milliseconds;
+// the decode, the opening and the save also run alone. Floor: FreeImage_Load
+// of the same file plus a copy of the picture.
 
 #include "bench_support.h"
 
 #include "model/exposureseries.h"
 #include "model/imageloader.h"
 #include "model/options.h"
+#include "model/picturefile.h"
 #include "model/resultwriter.h"
 
 #include "tests/engine/catalogue_defaults.h"
@@ -186,6 +188,49 @@ void BM_PicturePath(benchmark::State &state, PictureMaker picture, const char *t
     QFile::remove(result);
 }
 
+// The road's parts alone: the decode through the decoder process (its
+// bitmap handed over), the whole opening as above, and the save with the
+// file's metadata.
+void BM_PictureDecode(benchmark::State &state, PictureMaker picture)
+{
+    const QString file = picture();
+    const FREE_IMAGE_FORMAT format = CPictureFile::Identify(file);
+    for (auto _ : state) {
+        FIBITMAP *bitmap = CPictureFile::Decode(file, format, format == FIF_JPEG ? JPEG_ACCURATE | JPEG_EXIFROTATE : 0);
+        if (!bitmap)
+            state.SkipWithError("not decoded");
+        FreeImage_Unload(bitmap);
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(kPixels));
+}
+
+void BM_PictureOpen(benchmark::State &state, PictureMaker picture)
+{
+    startEngine(0.5f);
+    const FullSize fullSize;
+    const QString file = picture();
+    for (auto _ : state) {
+        CExposureSeries series(false);
+        if (!openPicture(series, file))
+            state.SkipWithError("not loaded");
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(kPixels));
+}
+
+void BM_PictureSave(benchmark::State &state, PictureMaker picture, const char *target)
+{
+    startEngine(0.5f);
+    const QString file = picture();
+    const QString result = QDir::temp().filePath(QString::fromLatin1(target));
+    std::vector<uint16_t> output = makePhotoPicture({3, 0.2f, 0.5f, 0.2f, 0.002f, 0.1f});
+    for (auto _ : state) {
+        if (!CResultWriter::SaveImageFile(result, output.data(), 100, false, kWidth, kHeight, file, nullptr))
+            state.SkipWithError("not saved");
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(kPixels));
+    QFile::remove(result);
+}
+
 // FreeImage reading the file in-process and a copy of the picture: what no
 // road can go below.
 void BM_PicturePathFloor(benchmark::State &state, PictureMaker picture)
@@ -227,6 +272,21 @@ const bool s_bRegistered = [] {
                                      road.picture, road.target)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(2)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark((std::string("BM_PictureDecode/") + road.name).c_str(), BM_PictureDecode,
+                                     road.picture)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark((std::string("BM_PictureOpen/") + road.name).c_str(), BM_PictureOpen,
+                                     road.picture)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark((std::string("BM_PictureSave/") + road.name).c_str(), BM_PictureSave,
+                                     road.picture, road.target)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3)
             ->UseRealTime();
     }
     return true;
