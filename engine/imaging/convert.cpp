@@ -84,11 +84,51 @@ void runBands(TaskFunc task, ConvertArgs &args)
     MP_RunBands(task, params, args.height, MP_idealThreadCount);
 }
 
+// The channels a band has computed, by the float's bits. Pictures read from
+// half floats (most EXR files) hold few distinct values, so most samples
+// skip the power; a sample that is not in the table is computed as always,
+// so every channel is the one the conversion gives.
+class CChannelMemo
+{
+public:
+    explicit CChannelMemo(const MP_FloatNormalisation &norm) : m_Norm(norm), m_Entries(kSlots)
+    {
+        // A key that belongs to another slot: no sample finds an empty slot.
+        for (uint32_t i = 0; i < kSlots; ++i)
+            m_Entries[i].bits = (i ^ 1u) << kShift;
+    }
+    uint16_t operator()(float value)
+    {
+        uint32_t bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        Entry &e = m_Entries[(bits >> kShift) & (kSlots - 1)];
+        if (e.bits != bits) {
+            e.bits = bits;
+            e.channel = MP_own_FreeImage_normalisedChannel(value, m_Norm);
+        }
+        return e.channel;
+    }
+
+private:
+    // Half floats differ in the bits above the 13 lowest.
+    static constexpr uint32_t kShift = 13;
+    static constexpr uint32_t kSlots = 1u << 16;
+    struct Entry
+    {
+        uint32_t bits;
+        uint16_t channel;
+    };
+    const MP_FloatNormalisation &m_Norm;
+    std::vector<Entry> m_Entries;
+};
+
 // The colour samples of scan lines [y0, y1): negative ones become 0 in the
 // bitmap, and the band's minimum and maximum are taken in scan order, as
 // one pass over the whole picture takes them.
-void rangeOfLines(const ConvertArgs &a, int y0, int y1, MP_FloatNormalisation &range)
+void rangeOfLines(const ConvertArgs &a, int y0, int y1, MP_FloatNormalisation &result)
 {
+    // Kept in a local: the bands' results lie side by side in memory.
+    MP_FloatNormalisation range = result;
     BYTE *bits = FreeImage_GetBits(a.bitmap);
     for (int y = y0; y < y1; ++y) {
         float *pixel = reinterpret_cast<float *>(bits + static_cast<int64_t>(y) * a.pitch);
@@ -103,6 +143,7 @@ void rangeOfLines(const ConvertArgs &a, int y0, int y1, MP_FloatNormalisation &r
             }
         }
     }
+    result = range;
 }
 
 // The exponent of a range, logged as the whole picture's range.
@@ -178,11 +219,12 @@ void MP_taskown_FreeImage_fromrgb16(TaskFuncParams params)
 void MP_taskown_FreeImage_fromrgbf(TaskFuncParams params)
 {
     const ConvertArgs &a = argsOf(params);
+    CChannelMemo channel(a.norm);
     for (int y = params.y0; y < params.y1; ++y) {
         const float *src = reinterpret_cast<const float *>(pitchedLine(a, y));
         uint16_t *dst = bufferRow(a, y);
         for (int i = 0; i < a.width * 3; ++i)
-            dst[i] = MP_own_FreeImage_normalisedChannel(src[i], a.norm);
+            dst[i] = channel(src[i]);
     }
 }
 
@@ -196,12 +238,13 @@ void MP_taskown_FreeImage_fromfloats(TaskFuncParams params)
 {
     const ConvertArgs &a = argsOf(params);
     const int step = a.samplesPerPixel;
+    CChannelMemo channel(a.norm);
     for (int y = params.y0; y < params.y1; ++y) {
         const float *src = reinterpret_cast<const float *>(pitchedLine(a, y));
         uint16_t *dst = bufferRow(a, y);
         for (int x = 0; x < a.width; ++x, src += step, dst += 3) {
             for (int ch = 0; ch < 3; ++ch)
-                dst[ch] = MP_own_FreeImage_normalisedChannel(src[a.colourSamples == 1 ? 0 : ch], a.norm);
+                dst[ch] = channel(src[a.colourSamples == 1 ? 0 : ch]);
         }
     }
 }

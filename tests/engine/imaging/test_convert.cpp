@@ -319,8 +319,8 @@ TEST_F(ConvertTest, ConcurrentLoaderThreadsAreSerialised)
 
 namespace {
 
-// Floats with negatives, signed zeros, a NaN and values above 1, different
-// in every sample.
+// Floats with negatives, signed zeros, a NaN, values above 1 and close floats
+// that differ only in their lowest bits.
 Bitmap makeFloatBitmap(FREE_IMAGE_TYPE type, int w, int h, int samples)
 {
     Bitmap bmp(FreeImage_AllocateT(type, w, h));
@@ -329,6 +329,13 @@ Bitmap makeFloatBitmap(FREE_IMAGE_TYPE type, int w, int h, int samples)
         for (int i = 0; i < w * samples; ++i) {
             const int k = y * w * samples + i;
             line[i] = k % 17 == 3 ? -0.0f : k % 23 == 5 ? -0.5f * float(k % 7) : float((k * 7919) % 1000) / 250.0f;
+            // Close floats: values that differ only in their 13 lowest bits.
+            if (i > 0 && k % 5 == 4) {
+                uint32_t bits;
+                std::memcpy(&bits, &line[i - 1], sizeof bits);
+                bits ^= 0x1FFFu;
+                std::memcpy(&line[i], &bits, sizeof bits);
+            }
         }
     }
     reinterpret_cast<float *>(FreeImage_GetScanLine(bmp.get(), h / 2))[1] = std::nanf("");
