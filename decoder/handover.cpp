@@ -4,11 +4,14 @@
 #include "decoder/handover.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <thread>
 #include <type_traits>
 
 // FreeImage exports the allocator its readers use for a header-only load
@@ -214,6 +217,61 @@ bool writeAll(int fd, const void *data, uint64_t size, uint64_t offset)
         offset += uint64_t(written);
     }
     return true;
+}
+
+// Pictures are handed over in parts on several threads: one thread copies a
+// few gigabytes a second, the pixels of a large float picture take a tenth
+// of a second.
+constexpr uint64_t kMinPartBytes = uint64_t(16) << 20;
+
+unsigned partCount(uint64_t bytes)
+{
+    const unsigned cores = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+    return static_cast<unsigned>(std::max<uint64_t>(1, std::min<uint64_t>(cores, bytes / kMinPartBytes)));
+}
+
+// Runs part(begin, end) over [0, bytes) in page-aligned parts, the first in
+// the calling thread; true when every part returned true.
+template <typename Part> bool inParts(uint64_t bytes, Part part)
+{
+    const unsigned parts = partCount(bytes);
+    if (parts == 1)
+        return part(0, bytes);
+    const uint64_t step = ((bytes / parts) + 4095) & ~uint64_t(4095);
+    std::vector<std::thread> threads;
+    std::vector<char> results(parts, 1);
+    for (unsigned i = 1; i < parts; ++i) {
+        const uint64_t begin = std::min(bytes, step * i);
+        const uint64_t end = i + 1 == parts ? bytes : std::min(bytes, step * (i + 1));
+        threads.emplace_back([&, i, begin, end] { results[i] = part(begin, end) ? 1 : 0; });
+    }
+    results[0] = part(0, std::min(bytes, step)) ? 1 : 0;
+    for (std::thread &t : threads)
+        t.join();
+    return std::all_of(results.begin(), results.end(), [](char r) { return r != 0; });
+}
+
+void copyPixels(uint8_t *target, const uint8_t *pixels, uint64_t bytes)
+{
+    inParts(bytes, [&](uint64_t begin, uint64_t end) {
+        std::memcpy(target + begin, pixels + begin, end - begin);
+        return true;
+    });
+}
+
+// The pixels into the file at the page-aligned offset. Writes to a
+// shared-memory file take its lock one at a time, so the file is mapped
+// and copied into on several threads; where it cannot be mapped (address
+// space), it is written.
+bool writePixels(int fd, const uint8_t *pixels, uint64_t bytes, uint64_t offset)
+{
+    if (bytes == 0)
+        return true;
+    void *map = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, static_cast<off_t>(offset));
+    if (map == MAP_FAILED)
+        return writeAll(fd, pixels, bytes, offset);
+    copyPixels(static_cast<uint8_t *>(map), pixels, bytes);
+    return munmap(map, bytes) == 0;
 }
 
 // ---- reading ----------------------------------------------------------------
@@ -572,7 +630,8 @@ bool DEC_WriteAnswer(int fd, const SDecodeAnswer &answer, FIBITMAP *bitmap)
     if (ftruncate(fd, static_cast<off_t>(header.bitmapOffset + header.bitmapBytes)) != 0)
         return false;
     // The header last: until it is there the file holds the declaration.
-    return (!bitmap || header.headerOnly || writeAll(fd, FreeImage_GetBits(bitmap), header.pixelsBytes, header.pixelsOffset))
+    return (!bitmap || header.headerOnly
+            || writePixels(fd, FreeImage_GetBits(bitmap), header.pixelsBytes, header.pixelsOffset))
            && writeAll(fd, messages.Bytes().data(), header.messagesBytes, header.messagesOffset)
            && writeAll(fd, description.Bytes().data(), header.bitmapBytes, header.bitmapOffset)
            && writeAll(fd, &header, sizeof(header), 0);
@@ -618,7 +677,7 @@ bool DEC_ReadAnswer(const uint8_t *data, size_t size, uint64_t maxPixels, SDecod
         if (!result || header.pixelsBytes != heldPixelBytes(result.get()))
             return false;
         if (!headerOnly)
-            std::memcpy(FreeImage_GetBits(result.get()), pixels, header.pixelsBytes);
+            copyPixels(FreeImage_GetBits(result.get()), pixels, header.pixelsBytes);
     }
     answer = std::move(read);
     *bitmap = result.release();

@@ -176,6 +176,27 @@ TEST(Handover, HeaderOnlyBitmapArrivesWithoutPixels)
     EXPECT_EQ(rebuilt, nullptr);
 }
 
+// A picture large enough to be handed over in parts on several threads
+// (the last part not a whole number of pages) arrives byte for byte.
+TEST(Handover, PictureInPartsArrivesUnchanged)
+{
+    Bitmap large(FreeImage_AllocateT(FIT_RGBAF, 1501, 1401));
+    ASSERT_TRUE(large);
+    auto *words = reinterpret_cast<uint32_t *>(FreeImage_GetBits(large.get()));
+    const size_t count = size_t(FreeImage_GetPitch(large.get())) * 1401 / 4;
+    ASSERT_GT(count * 4, size_t(32) << 20);
+    for (size_t i = 0; i < count; ++i)
+        words[i] = uint32_t(i * 2654435761u);
+    SDecodeAnswer sent;
+    sent.m_eOutcome = DECODE_LOADED;
+    const std::vector<uint8_t> bytes = record(sent, large.get());
+    SDecodeAnswer received;
+    FIBITMAP *rebuilt = nullptr;
+    ASSERT_TRUE(DEC_ReadAnswer(bytes.data(), bytes.size(), kMaxPixels, received, &rebuilt));
+    const Bitmap owned(rebuilt);
+    EXPECT_EQ(testsupport::compareBitmaps(large.get(), rebuilt), "");
+}
+
 TEST(Handover, AnswersWithoutBitmapAndTheSizeLimit)
 {
     SDecodeAnswer refused;
