@@ -604,8 +604,10 @@ FIBITMAP *DEC_PrepareDeclared(int fd, uint64_t maxPixels, uint64_t maxBytes)
     return allocateShape(shape, maxPixels, maxBytes).release();
 }
 
-bool DEC_WriteAnswer(int fd, const SDecodeAnswer &answer, FIBITMAP *bitmap)
+bool DEC_WriteAnswer(int fd, const SDecodeAnswer &answer, FIBITMAP *bitmap, const uint8_t *pixels)
 {
+    if (bitmap && FreeImage_HasPixels(bitmap))
+        pixels = FreeImage_GetBits(bitmap);
     CByteWriter messages;
     writeMessages(messages, answer.m_vecMessages);
     CByteWriter description;
@@ -620,8 +622,8 @@ bool DEC_WriteAnswer(int fd, const SDecodeAnswer &answer, FIBITMAP *bitmap)
     header.declaredWidth = answer.m_uDeclaredWidth;
     header.declaredHeight = answer.m_uDeclaredHeight;
     header.pixelsOffset = kPixelsOffset;
-    header.pixelsBytes = bitmap ? heldPixelBytes(bitmap) : 0;
-    header.headerOnly = bitmap && !FreeImage_HasPixels(bitmap) ? 1 : 0;
+    header.pixelsBytes = bitmap && pixels ? pixelBytes(bitmap) : 0;
+    header.headerOnly = bitmap && !pixels ? 1 : 0;
     header.messagesOffset = header.pixelsOffset + header.pixelsBytes;
     header.messagesBytes = messages.Bytes().size();
     header.bitmapOffset = header.messagesOffset + header.messagesBytes;
@@ -631,7 +633,7 @@ bool DEC_WriteAnswer(int fd, const SDecodeAnswer &answer, FIBITMAP *bitmap)
         return false;
     // The header last: until it is there the file holds the declaration.
     return (!bitmap || header.headerOnly
-            || writePixels(fd, FreeImage_GetBits(bitmap), header.pixelsBytes, header.pixelsOffset))
+            || writePixels(fd, pixels, header.pixelsBytes, header.pixelsOffset))
            && writeAll(fd, messages.Bytes().data(), header.messagesBytes, header.messagesOffset)
            && writeAll(fd, description.Bytes().data(), header.bitmapBytes, header.bitmapOffset)
            && writeAll(fd, &header, sizeof(header), 0);

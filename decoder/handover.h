@@ -33,8 +33,10 @@ bool DEC_WriteDeclaration(int fd, FIBITMAP *header);
 // that laying them out (slow for large pictures) overlaps the decode.
 void DEC_ReservePixels(int fd, uint64_t bytes);
 // Decoder side: writes the answer and the bitmap (null when there is none)
-// into the file. False when the file cannot be written.
-bool DEC_WriteAnswer(int fd, const SDecodeAnswer &answer, FIBITMAP *bitmap);
+// into the file. False when the file cannot be written. A header-only
+// bitmap with pixels (its pitch times its height bytes, scan lines as
+// FreeImage lays them out) is handed over as the whole picture.
+bool DEC_WriteAnswer(int fd, const SDecodeAnswer &answer, FIBITMAP *bitmap, const uint8_t *pixels = nullptr);
 
 // Program side, while the decoder runs: a bitmap laid out as the published
 // declaration says, or null when there is none yet (or it is torn, or

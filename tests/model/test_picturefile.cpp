@@ -335,6 +335,18 @@ TEST_F(PictureFile, SoundFilesArriveExactlyAsAnInProcessLoad)
         for (unsigned x = 0; x < 37; ++x)
             line[x] = FIRGB16{WORD(x * 1771 + y), WORD(y * 2857 + 3), WORD((x ^ y) * 997)};
     }
+    // Many strips, so that every decoder thread has some.
+    Bitmap wideDeep(FreeImage_AllocateT(FIT_RGB16, 301, 97));
+    for (unsigned y = 0; y < 97; ++y) {
+        auto *line = reinterpret_cast<FIRGB16 *>(FreeImage_GetScanLine(wideDeep.get(), y));
+        for (unsigned x = 0; x < 301; ++x)
+            line[x] = FIRGB16{WORD(x * 211 + y * 7), WORD(y * 677 + x), WORD((x * y) * 13)};
+    }
+    // A file cut in its pixels: FreeImage fills the rest and tells of it.
+    const auto truncatedCopy = [this](const QString &path) {
+        const Bytes bytes = fileBytes(path);
+        return write("cut-deep-short.tif", bytes.left(bytes.size() * 2 / 3));
+    };
     Bitmap wide(FreeImage_AllocateT(FIT_RGBF, 37, 23));
     for (unsigned y = 0; y < 23; ++y) {
         auto *line = reinterpret_cast<FIRGBF *>(FreeImage_GetScanLine(wide.get(), y));
@@ -378,6 +390,11 @@ TEST_F(PictureFile, SoundFilesArriveExactlyAsAnInProcessLoad)
         int flags;
     } files[] = {
         {saveBitmap(m_Dir, "deep.tif", deep.get(), FIF_TIFF), FIF_TIFF, 0},
+        // 16-bit RGB TIFFs decode their strips on every core in the decoder.
+        {saveBitmap(m_Dir, "deep-plain.tif", deep.get(), FIF_TIFF, TIFF_NONE), FIF_TIFF, 0},
+        {saveBitmap(m_Dir, "deep-deflate.tif", deep.get(), FIF_TIFF, TIFF_ADOBE_DEFLATE), FIF_TIFF, 0},
+        {saveBitmap(m_Dir, "deep-packbits.tif", deep.get(), FIF_TIFF, TIFF_PACKBITS), FIF_TIFF, 0},
+        {saveBitmap(m_Dir, "wide-deep.tif", wideDeep.get(), FIF_TIFF, TIFF_LZW), FIF_TIFF, 0},
         {saveBitmap(m_Dir, "float.exr", wide.get(), FIF_EXR), FIF_EXR, 0},
         {fixture("exif.jpg"), FIF_JPEG, JPEG_ACCURATE | JPEG_EXIFROTATE},
         {fixture("exif.jpg"), FIF_JPEG, 0},
@@ -411,6 +428,14 @@ TEST_F(PictureFile, SoundFilesArriveExactlyAsAnInProcessLoad)
             EXPECT_EQ(FreeImage_GetICCProfile(whole.get())->size, FreeImage_GetICCProfile(fenced.get())->size);
         }
     }
+
+    // A 16-bit TIFF cut in its pixels ends as FreeImage's own read of it ends.
+    const QString cut = truncatedCopy(saveBitmap(m_Dir, "cut-deep.tif", wideDeep.get(), FIF_TIFF, TIFF_NONE));
+    const Bitmap cutDirect(FreeImage_Load(FIF_TIFF, QFile::encodeName(cut).constData(), 0));
+    const CPictureFile::SRead cutRead = CPictureFile::DecodeFile(cut, FIF_TIFF, 0);
+    const Bitmap cutFenced(cutRead.m_pBitmap);
+    EXPECT_EQ(testsupport::compareBitmaps(cutDirect.get(), cutFenced.get()), "");
+    EXPECT_EQ(cutRead.m_eResult, cutDirect ? CPictureFile::RESULT_READ : CPictureFile::RESULT_UNREADABLE);
 
     // The cases carry what they are meant to test.
     const Bitmap exif(FreeImage_Load(FIF_JPEG, QFile::encodeName(fixture("exif.jpg")).constData(), 0));
