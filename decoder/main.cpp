@@ -9,7 +9,12 @@
 #include <FreeImage.h>
 #include <tiffio.h>
 
-#include <dlfcn.h>
+#include <ImfChannelList.h>
+#include <ImfFrameBuffer.h>
+#include <ImfHeader.h>
+#include <ImfInputFile.h>
+#include <ImfThreading.h>
+
 #include <malloc.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -105,25 +110,11 @@ void applyLimits(const SDecodeRequest &request)
 }
 
 // FreeImage's EXR reader leaves OpenEXR's thread pool at no threads, so a
-// large EXR decodes its line blocks one after another. The OpenEXR library
-// FreeImage links is already loaded; its setter is found by its C++ name
-// (one per OpenEXR release line) and given the machine's cores. Without it
-// the reader stays single-threaded.
+// large EXR would decode its line blocks one after another; the pool (the
+// one FreeImage's reader uses too) gets the machine's cores.
 void useReaderThreads()
 {
-    static const char *const kSetters[] = {
-        "_ZN7Imf_3_120setGlobalThreadCountEi", "_ZN7Imf_3_220setGlobalThreadCountEi",
-        "_ZN7Imf_3_320setGlobalThreadCountEi", "_ZN7Imf_3_420setGlobalThreadCountEi",
-        "_ZN7Imf_3_020setGlobalThreadCountEi", "_ZN7Imf_2_520setGlobalThreadCountEi",
-        "_ZN7Imf_2_420setGlobalThreadCountEi", "_ZN7Imf_2_320setGlobalThreadCountEi",
-    };
-    const int cores = static_cast<int>(std::min(64u, std::max(1u, std::thread::hardware_concurrency())));
-    for (const char *name : kSetters) {
-        if (void *setter = dlsym(RTLD_DEFAULT, name)) {
-            reinterpret_cast<void (*)(int)>(setter)(cores);
-            return;
-        }
-    }
+    Imf::setGlobalThreadCount(static_cast<int>(std::min(64u, std::max(1u, std::thread::hardware_concurrency()))));
 }
 
 // ---- 16-bit RGB TIFF strips on every core -----------------------------------
@@ -216,30 +207,25 @@ bool decodeStrips(const char *path, uint8_t *pixels, uint32_t pitch, uint32_t he
     return !s_bTiffMessage;
 }
 
-// The pixels of a plain 16-bit RGB TIFF in the header's layout, or empty.
-std::vector<uint8_t> decodeRgb16Tiff(const char *path, FIBITMAP *header)
+// The pixels of a plain 16-bit RGB TIFF into the header's layout (zeros
+// before); false when it is not one or anything goes wrong.
+bool decodeRgb16Tiff(const char *path, FIBITMAP *header, uint8_t *pixels)
 {
     if (FreeImage_GetImageType(header) != FIT_RGB16 || FreeImage_GetBPP(header) != 48)
-        return {};
+        return false;
     const CTiffMessages messages;
     uint32_t strips = 0;
     {
         const TiffPtr tiff(TIFFOpen(path, "rm"));
         if (!isPlainRgb16(tiff.get(), header) || s_bTiffMessage)
-            return {};
+            return false;
         strips = TIFFNumberOfStrips(tiff.get());
         const uint32_t rowsPerStrip = tiffField<uint32_t>(tiff.get(), TIFFTAG_ROWSPERSTRIP, 0);
         if (rowsPerStrip == 0 || uint64_t(strips) * rowsPerStrip < FreeImage_GetHeight(header))
-            return {};
+            return false;
     }
     const uint32_t pitch = FreeImage_GetPitch(header);
     const uint32_t height = FreeImage_GetHeight(header);
-    std::vector<uint8_t> pixels;
-    try {
-        pixels.assign(uint64_t(pitch) * height, 0);
-    } catch (const std::bad_alloc &) {
-        return {};
-    }
     const uint32_t parts = std::max(1u, std::min({8u, std::thread::hardware_concurrency(), strips}));
     std::vector<char> done(parts, 0);
     std::vector<std::thread> threads;
@@ -247,14 +233,60 @@ std::vector<uint8_t> decodeRgb16Tiff(const char *path, FIBITMAP *header)
         const uint32_t first = uint32_t(uint64_t(strips) * i / parts);
         const uint32_t end = uint32_t(uint64_t(strips) * (i + 1) / parts);
         threads.emplace_back([&, i, first, end] {
-            done[i] = decodeStrips(path, pixels.data(), pitch, height, first, end) ? 1 : 0;
+            done[i] = decodeStrips(path, pixels, pitch, height, first, end) ? 1 : 0;
         });
     }
     for (std::thread &t : threads)
         t.join();
-    if (s_bTiffMessage || std::any_of(done.begin(), done.end(), [](char d) { return d == 0; }))
-        return {};
-    return pixels;
+    return !s_bTiffMessage && std::all_of(done.begin(), done.end(), [](char d) { return d != 0; });
+}
+
+// ---- RGB EXR straight into the answer ----------------------------------------
+
+// FreeImage reads an EXR of R, G and B into a float bitmap it allocates and
+// clears, which is then copied into the answer. A file of exactly those
+// three full-resolution channels is read here by OpenEXR straight into the
+// answer, in FreeImage's layout (top row in the last scan line), as floats
+// OpenEXR converts from half or float. Any other file, and any error, leaves
+// the read to FreeImage.
+bool decodeRgbExr(const char *path, FIBITMAP *header, uint8_t *pixels)
+{
+    if (FreeImage_GetImageType(header) != FIT_RGBF)
+        return false;
+    try {
+        Imf::InputFile file(path);
+        const Imath::Box2i window = file.header().dataWindow();
+        const Imf::ChannelList &channels = file.header().channels();
+        const int64_t width = int64_t(window.max.x) - window.min.x + 1;
+        const int64_t height = int64_t(window.max.y) - window.min.y + 1;
+        if (width != FreeImage_GetWidth(header) || height != FreeImage_GetHeight(header))
+            return false;
+        int count = 0;
+        for (auto c = channels.begin(); c != channels.end(); ++c, ++count) {
+            const std::string name = c.name();
+            const Imf::Channel &channel = c.channel();
+            if ((name != "R" && name != "G" && name != "B") || channel.xSampling != 1 || channel.ySampling != 1
+                || (channel.type != Imf::HALF && channel.type != Imf::FLOAT))
+                return false;
+        }
+        if (count != 3)
+            return false;
+        const int64_t pitch = FreeImage_GetPitch(header);
+        const size_t xStride = 3 * sizeof(float);
+        // The file's first row goes into the last scan line, each next row a
+        // scan line lower.
+        char *top = reinterpret_cast<char *>(pixels) + (height - 1) * pitch;
+        char *origin = top - int64_t(window.min.x) * int64_t(xStride) + int64_t(window.min.y) * pitch;
+        Imf::FrameBuffer frame;
+        const char *names[] = {"R", "G", "B"};
+        for (int i = 0; i < 3; ++i)
+            frame.insert(names[i], Imf::Slice(Imf::FLOAT, origin + i * sizeof(float), xStride, size_t(-pitch)));
+        file.setFrameBuffer(frame);
+        file.readPixels(window.min.y, window.max.y);
+        return true;
+    } catch (...) {
+        return false;
+    }
 }
 
 FREE_IMAGE_FORMAT identify(const char *path)
@@ -276,8 +308,30 @@ bool validFormat(int32_t format)
 // Reserves the answer's pages beside the decode; joined before the answer
 // is written.
 std::thread s_Reservation;
-// The pixels of a header-only bitmap whose strips were decoded here.
-std::vector<uint8_t> s_HeaderPixels;
+// The answer's pixels were decoded straight into it.
+bool s_bPixelsInPlace = false;
+
+// The readers of this process that decode straight into the answer: a
+// plain 16-bit RGB TIFF and an RGB EXR. False, with nothing to hand over,
+// for any other file or any failure.
+bool decodeIntoAnswer(const SDecodeRequest &request, FREE_IMAGE_FORMAT format, FIBITMAP *header)
+{
+    const FREE_IMAGE_TYPE type = FreeImage_GetImageType(header);
+    if (!(format == FIF_TIFF && type == FIT_RGB16) && !(format == FIF_EXR && type == FIT_RGBF))
+        return false;
+    // The reservation of the answer's pages ends before they are mapped.
+    if (s_Reservation.joinable())
+        s_Reservation.join();
+    const uint64_t bytes = uint64_t(FreeImage_GetPitch(header)) * FreeImage_GetHeight(header);
+    uint8_t *pixels = DEC_MapPixels(DEC_HANDOVER_FD, bytes);
+    if (!pixels)
+        return false;
+    const char *path = request.m_strPath.c_str();
+    const bool decoded =
+        format == FIF_TIFF ? decodeRgb16Tiff(path, header, pixels) : decodeRgbExr(path, header, pixels);
+    DEC_UnmapPixels(pixels, bytes);
+    return decoded;
+}
 
 // Reads the size the file declares without its pixels, where the reader can.
 // False when it is above the maximum; otherwise the cap is tightened to what
@@ -357,20 +411,21 @@ FIBITMAP *decode(const SDecodeRequest &request, SDecodeAnswer &answer)
         return decode(whole, answer);
     }
     FIBITMAP *header = nullptr;
-    if (!acceptDeclaredSize(request, format, answer, format == FIF_TIFF && request.m_iFlags == 0 ? &header : nullptr)) {
+    const bool ownReader = request.m_iFlags == 0 && (format == FIF_TIFF || format == FIF_EXR);
+    if (!acceptDeclaredSize(request, format, answer, ownReader ? &header : nullptr)) {
         answer.m_eOutcome = DECODE_REFUSED;
         return nullptr;
     }
+    if (format == FIF_EXR)
+        useReaderThreads();
     if (header) {
-        s_HeaderPixels = decodeRgb16Tiff(request.m_strPath.c_str(), header);
-        if (!s_HeaderPixels.empty()) {
+        if (decodeIntoAnswer(request, format, header)) {
+            s_bPixelsInPlace = true;
             answer.m_eOutcome = DECODE_LOADED;
             return header;
         }
         FreeImage_Unload(header);
     }
-    if (format == FIF_EXR)
-        useReaderThreads();
     errno = 0;
     FIBITMAP *bitmap = FreeImage_Load(format, request.m_strPath.c_str(), request.m_iFlags);
     if (!bitmap) {
@@ -412,8 +467,8 @@ int main(int argc, char **argv)
     answer.m_vecMessages = s_Messages;
     if (s_Reservation.joinable())
         s_Reservation.join();
-    const bool written = DEC_WriteAnswer(DEC_HANDOVER_FD, answer, bitmap,
-                                         s_HeaderPixels.empty() ? nullptr : s_HeaderPixels.data());
+    const bool written = s_bPixelsInPlace ? DEC_WriteAnswerInPlace(DEC_HANDOVER_FD, answer, bitmap)
+                                          : DEC_WriteAnswer(DEC_HANDOVER_FD, answer, bitmap);
     // No clean-up: the process ends here and its memory with it.
     _exit(written ? DEC_EXIT_ANSWERED : DEC_EXIT_HANDOVER_FAILED);
 }

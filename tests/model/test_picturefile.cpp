@@ -342,6 +342,18 @@ TEST_F(PictureFile, SoundFilesArriveExactlyAsAnInProcessLoad)
         for (unsigned x = 0; x < 301; ++x)
             line[x] = FIRGB16{WORD(x * 211 + y * 7), WORD(y * 677 + x), WORD((x * y) * 13)};
     }
+    Bitmap wideFloat(FreeImage_AllocateT(FIT_RGBF, 301, 97));
+    Bitmap alphaFloat(FreeImage_AllocateT(FIT_RGBAF, 37, 23));
+    for (unsigned y = 0; y < 97; ++y) {
+        auto *line = reinterpret_cast<FIRGBF *>(FreeImage_GetScanLine(wideFloat.get(), y));
+        for (unsigned x = 0; x < 301; ++x)
+            line[x] = FIRGBF{x * 0.01f, y * 0.37f - 3.0f, float(x ^ y) / 64.0f};
+    }
+    for (unsigned y = 0; y < 23; ++y) {
+        auto *line = reinterpret_cast<FIRGBAF *>(FreeImage_GetScanLine(alphaFloat.get(), y));
+        for (unsigned x = 0; x < 37; ++x)
+            line[x] = FIRGBAF{x * 0.25f, y * 0.5f, 1.0f / float(x + 1), float(y) / 23.0f};
+    }
     // A file cut in its pixels: FreeImage fills the rest and tells of it.
     const auto truncatedCopy = [this](const QString &path) {
         const Bytes bytes = fileBytes(path);
@@ -396,6 +408,10 @@ TEST_F(PictureFile, SoundFilesArriveExactlyAsAnInProcessLoad)
         {saveBitmap(m_Dir, "deep-packbits.tif", deep.get(), FIF_TIFF, TIFF_PACKBITS), FIF_TIFF, 0},
         {saveBitmap(m_Dir, "wide-deep.tif", wideDeep.get(), FIF_TIFF, TIFF_LZW), FIF_TIFF, 0},
         {saveBitmap(m_Dir, "float.exr", wide.get(), FIF_EXR), FIF_EXR, 0},
+        // RGB EXRs are read by OpenEXR straight into the answer.
+        {saveBitmap(m_Dir, "float32.exr", wide.get(), FIF_EXR, EXR_FLOAT | EXR_ZIP), FIF_EXR, 0},
+        {saveBitmap(m_Dir, "wide-float.exr", wideFloat.get(), FIF_EXR, EXR_PIZ), FIF_EXR, 0},
+        {saveBitmap(m_Dir, "alpha-float.exr", alphaFloat.get(), FIF_EXR), FIF_EXR, 0},
         {fixture("exif.jpg"), FIF_JPEG, JPEG_ACCURATE | JPEG_EXIFROTATE},
         {fixture("exif.jpg"), FIF_JPEG, 0},
         {saveBitmap(m_Dir, "profile.png", profiled.get(), FIF_PNG), FIF_PNG, 0},
