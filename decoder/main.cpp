@@ -196,8 +196,11 @@ bool decodeStrips(const char *path, uint8_t *pixels, uint32_t pitch, uint32_t he
     const tmsize_t line = TIFFScanlineSize(tiff.get());
     std::vector<uint8_t> strip(static_cast<size_t>(TIFFStripSize(tiff.get())));
     for (uint32_t s = first; s < end && !s_bTiffMessage; ++s) {
-        const uint32_t row = s * rowsPerStrip;
-        const uint32_t rows = std::min(rowsPerStrip, height - row);
+        const uint64_t row = uint64_t(s) * rowsPerStrip;
+        // A strip beyond the picture's rows is a broken file.
+        if (row >= height)
+            return false;
+        const uint32_t rows = std::min(rowsPerStrip, uint32_t(height - row));
         if (TIFFReadEncodedStrip(tiff.get(), s, strip.data(), line * rows) != line * tmsize_t(rows))
             return false;
         for (uint32_t r = 0; r < rows; ++r)
