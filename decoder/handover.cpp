@@ -4,12 +4,22 @@
 #include "decoder/handover.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <thread>
 #include <type_traits>
+
+// FreeImage exports the allocator its readers use for a header-only load
+// (FIF_LOAD_NOPIXELS) but declares it only in its own sources.
+extern "C" FIBITMAP *DLL_CALLCONV FreeImage_AllocateHeaderT(BOOL header_only, FREE_IMAGE_TYPE type, int width,
+                                                           int height, int bpp, unsigned red_mask,
+                                                           unsigned green_mask, unsigned blue_mask);
 
 namespace {
 
@@ -39,6 +49,10 @@ struct SHeader
     uint64_t bitmapBytes;
     uint64_t pixelsOffset;
     uint64_t pixelsBytes;
+    // 1 for a bitmap read without its pixels (FIF_LOAD_NOPIXELS): its
+    // description alone is handed over.
+    uint32_t headerOnly;
+    uint32_t reserved;
 };
 static_assert(std::is_trivially_copyable_v<SHeader>);
 static_assert(sizeof(SHeader) <= kPixelsOffset);
@@ -92,6 +106,13 @@ private:
 uint64_t pixelBytes(FIBITMAP *bitmap)
 {
     return uint64_t(FreeImage_GetPitch(bitmap)) * FreeImage_GetHeight(bitmap);
+}
+
+// The bytes the record holds for the bitmap's pixels: none for a bitmap
+// read without them.
+uint64_t heldPixelBytes(FIBITMAP *bitmap)
+{
+    return FreeImage_HasPixels(bitmap) ? pixelBytes(bitmap) : 0;
 }
 
 void writeTags(CByteWriter &out, FIBITMAP *bitmap)
@@ -199,6 +220,61 @@ bool writeAll(int fd, const void *data, uint64_t size, uint64_t offset)
     return true;
 }
 
+// Pictures are handed over in parts on several threads: one thread copies a
+// few gigabytes a second, the pixels of a large float picture take a tenth
+// of a second.
+constexpr uint64_t kMinPartBytes = uint64_t(16) << 20;
+
+unsigned partCount(uint64_t bytes)
+{
+    const unsigned cores = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+    return static_cast<unsigned>(std::max<uint64_t>(1, std::min<uint64_t>(cores, bytes / kMinPartBytes)));
+}
+
+// Runs part(begin, end) over [0, bytes) in page-aligned parts, the first in
+// the calling thread; true when every part returned true.
+template <typename Part> bool inParts(uint64_t bytes, Part part)
+{
+    const unsigned parts = partCount(bytes);
+    if (parts == 1)
+        return part(0, bytes);
+    const uint64_t step = ((bytes / parts) + 4095) & ~uint64_t(4095);
+    std::vector<std::thread> threads;
+    std::vector<char> results(parts, 1);
+    for (unsigned i = 1; i < parts; ++i) {
+        const uint64_t begin = std::min(bytes, step * i);
+        const uint64_t end = i + 1 == parts ? bytes : std::min(bytes, step * (i + 1));
+        threads.emplace_back([&, i, begin, end] { results[i] = part(begin, end) ? 1 : 0; });
+    }
+    results[0] = part(0, std::min(bytes, step)) ? 1 : 0;
+    for (std::thread &t : threads)
+        t.join();
+    return std::all_of(results.begin(), results.end(), [](char r) { return r != 0; });
+}
+
+void copyPixels(uint8_t *target, const uint8_t *pixels, uint64_t bytes)
+{
+    inParts(bytes, [&](uint64_t begin, uint64_t end) {
+        std::memcpy(target + begin, pixels + begin, end - begin);
+        return true;
+    });
+}
+
+// The pixels into the file at the page-aligned offset. Writes to a
+// shared-memory file take its lock one at a time, so the file is mapped
+// and copied into on several threads; where it cannot be mapped (address
+// space), it is written.
+bool writePixels(int fd, const uint8_t *pixels, uint64_t bytes, uint64_t offset)
+{
+    if (bytes == 0)
+        return true;
+    void *map = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, static_cast<off_t>(offset));
+    if (map == MAP_FAILED)
+        return writeAll(fd, pixels, bytes, offset);
+    copyPixels(static_cast<uint8_t *>(map), pixels, bytes);
+    return munmap(map, bytes) == 0;
+}
+
 // ---- reading ----------------------------------------------------------------
 
 class CByteReader
@@ -279,14 +355,19 @@ bool readShape(CByteReader &in, SBitmapShape &s)
 // A bitmap of the shape, or null when FreeImage would lay it out otherwise.
 // Nothing is allocated for pixels the record does not hold: a hostile
 // decoder must not make the program reserve memory by a claimed size.
-BitmapPtr allocateShape(const SBitmapShape &s, uint64_t maxPixels, uint64_t availableBytes)
+// A header-only shape allocates no pixels at all.
+BitmapPtr allocateShape(const SBitmapShape &s, uint64_t maxPixels, uint64_t availableBytes, bool headerOnly = false)
 {
     if (s.type > FIT_RGBAF || s.width == 0 || s.height == 0 || s.width > 0x7FFFFFFF || s.height > 0x7FFFFFFF
-        || uint64_t(s.width) * s.height > maxPixels || uint64_t(s.pitch) * s.height > availableBytes
+        || uint64_t(s.width) * s.height > maxPixels
+        || (!headerOnly && uint64_t(s.pitch) * s.height > availableBytes)
         || uint64_t(s.width) * s.bpp > uint64_t(s.pitch) * 8)
         return nullptr;
-    BitmapPtr bitmap(FreeImage_AllocateT(static_cast<FREE_IMAGE_TYPE>(s.type), int(s.width), int(s.height),
-                                         int(s.bpp), s.redMask, s.greenMask, s.blueMask));
+    const auto type = static_cast<FREE_IMAGE_TYPE>(s.type);
+    BitmapPtr bitmap(headerOnly ? FreeImage_AllocateHeaderT(TRUE, type, int(s.width), int(s.height), int(s.bpp),
+                                                            s.redMask, s.greenMask, s.blueMask)
+                                : FreeImage_AllocateT(type, int(s.width), int(s.height), int(s.bpp), s.redMask,
+                                                      s.greenMask, s.blueMask));
     if (!bitmap || FreeImage_GetBPP(bitmap.get()) != s.bpp || FreeImage_GetPitch(bitmap.get()) != s.pitch)
         return nullptr;
     return bitmap;
@@ -302,11 +383,13 @@ bool hasShape(FIBITMAP *bitmap, const SBitmapShape &s)
 
 // The prepared bitmap when it has the shape (a fresh one is laid out like
 // FreeImage lays out any other), else a new one.
-BitmapPtr allocateLike(const SBitmapShape &s, uint64_t maxPixels, uint64_t availableBytes, BitmapPtr &prepared)
+BitmapPtr allocateLike(const SBitmapShape &s, uint64_t maxPixels, uint64_t availableBytes, BitmapPtr &prepared,
+                       bool headerOnly)
 {
-    BitmapPtr bitmap = prepared && hasShape(prepared.get(), s) && uint64_t(s.pitch) * s.height <= availableBytes
+    BitmapPtr bitmap = !headerOnly && prepared && hasShape(prepared.get(), s)
+                               && uint64_t(s.pitch) * s.height <= availableBytes
                            ? std::move(prepared)
-                           : allocateShape(s, maxPixels, availableBytes);
+                           : allocateShape(s, maxPixels, availableBytes, headerOnly);
     if (bitmap) {
         FreeImage_SetDotsPerMeterX(bitmap.get(), s.dpmX);
         FreeImage_SetDotsPerMeterY(bitmap.get(), s.dpmY);
@@ -417,7 +500,8 @@ bool readTags(CByteReader &in, FIBITMAP *bitmap)
     return true;
 }
 
-BitmapPtr readBitmap(CByteReader &in, uint64_t maxPixels, uint64_t pixelBytes, int depth, BitmapPtr &prepared);
+BitmapPtr readBitmap(CByteReader &in, uint64_t maxPixels, uint64_t pixelBytes, int depth, BitmapPtr &prepared,
+                     bool headerOnly = false);
 
 bool readThumbnail(CByteReader &in, FIBITMAP *bitmap, uint64_t maxPixels, int depth)
 {
@@ -442,12 +526,13 @@ bool readThumbnail(CByteReader &in, FIBITMAP *bitmap, uint64_t maxPixels, int de
 }
 
 // The description; the pixels (at most pixelBytes) are the caller's.
-BitmapPtr readBitmap(CByteReader &in, uint64_t maxPixels, uint64_t pixelBytes, int depth, BitmapPtr &prepared)
+BitmapPtr readBitmap(CByteReader &in, uint64_t maxPixels, uint64_t pixelBytes, int depth, BitmapPtr &prepared,
+                     bool headerOnly)
 {
     SBitmapShape shape{};
     if (!readShape(in, shape))
         return nullptr;
-    BitmapPtr bitmap = allocateLike(shape, maxPixels, pixelBytes, prepared);
+    BitmapPtr bitmap = allocateLike(shape, maxPixels, pixelBytes, prepared, headerOnly);
     if (!bitmap || !readPalette(in, bitmap.get()) || !readTransparencyAndBackground(in, bitmap.get())
         || !readIccProfile(in, bitmap.get()) || !readTags(in, bitmap.get())
         || !readThumbnail(in, bitmap.get(), maxPixels, depth))
@@ -520,7 +605,46 @@ FIBITMAP *DEC_PrepareDeclared(int fd, uint64_t maxPixels, uint64_t maxBytes)
     return allocateShape(shape, maxPixels, maxBytes).release();
 }
 
-bool DEC_WriteAnswer(int fd, const SDecodeAnswer &answer, FIBITMAP *bitmap)
+namespace {
+
+// The answer; pixels null for none, kInPlace for pixels already in the file.
+const uint8_t *const kInPlace = reinterpret_cast<const uint8_t *>(uintptr_t(1));
+
+bool writeAnswer(int fd, const SDecodeAnswer &answer, FIBITMAP *bitmap, const uint8_t *pixels);
+
+} // namespace
+
+uint8_t *DEC_MapPixels(int fd, uint64_t bytes)
+{
+    struct stat info{};
+    if (bytes == 0 || fstat(fd, &info) != 0)
+        return nullptr;
+    if (uint64_t(info.st_size) < kPixelsOffset + bytes
+        && ftruncate(fd, static_cast<off_t>(kPixelsOffset + bytes)) != 0)
+        return nullptr;
+    void *map = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, static_cast<off_t>(kPixelsOffset));
+    return map == MAP_FAILED ? nullptr : static_cast<uint8_t *>(map);
+}
+
+void DEC_UnmapPixels(uint8_t *pixels, uint64_t bytes)
+{
+    if (pixels)
+        munmap(pixels, bytes);
+}
+
+bool DEC_WriteAnswerInPlace(int fd, const SDecodeAnswer &answer, FIBITMAP *header)
+{
+    return header && writeAnswer(fd, answer, header, kInPlace);
+}
+
+bool DEC_WriteAnswer(int fd, const SDecodeAnswer &answer, FIBITMAP *bitmap, const uint8_t *pixels)
+{
+    return writeAnswer(fd, answer, bitmap, bitmap && FreeImage_HasPixels(bitmap) ? FreeImage_GetBits(bitmap) : pixels);
+}
+
+namespace {
+
+bool writeAnswer(int fd, const SDecodeAnswer &answer, FIBITMAP *bitmap, const uint8_t *pixels)
 {
     CByteWriter messages;
     writeMessages(messages, answer.m_vecMessages);
@@ -536,7 +660,8 @@ bool DEC_WriteAnswer(int fd, const SDecodeAnswer &answer, FIBITMAP *bitmap)
     header.declaredWidth = answer.m_uDeclaredWidth;
     header.declaredHeight = answer.m_uDeclaredHeight;
     header.pixelsOffset = kPixelsOffset;
-    header.pixelsBytes = bitmap ? pixelBytes(bitmap) : 0;
+    header.pixelsBytes = bitmap && pixels ? pixelBytes(bitmap) : 0;
+    header.headerOnly = bitmap && !pixels ? 1 : 0;
     header.messagesOffset = header.pixelsOffset + header.pixelsBytes;
     header.messagesBytes = messages.Bytes().size();
     header.bitmapOffset = header.messagesOffset + header.messagesBytes;
@@ -545,11 +670,14 @@ bool DEC_WriteAnswer(int fd, const SDecodeAnswer &answer, FIBITMAP *bitmap)
     if (ftruncate(fd, static_cast<off_t>(header.bitmapOffset + header.bitmapBytes)) != 0)
         return false;
     // The header last: until it is there the file holds the declaration.
-    return (!bitmap || writeAll(fd, FreeImage_GetBits(bitmap), header.pixelsBytes, header.pixelsOffset))
+    return (!bitmap || header.headerOnly || pixels == kInPlace
+            || writePixels(fd, pixels, header.pixelsBytes, header.pixelsOffset))
            && writeAll(fd, messages.Bytes().data(), header.messagesBytes, header.messagesOffset)
            && writeAll(fd, description.Bytes().data(), header.bitmapBytes, header.bitmapOffset)
            && writeAll(fd, &header, sizeof(header), 0);
 }
+
+} // namespace
 
 bool DEC_ReadAnswer(const uint8_t *data, size_t size, uint64_t maxPixels, SDecodeAnswer &answer, FIBITMAP **bitmap,
                     FIBITMAP *preparedBitmap)
@@ -560,7 +688,8 @@ bool DEC_ReadAnswer(const uint8_t *data, size_t size, uint64_t maxPixels, SDecod
     if (!data || size < sizeof(SHeader))
         return false;
     std::memcpy(&header, data, sizeof(SHeader));
-    if (header.magic != kMagic || header.headerBytes != sizeof(SHeader) || !validOutcome(header.outcome))
+    if (header.magic != kMagic || header.headerBytes != sizeof(SHeader) || !validOutcome(header.outcome)
+        || header.headerOnly > 1 || (header.headerOnly && header.pixelsBytes != 0))
         return false;
 
     SDecodeAnswer read;
@@ -585,10 +714,12 @@ bool DEC_ReadAnswer(const uint8_t *data, size_t size, uint64_t maxPixels, SDecod
         if (!description || !pixels)
             return false;
         CByteReader reader(description, header.bitmapBytes);
-        result = readBitmap(reader, maxPixels, header.pixelsBytes, 0, prepared);
-        if (!result || header.pixelsBytes != pixelBytes(result.get()))
+        const bool headerOnly = header.headerOnly == 1;
+        result = readBitmap(reader, maxPixels, header.pixelsBytes, 0, prepared, headerOnly);
+        if (!result || header.pixelsBytes != heldPixelBytes(result.get()))
             return false;
-        std::memcpy(FreeImage_GetBits(result.get()), pixels, header.pixelsBytes);
+        if (!headerOnly)
+            copyPixels(FreeImage_GetBits(result.get()), pixels, header.pixelsBytes);
     }
     answer = std::move(read);
     *bitmap = result.release();

@@ -181,7 +181,7 @@ class CPreparedBitmap
 public:
     CPreparedBitmap(int fd, const SDecodeRequest &request)
         : m_iFd(fd), m_uMaxPixels(request.m_uMaxPixels), m_uMaxBytes(request.m_uMemoryBytes),
-          m_bWanted(request.m_eMode == DECODE_MODE_PICTURE)
+          m_bWanted(request.m_eMode == DECODE_MODE_PICTURE && (request.m_iFlags & FIF_LOAD_NOPIXELS) == 0)
     {
     }
     ~CPreparedBitmap()
@@ -259,7 +259,9 @@ bool readAnswer(int fd, uint64_t maxPixels, FIBITMAP *prepared, SDecoderRun &run
         || info.st_size <= 0)
         return false;
     const auto size = static_cast<size_t>(info.st_size);
-    void *map = mmap(nullptr, size, PROT_READ, MAP_SHARED | MAP_POPULATE, fd, 0);
+    // Not populated here: the pixels are copied out on several threads, which
+    // map their pages in parallel.
+    void *map = mmap(nullptr, size, PROT_READ, MAP_SHARED, fd, 0);
     if (map == MAP_FAILED)
         return false;
     const bool ok = DEC_ReadAnswer(static_cast<const uint8_t *>(map), size, maxPixels, run.m_Answer, &run.m_pBitmap,

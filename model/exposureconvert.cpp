@@ -94,8 +94,13 @@ void convertRGB16(const Conversion &c, bool multiThreaded)
 }
 
 // Float samples normalised from the picture's own range.
-void convertFloatNormalised(const Conversion &c, int samplesPerPixel)
+void convertFloatNormalised(const Conversion &c, int samplesPerPixel, bool multiThreaded)
 {
+    if (multiThreaded) {
+        MP_own_FreeImage_fromfloats(c.width, c.height, c.bitmap, static_cast<int>(FreeImage_GetPitch(c.bitmap)),
+                                    samplesPerPixel, c.destination);
+        return;
+    }
     const int colourSamples = samplesPerPixel == 1 ? 1 : 3;
     const MP_FloatNormalisation norm = MP_own_FreeImage_normaliseFloat(
         c.bitmap, c.width, c.height, static_cast<int>(FreeImage_GetPitch(c.bitmap)), samplesPerPixel, colourSamples);
@@ -154,13 +159,13 @@ bool CExposure::own_FreeImage_ConvertToRGB16(FIBITMAP *bitmap, uint16_t *destina
         copySixteenBit(c, 4);
         return true;
     case FIT_FLOAT:
-        convertFloatNormalised(c, 1);
+        convertFloatNormalised(c, 1, multiThreaded);
         return true;
     case FIT_RGBF:
         convertRGBF(c, multiThreaded);
         return true;
     case FIT_RGBAF:
-        convertFloatNormalised(c, 4);
+        convertFloatNormalised(c, 4, multiThreaded);
         return true;
     default:
         return false;

@@ -173,8 +173,10 @@ void CExposure::LoadExif()
     const double start = MP_UI_GetActualTime();
     const FREE_IMAGE_FORMAT format = CPictureFile::Identify(m_strFilePath);
     FIBITMAP *bitmap = nullptr;
+    // Only the metadata is read: FreeImage's header-only load gives the same
+    // tags without decoding the picture.
     if (format == FIF_JPEG || format == FIF_TIFF || format == FIF_PNG || format == FIF_GIF)
-        bitmap = CPictureFile::Decode(m_strFilePath, format, 0);
+        bitmap = CPictureFile::Decode(m_strFilePath, format, FIF_LOAD_NOPIXELS);
     else if (format == FIF_RAW) // the embedded preview carries the camera's metadata
         bitmap = CPictureFile::Decode(m_strFilePath, FIF_RAW, RAW_PREVIEW);
     if (bitmap) {

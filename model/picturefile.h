@@ -57,7 +57,10 @@ public:
     // cannot be examined.
     static FREE_IMAGE_FORMAT Identify(const QString &path);
     // The decoded picture in the given format with FreeImage's load flags;
-    // null when the decode fails. The caller unloads it.
+    // null when the decode fails. The caller unloads it. With
+    // FIF_LOAD_NOPIXELS a reader that has a header-only load hands over the
+    // description and metadata without pixels; the others read the whole
+    // picture.
     static FIBITMAP *Decode(const QString &path, FREE_IMAGE_FORMAT format, int flags);
     // The same with how the read ended.
     static SRead IdentifyFile(const QString &path);

@@ -23,8 +23,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <utility>
 
@@ -266,7 +268,9 @@ SSource loadSource(const QString &sourceFile)
     const FREE_IMAGE_FORMAT format = CPictureFile::Identify(sourceFile);
     if (format == FIF_UNKNOWN)
         return {};
-    Bitmap source(CPictureFile::Decode(sourceFile, format, format == FIF_RAW ? RAW_PREVIEW : 0));
+    // Only its metadata is cloned: FreeImage's header-only load gives the
+    // same tags without decoding the picture.
+    Bitmap source(CPictureFile::Decode(sourceFile, format, format == FIF_RAW ? RAW_PREVIEW : FIF_LOAD_NOPIXELS));
     if (!source)
         return {};
     PL_LogLine("Load Master to CloneMetaData: " + sourceFile.toStdString());
@@ -278,42 +282,31 @@ SSource loadSource(const QString &sourceFile)
 
 // ---- Conversions -----------------------------------------------------------------
 
-// Progress about twenty times per picture, for scan line i.
-void reportLine(int i, int height)
+// Progress about twenty times per picture: the fill runs in blocks of scan
+// lines, each spread over the task pool, with the report for its first line
+// before it.
+template <typename Fill> void fillInBlocks(const SPicture &p, Fill fill)
 {
-    if (i % (height / 20 + 1) == 0)
-        CProgressReport::AddMessage(kCategory, static_cast<float>(i) / static_cast<float>(height) * 0.5f);
-}
-
-const uint16_t *rowOfScanLine(const SPicture &p, int i)
-{
-    return p.m_pBuffer + static_cast<int64_t>(p.m_iHeight - 1 - i) * p.m_iWidth * 3;
+    const int step = p.m_iHeight / 20 + 1;
+    for (int first = 0; first < p.m_iHeight; first += step) {
+        CProgressReport::AddMessage(kCategory, static_cast<float>(first) / static_cast<float>(p.m_iHeight) * 0.5f);
+        fill(first, std::min(first + step, p.m_iHeight));
+    }
 }
 
 // High bytes as B, G, R (and alpha 255 with 4 bytes per pixel).
-void fill8(FIBITMAP *bitmap, const SPicture &p, int bytesPerPixel)
+void fill8(FIBITMAP *bitmap, const SPicture &p)
 {
-    for (int i = 0; i < p.m_iHeight; ++i) {
-        reportLine(i, p.m_iHeight);
-        BYTE *line = FreeImage_GetScanLine(bitmap, i);
-        const uint16_t *row = rowOfScanLine(p, i);
-        for (int x = 0; x < p.m_iWidth; ++x, line += bytesPerPixel, row += 3) {
-            line[FI_RGBA_RED] = static_cast<BYTE>(row[0] >> 8);
-            line[FI_RGBA_GREEN] = static_cast<BYTE>(row[1] >> 8);
-            line[FI_RGBA_BLUE] = static_cast<BYTE>(row[2] >> 8);
-            if (bytesPerPixel == 4)
-                line[FI_RGBA_ALPHA] = 255;
-        }
-    }
+    fillInBlocks(p, [&](int first, int end) {
+        MP_own_FreeImage_tobitmap(p.m_iWidth, p.m_iHeight, bitmap, p.m_pBuffer, first, end);
+    });
 }
 
 void fill16(FIBITMAP *bitmap, const SPicture &p)
 {
-    const size_t bytes = static_cast<size_t>(p.m_iWidth) * 3 * sizeof(uint16_t);
-    for (int i = 0; i < p.m_iHeight; ++i) {
-        reportLine(i, p.m_iHeight);
-        std::memcpy(FreeImage_GetScanLine(bitmap, i), rowOfScanLine(p, i), bytes);
-    }
+    fillInBlocks(p, [&](int first, int end) {
+        MP_own_FreeImage_torgb16(p.m_iWidth, p.m_iHeight, bitmap, p.m_pBuffer, first, end);
+    });
 }
 
 // The series' one active picture when the buffer is the merged result at the
@@ -354,10 +347,8 @@ void fillBitmap(FIBITMAP *bitmap, const SResultFormat &format, const SPicture &p
 {
     switch (format.m_eDepth) {
     case RESULT_DEPTH_8BIT_RGBA:
-        fill8(bitmap, p, 4);
-        break;
     case RESULT_DEPTH_8BIT_RGB:
-        fill8(bitmap, p, 3);
+        fill8(bitmap, p);
         break;
     case RESULT_DEPTH_16BIT:
         fill16(bitmap, p);
@@ -373,21 +364,51 @@ void fillBitmap(FIBITMAP *bitmap, const SResultFormat &format, const SPicture &p
     }
 }
 
-Bitmap allocate(const SResultFormat &format, const SPicture &p)
+// The bitmap the file is written from. The 8- and 16-bit pictures wrap
+// pixels of their own, which the fill writes completely on the task pool
+// (FreeImage would first clear them in one thread).
+struct SResultBitmap
 {
-    if (p.m_iWidth < 1 || p.m_iHeight < 1)
+    MallocBuffer m_Pixels; // outlives the bitmap that wraps it
+    Bitmap m_Bitmap;
+};
+
+Bitmap wrappedBitmap(MallocBuffer &pixels, FREE_IMAGE_TYPE type, int bpp, const SPicture &p)
+{
+    const size_t pitch = ((static_cast<size_t>(p.m_iWidth) * static_cast<size_t>(bpp) + 31) / 32) * 4;
+    if (pitch > UINT32_MAX / 2)
         return nullptr;
+    pixels.reset(static_cast<uint16_t *>(std::malloc(pitch * static_cast<size_t>(p.m_iHeight))));
+    if (!pixels)
+        return nullptr;
+    Bitmap bitmap(FreeImage_ConvertFromRawBitsEx(FALSE, reinterpret_cast<BYTE *>(pixels.get()), type, p.m_iWidth,
+                                                 p.m_iHeight, static_cast<int>(pitch), static_cast<unsigned>(bpp), 0,
+                                                 0, 0, FALSE));
+    if (!bitmap || FreeImage_GetPitch(bitmap.get()) != pitch)
+        return nullptr;
+    return bitmap;
+}
+
+SResultBitmap allocate(const SResultFormat &format, const SPicture &p)
+{
+    SResultBitmap result;
+    if (p.m_iWidth < 1 || p.m_iHeight < 1)
+        return result;
     switch (format.m_eDepth) {
     case RESULT_DEPTH_8BIT_RGBA:
-        return Bitmap(FreeImage_AllocateT(FIT_BITMAP, p.m_iWidth, p.m_iHeight, 32));
+        result.m_Bitmap = wrappedBitmap(result.m_Pixels, FIT_BITMAP, 32, p);
+        break;
     case RESULT_DEPTH_8BIT_RGB:
-        return Bitmap(FreeImage_AllocateT(FIT_BITMAP, p.m_iWidth, p.m_iHeight, 24));
+        result.m_Bitmap = wrappedBitmap(result.m_Pixels, FIT_BITMAP, 24, p);
+        break;
     case RESULT_DEPTH_16BIT:
-        return Bitmap(FreeImage_AllocateT(FIT_RGB16, p.m_iWidth, p.m_iHeight));
+        result.m_Bitmap = wrappedBitmap(result.m_Pixels, FIT_RGB16, 48, p);
+        break;
     case RESULT_DEPTH_FLOAT:
-        return Bitmap(FreeImage_AllocateT(FIT_RGBF, p.m_iWidth, p.m_iHeight));
+        result.m_Bitmap.reset(FreeImage_AllocateT(FIT_RGBF, p.m_iWidth, p.m_iHeight));
+        break;
     }
-    return nullptr;
+    return result;
 }
 
 // ---- FreeImage output on a Qt device ----------------------------------------------
@@ -430,22 +451,82 @@ long DLL_CALLCONV tellProc(fi_handle handle)
 
 // ---- Writing through a temporary file ----------------------------------------------
 
-// The TIFF in memory, its IPTC entry mended.
+// A growing byte array as FreeImage's output, with a file's semantics: a
+// write past the end after a seek fills the gap with zeros.
+struct SByteSink
+{
+    QByteArray m_Bytes;
+    qint64 m_iPos = 0;
+};
+
+SByteSink *sinkOf(fi_handle handle)
+{
+    return static_cast<SByteSink *>(handle);
+}
+
+unsigned DLL_CALLCONV sinkRead(void *buffer, unsigned size, unsigned count, fi_handle handle)
+{
+    SByteSink *sink = sinkOf(handle);
+    if (size == 0)
+        return 0;
+    const qint64 available = std::max<qint64>(0, sink->m_Bytes.size() - sink->m_iPos);
+    const auto whole = static_cast<unsigned>(std::min<qint64>(count, available / size));
+    std::memcpy(buffer, sink->m_Bytes.constData() + sink->m_iPos, size_t(whole) * size);
+    sink->m_iPos += qint64(whole) * size;
+    return whole;
+}
+
+unsigned DLL_CALLCONV sinkWrite(void *buffer, unsigned size, unsigned count, fi_handle handle)
+{
+    SByteSink *sink = sinkOf(handle);
+    const qint64 bytes = static_cast<qint64>(size) * count;
+    if (bytes == 0)
+        return count;
+    if (sink->m_iPos > sink->m_Bytes.size())
+        sink->m_Bytes.resize(sink->m_iPos, '\0');
+    const qint64 end = sink->m_iPos + bytes;
+    if (end > sink->m_Bytes.size())
+        sink->m_Bytes.resize(end);
+    std::memcpy(sink->m_Bytes.data() + sink->m_iPos, buffer, static_cast<size_t>(bytes));
+    sink->m_iPos = end;
+    return count;
+}
+
+int DLL_CALLCONV sinkSeek(fi_handle handle, long offset, int origin)
+{
+    SByteSink *sink = sinkOf(handle);
+    qint64 base = 0;
+    if (origin == SEEK_CUR)
+        base = sink->m_iPos;
+    else if (origin == SEEK_END)
+        base = sink->m_Bytes.size();
+    const qint64 target = base + offset;
+    if (target < 0)
+        return -1;
+    sink->m_iPos = target;
+    return 0;
+}
+
+long DLL_CALLCONV sinkTell(fi_handle handle)
+{
+    return static_cast<long>(sinkOf(handle)->m_iPos);
+}
+
+// The TIFF in memory, its IPTC entry mended. The array is reserved for the
+// pixels and some room, so FreeImage writes the file once into place.
 bool encodeTiffWithIptc(FIBITMAP *bitmap, const SResultFormat &format, QByteArray &bytes)
 {
-    FIMEMORY *memory = FreeImage_OpenMemory();
-    if (!memory)
+    SByteSink sink;
+    constexpr qsizetype kRoom = qsizetype(1) << 20;
+    const uint64_t pixels = uint64_t(FreeImage_GetPitch(bitmap)) * FreeImage_GetHeight(bitmap);
+    if (pixels < uint64_t(std::numeric_limits<qsizetype>::max() / 2))
+        sink.m_Bytes.reserve(static_cast<qsizetype>(pixels) + kRoom);
+    FreeImageIO io{sinkRead, sinkWrite, sinkSeek, sinkTell};
+    if (!FreeImage_SaveToHandle(format.m_eFormat, bitmap, &io, static_cast<fi_handle>(&sink), format.m_iSaveFlags))
         return false;
-    BYTE *data = nullptr;
-    DWORD size = 0;
-    const bool ok = FreeImage_SaveToMemory(format.m_eFormat, bitmap, memory, format.m_iSaveFlags)
-                    && FreeImage_AcquireMemory(memory, &data, &size);
-    if (ok)
-        bytes = QByteArray(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
-    FreeImage_CloseMemory(memory);
-    if (ok)
-        MendTiffIptc(bytes, bitmap);
-    return ok;
+    bytes = std::move(sink.m_Bytes);
+    MendTiffIptc(bytes, bitmap);
+    return true;
 }
 
 bool encode(QSaveFile &file, FIBITMAP *bitmap, const SResultFormat &format)
@@ -563,13 +644,13 @@ bool CResultWriter::SaveImageFile(const QString &path, uint16_t *buffer, int qua
         applyCrop(picture, *crop, painter, cropBuffers);
 
     const SSource source = loadSource(sourceFile);
-    const Bitmap bitmap = allocate(*format, picture);
-    if (!bitmap) {
+    const SResultBitmap bitmap = allocate(*format, picture);
+    if (!bitmap.m_Bitmap) {
         CProgressReport::AddMessage(kCategory, tr("Nicht genug Arbeitsspeicher zum Speichern verfügbar."), 2, 1.0f);
         return false;
     }
-    fillBitmap(bitmap.get(), *format, picture, isHdrResult, crop);
-    return saveBitmap(bitmap.get(), *format, path, source);
+    fillBitmap(bitmap.m_Bitmap.get(), *format, picture, isHdrResult, crop);
+    return saveBitmap(bitmap.m_Bitmap.get(), *format, path, source);
 }
 
 void CResultWriter::add_tags(FIBITMAP *bitmap)

@@ -26,12 +26,30 @@ void MP_own_FreeImage_fromrgbf(int width, int height, FIBITMAP *bitmap, int pitc
                                uint16_t *destination);
 // RGB16 to a FIT_RGBF bitmap: each channel as 0..1 raised to the HDR gamma.
 void MP_own_FreeImage_torgbf(int width, int height, FIBITMAP *bitmap, uint16_t *source);
+// FIT_FLOAT (1 sample), FIT_RGBF (3) or FIT_RGBAF (4, alpha ignored) bitmap to
+// RGB16 as MP_own_FreeImage_normaliseFloat and MP_own_FreeImage_normalisedChannel
+// give it (a grey sample fills all three channels), the range taken in bands.
+void MP_own_FreeImage_fromfloats(int width, int height, FIBITMAP *bitmap, int pitch, int samplesPerPixel,
+                                 uint16_t *destination);
+// Scan lines [firstLine, endLine) of a width x height bitmap from the RGB16
+// picture (scan line y from row height - 1 - y), in bands on the pool: a
+// FIT_RGB16 bitmap gets the rows unchanged, a 24- or 32-bit standard bitmap
+// the high bytes as B, G, R (alpha 255 with 32 bits). The line padding is
+// cleared. Nothing for a bitmap of another size or kind.
+void MP_own_FreeImage_torgb16(int width, int height, FIBITMAP *bitmap, const uint16_t *source, int firstLine,
+                              int endLine);
+void MP_own_FreeImage_tobitmap(int width, int height, FIBITMAP *bitmap, const uint16_t *source, int firstLine,
+                               int endLine);
 
 // Band tasks of the entries above.
 void MP_taskown_FreeImage_frombitmap(TaskFuncParams params);
 void MP_taskown_FreeImage_fromrgb16(TaskFuncParams params);
 void MP_taskown_FreeImage_fromrgbf(TaskFuncParams params);
 void MP_taskown_FreeImage_torgbf(TaskFuncParams params);
+void MP_taskown_FreeImage_floatrange(TaskFuncParams params);
+void MP_taskown_FreeImage_fromfloats(TaskFuncParams params);
+void MP_taskown_FreeImage_torgb16(TaskFuncParams params);
+void MP_taskown_FreeImage_tobitmap(TaskFuncParams params);
 }
 
 // Row converters of the entries above, for conversions that run in the

@@ -135,6 +135,68 @@ TEST(Handover, BitmapWithAllItKeepsArrivesUnchanged)
     }
 }
 
+// A header-only read (FIF_LOAD_NOPIXELS) hands over its description and
+// metadata and no pixel bytes; a record that claims both is malformed.
+TEST(Handover, HeaderOnlyBitmapArrivesWithoutPixels)
+{
+    const Bitmap rich = richBitmap();
+    Bitmap wide(FreeImage_ConvertTo24Bits(rich.get()));
+    FreeImage_CloneMetadata(wide.get(), rich.get());
+    FreeImage_CreateICCProfile(wide.get(), FreeImage_GetICCProfile(rich.get())->data,
+                               FreeImage_GetICCProfile(rich.get())->size);
+    FIMEMORY *memory = FreeImage_OpenMemory();
+    ASSERT_TRUE(FreeImage_SaveToMemory(FIF_TIFF, wide.get(), memory, TIFF_NONE));
+    FreeImage_SeekMemory(memory, 0, SEEK_SET);
+    const Bitmap header(FreeImage_LoadFromMemory(FIF_TIFF, memory, FIF_LOAD_NOPIXELS));
+    FreeImage_CloseMemory(memory);
+    ASSERT_TRUE(header);
+    ASSERT_FALSE(FreeImage_HasPixels(header.get()));
+    ASSERT_FALSE(testsupport::describeTags(header.get()).empty());
+
+    SDecodeAnswer sent;
+    sent.m_eOutcome = DECODE_LOADED;
+    std::vector<uint8_t> bytes = record(sent, header.get());
+    EXPECT_LT(bytes.size(), size_t(4096) + 37 * 23); // no room for pixels
+    SDecodeAnswer received;
+    FIBITMAP *rebuilt = nullptr;
+    ASSERT_TRUE(DEC_ReadAnswer(bytes.data(), bytes.size(), kMaxPixels, received, &rebuilt));
+    const Bitmap owned(rebuilt);
+    EXPECT_FALSE(FreeImage_HasPixels(rebuilt));
+    EXPECT_EQ(testsupport::compareBitmaps(header.get(), rebuilt), "");
+
+    // The header-only mark beside pixel bytes, or a mark that is no flag.
+    const std::vector<uint8_t> whole = record(sent, wide.get());
+    constexpr size_t kHeaderOnlyAt = 4 * 4 + 8 * 8;
+    std::vector<uint8_t> damaged = whole;
+    damaged[kHeaderOnlyAt] = 1;
+    EXPECT_FALSE(DEC_ReadAnswer(damaged.data(), damaged.size(), kMaxPixels, received, &rebuilt));
+    damaged = bytes;
+    damaged[kHeaderOnlyAt] = 2;
+    EXPECT_FALSE(DEC_ReadAnswer(damaged.data(), damaged.size(), kMaxPixels, received, &rebuilt));
+    EXPECT_EQ(rebuilt, nullptr);
+}
+
+// A picture large enough to be handed over in parts on several threads
+// (the last part not a whole number of pages) arrives byte for byte.
+TEST(Handover, PictureInPartsArrivesUnchanged)
+{
+    Bitmap large(FreeImage_AllocateT(FIT_RGBAF, 1501, 1401));
+    ASSERT_TRUE(large);
+    auto *words = reinterpret_cast<uint32_t *>(FreeImage_GetBits(large.get()));
+    const size_t count = size_t(FreeImage_GetPitch(large.get())) * 1401 / 4;
+    ASSERT_GT(count * 4, size_t(32) << 20);
+    for (size_t i = 0; i < count; ++i)
+        words[i] = uint32_t(i * 2654435761u);
+    SDecodeAnswer sent;
+    sent.m_eOutcome = DECODE_LOADED;
+    const std::vector<uint8_t> bytes = record(sent, large.get());
+    SDecodeAnswer received;
+    FIBITMAP *rebuilt = nullptr;
+    ASSERT_TRUE(DEC_ReadAnswer(bytes.data(), bytes.size(), kMaxPixels, received, &rebuilt));
+    const Bitmap owned(rebuilt);
+    EXPECT_EQ(testsupport::compareBitmaps(large.get(), rebuilt), "");
+}
+
 TEST(Handover, AnswersWithoutBitmapAndTheSizeLimit)
 {
     SDecodeAnswer refused;

@@ -335,6 +335,30 @@ TEST_F(PictureFile, SoundFilesArriveExactlyAsAnInProcessLoad)
         for (unsigned x = 0; x < 37; ++x)
             line[x] = FIRGB16{WORD(x * 1771 + y), WORD(y * 2857 + 3), WORD((x ^ y) * 997)};
     }
+    // Many strips, so that every decoder thread has some.
+    Bitmap wideDeep(FreeImage_AllocateT(FIT_RGB16, 301, 97));
+    for (unsigned y = 0; y < 97; ++y) {
+        auto *line = reinterpret_cast<FIRGB16 *>(FreeImage_GetScanLine(wideDeep.get(), y));
+        for (unsigned x = 0; x < 301; ++x)
+            line[x] = FIRGB16{WORD(x * 211 + y * 7), WORD(y * 677 + x), WORD((x * y) * 13)};
+    }
+    Bitmap wideFloat(FreeImage_AllocateT(FIT_RGBF, 301, 97));
+    Bitmap alphaFloat(FreeImage_AllocateT(FIT_RGBAF, 37, 23));
+    for (unsigned y = 0; y < 97; ++y) {
+        auto *line = reinterpret_cast<FIRGBF *>(FreeImage_GetScanLine(wideFloat.get(), y));
+        for (unsigned x = 0; x < 301; ++x)
+            line[x] = FIRGBF{x * 0.01f, y * 0.37f - 3.0f, float(x ^ y) / 64.0f};
+    }
+    for (unsigned y = 0; y < 23; ++y) {
+        auto *line = reinterpret_cast<FIRGBAF *>(FreeImage_GetScanLine(alphaFloat.get(), y));
+        for (unsigned x = 0; x < 37; ++x)
+            line[x] = FIRGBAF{x * 0.25f, y * 0.5f, 1.0f / float(x + 1), float(y) / 23.0f};
+    }
+    // A file cut in its pixels: FreeImage fills the rest and tells of it.
+    const auto truncatedCopy = [this](const QString &path) {
+        const Bytes bytes = fileBytes(path);
+        return write("cut-deep-short.tif", bytes.left(bytes.size() * 2 / 3));
+    };
     Bitmap wide(FreeImage_AllocateT(FIT_RGBF, 37, 23));
     for (unsigned y = 0; y < 23; ++y) {
         auto *line = reinterpret_cast<FIRGBF *>(FreeImage_GetScanLine(wide.get(), y));
@@ -378,12 +402,26 @@ TEST_F(PictureFile, SoundFilesArriveExactlyAsAnInProcessLoad)
         int flags;
     } files[] = {
         {saveBitmap(m_Dir, "deep.tif", deep.get(), FIF_TIFF), FIF_TIFF, 0},
+        // 16-bit RGB TIFFs decode their strips on every core in the decoder.
+        {saveBitmap(m_Dir, "deep-plain.tif", deep.get(), FIF_TIFF, TIFF_NONE), FIF_TIFF, 0},
+        {saveBitmap(m_Dir, "deep-deflate.tif", deep.get(), FIF_TIFF, TIFF_ADOBE_DEFLATE), FIF_TIFF, 0},
+        {saveBitmap(m_Dir, "deep-packbits.tif", deep.get(), FIF_TIFF, TIFF_PACKBITS), FIF_TIFF, 0},
+        {saveBitmap(m_Dir, "wide-deep.tif", wideDeep.get(), FIF_TIFF, TIFF_LZW), FIF_TIFF, 0},
         {saveBitmap(m_Dir, "float.exr", wide.get(), FIF_EXR), FIF_EXR, 0},
+        // RGB EXRs are read by OpenEXR straight into the answer.
+        {saveBitmap(m_Dir, "float32.exr", wide.get(), FIF_EXR, EXR_FLOAT | EXR_ZIP), FIF_EXR, 0},
+        {saveBitmap(m_Dir, "wide-float.exr", wideFloat.get(), FIF_EXR, EXR_PIZ), FIF_EXR, 0},
+        {saveBitmap(m_Dir, "alpha-float.exr", alphaFloat.get(), FIF_EXR), FIF_EXR, 0},
         {fixture("exif.jpg"), FIF_JPEG, JPEG_ACCURATE | JPEG_EXIFROTATE},
         {fixture("exif.jpg"), FIF_JPEG, 0},
         {saveBitmap(m_Dir, "profile.png", profiled.get(), FIF_PNG), FIF_PNG, 0},
         {saveBitmap(m_Dir, "palette.png", palette.get(), FIF_PNG), FIF_PNG, 0},
         {fixture("synthetic.dng"), FIF_RAW, RAW_PREVIEW},
+        // Header-only reads: the description and metadata without pixels.
+        {m_Dir.filePath("deep.tif"), FIF_TIFF, FIF_LOAD_NOPIXELS},
+        {m_Dir.filePath("float.exr"), FIF_EXR, FIF_LOAD_NOPIXELS},
+        {fixture("exif.jpg"), FIF_JPEG, FIF_LOAD_NOPIXELS},
+        {m_Dir.filePath("palette.png"), FIF_PNG, FIF_LOAD_NOPIXELS},
     };
     for (const auto &f : files) {
         SCOPED_TRACE(f.path.toStdString() + " flags " + std::to_string(f.flags));
@@ -397,7 +435,23 @@ TEST_F(PictureFile, SoundFilesArriveExactlyAsAnInProcessLoad)
         EXPECT_EQ(read.m_eFormat, f.format);
         EXPECT_TRUE(read.m_strDamage.isEmpty());
         EXPECT_EQ(testsupport::compareBitmaps(direct.get(), fenced.get()), "");
+        if (f.flags & FIF_LOAD_NOPIXELS) {
+            // What the metadata readers take from it equals the whole picture's.
+            const Bitmap whole(FreeImage_Load(f.format, name.constData(), 0));
+            ASSERT_TRUE(fenced);
+            EXPECT_FALSE(FreeImage_HasPixels(fenced.get()));
+            EXPECT_EQ(testsupport::describeTags(whole.get()), testsupport::describeTags(fenced.get()));
+            EXPECT_EQ(FreeImage_GetICCProfile(whole.get())->size, FreeImage_GetICCProfile(fenced.get())->size);
+        }
     }
+
+    // A 16-bit TIFF cut in its pixels ends as FreeImage's own read of it ends.
+    const QString cut = truncatedCopy(saveBitmap(m_Dir, "cut-deep.tif", wideDeep.get(), FIF_TIFF, TIFF_NONE));
+    const Bitmap cutDirect(FreeImage_Load(FIF_TIFF, QFile::encodeName(cut).constData(), 0));
+    const CPictureFile::SRead cutRead = CPictureFile::DecodeFile(cut, FIF_TIFF, 0);
+    const Bitmap cutFenced(cutRead.m_pBitmap);
+    EXPECT_EQ(testsupport::compareBitmaps(cutDirect.get(), cutFenced.get()), "");
+    EXPECT_EQ(cutRead.m_eResult, cutDirect ? CPictureFile::RESULT_READ : CPictureFile::RESULT_UNREADABLE);
 
     // The cases carry what they are meant to test.
     const Bitmap exif(FreeImage_Load(FIF_JPEG, QFile::encodeName(fixture("exif.jpg")).constData(), 0));

@@ -3,6 +3,7 @@
 // choice between re-fusion and conversion, and files that cannot be written.
 
 #include "model/resultwriter.h"
+#include "model/resultmetadata.h"
 
 #include "test_model_support.h"
 
@@ -279,6 +280,82 @@ TEST_F(ResultWriter, SourceGivesMetadataDpiAndProgramTags)
         EXPECT_NE(FreeImage_GetDotsPerMeterX(bare.get()), 11811u) << name8;
         EXPECT_TRUE(iptcValue(bare.get(), "OriginatingProgram").isEmpty()) << name8;
         EXPECT_TRUE(iptcValue(bare.get(), "Headline").isEmpty()) << name8;
+    }
+}
+
+// The file's bytes as FreeImage writes a bitmap that it allocated itself and
+// that was filled line by line, into its memory stream (the IPTC entry of a
+// TIFF mended there): the writer's own bitmap, fill and output give the same.
+QByteArray bytesWrittenLineByLine(const Picture &p, FREE_IMAGE_FORMAT format, int flags, int bpp,
+                                  const QString &source)
+{
+    Bitmap b(bpp == 48 ? FreeImage_AllocateT(FIT_RGB16, p.width, p.height)
+                       : FreeImage_AllocateT(FIT_BITMAP, p.width, p.height, bpp));
+    for (int y = 0; y < p.height; ++y) {
+        BYTE *line = FreeImage_GetScanLine(b.get(), p.height - 1 - y);
+        for (int x = 0; x < p.width; ++x) {
+            const uint16_t *px = p.data() + (size_t(y) * p.width + x) * 3;
+            if (bpp == 48) {
+                std::memcpy(line + x * 6, px, 6);
+                continue;
+            }
+            BYTE *out = line + x * (bpp / 8);
+            out[FI_RGBA_RED] = BYTE(px[0] >> 8);
+            out[FI_RGBA_GREEN] = BYTE(px[1] >> 8);
+            out[FI_RGBA_BLUE] = BYTE(px[2] >> 8);
+            if (bpp == 32)
+                out[FI_RGBA_ALPHA] = 255;
+        }
+    }
+    if (!source.isEmpty()) {
+        const Bitmap metadata(FreeImage_Load(FIF_JPEG, QFile::encodeName(source).constData(), 0));
+        FreeImage_CloneMetadata(b.get(), metadata.get());
+        SetUprightOrientation(b.get());
+        CResultWriter::SetFreeImageDpi(b.get(), 300);
+        CResultWriter::add_tags(b.get());
+    }
+    FIMEMORY *memory = FreeImage_OpenMemory();
+    BYTE *data = nullptr;
+    DWORD size = 0;
+    QByteArray bytes;
+    if (FreeImage_SaveToMemory(format, b.get(), memory, flags) && FreeImage_AcquireMemory(memory, &data, &size))
+        bytes = QByteArray(reinterpret_cast<const char *>(data), qsizetype(size));
+    FreeImage_CloseMemory(memory);
+    if (format == FIF_TIFF && !source.isEmpty())
+        MendTiffIptc(bytes, b.get());
+    return bytes;
+}
+
+TEST_F(ResultWriter, FilesHoldTheBytesOfALineByLineFill)
+{
+    const QString source = sourceWithHeadline();
+    // Odd sizes: the 8- and 24-bit lines carry padding.
+    for (const QSize size : {QSize(37, 23), QSize(kWidth, kHeight), QSize(1, 1)}) {
+        Picture p = testsupport::makeGradientPicture(size.width(), size.height());
+        for (int i = 0; i < p.width * p.height * 3; ++i)
+            p.data()[i] = uint16_t(p.data()[i] ^ (i * 40503u));
+        const struct
+        {
+            const char *name;
+            FREE_IMAGE_FORMAT format;
+            int flags;
+            int bpp;
+        } cases[] = {{"b.tif", FIF_TIFF, TIFF_NONE, 32},
+                     {"b.jpg", FIF_JPEG, JPEG_QUALITYSUPERB | JPEG_OPTIMIZE, 24},
+                     {"b.tiff", FIF_TIFF, TIFF_NONE, 48},
+                     {"b.png", FIF_PNG, PNG_Z_BEST_SPEED, 48}};
+        for (const auto &c : cases) {
+            for (const QString &from : {QString(), source}) {
+                SCOPED_TRACE(std::string(c.name) + " " + std::to_string(size.width()) + " source "
+                             + std::to_string(!from.isEmpty()));
+                ASSERT_TRUE(save(path(c.name), p, from));
+                QFile file(path(c.name));
+                ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+                const QByteArray expected = bytesWrittenLineByLine(p, c.format, c.flags, c.bpp, from);
+                ASSERT_FALSE(expected.isEmpty());
+                EXPECT_TRUE(file.readAll() == expected);
+            }
+        }
     }
 }
 

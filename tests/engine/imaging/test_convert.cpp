@@ -316,3 +316,145 @@ TEST_F(ConvertTest, ConcurrentLoaderThreadsAreSerialised)
     for (const auto &r : results)
         EXPECT_EQ(comparePictures(r, expected), "");
 }
+
+namespace {
+
+// Floats with negatives, signed zeros, a NaN, values above 1 and close floats
+// that differ only in their lowest bits.
+Bitmap makeFloatBitmap(FREE_IMAGE_TYPE type, int w, int h, int samples)
+{
+    Bitmap bmp(FreeImage_AllocateT(type, w, h));
+    for (int y = 0; y < h; ++y) {
+        float *line = reinterpret_cast<float *>(FreeImage_GetScanLine(bmp.get(), y));
+        for (int i = 0; i < w * samples; ++i) {
+            const int k = y * w * samples + i;
+            line[i] = k % 17 == 3 ? -0.0f : k % 23 == 5 ? -0.5f * float(k % 7) : float((k * 7919) % 1000) / 250.0f;
+            // Close floats: values that differ only in their 13 lowest bits.
+            if (i > 0 && k % 5 == 4) {
+                uint32_t bits;
+                std::memcpy(&bits, &line[i - 1], sizeof bits);
+                bits ^= 0x1FFFu;
+                std::memcpy(&line[i], &bits, sizeof bits);
+            }
+        }
+    }
+    reinterpret_cast<float *>(FreeImage_GetScanLine(bmp.get(), h / 2))[1] = std::nanf("");
+    return bmp;
+}
+
+// What the conversion of a float picture gave when its range was taken in
+// one pass over the scan lines in the calling thread.
+Picture floatsLineByLine(FIBITMAP *bmp, int samples)
+{
+    const int w = int(FreeImage_GetWidth(bmp));
+    const int h = int(FreeImage_GetHeight(bmp));
+    const int colours = samples == 1 ? 1 : 3;
+    const MP_FloatNormalisation norm =
+        MP_own_FreeImage_normaliseFloat(bmp, w, h, int(FreeImage_GetPitch(bmp)), samples, colours);
+    Picture p = makePicture(w, h, 0, 0, 0);
+    for (int y = 0; y < h; ++y) {
+        const float *src = reinterpret_cast<const float *>(FreeImage_GetScanLine(bmp, h - 1 - y));
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 3; ++c)
+                p.at(x, y)[c] = MP_own_FreeImage_normalisedChannel(src[x * samples + (colours == 1 ? 0 : c)], norm);
+    }
+    return p;
+}
+
+std::vector<uint8_t> bitmapBytes(FIBITMAP *bmp)
+{
+    const uint8_t *bits = FreeImage_GetBits(bmp);
+    return {bits, bits + size_t(FreeImage_GetPitch(bmp)) * FreeImage_GetHeight(bmp)};
+}
+
+} // namespace
+
+// The float range is taken in bands and merged in band order: the same
+// range, the same clamped bitmap and the same channels as one pass, on
+// every thread count, for grey, RGB and RGBA floats.
+TEST_F(ConvertTest, FloatPicturesInBandsGiveTheSinglePassBytes)
+{
+    const struct
+    {
+        FREE_IMAGE_TYPE type;
+        int samples;
+    } kinds[] = {{FIT_FLOAT, 1}, {FIT_RGBF, 3}, {FIT_RGBAF, 4}};
+    for (const auto &k : kinds) {
+        const Bitmap reference = makeFloatBitmap(k.type, 37, 23, k.samples);
+        const Picture expected = floatsLineByLine(reference.get(), k.samples);
+        for (int threads : kThreadCounts) {
+            SCOPED_TRACE(std::to_string(k.samples) + " samples, " + std::to_string(threads) + " threads");
+            MP_UI_SetIdealThreadCount(threads);
+            const Bitmap bmp = makeFloatBitmap(k.type, 37, 23, k.samples);
+            Picture p = makePicture(37, 23, 0, 0, 0);
+            if (k.type == FIT_RGBF)
+                MP_own_FreeImage_fromrgbf(37, 23, bmp.get(), int(FreeImage_GetPitch(bmp.get())), p.data());
+            else
+                MP_own_FreeImage_fromfloats(37, 23, bmp.get(), int(FreeImage_GetPitch(bmp.get())), k.samples,
+                                            p.data());
+            EXPECT_EQ(comparePictures(p, expected), "");
+            EXPECT_EQ(bitmapBytes(bmp.get()), bitmapBytes(reference.get()));
+            if (k.type == FIT_RGBF) {
+                Picture general = makePicture(37, 23, 0, 0, 0);
+                const Bitmap again = makeFloatBitmap(k.type, 37, 23, k.samples);
+                MP_own_FreeImage_fromfloats(37, 23, again.get(), int(FreeImage_GetPitch(again.get())), 3,
+                                            general.data());
+                EXPECT_EQ(comparePictures(general, expected), "");
+            }
+        }
+    }
+    // A bitmap of another type or sample count is left alone.
+    const Bitmap rgbf = makeFloatBitmap(FIT_RGBF, 5, 4, 3);
+    Picture untouched = makePicture(5, 4, 7, 7, 7);
+    MP_own_FreeImage_fromfloats(5, 4, rgbf.get(), int(FreeImage_GetPitch(rgbf.get())), 4, untouched.data());
+    MP_own_FreeImage_fromfloats(5, 4, rgbf.get(), int(FreeImage_GetPitch(rgbf.get())), 2, untouched.data());
+    EXPECT_EQ(comparePictures(untouched, makePicture(5, 4, 7, 7, 7)), "");
+}
+
+// The writer's fills, in blocks of lines on the pool: each line as the
+// line-by-line fill writes it, padding cleared, on every thread count.
+TEST_F(ConvertTest, PictureIntoBitmapLinesInBandsMatchesLineByLine)
+{
+    const Picture p = makeNoisePicture(37, 23, 99);
+    for (int bpp : {24, 32, 48}) {
+        Bitmap expected(bpp == 48 ? FreeImage_AllocateT(FIT_RGB16, 37, 23) : FreeImage_AllocateT(FIT_BITMAP, 37, 23, bpp));
+        for (int y = 0; y < 23; ++y) {
+            BYTE *line = FreeImage_GetScanLine(expected.get(), 22 - y);
+            for (int x = 0; x < 37; ++x) {
+                const uint16_t *px = p.data() + (size_t(y) * 37 + x) * 3;
+                if (bpp == 48) {
+                    std::memcpy(line + x * 6, px, 6);
+                    continue;
+                }
+                BYTE *out = line + x * (bpp / 8);
+                out[FI_RGBA_RED] = BYTE(px[0] >> 8);
+                out[FI_RGBA_GREEN] = BYTE(px[1] >> 8);
+                out[FI_RGBA_BLUE] = BYTE(px[2] >> 8);
+                if (bpp == 32)
+                    out[FI_RGBA_ALPHA] = 255;
+            }
+        }
+        for (int threads : kThreadCounts) {
+            SCOPED_TRACE(std::to_string(bpp) + " bits, " + std::to_string(threads) + " threads");
+            MP_UI_SetIdealThreadCount(threads);
+            Bitmap b(bpp == 48 ? FreeImage_AllocateT(FIT_RGB16, 37, 23) : FreeImage_AllocateT(FIT_BITMAP, 37, 23, bpp));
+            std::memset(FreeImage_GetBits(b.get()), 0xA5, FreeImage_GetPitch(b.get()) * 23);
+            for (int first = 0; first < 23; first += 5) {
+                if (bpp == 48)
+                    MP_own_FreeImage_torgb16(37, 23, b.get(), p.data(), first, std::min(first + 5, 23));
+                else
+                    MP_own_FreeImage_tobitmap(37, 23, b.get(), p.data(), first, std::min(first + 5, 23));
+            }
+            EXPECT_EQ(bitmapBytes(b.get()), bitmapBytes(expected.get()));
+        }
+    }
+    // Another size, kind or an empty range writes nothing.
+    Bitmap small(FreeImage_AllocateT(FIT_RGB16, 36, 23));
+    std::memset(FreeImage_GetBits(small.get()), 0x11, FreeImage_GetPitch(small.get()) * 23);
+    const std::vector<uint8_t> before = bitmapBytes(small.get());
+    MP_own_FreeImage_torgb16(37, 23, small.get(), p.data(), 0, 23);
+    MP_own_FreeImage_torgb16(36, 23, small.get(), p.data(), 5, 5);
+    MP_own_FreeImage_torgb16(36, 23, small.get(), p.data(), 0, 24);
+    MP_own_FreeImage_tobitmap(36, 23, small.get(), p.data(), 0, 23);
+    EXPECT_EQ(bitmapBytes(small.get()), before);
+}
