@@ -335,7 +335,7 @@ TEST_F(PictureFile, SoundFilesArriveExactlyAsAnInProcessLoad)
         for (unsigned x = 0; x < 37; ++x)
             line[x] = FIRGB16{WORD(x * 1771 + y), WORD(y * 2857 + 3), WORD((x ^ y) * 997)};
     }
-    // Many strips, so that every decoder thread has some.
+    // Many strips and a width no vector or band divides.
     Bitmap wideDeep(FreeImage_AllocateT(FIT_RGB16, 301, 97));
     for (unsigned y = 0; y < 97; ++y) {
         auto *line = reinterpret_cast<FIRGB16 *>(FreeImage_GetScanLine(wideDeep.get(), y));
@@ -402,13 +402,13 @@ TEST_F(PictureFile, SoundFilesArriveExactlyAsAnInProcessLoad)
         int flags;
     } files[] = {
         {saveBitmap(m_Dir, "deep.tif", deep.get(), FIF_TIFF), FIF_TIFF, 0},
-        // 16-bit RGB TIFFs decode their strips on every core in the decoder.
+        // 16-bit RGB TIFFs in every compression FreeImage writes.
         {saveBitmap(m_Dir, "deep-plain.tif", deep.get(), FIF_TIFF, TIFF_NONE), FIF_TIFF, 0},
         {saveBitmap(m_Dir, "deep-deflate.tif", deep.get(), FIF_TIFF, TIFF_ADOBE_DEFLATE), FIF_TIFF, 0},
         {saveBitmap(m_Dir, "deep-packbits.tif", deep.get(), FIF_TIFF, TIFF_PACKBITS), FIF_TIFF, 0},
         {saveBitmap(m_Dir, "wide-deep.tif", wideDeep.get(), FIF_TIFF, TIFF_LZW), FIF_TIFF, 0},
         {saveBitmap(m_Dir, "float.exr", wide.get(), FIF_EXR), FIF_EXR, 0},
-        // RGB EXRs are read by OpenEXR straight into the answer.
+        // Float EXRs in other compressions and with an alpha channel.
         {saveBitmap(m_Dir, "float32.exr", wide.get(), FIF_EXR, EXR_FLOAT | EXR_ZIP), FIF_EXR, 0},
         {saveBitmap(m_Dir, "wide-float.exr", wideFloat.get(), FIF_EXR, EXR_PIZ), FIF_EXR, 0},
         {saveBitmap(m_Dir, "alpha-float.exr", alphaFloat.get(), FIF_EXR), FIF_EXR, 0},
