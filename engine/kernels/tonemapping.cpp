@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <immintrin.h>
 
 namespace {
 
@@ -182,26 +183,54 @@ MP_TMSums gatherLuminanceMap(const MP_TMRecord &rec, const MP_NeighbourhoodWalk 
     return s;
 }
 
-// Several neighbouring pixels of the interior columns at once: each lane is
-// one pixel and adds its samples in the same order as addSample does, so the
-// sums are the same bits; the lanes only let the additions of different
-// pixels overlap and run side by side.
-constexpr int kLanes = 4;
+// Several neighbouring pixels of a row at once: each lane is one pixel and
+// adds its samples in the same order as addSample does, so the sums are the
+// same bits; the lanes only let the additions of different pixels overlap and
+// run side by side.
+constexpr int kLanes = 8;
 // The lane helpers are always inlined, so the calling convention of 32-byte
 // vectors without AVX never applies.
 #pragma GCC diagnostic ignored "-Wpsabi"
 typedef int LaneInts __attribute__((vector_size(4 * kLanes)));
 typedef float LaneFloats __attribute__((vector_size(4 * kLanes)));
-typedef double LaneDoubles __attribute__((vector_size(8 * kLanes)));
+typedef uint16_t LaneWords __attribute__((vector_size(2 * kLanes)));
+typedef uint16_t LaneWords2 __attribute__((vector_size(4 * kLanes)));
+static_assert(kLanes == 8, "the loads below take eight pixels");
 
-[[gnu::always_inline]] inline LaneDoubles toDoubles(LaneFloats v)
+// The doubles of the lanes as two halves of four: a vector of eight doubles
+// is wider than any register of the AVX2 build, and the compiler keeps such a
+// vector in memory instead of in two registers.
+typedef double HalfDoubles __attribute__((vector_size(8 * kLanes / 2)));
+struct LaneDoubles
 {
-    return __builtin_convertvector(v, LaneDoubles);
+    HalfDoubles m_Low;
+    HalfDoubles m_High;
+
+    double operator[](int j) const { return j < kLanes / 2 ? m_Low[j] : m_High[j - kLanes / 2]; }
+};
+
+[[gnu::always_inline]] inline LaneDoubles splat(double v)
+{
+    return {HalfDoubles{} + v, HalfDoubles{} + v};
 }
 
-[[gnu::always_inline]] inline LaneDoubles toDoubles(LaneInts v)
+[[gnu::always_inline]] inline LaneDoubles operator*(LaneDoubles a, LaneDoubles b)
 {
-    return __builtin_convertvector(v, LaneDoubles);
+    return {a.m_Low * b.m_Low, a.m_High * b.m_High};
+}
+
+[[gnu::always_inline]] inline LaneDoubles &operator+=(LaneDoubles &a, LaneDoubles b)
+{
+    a.m_Low += b.m_Low;
+    a.m_High += b.m_High;
+    return a;
+}
+
+template <class V>
+[[gnu::always_inline]] inline LaneDoubles toDoubles(V v)
+{
+    return {__builtin_convertvector(__builtin_shufflevector(v, v, 0, 1, 2, 3), HalfDoubles),
+            __builtin_convertvector(__builtin_shufflevector(v, v, 4, 5, 6, 7), HalfDoubles)};
 }
 
 [[gnu::always_inline]] inline LaneFloats lookUp(const float *table, LaneInts i)
@@ -212,11 +241,7 @@ typedef double LaneDoubles __attribute__((vector_size(8 * kLanes)));
     return v;
 }
 
-typedef uint16_t LaneWords __attribute__((vector_size(2 * kLanes)));
-typedef uint16_t LaneWords2 __attribute__((vector_size(4 * kLanes)));
-static_assert(kLanes == 4, "the loads below take four pixels");
-
-// Four neighbouring 16-bit values in one load.
+// Eight neighbouring 16-bit values in one load.
 [[gnu::always_inline]] inline LaneInts loadLanes(const uint16_t *p)
 {
     LaneWords v;
@@ -224,35 +249,41 @@ static_assert(kLanes == 4, "the loads below take four pixels");
     return __builtin_convertvector(v, LaneInts);
 }
 
-// The channels of four neighbouring RGB16 pixels in two loads.
+// The channels of eight neighbouring RGB16 pixels in three loads.
 [[gnu::always_inline]] inline void loadRgbLanes(const uint16_t *p, LaneInts *rgb)
 {
-    LaneWords2 low;
-    LaneWords high;
-    std::memcpy(&low, p, sizeof low);
-    std::memcpy(&high, p + 8, sizeof high);
-    const LaneWords2 both = __builtin_shufflevector(high, high, 0, 1, 2, 3, 4, 5, 6, 7);
-    rgb[0] = __builtin_convertvector(__builtin_shufflevector(low, both, 0, 3, 6, 9), LaneInts);
-    rgb[1] = __builtin_convertvector(__builtin_shufflevector(low, both, 1, 4, 7, 10), LaneInts);
-    rgb[2] = __builtin_convertvector(__builtin_shufflevector(low, both, 2, 5, 8, 11), LaneInts);
+    LaneWords a, b, c;
+    std::memcpy(&a, p, sizeof a);
+    std::memcpy(&b, p + kLanes, sizeof b);
+    std::memcpy(&c, p + 2 * kLanes, sizeof c);
+    const LaneWords2 ab = __builtin_shufflevector(a, b, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    const LaneWords2 cc = __builtin_shufflevector(c, c, 0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3, 4, 5, 6, 7);
+    rgb[0] = __builtin_convertvector(__builtin_shufflevector(ab, cc, 0, 3, 6, 9, 12, 15, 18, 21), LaneInts);
+    rgb[1] = __builtin_convertvector(__builtin_shufflevector(ab, cc, 1, 4, 7, 10, 13, 16, 19, 22), LaneInts);
+    rgb[2] = __builtin_convertvector(__builtin_shufflevector(ab, cc, 2, 5, 8, 11, 14, 17, 20, 23), LaneInts);
 }
 
 // The sums of the lanes; colour sums only for TMmeandiff.
 template <unsigned Sums, bool Colour>
 struct LaneSums
 {
-    LaneDoubles W{}, S{}, A{}, D{}, T{};
-    LaneDoubles colour[3]{LaneDoubles{} + 0.01, LaneDoubles{} + 0.01, LaneDoubles{} + 0.01}; // as MP_TMSums
+    LaneDoubles W = splat(0.0), S = splat(0.0), A = splat(0.0), D = splat(0.0), T = splat(0.0);
+    LaneDoubles colour[3]{splat(0.01), splat(0.01), splat(0.01)}; // as MP_TMSums
 
     // One sample of every lane: Ls the samples' luminances, rgb (Colour)
-    // the first of the samples' RGB16 pixels.
+    // their channels. With Masked, lanes whose keep is 0 add a weight of
+    // +0: every sum then stays what it was (none of them starts at -0), so
+    // a lane whose sample lies outside the picture skips it.
+    template <bool Masked>
     [[gnu::always_inline]] inline void add(LaneInts L, LaneInts Ls, float spatial, const float *detailTable,
-                                           const uint16_t *rgb)
+                                           const LaneInts *rgb, LaneInts keep)
     {
         const LaneInts d = L - Ls;
         LaneInts ad = d < 0 ? -d : d;
         ad = ad > MP_TABLE_SIZE - 1 ? MP_TABLE_SIZE - 1 : ad;
-        const LaneFloats w = spatial * lookUp(MP_temp_table, ad);
+        LaneFloats w = spatial * lookUp(MP_temp_table, ad);
+        if constexpr (Masked)
+            w = keep != 0 ? w : LaneFloats{};
         const LaneDoubles wd = toDoubles(w);
         W += wd;
         if constexpr ((Sums & SUM_S) != 0)
@@ -264,10 +295,9 @@ struct LaneSums
         if constexpr ((Sums & SUM_T) != 0)
             T += toDoubles((d > 0 ? w : -w) * lookUp(detailTable, ad));
         if constexpr (Colour) {
-            LaneInts channels[3];
-            loadRgbLanes(rgb, channels);
-            for (int c = 0; c < 3; ++c)
-                colour[c] += toDoubles(channels[c]) * wd;
+            colour[0] += toDoubles(rgb[0]) * wd;
+            colour[1] += toDoubles(rgb[1]) * wd;
+            colour[2] += toDoubles(rgb[2]) * wd;
         }
     }
 
@@ -287,9 +317,51 @@ struct LaneSums
     }
 };
 
-// The sums of the kLanes pixels x, x + 1, .. of the interior columns over a
-// luminance plane (and, with Colour, the source's colours), luminances L.
-template <unsigned Sums, bool Colour>
+// The grid columns kx = *first, *first + step, .. <= *last of a sample row
+// of half width m where at least one of the lanes x, x + 1, .. lies inside
+// the picture (the single walk cuts each pixel's row at the edges).
+inline void cutLaneColumns(int x, int width, int m, int step, int *first, int *last)
+{
+    int kx = -m;
+    if (x + kLanes - 1 + kx < 0)
+        kx += (-(x + kLanes - 1 + kx) + step - 1) / step * step;
+    *first = kx;
+    *last = std::min(m, width - 1 - x);
+}
+
+// True when the lanes' samples of column kx all lie inside the picture.
+inline bool wholeLaneColumn(int x, int width, int kx)
+{
+    return x + kx >= 0 && x + kx + kLanes <= width;
+}
+
+// The samples of column kx for the lanes of a row cut by an edge: luminance
+// and (with rgb) colour of each lane's sample, and keep 1 where the sample is
+// inside the picture. A lane outside reads the first lane's own pixel, so
+// every read stays in the picture.
+inline void cutLaneSamples(const uint16_t *samples, const uint16_t *rgb, int x, int width, int kx,
+                           uint16_t *lum, uint16_t *colour, int *keep)
+{
+    for (int j = 0; j < kLanes; ++j) {
+        const int column = x + j + kx;
+        const bool inside = column >= 0 && column < width;
+        const int at = (inside ? column : x) - x;
+        keep[j] = inside ? 1 : 0;
+        lum[j] = samples[at];
+        if (rgb) {
+            for (int c = 0; c < 3; ++c)
+                colour[3 * j + c] = rgb[3 * at + c];
+        }
+    }
+}
+
+// The sums of the kLanes pixels x, x + 1, .. over a luminance plane (and,
+// with Colour, the source's colours), luminances L. Interior: the pixels lie
+// in the interior columns, so every sample of every lane is inside the
+// picture. Otherwise (a walk without panorama wrap and on the loop-step grid)
+// each lane leaves out the samples beyond the left and right edges, as the
+// single walk cuts them.
+template <unsigned Sums, bool Colour, bool Interior>
 [[gnu::always_inline]] inline void gatherPlaneLanes(const uint16_t *plane, const uint16_t *source,
                                                     const float *detailTable, const MP_NeighbourhoodWalk &walk,
                                                     int x, int y, const int *L, MP_TMSums *out)
@@ -298,16 +370,193 @@ template <unsigned Sums, bool Colour>
     LaneInts Lv{};
     for (int j = 0; j < kLanes; ++j)
         Lv[j] = L[j];
+    const int width = walk.m_iWidth;
     MP_walkInteriorRows(walk, x, y, [&](int ky, int kxFirst, int kxLast, int step, int64_t rowIndex)
                                         __attribute__((always_inline)) {
         const float *spatial = localexp[MP_LOCALEXP_CENTER + ky] + MP_LOCALEXP_CENTER;
         const uint16_t *samples = plane + rowIndex;
         const uint16_t *rgb = Colour ? source + 3 * rowIndex : nullptr;
-        for (int kx = kxFirst; kx <= kxLast; kx += step)
-            s.add(Lv, loadLanes(samples + kx), spatial[kx], detailTable, Colour ? rgb + 3 * kx : nullptr);
+        LaneInts channels[3];
+        if constexpr (!Interior)
+            cutLaneColumns(x, width, kxLast, step, &kxFirst, &kxLast);
+        for (int kx = kxFirst; kx <= kxLast; kx += step) {
+            if (Interior || wholeLaneColumn(x, width, kx)) {
+                if constexpr (Colour)
+                    loadRgbLanes(rgb + 3 * kx, channels);
+                s.template add<false>(Lv, loadLanes(samples + kx), spatial[kx], detailTable, channels, LaneInts{});
+                continue;
+            }
+            uint16_t lum[kLanes], colour[3 * kLanes];
+            int keep[kLanes];
+            cutLaneSamples(samples, rgb, x, width, kx, lum, colour, keep);
+            LaneInts keepv;
+            std::memcpy(&keepv, keep, sizeof keepv);
+            if constexpr (Colour)
+                loadRgbLanes(colour, channels);
+            s.template add<true>(Lv, loadLanes(lum), spatial[kx], detailTable, channels, keepv);
+        }
     });
     s.store(out);
 }
+
+// ---------------------------------------------------------------------------
+// The same lane sums written for AVX2 (eight floats, two times four doubles
+// in registers), the compiler's generic vectors making poor code of the
+// widening conversions and the table reads there. Every value takes the same
+// operations in the same order as in LaneSums.
+// ---------------------------------------------------------------------------
+
+#define MP_TM_AVX2 __attribute__((target("avx2"), always_inline)) inline
+
+struct Avx2Doubles
+{
+    __m256d m_Low;
+    __m256d m_High;
+};
+
+MP_TM_AVX2 Avx2Doubles avx2Doubles(__m256 v)
+{
+    return {_mm256_cvtps_pd(_mm256_castps256_ps128(v)), _mm256_cvtps_pd(_mm256_extractf128_ps(v, 1))};
+}
+
+MP_TM_AVX2 Avx2Doubles avx2Doubles(__m256i v)
+{
+    return {_mm256_cvtepi32_pd(_mm256_castsi256_si128(v)), _mm256_cvtepi32_pd(_mm256_extracti128_si256(v, 1))};
+}
+
+MP_TM_AVX2 Avx2Doubles avx2Mul(Avx2Doubles a, Avx2Doubles b)
+{
+    return {_mm256_mul_pd(a.m_Low, b.m_Low), _mm256_mul_pd(a.m_High, b.m_High)};
+}
+
+MP_TM_AVX2 void avx2Add(Avx2Doubles &sum, Avx2Doubles v)
+{
+    sum.m_Low = _mm256_add_pd(sum.m_Low, v.m_Low);
+    sum.m_High = _mm256_add_pd(sum.m_High, v.m_High);
+}
+
+MP_TM_AVX2 void avx2Store(const Avx2Doubles &v, double *out)
+{
+    _mm256_storeu_pd(out, v.m_Low);
+    _mm256_storeu_pd(out + 4, v.m_High);
+}
+
+template <unsigned Sums, bool Colour>
+struct Avx2Sums
+{
+    Avx2Doubles W, S, A, D, T;
+    // The colour sums in the picture's order r0 g0 b0 r1 .. b7, four a
+    // register: the channels are read as they lie, each with its lane's weight.
+    __m256d m_Colour[6];
+
+    MP_TM_AVX2 void init()
+    {
+        const __m256d zero = _mm256_setzero_pd();
+        W = S = A = D = T = {zero, zero};
+        for (__m256d &c : m_Colour)
+            c = _mm256_set1_pd(0.01); // as MP_TMSums
+    }
+
+    template <bool Masked>
+    MP_TM_AVX2 void add(__m256i L, const uint16_t *lum, float spatial, const float *detailTable,
+                        const uint16_t *rgb, __m256 keep)
+    {
+        const __m256i Ls = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i *>(lum)));
+        const __m256i d = _mm256_sub_epi32(L, Ls);
+        const __m256i ad = _mm256_min_epi32(_mm256_abs_epi32(d), _mm256_set1_epi32(MP_TABLE_SIZE - 1));
+        __m256 w = _mm256_mul_ps(_mm256_set1_ps(spatial), _mm256_i32gather_ps(MP_temp_table, ad, 4));
+        if constexpr (Masked)
+            w = _mm256_and_ps(w, keep);
+        const Avx2Doubles wd = avx2Doubles(w);
+        avx2Add(W, wd);
+        if constexpr ((Sums & SUM_S) != 0)
+            avx2Add(S, avx2Mul(avx2Doubles(Ls), wd));
+        if constexpr ((Sums & SUM_A) != 0)
+            avx2Add(A, avx2Mul(avx2Doubles(ad), wd));
+        if constexpr ((Sums & SUM_D) != 0)
+            avx2Add(D, avx2Mul(avx2Doubles(d), wd));
+        if constexpr ((Sums & SUM_T) != 0) {
+            const __m256 positive = _mm256_castsi256_ps(_mm256_cmpgt_epi32(d, _mm256_setzero_si256()));
+            const __m256 signedW = _mm256_blendv_ps(_mm256_xor_ps(w, _mm256_set1_ps(-0.0f)), w, positive);
+            avx2Add(T, avx2Doubles(_mm256_mul_ps(signedW, _mm256_i32gather_ps(detailTable, ad, 4))));
+        }
+        if constexpr (Colour) {
+            // Weights w0 w0 w0 w1 | w1 w1 w2 w2 | w2 w3 w3 w3, then w4 ...
+            const __m256d weights[6] = {
+                _mm256_permute4x64_pd(wd.m_Low, 0x40),  _mm256_permute4x64_pd(wd.m_Low, 0xA5),
+                _mm256_permute4x64_pd(wd.m_Low, 0xFE),  _mm256_permute4x64_pd(wd.m_High, 0x40),
+                _mm256_permute4x64_pd(wd.m_High, 0xA5), _mm256_permute4x64_pd(wd.m_High, 0xFE),
+            };
+            for (int i = 0; i < 6; ++i) {
+                const __m128i words = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(rgb + 4 * i));
+                const __m256d channels = _mm256_cvtepi32_pd(_mm_cvtepu16_epi32(words));
+                m_Colour[i] = _mm256_add_pd(m_Colour[i], _mm256_mul_pd(channels, weights[i]));
+            }
+        }
+    }
+
+    MP_TM_AVX2 void store(MP_TMSums *out) const
+    {
+        double w[kLanes], s[kLanes], a[kLanes], d[kLanes], t[kLanes], colour[3 * kLanes];
+        avx2Store(W, w);
+        avx2Store(S, s);
+        avx2Store(A, a);
+        avx2Store(D, d);
+        avx2Store(T, t);
+        for (int i = 0; i < 6; ++i)
+            _mm256_storeu_pd(colour + 4 * i, m_Colour[i]);
+        for (int j = 0; j < kLanes; ++j) {
+            out[j].W = w[j];
+            out[j].S = s[j];
+            out[j].A = a[j];
+            out[j].D = d[j];
+            out[j].T = t[j];
+            if constexpr (Colour) {
+                for (int c = 0; c < 3; ++c)
+                    out[j].colour[c] = colour[3 * j + c];
+            }
+        }
+    }
+};
+
+template <unsigned Sums, bool Colour, bool Interior>
+__attribute__((target("avx2"))) inline void gatherPlaneLanesAvx2(const uint16_t *plane, const uint16_t *source,
+                                                                 const float *detailTable,
+                                                                 const MP_NeighbourhoodWalk &walk, int x, int y,
+                                                                 const int *L, MP_TMSums *out)
+{
+    Avx2Sums<Sums, Colour> s;
+    s.init();
+    const __m256i Lv = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(L));
+    const int width = walk.m_iWidth;
+    MP_WalkRowCursor rows(walk, x, y);
+    const int step = rows.step();
+    int ky = 0, m = 0;
+    int64_t rowIndex = 0;
+    while (rows.next(&ky, &m, &rowIndex)) {
+        const float *spatial = localexp[MP_LOCALEXP_CENTER + ky] + MP_LOCALEXP_CENTER;
+        const uint16_t *samples = plane + rowIndex;
+        const uint16_t *rgb = Colour ? source + 3 * rowIndex : nullptr;
+        int kxFirst = -m, kxLast = m;
+        if constexpr (!Interior)
+            cutLaneColumns(x, width, m, step, &kxFirst, &kxLast);
+        for (int kx = kxFirst; kx <= kxLast; kx += step) {
+            if (Interior || wholeLaneColumn(x, width, kx)) {
+                s.template add<false>(Lv, samples + kx, spatial[kx], detailTable, Colour ? rgb + 3 * kx : nullptr,
+                                      _mm256_setzero_ps());
+                continue;
+            }
+            uint16_t lum[kLanes], colour[3 * kLanes];
+            int keep[kLanes];
+            cutLaneSamples(samples, rgb, x, width, kx, lum, colour, keep);
+            const __m256i keepv = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(keep));
+            s.template add<true>(Lv, lum, spatial[kx], detailTable, colour,
+                                 _mm256_castsi256_ps(_mm256_cmpgt_epi32(keepv, _mm256_setzero_si256())));
+        }
+    }
+    s.store(out);
+}
+#undef MP_TM_AVX2
 
 // The lane sums of each member compiled twice, for AVX2 and for the base
 // instruction set, and chosen by the processor at the first call (a plain
@@ -329,22 +578,30 @@ bool hasAvx2()
 #define MP_TM_LANE_GATHER(Name, Sums, Colour)                                                            \
     __attribute__((target("avx2"))) void Name##Avx2(                                                     \
         const uint16_t *plane, const uint16_t *source, const float *detailTable,                         \
-        const MP_NeighbourhoodWalk &walk, int x, int y, const int *L, MP_TMSums *out)                    \
+        const MP_NeighbourhoodWalk &walk, int x, int y, const int *L, bool interior, MP_TMSums *out)     \
     {                                                                                                    \
-        gatherPlaneLanes<Sums, Colour>(plane, source, detailTable, walk, x, y, L, out);                  \
+        if (interior)                                                                                    \
+            gatherPlaneLanesAvx2<Sums, Colour, true>(plane, source, detailTable, walk, x, y, L, out);    \
+        else                                                                                             \
+            gatherPlaneLanesAvx2<Sums, Colour, false>(plane, source, detailTable, walk, x, y, L, out);   \
     }                                                                                                    \
     void Name##Base(const uint16_t *plane, const uint16_t *source, const float *detailTable,             \
-                    const MP_NeighbourhoodWalk &walk, int x, int y, const int *L, MP_TMSums *out)        \
+                    const MP_NeighbourhoodWalk &walk, int x, int y, const int *L, bool interior,         \
+                    MP_TMSums *out)                                                                      \
     {                                                                                                    \
-        gatherPlaneLanes<Sums, Colour>(plane, source, detailTable, walk, x, y, L, out);                  \
+        if (interior)                                                                                    \
+            gatherPlaneLanes<Sums, Colour, true>(plane, source, detailTable, walk, x, y, L, out);        \
+        else                                                                                             \
+            gatherPlaneLanes<Sums, Colour, false>(plane, source, detailTable, walk, x, y, L, out);       \
     }                                                                                                    \
     void Name(const uint16_t *plane, const uint16_t *source, const float *detailTable,                   \
-              const MP_NeighbourhoodWalk &walk, int x, int y, const int *L, MP_TMSums *out)              \
+              const MP_NeighbourhoodWalk &walk, int x, int y, const int *L, bool interior,               \
+              MP_TMSums *out)                                                                            \
     {                                                                                                    \
         if (hasAvx2())                                                                                   \
-            Name##Avx2(plane, source, detailTable, walk, x, y, L, out);                                  \
+            Name##Avx2(plane, source, detailTable, walk, x, y, L, interior, out);                        \
         else                                                                                             \
-            Name##Base(plane, source, detailTable, walk, x, y, L, out);                                  \
+            Name##Base(plane, source, detailTable, walk, x, y, L, interior, out);                        \
     }
 
 MP_TM_LANE_GATHER(gatherLanesSAT, SUM_S | SUM_A | SUM_T, false)
@@ -358,18 +615,18 @@ MP_TM_LANE_GATHER(gatherLanesSTColour, SUM_S | SUM_T, true)
 // The clone of a member's sums.
 template <unsigned Sums>
 inline void gatherLanes(const uint16_t *plane, const float *detailTable, const MP_NeighbourhoodWalk &walk,
-                        int x, int y, const int *L, MP_TMSums *out)
+                        int x, int y, const int *L, bool interior, MP_TMSums *out)
 {
     if constexpr (Sums == (SUM_S | SUM_A | SUM_T))
-        gatherLanesSAT(plane, nullptr, detailTable, walk, x, y, L, out);
+        gatherLanesSAT(plane, nullptr, detailTable, walk, x, y, L, interior, out);
     else if constexpr (Sums == (SUM_S | SUM_D | SUM_T))
-        gatherLanesSDT(plane, nullptr, detailTable, walk, x, y, L, out);
+        gatherLanesSDT(plane, nullptr, detailTable, walk, x, y, L, interior, out);
     else if constexpr (Sums == (SUM_S | SUM_T))
-        gatherLanesST(plane, nullptr, detailTable, walk, x, y, L, out);
+        gatherLanesST(plane, nullptr, detailTable, walk, x, y, L, interior, out);
     else if constexpr (Sums == (SUM_D | SUM_T))
-        gatherLanesDT(plane, nullptr, detailTable, walk, x, y, L, out);
+        gatherLanesDT(plane, nullptr, detailTable, walk, x, y, L, interior, out);
     else
-        gatherLanesT(plane, nullptr, detailTable, walk, x, y, L, out);
+        gatherLanesT(plane, nullptr, detailTable, walk, x, y, L, interior, out);
 }
 
 // ---------------------------------------------------------------------------
@@ -476,10 +733,15 @@ void runRows(TaskFuncParams task)
         writePixel(dst, ce);
     };
 
+    // Pixels near the left and right edges take the lanes too, each lane
+    // cutting its own samples, unless the columns wrap (panorama) or start
+    // off the grid.
+    const bool cutLanes = !walk.m_bPanorama && !walk.m_bFromEdge;
     for (int y = task.y0; y < task.y1; ++y) {
         int x = 0;
         while (x < w) {
-            if (x >= interior.m_iFirst && x + kLanes <= interior.m_iEnd) {
+            const bool inside = x >= interior.m_iFirst && x + kLanes <= interior.m_iEnd;
+            if (inside || (cutLanes && x + kLanes <= w)) {
                 MP_TMPixel px[kLanes];
                 float opacity[kLanes];
                 bool used[kLanes];
@@ -489,7 +751,7 @@ void runRows(TaskFuncParams task)
                     L[j] = px[j].L;
                 }
                 MP_TMSums sums[kLanes];
-                op.gatherLanes(rec, walk, x, y, L, sums);
+                op.gatherLanes(rec, walk, x, y, L, inside, sums);
                 for (int j = 0; j < kLanes; ++j)
                     if (used[j])
                         finish(x + j, y, px[j], opacity[j], sums[j]);
@@ -518,9 +780,9 @@ struct LuminanceMapMember
         return gatherLuminanceMap<Sums>(rec, walk, x, y, L);
     }
     void gatherLanes(const MP_TMRecord &rec, const MP_NeighbourhoodWalk &walk, int x, int y, const int *L,
-                     MP_TMSums *out) const
+                     bool interior, MP_TMSums *out) const
     {
-        ::gatherLanes<Sums>(rec.m_pLumMap, MP_temp2_table, walk, x, y, L, out);
+        ::gatherLanes<Sums>(rec.m_pLumMap, MP_temp2_table, walk, x, y, L, interior, out);
     }
 };
 
@@ -691,9 +953,9 @@ struct TMmeandiff
         return s;
     }
     void gatherLanes(const MP_TMRecord &rec, const MP_NeighbourhoodWalk &walk, int x, int y, const int *L,
-                     MP_TMSums *out) const
+                     bool interior, MP_TMSums *out) const
     {
-        gatherLanesSTColour(rec.m_pLumMap, rec.m_pSource, MP_sqrt_table, walk, x, y, L, out);
+        gatherLanesSTColour(rec.m_pLumMap, rec.m_pSource, MP_sqrt_table, walk, x, y, L, interior, out);
     }
     MP_float3 curve(const MP_TMRecord &rec, const MP_TMPixel &px, const MP_TMSums &,
                     const MP_TMMeans &mn) const
