@@ -52,7 +52,9 @@ inline float tableValue(int i)
     return (float)i * MP_INV65535;
 }
 
-// Range factor of the bilateral weight: 1 / (x + 0.001).
+// Range factor of the bilateral weight: 1 / (x + 0.001). The AVX2 sums of
+// the luminance members compute it (and the detail response below) with the
+// same single operations instead of reading the table: keep both alike.
 void fillRangeFactor(int first, int end)
 {
     for (int i = first; i < end; ++i)
@@ -441,20 +443,28 @@ MP_TM_AVX2 void avx2Store(const Avx2Doubles &v, double *out)
     _mm256_storeu_pd(out + 4, v.m_High);
 }
 
+// Four channel values times their weights into a colour sum.
+MP_TM_AVX2 void avx2AddColour(__m256d &sum, const uint16_t *rgb, __m256d weights)
+{
+    const __m128i words = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(rgb));
+    sum = _mm256_add_pd(sum, _mm256_mul_pd(_mm256_cvtepi32_pd(_mm_cvtepu16_epi32(words)), weights));
+}
+
+// Every member is a register of its own (no arrays, nothing indexed by a
+// variable), so the compiler can keep the whole block in registers.
 template <unsigned Sums, bool Colour>
 struct Avx2Sums
 {
     Avx2Doubles W, S, A, D, T;
     // The colour sums in the picture's order r0 g0 b0 r1 .. b7, four a
     // register: the channels are read as they lie, each with its lane's weight.
-    __m256d m_Colour[6];
+    __m256d C0, C1, C2, C3, C4, C5;
 
     MP_TM_AVX2 void init()
     {
         const __m256d zero = _mm256_setzero_pd();
         W = S = A = D = T = {zero, zero};
-        for (__m256d &c : m_Colour)
-            c = _mm256_set1_pd(0.01); // as MP_TMSums
+        C0 = C1 = C2 = C3 = C4 = C5 = _mm256_set1_pd(0.01); // as MP_TMSums
     }
 
     template <bool Masked>
@@ -464,7 +474,17 @@ struct Avx2Sums
         const __m256i Ls = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i *>(lum)));
         const __m256i d = _mm256_sub_epi32(L, Ls);
         const __m256i ad = _mm256_min_epi32(_mm256_abs_epi32(d), _mm256_set1_epi32(MP_TABLE_SIZE - 1));
-        __m256 w = _mm256_mul_ps(_mm256_set1_ps(spatial), _mm256_i32gather_ps(MP_temp_table, ad, 4));
+        // The luminance members compute the table values: on an AVX2
+        // processor a division and a square root of eight floats cost less
+        // than two gathers, and they give the tables' bits (the tables are
+        // filled by the same single operations). TMmeandiff's square root
+        // would need a second division, so it reads its tables.
+        const __m256 x = _mm256_cvtepi32_ps(ad);
+        const __m256 inv = _mm256_set1_ps(MP_INV65535);
+        const __m256 range
+            = Colour ? _mm256_i32gather_ps(MP_temp_table, ad, 4)
+                     : _mm256_div_ps(_mm256_set1_ps(1.0f), _mm256_add_ps(_mm256_mul_ps(x, inv), _mm256_set1_ps(MP_EPSILON)));
+        __m256 w = _mm256_mul_ps(_mm256_set1_ps(spatial), range);
         if constexpr (Masked)
             w = _mm256_and_ps(w, keep);
         const Avx2Doubles wd = avx2Doubles(w);
@@ -478,20 +498,18 @@ struct Avx2Sums
         if constexpr ((Sums & SUM_T) != 0) {
             const __m256 positive = _mm256_castsi256_ps(_mm256_cmpgt_epi32(d, _mm256_setzero_si256()));
             const __m256 signedW = _mm256_blendv_ps(_mm256_xor_ps(w, _mm256_set1_ps(-0.0f)), w, positive);
-            avx2Add(T, avx2Doubles(_mm256_mul_ps(signedW, _mm256_i32gather_ps(detailTable, ad, 4))));
+            const __m256 detail
+                = Colour ? _mm256_i32gather_ps(detailTable, ad, 4) : _mm256_sqrt_ps(_mm256_mul_ps(x, inv));
+            avx2Add(T, avx2Doubles(_mm256_mul_ps(signedW, detail)));
         }
         if constexpr (Colour) {
             // Weights w0 w0 w0 w1 | w1 w1 w2 w2 | w2 w3 w3 w3, then w4 ...
-            const __m256d weights[6] = {
-                _mm256_permute4x64_pd(wd.m_Low, 0x40),  _mm256_permute4x64_pd(wd.m_Low, 0xA5),
-                _mm256_permute4x64_pd(wd.m_Low, 0xFE),  _mm256_permute4x64_pd(wd.m_High, 0x40),
-                _mm256_permute4x64_pd(wd.m_High, 0xA5), _mm256_permute4x64_pd(wd.m_High, 0xFE),
-            };
-            for (int i = 0; i < 6; ++i) {
-                const __m128i words = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(rgb + 4 * i));
-                const __m256d channels = _mm256_cvtepi32_pd(_mm_cvtepu16_epi32(words));
-                m_Colour[i] = _mm256_add_pd(m_Colour[i], _mm256_mul_pd(channels, weights[i]));
-            }
+            avx2AddColour(C0, rgb, _mm256_permute4x64_pd(wd.m_Low, 0x40));
+            avx2AddColour(C1, rgb + 4, _mm256_permute4x64_pd(wd.m_Low, 0xA5));
+            avx2AddColour(C2, rgb + 8, _mm256_permute4x64_pd(wd.m_Low, 0xFE));
+            avx2AddColour(C3, rgb + 12, _mm256_permute4x64_pd(wd.m_High, 0x40));
+            avx2AddColour(C4, rgb + 16, _mm256_permute4x64_pd(wd.m_High, 0xA5));
+            avx2AddColour(C5, rgb + 20, _mm256_permute4x64_pd(wd.m_High, 0xFE));
         }
     }
 
@@ -503,8 +521,9 @@ struct Avx2Sums
         avx2Store(A, a);
         avx2Store(D, d);
         avx2Store(T, t);
-        for (int i = 0; i < 6; ++i)
-            _mm256_storeu_pd(colour + 4 * i, m_Colour[i]);
+        avx2Store({C0, C1}, colour);
+        avx2Store({C2, C3}, colour + 8);
+        avx2Store({C4, C5}, colour + 16);
         for (int j = 0; j < kLanes; ++j) {
             out[j].W = w[j];
             out[j].S = s[j];
