@@ -17,12 +17,60 @@
 #include <cstdlib>
 #include <cstring>
 #include <immintrin.h>
+#include <memory>
+#include <vector>
 
 namespace {
 
 // ---------------------------------------------------------------------------
 // Operation record
 // ---------------------------------------------------------------------------
+
+// The rows of each block of the main pass, handed out a few at a time to
+// whichever of the block's tasks asks next. A band that takes longer (rows
+// with more samples, a thread the system runs later than the others) no
+// longer keeps the rest of the block waiting for it. Every pixel's result is
+// the same whichever task computes it.
+class CTMRowShare
+{
+public:
+    // The blocks of runMainPass for the height and the frame's band count.
+    CTMRowShare(int height, int threads)
+        : m_iBlocks(MP_mainPassBlockCount(height, threads))
+        , m_Starts((size_t)m_iBlocks + 1, 0)
+        , m_pNext(new std::atomic<int>[(size_t)m_iBlocks])
+    {
+        for (int block = 0; block < m_iBlocks; ++block) {
+            m_Starts[(size_t)block + 1] = MP_mainPassBandEnd(height, threads, m_iBlocks, block, threads);
+            m_pNext[block].store(m_Starts[(size_t)block], std::memory_order_relaxed);
+        }
+    }
+
+    // Calls rows(first, end) for shares of the block that holds the band
+    // starting at y0 until the block is done or a cancel request stops
+    // the run (tasks not started yet are skipped then as well).
+    template <class Rows>
+    void run(int y0, Rows &&rows) const
+    {
+        const auto after = std::upper_bound(m_Starts.begin(), m_Starts.end(), y0);
+        const int block = (int)(after - m_Starts.begin()) - 1;
+        if (block < 0 || block >= m_iBlocks)
+            return;
+        const int end = m_Starts[(size_t)block + 1];
+        while (MP_UI_GetIsCalculatingCancelRequest() == 0) {
+            const int first = m_pNext[block].fetch_add(kRowsPerShare, std::memory_order_relaxed);
+            if (first >= end)
+                return;
+            rows(first, std::min(first + kRowsPerShare, end));
+        }
+    }
+
+private:
+    static constexpr int kRowsPerShare = 2;
+    int m_iBlocks;
+    std::vector<int> m_Starts;
+    std::unique_ptr<std::atomic<int>[]> m_pNext;
+};
 
 // What an entry hands its passes and workers; it lives in the entry's frame.
 struct MP_TMRecord
@@ -41,6 +89,7 @@ struct MP_TMRecord
     const uint16_t *m_pSource = nullptr;
     uint16_t *m_pDest = nullptr;         // the scratch picture for TMmeandiff
     const uint16_t *m_pLumMap = nullptr; // the 14-bit luminance plane
+    const CTMRowShare *m_pRowShare = nullptr; // null: every task works its own band
 };
 
 // ---------------------------------------------------------------------------
@@ -756,7 +805,7 @@ void runRows(TaskFuncParams task)
     // cutting its own samples, unless the columns wrap (panorama) or start
     // off the grid.
     const bool cutLanes = !walk.m_bPanorama && !walk.m_bFromEdge;
-    for (int y = task.y0; y < task.y1; ++y) {
+    const auto row = [&](int y) {
         int x = 0;
         while (x < w) {
             const bool inside = x >= interior.m_iFirst && x + kLanes <= interior.m_iEnd;
@@ -783,7 +832,16 @@ void runRows(TaskFuncParams task)
                 finish(x, y, px, opacity, op.gather(rec, walk, x, y, px.L));
             ++x;
         }
+    };
+    if (!rec.m_pRowShare) {
+        for (int y = task.y0; y < task.y1; ++y)
+            row(y);
+        return;
     }
+    rec.m_pRowShare->run(task.y0, [&](int first, int end) {
+        for (int y = first; y < end; ++y)
+            row(y);
+    });
 }
 
 // ---------------------------------------------------------------------------
@@ -1132,6 +1190,8 @@ int32_t runLuminanceMapEntry(const MP_TMEntry &entry, const MP_KernelInfo &row, 
     frame.fillGaussWeights(r, weightScale, MP_WeightColumns::FootprintFormula);
     frame.runTablePass(entry.m_pTables);
     MP_Pre_calcPixelLItable(rec.m_fLightCompression);
+    const CTMRowShare rows(height, frame.threadCount());
+    rec.m_pRowShare = &rows;
     frame.runMainPass(MP_chooseWorker(entry.m_pFull, entry.m_pReduced, rec.m_Layer, params));
     return 0;
 }
@@ -1249,6 +1309,8 @@ int32_t MP_calcPixelTMmeandiff(int32_t width, int32_t height, uint16_t *source, 
     frame.runTablePass(MP_TaskPre2_calcPixelTMmeandiff);
     frame.runTablePass(MP_TaskPre1_calcPixelTMmeandiff);
     MP_Pre_calcPixelLItable(rec.m_fLightCompression);
+    const CTMRowShare rows(height, frame.threadCount());
+    rec.m_pRowShare = &rows;
     frame.runMainPass(MP_Task_calcPixelTMmeandiff);
     MP_copyScratchToDest(dest, scratch, width, height, std::clamp(outBPP, 0, 6));
     return 0;

@@ -300,6 +300,34 @@ TEST_F(ToneMapping, IdenticalBytesForEveryThreadCount)
     }
 }
 
+// Rows of a block go to whichever of its tasks asks next: over several
+// blocks (400 rows are 7 blocks on one thread, 4 on two, 3 on three, 1 on
+// eight) every row is mapped once, whatever the thread count.
+TEST_F(ToneMapping, IdenticalBytesForEveryThreadCountOverSeveralBlocks)
+{
+    const Picture source = testsupport::makeNoisePicture(24, 400, 5);
+    for (const Operator &op : kOperators) {
+        SCOPED_TRACE(shortName(op));
+        const MP_Params p = makeRecord(op, 0.05f);
+        Picture reference;
+        for (int threads : {1, 2, 3, 8}) {
+            MP_UI_SetIdealThreadCount(threads);
+            Picture pic = source;
+            ASSERT_EQ(runKernel(op.m_pName, pic, p), 0);
+            if (threads > 1) {
+                EXPECT_EQ(testsupport::comparePictures(pic, reference), "") << threads << " threads";
+                continue;
+            }
+            reference = pic;
+            for (int y = 0; y < pic.height; ++y) {
+                const size_t row = (size_t)y * pic.width * 3;
+                EXPECT_NE(std::memcmp(pic.data() + row, source.data() + row, (size_t)pic.width * 3 * sizeof(uint16_t)), 0)
+                    << "row " << y << " was left out";
+            }
+        }
+    }
+}
+
 // The interior sums run in an AVX2 build and a base build, chosen by the
 // processor; both must give the same bytes. The picture is wide enough for
 // windows that lie wholly inside it.
