@@ -16,7 +16,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+// GCC 12's AVX-512 conversions start from a deliberately undefined register,
+// which its own uninitialised-value warning reports where they are inlined.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <immintrin.h>
+#pragma GCC diagnostic pop
 #include <memory>
 #include <vector>
 
@@ -501,13 +506,57 @@ MP_TM_AVX2 void avx2AddColour(__m256d &sum, const uint16_t *rgb, __m256d weights
 
 // Every member is a register of its own (no arrays, nothing indexed by a
 // variable), so the compiler can keep the whole block in registers.
+// The float stage of one sample of the eight lanes, whatever the width of
+// the registers that hold the double sums: the samples' luminances Ls, the
+// differences d and their limited sizes ad, the weight w (+0 in lanes that
+// Masked drops) and, with SUM_T, the signed detail term t.
+struct Avx2Sample
+{
+    __m256i Ls, d, ad;
+    __m256 w, t;
+};
+
+template <unsigned Sums, bool Colour, bool Masked>
+MP_TM_AVX2 Avx2Sample avx2Sample(__m256i L, const uint16_t *lum, float spatial, const float *detailTable,
+                                 __m256 keep)
+{
+    Avx2Sample v;
+    v.Ls = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i *>(lum)));
+    v.d = _mm256_sub_epi32(L, v.Ls);
+    v.ad = _mm256_min_epi32(_mm256_abs_epi32(v.d), _mm256_set1_epi32(MP_TABLE_SIZE - 1));
+    // The luminance members compute the table values: on an AVX2 processor a
+    // division and a square root of eight floats cost less than two gathers,
+    // and they give the tables' bits (the tables are filled by the same
+    // single operations). TMmeandiff's square root would need a second
+    // division, so it reads its tables.
+    const __m256 x = _mm256_cvtepi32_ps(v.ad);
+    const __m256 inv = _mm256_set1_ps(MP_INV65535);
+    const __m256 range
+        = Colour ? _mm256_i32gather_ps(MP_temp_table, v.ad, 4)
+                 : _mm256_div_ps(_mm256_set1_ps(1.0f), _mm256_add_ps(_mm256_mul_ps(x, inv), _mm256_set1_ps(MP_EPSILON)));
+    v.w = _mm256_mul_ps(_mm256_set1_ps(spatial), range);
+    if constexpr (Masked)
+        v.w = _mm256_and_ps(v.w, keep);
+    v.t = _mm256_setzero_ps();
+    if constexpr ((Sums & SUM_T) != 0) {
+        const __m256 positive = _mm256_castsi256_ps(_mm256_cmpgt_epi32(v.d, _mm256_setzero_si256()));
+        const __m256 signedW = _mm256_blendv_ps(_mm256_xor_ps(v.w, _mm256_set1_ps(-0.0f)), v.w, positive);
+        const __m256 detail
+            = Colour ? _mm256_i32gather_ps(detailTable, v.ad, 4) : _mm256_sqrt_ps(_mm256_mul_ps(x, inv));
+        v.t = _mm256_mul_ps(signedW, detail);
+    }
+    return v;
+}
+
+// The colour sums of eight lanes in the picture's order r0 g0 b0 r1 .. b7:
+// the channels are read as they lie, each with its lane's weight.
+constexpr int kColourValues = 3 * kLanes;
+
 template <unsigned Sums, bool Colour>
 struct Avx2Sums
 {
     Avx2Doubles W, S, A, D, T;
-    // The colour sums in the picture's order r0 g0 b0 r1 .. b7, four a
-    // register: the channels are read as they lie, each with its lane's weight.
-    __m256d C0, C1, C2, C3, C4, C5;
+    __m256d C0, C1, C2, C3, C4, C5; // four colour values a register
 
     MP_TM_AVX2 void init()
     {
@@ -520,37 +569,17 @@ struct Avx2Sums
     MP_TM_AVX2 void add(__m256i L, const uint16_t *lum, float spatial, const float *detailTable,
                         const uint16_t *rgb, __m256 keep)
     {
-        const __m256i Ls = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i *>(lum)));
-        const __m256i d = _mm256_sub_epi32(L, Ls);
-        const __m256i ad = _mm256_min_epi32(_mm256_abs_epi32(d), _mm256_set1_epi32(MP_TABLE_SIZE - 1));
-        // The luminance members compute the table values: on an AVX2
-        // processor a division and a square root of eight floats cost less
-        // than two gathers, and they give the tables' bits (the tables are
-        // filled by the same single operations). TMmeandiff's square root
-        // would need a second division, so it reads its tables.
-        const __m256 x = _mm256_cvtepi32_ps(ad);
-        const __m256 inv = _mm256_set1_ps(MP_INV65535);
-        const __m256 range
-            = Colour ? _mm256_i32gather_ps(MP_temp_table, ad, 4)
-                     : _mm256_div_ps(_mm256_set1_ps(1.0f), _mm256_add_ps(_mm256_mul_ps(x, inv), _mm256_set1_ps(MP_EPSILON)));
-        __m256 w = _mm256_mul_ps(_mm256_set1_ps(spatial), range);
-        if constexpr (Masked)
-            w = _mm256_and_ps(w, keep);
-        const Avx2Doubles wd = avx2Doubles(w);
+        const Avx2Sample v = avx2Sample<Sums, Colour, Masked>(L, lum, spatial, detailTable, keep);
+        const Avx2Doubles wd = avx2Doubles(v.w);
         avx2Add(W, wd);
         if constexpr ((Sums & SUM_S) != 0)
-            avx2Add(S, avx2Mul(avx2Doubles(Ls), wd));
+            avx2Add(S, avx2Mul(avx2Doubles(v.Ls), wd));
         if constexpr ((Sums & SUM_A) != 0)
-            avx2Add(A, avx2Mul(avx2Doubles(ad), wd));
+            avx2Add(A, avx2Mul(avx2Doubles(v.ad), wd));
         if constexpr ((Sums & SUM_D) != 0)
-            avx2Add(D, avx2Mul(avx2Doubles(d), wd));
-        if constexpr ((Sums & SUM_T) != 0) {
-            const __m256 positive = _mm256_castsi256_ps(_mm256_cmpgt_epi32(d, _mm256_setzero_si256()));
-            const __m256 signedW = _mm256_blendv_ps(_mm256_xor_ps(w, _mm256_set1_ps(-0.0f)), w, positive);
-            const __m256 detail
-                = Colour ? _mm256_i32gather_ps(detailTable, ad, 4) : _mm256_sqrt_ps(_mm256_mul_ps(x, inv));
-            avx2Add(T, avx2Doubles(_mm256_mul_ps(signedW, detail)));
-        }
+            avx2Add(D, avx2Mul(avx2Doubles(v.d), wd));
+        if constexpr ((Sums & SUM_T) != 0)
+            avx2Add(T, avx2Doubles(v.t));
         if constexpr (Colour) {
             // Weights w0 w0 w0 w1 | w1 w1 w2 w2 | w2 w3 w3 w3, then w4 ...
             avx2AddColour(C0, rgb, _mm256_permute4x64_pd(wd.m_Low, 0x40));
@@ -562,9 +591,8 @@ struct Avx2Sums
         }
     }
 
-    MP_TM_AVX2 void store(MP_TMSums *out) const
+    MP_TM_AVX2 void store(double *w, double *s, double *a, double *d, double *t, double *colour) const
     {
-        double w[kLanes], s[kLanes], a[kLanes], d[kLanes], t[kLanes], colour[3 * kLanes];
         avx2Store(W, w);
         avx2Store(S, s);
         avx2Store(A, a);
@@ -573,85 +601,178 @@ struct Avx2Sums
         avx2Store({C0, C1}, colour);
         avx2Store({C2, C3}, colour + 8);
         avx2Store({C4, C5}, colour + 16);
-        for (int j = 0; j < kLanes; ++j) {
-            out[j].W = w[j];
-            out[j].S = s[j];
-            out[j].A = a[j];
-            out[j].D = d[j];
-            out[j].T = t[j];
-            if constexpr (Colour) {
-                for (int c = 0; c < 3; ++c)
-                    out[j].colour[c] = colour[3 * j + c];
-            }
-        }
     }
 };
 
-template <unsigned Sums, bool Colour, bool Interior>
-__attribute__((target("avx2"))) inline void gatherPlaneLanesAvx2(const uint16_t *plane, const uint16_t *source,
-                                                                 const float *detailTable,
-                                                                 const MP_NeighbourhoodWalk &walk, int x, int y,
-                                                                 const int *L, MP_TMSums *out)
+// The same sums with AVX-512 registers: the eight lanes' doubles of a sum in
+// one register, the colour sums in three. The float stage is the AVX2 one.
+#define MP_TM_AVX512_TARGET "avx2,avx512f,avx512vl,avx512dq,avx512bw"
+#define MP_TM_AVX512 __attribute__((target(MP_TM_AVX512_TARGET), always_inline)) inline
+
+// Eight channel values times their weights into a colour sum.
+MP_TM_AVX512 void avx512AddColour(__m512d &sum, const uint16_t *rgb, __m512d weights)
 {
-    Avx2Sums<Sums, Colour> s;
-    s.init();
-    const __m256i Lv = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(L));
-    const int width = walk.m_iWidth;
-    MP_WalkRowCursor rows(walk, x, y);
-    const int step = rows.step();
-    int ky = 0, m = 0;
-    int64_t rowIndex = 0;
-    while (rows.next(&ky, &m, &rowIndex)) {
-        const float *spatial = localexp[MP_LOCALEXP_CENTER + ky] + MP_LOCALEXP_CENTER;
-        const uint16_t *samples = plane + rowIndex;
-        const uint16_t *rgb = Colour ? source + 3 * rowIndex : nullptr;
-        int kxFirst = -m, kxLast = m;
-        if constexpr (!Interior)
-            cutLaneColumns(x, width, m, step, &kxFirst, &kxLast);
-        for (int kx = kxFirst; kx <= kxLast; kx += step) {
-            if (Interior || wholeLaneColumn(x, width, kx)) {
-                s.template add<false>(Lv, samples + kx, spatial[kx], detailTable, Colour ? rgb + 3 * kx : nullptr,
-                                      _mm256_setzero_ps());
-                continue;
-            }
-            uint16_t lum[kLanes], colour[3 * kLanes];
-            int keep[kLanes];
-            cutLaneSamples(samples, rgb, x, width, kx, lum, colour, keep);
-            const __m256i keepv = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(keep));
-            s.template add<true>(Lv, lum, spatial[kx], detailTable, colour,
-                                 _mm256_castsi256_ps(_mm256_cmpgt_epi32(keepv, _mm256_setzero_si256())));
+    const __m128i words = _mm_loadu_si128(reinterpret_cast<const __m128i *>(rgb));
+    sum = _mm512_add_pd(sum, _mm512_mul_pd(_mm512_cvtepi32_pd(_mm256_cvtepu16_epi32(words)), weights));
+}
+
+template <unsigned Sums, bool Colour>
+struct Avx512Sums
+{
+    __m512d W, S, A, D, T;
+    __m512d C0, C1, C2; // eight colour values a register
+
+    MP_TM_AVX512 void init()
+    {
+        W = S = A = D = T = _mm512_setzero_pd();
+        C0 = C1 = C2 = _mm512_set1_pd(0.01); // as MP_TMSums
+    }
+
+    template <bool Masked>
+    MP_TM_AVX512 void add(__m256i L, const uint16_t *lum, float spatial, const float *detailTable,
+                          const uint16_t *rgb, __m256 keep)
+    {
+        const Avx2Sample v = avx2Sample<Sums, Colour, Masked>(L, lum, spatial, detailTable, keep);
+        const __m512d wd = _mm512_cvtps_pd(v.w);
+        W = _mm512_add_pd(W, wd);
+        if constexpr ((Sums & SUM_S) != 0)
+            S = _mm512_add_pd(S, _mm512_mul_pd(_mm512_cvtepi32_pd(v.Ls), wd));
+        if constexpr ((Sums & SUM_A) != 0)
+            A = _mm512_add_pd(A, _mm512_mul_pd(_mm512_cvtepi32_pd(v.ad), wd));
+        if constexpr ((Sums & SUM_D) != 0)
+            D = _mm512_add_pd(D, _mm512_mul_pd(_mm512_cvtepi32_pd(v.d), wd));
+        if constexpr ((Sums & SUM_T) != 0)
+            T = _mm512_add_pd(T, _mm512_cvtps_pd(v.t));
+        if constexpr (Colour) {
+            // Weights w0 w0 w0 w1 w1 w1 w2 w2 | w2 w3 w3 w3 w4 w4 w4 w5 | w5 ..
+            avx512AddColour(C0, rgb, _mm512_permutexvar_pd(_mm512_set_epi64(2, 2, 1, 1, 1, 0, 0, 0), wd));
+            avx512AddColour(C1, rgb + 8, _mm512_permutexvar_pd(_mm512_set_epi64(5, 4, 4, 4, 3, 3, 3, 2), wd));
+            avx512AddColour(C2, rgb + 16, _mm512_permutexvar_pd(_mm512_set_epi64(7, 7, 7, 6, 6, 6, 5, 5), wd));
         }
     }
-    s.store(out);
+
+    MP_TM_AVX512 void store(double *w, double *s, double *a, double *d, double *t, double *colour) const
+    {
+        _mm512_storeu_pd(w, W);
+        _mm512_storeu_pd(s, S);
+        _mm512_storeu_pd(a, A);
+        _mm512_storeu_pd(d, D);
+        _mm512_storeu_pd(t, T);
+        _mm512_storeu_pd(colour, C0);
+        _mm512_storeu_pd(colour + 8, C1);
+        _mm512_storeu_pd(colour + 16, C2);
+    }
+};
+
+// The lanes' sums into MP_TMSums.
+inline void storeLaneSums(const double *w, const double *s, const double *a, const double *d, const double *t,
+                          const double *colour, bool withColour, MP_TMSums *out)
+{
+    for (int j = 0; j < kLanes; ++j) {
+        out[j].W = w[j];
+        out[j].S = s[j];
+        out[j].A = a[j];
+        out[j].D = d[j];
+        out[j].T = t[j];
+        if (withColour) {
+            for (int c = 0; c < 3; ++c)
+                out[j].colour[c] = colour[3 * j + c];
+        }
+    }
 }
+
+// The walk of the lanes for one register width, compiled for its
+// instruction set: no function object can carry the wide code, so the rows
+// come from MP_WalkRowCursor. Name<SumsT, Sums, Colour, Interior> as
+// gatherPlaneLanes.
+#define MP_TM_WIDE_LANES(Name, Target)                                                                          \
+    template <template <unsigned, bool> class SumsT, unsigned Sums, bool Colour, bool Interior>                \
+    __attribute__((target(Target))) inline void Name(const uint16_t *plane, const uint16_t *source,            \
+                                                     const float *detailTable, const MP_NeighbourhoodWalk &walk, \
+                                                     int x, int y, const int *L, MP_TMSums *out)                \
+    {                                                                                                           \
+        SumsT<Sums, Colour> s;                                                                                  \
+        s.init();                                                                                               \
+        const __m256i Lv = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(L));                           \
+        const int width = walk.m_iWidth;                                                                        \
+        MP_WalkRowCursor rows(walk, x, y);                                                                      \
+        const int step = rows.step();                                                                           \
+        int ky = 0, m = 0;                                                                                      \
+        int64_t rowIndex = 0;                                                                                   \
+        while (rows.next(&ky, &m, &rowIndex)) {                                                                 \
+            const float *spatial = localexp[MP_LOCALEXP_CENTER + ky] + MP_LOCALEXP_CENTER;                      \
+            const uint16_t *samples = plane + rowIndex;                                                         \
+            const uint16_t *rgb = Colour ? source + 3 * rowIndex : nullptr;                                     \
+            int kxFirst = -m, kxLast = m;                                                                       \
+            if constexpr (!Interior)                                                                            \
+                cutLaneColumns(x, width, m, step, &kxFirst, &kxLast);                                           \
+            for (int kx = kxFirst; kx <= kxLast; kx += step) {                                                  \
+                if (Interior || wholeLaneColumn(x, width, kx)) {                                                \
+                    s.template add<false>(Lv, samples + kx, spatial[kx], detailTable,                          \
+                                          Colour ? rgb + 3 * kx : nullptr, _mm256_setzero_ps());                \
+                    continue;                                                                                   \
+                }                                                                                               \
+                uint16_t lum[kLanes], colour[kColourValues];                                                    \
+                int keep[kLanes];                                                                               \
+                cutLaneSamples(samples, rgb, x, width, kx, lum, colour, keep);                                  \
+                const __m256i keepv = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(keep));             \
+                s.template add<true>(Lv, lum, spatial[kx], detailTable, colour,                                 \
+                                     _mm256_castsi256_ps(_mm256_cmpgt_epi32(keepv, _mm256_setzero_si256())));   \
+            }                                                                                                   \
+        }                                                                                                       \
+        double w[kLanes], sl[kLanes], a[kLanes], d[kLanes], t[kLanes], colour[kColourValues];                   \
+        s.store(w, sl, a, d, t, colour);                                                                        \
+        storeLaneSums(w, sl, a, d, t, colour, Colour, out);                                                     \
+    }
+
+MP_TM_WIDE_LANES(gatherPlaneLanesAvx2, "avx2")
+MP_TM_WIDE_LANES(gatherPlaneLanesAvx512, MP_TM_AVX512_TARGET)
+#undef MP_TM_WIDE_LANES
+#undef MP_TM_AVX512
 #undef MP_TM_AVX2
 
-// The lane sums of each member compiled twice, for AVX2 and for the base
-// instruction set, and chosen by the processor at the first call (a plain
-// test, not an ifunc: the sanitizers cannot run code while relocating).
-// Only the width of the vector instructions differs: no fused multiply-add
-// (AVX2 alone does not enable it, and contraction is off), so both give the
-// same bits.
-std::atomic<bool> s_bWideVectorsAllowed{true};
+// The lane sums of each member compiled three times, for AVX-512, for AVX2
+// and for the base instruction set, and chosen by the processor at the first
+// call (a plain test, not an ifunc: the sanitizers cannot run code while
+// relocating). Only the width of the vector instructions differs: no fused
+// multiply-add (contraction is off, and every operation is written out), so
+// all give the same bits.
+std::atomic<int> s_iWidestVectorSet{(int)MP_VectorSet::Avx512};
 
-bool hasAvx2()
+MP_VectorSet vectorSet()
 {
-    static const bool s_bAvx2 = [] {
+    static const MP_VectorSet s_Processor = [] {
         __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
+        if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl")
+            && __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512bw"))
+            return MP_VectorSet::Avx512;
+        return __builtin_cpu_supports("avx2") ? MP_VectorSet::Avx2 : MP_VectorSet::Base;
     }();
-    return s_bAvx2 && s_bWideVectorsAllowed.load(std::memory_order_relaxed);
+    return (MP_VectorSet)std::min((int)s_Processor, s_iWidestVectorSet.load(std::memory_order_relaxed));
 }
 
 #define MP_TM_LANE_GATHER(Name, Sums, Colour)                                                            \
+    __attribute__((target(MP_TM_AVX512_TARGET))) void Name##Avx512(                                      \
+        const uint16_t *plane, const uint16_t *source, const float *detailTable,                         \
+        const MP_NeighbourhoodWalk &walk, int x, int y, const int *L, bool interior, MP_TMSums *out)     \
+    {                                                                                                    \
+        if (interior)                                                                                    \
+            gatherPlaneLanesAvx512<Avx512Sums, Sums, Colour, true>(plane, source, detailTable, walk, x,  \
+                                                                  y, L, out);                            \
+        else                                                                                             \
+            gatherPlaneLanesAvx512<Avx512Sums, Sums, Colour, false>(plane, source, detailTable, walk, x, \
+                                                                   y, L, out);                           \
+    }                                                                                                    \
     __attribute__((target("avx2"))) void Name##Avx2(                                                     \
         const uint16_t *plane, const uint16_t *source, const float *detailTable,                         \
         const MP_NeighbourhoodWalk &walk, int x, int y, const int *L, bool interior, MP_TMSums *out)     \
     {                                                                                                    \
         if (interior)                                                                                    \
-            gatherPlaneLanesAvx2<Sums, Colour, true>(plane, source, detailTable, walk, x, y, L, out);    \
+            gatherPlaneLanesAvx2<Avx2Sums, Sums, Colour, true>(plane, source, detailTable, walk, x, y,   \
+                                                              L, out);                                   \
         else                                                                                             \
-            gatherPlaneLanesAvx2<Sums, Colour, false>(plane, source, detailTable, walk, x, y, L, out);   \
+            gatherPlaneLanesAvx2<Avx2Sums, Sums, Colour, false>(plane, source, detailTable, walk, x, y,  \
+                                                               L, out);                                  \
     }                                                                                                    \
     void Name##Base(const uint16_t *plane, const uint16_t *source, const float *detailTable,             \
                     const MP_NeighbourhoodWalk &walk, int x, int y, const int *L, bool interior,         \
@@ -666,10 +787,17 @@ bool hasAvx2()
               const MP_NeighbourhoodWalk &walk, int x, int y, const int *L, bool interior,               \
               MP_TMSums *out)                                                                            \
     {                                                                                                    \
-        if (hasAvx2())                                                                                   \
+        switch (vectorSet()) {                                                                           \
+        case MP_VectorSet::Avx512:                                                                       \
+            Name##Avx512(plane, source, detailTable, walk, x, y, L, interior, out);                      \
+            return;                                                                                      \
+        case MP_VectorSet::Avx2:                                                                         \
             Name##Avx2(plane, source, detailTable, walk, x, y, L, interior, out);                        \
-        else                                                                                             \
-            Name##Base(plane, source, detailTable, walk, x, y, L, interior, out);                        \
+            return;                                                                                      \
+        case MP_VectorSet::Base:                                                                         \
+            break;                                                                                       \
+        }                                                                                                \
+        Name##Base(plane, source, detailTable, walk, x, y, L, interior, out);                            \
     }
 
 MP_TM_LANE_GATHER(gatherLanesSAT, SUM_S | SUM_A | SUM_T, false)
@@ -679,6 +807,7 @@ MP_TM_LANE_GATHER(gatherLanesDT, SUM_D | SUM_T, false)
 MP_TM_LANE_GATHER(gatherLanesT, SUM_T, false)
 MP_TM_LANE_GATHER(gatherLanesSTColour, SUM_S | SUM_T, true)
 #undef MP_TM_LANE_GATHER
+#undef MP_TM_AVX512_TARGET
 
 // The clone of a member's sums.
 template <unsigned Sums>
@@ -1497,5 +1626,10 @@ int32_t MP_calcPixelTMgradpowlum(int32_t width, int32_t height, uint16_t *source
 
 void MP_SetWideVectorsAllowed(bool allowed)
 {
-    s_bWideVectorsAllowed.store(allowed, std::memory_order_relaxed);
+    MP_SetWidestVectorSet(allowed ? MP_VectorSet::Avx512 : MP_VectorSet::Base);
+}
+
+void MP_SetWidestVectorSet(MP_VectorSet set)
+{
+    s_iWidestVectorSet.store((int)set, std::memory_order_relaxed);
 }

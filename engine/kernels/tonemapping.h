@@ -444,5 +444,16 @@ int32_t MP_calcPixelTMgradpowlum(int32_t width, int32_t height, uint16_t *source
 
 // Test seam: false makes the tone mappers take their base-instruction-set
 // sums even on a processor with AVX2, so both builds of the sums can be
-// compared on one machine.
+// compared on one machine; true allows the widest the processor has.
 void MP_SetWideVectorsAllowed(bool allowed);
+
+// The instruction sets of the tone mappers' sums, narrowest first.
+enum class MP_VectorSet
+{
+    Base,
+    Avx2,
+    Avx512,
+};
+// Test seam: the widest set the sums may take (the processor's own widest
+// still limits them).
+void MP_SetWidestVectorSet(MP_VectorSet set);

@@ -328,9 +328,11 @@ TEST_F(ToneMapping, IdenticalBytesForEveryThreadCountOverSeveralBlocks)
     }
 }
 
-// The interior sums run in an AVX2 build and a base build, chosen by the
-// processor; both must give the same bytes. The picture is wide enough for
-// windows that lie wholly inside it.
+// The lane sums run in an AVX-512 build, an AVX2 build and a base build,
+// chosen by the processor; all must give the same bytes (on a processor
+// without a set the narrower one runs twice). The picture is wide enough for
+// windows that lie wholly inside it, and its edge columns take the lanes that
+// cut their samples.
 TEST_F(ToneMapping, BaseAndWideVectorSumsGiveTheSameBytes)
 {
     const Picture source = testsupport::makeNoisePicture(112, 40, 17);
@@ -344,9 +346,14 @@ TEST_F(ToneMapping, BaseAndWideVectorSumsGiveTheSameBytes)
             MP_SetWideVectorsAllowed(false);
             Picture base = source;
             const int32_t result = runKernel(op.m_pName, base, p);
+            MP_SetWidestVectorSet(MP_VectorSet::Avx2);
+            Picture avx2 = source;
+            const int32_t avx2Result = runKernel(op.m_pName, avx2, p);
             MP_SetWideVectorsAllowed(true);
             ASSERT_EQ(result, 0);
+            ASSERT_EQ(avx2Result, 0);
             EXPECT_EQ(testsupport::comparePictures(base, wide), "");
+            EXPECT_EQ(testsupport::comparePictures(avx2, wide), "");
             EXPECT_NE(testsupport::comparePictures(wide, source), "");
         }
     }
