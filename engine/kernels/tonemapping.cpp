@@ -106,9 +106,10 @@ inline float tableValue(int i)
     return (float)i * MP_INV65535;
 }
 
-// Range factor of the bilateral weight: 1 / (x + 0.001). The AVX2 sums of
-// the luminance members compute it (and the detail response below) with the
-// same single operations instead of reading the table: keep both alike.
+// Range factor of the bilateral weight: 1 / (x + 0.001). The AVX2 and
+// AVX-512 sums compute it (and the detail response below, and TMmeandiff's
+// MP_sqrt_table) with the same single operations instead of reading the
+// tables: keep both alike.
 void fillRangeFactor(int first, int end)
 {
     for (int i = first; i < end; ++i)
@@ -517,23 +518,21 @@ struct Avx2Sample
 };
 
 template <unsigned Sums, bool Colour, bool Masked>
-MP_TM_AVX2 Avx2Sample avx2Sample(__m256i L, const uint16_t *lum, float spatial, const float *detailTable,
-                                 __m256 keep)
+MP_TM_AVX2 Avx2Sample avx2Sample(__m256i L, const uint16_t *lum, float spatial, __m256 keep)
 {
     Avx2Sample v;
     v.Ls = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i *>(lum)));
     v.d = _mm256_sub_epi32(L, v.Ls);
     v.ad = _mm256_min_epi32(_mm256_abs_epi32(v.d), _mm256_set1_epi32(MP_TABLE_SIZE - 1));
-    // The luminance members compute the table values: on an AVX2 processor a
-    // division and a square root of eight floats cost less than two gathers,
-    // and they give the tables' bits (the tables are filled by the same
-    // single operations). TMmeandiff's square root would need a second
-    // division, so it reads its tables.
+    // The table values are computed: on these processors a division and a
+    // square root of eight floats cost less than gathers, and they give the
+    // tables' bits, the tables being filled by the same single operations
+    // (TMmeandiff, the member with colour sums, reads MP_sqrt_table, sqrt(i /
+    // 65535); the others MP_temp2_table, sqrt(i x MP_INV65535)).
     const __m256 x = _mm256_cvtepi32_ps(v.ad);
     const __m256 inv = _mm256_set1_ps(MP_INV65535);
     const __m256 range
-        = Colour ? _mm256_i32gather_ps(MP_temp_table, v.ad, 4)
-                 : _mm256_div_ps(_mm256_set1_ps(1.0f), _mm256_add_ps(_mm256_mul_ps(x, inv), _mm256_set1_ps(MP_EPSILON)));
+        = _mm256_div_ps(_mm256_set1_ps(1.0f), _mm256_add_ps(_mm256_mul_ps(x, inv), _mm256_set1_ps(MP_EPSILON)));
     v.w = _mm256_mul_ps(_mm256_set1_ps(spatial), range);
     if constexpr (Masked)
         v.w = _mm256_and_ps(v.w, keep);
@@ -542,7 +541,7 @@ MP_TM_AVX2 Avx2Sample avx2Sample(__m256i L, const uint16_t *lum, float spatial, 
         const __m256 positive = _mm256_castsi256_ps(_mm256_cmpgt_epi32(v.d, _mm256_setzero_si256()));
         const __m256 signedW = _mm256_blendv_ps(_mm256_xor_ps(v.w, _mm256_set1_ps(-0.0f)), v.w, positive);
         const __m256 detail
-            = Colour ? _mm256_i32gather_ps(detailTable, v.ad, 4) : _mm256_sqrt_ps(_mm256_mul_ps(x, inv));
+            = _mm256_sqrt_ps(Colour ? _mm256_div_ps(x, _mm256_set1_ps(65535.0f)) : _mm256_mul_ps(x, inv));
         v.t = _mm256_mul_ps(signedW, detail);
     }
     return v;
@@ -566,10 +565,9 @@ struct Avx2Sums
     }
 
     template <bool Masked>
-    MP_TM_AVX2 void add(__m256i L, const uint16_t *lum, float spatial, const float *detailTable,
-                        const uint16_t *rgb, __m256 keep)
+    MP_TM_AVX2 void add(__m256i L, const uint16_t *lum, float spatial, const uint16_t *rgb, __m256 keep)
     {
-        const Avx2Sample v = avx2Sample<Sums, Colour, Masked>(L, lum, spatial, detailTable, keep);
+        const Avx2Sample v = avx2Sample<Sums, Colour, Masked>(L, lum, spatial, keep);
         const Avx2Doubles wd = avx2Doubles(v.w);
         avx2Add(W, wd);
         if constexpr ((Sums & SUM_S) != 0)
@@ -629,10 +627,9 @@ struct Avx512Sums
     }
 
     template <bool Masked>
-    MP_TM_AVX512 void add(__m256i L, const uint16_t *lum, float spatial, const float *detailTable,
-                          const uint16_t *rgb, __m256 keep)
+    MP_TM_AVX512 void add(__m256i L, const uint16_t *lum, float spatial, const uint16_t *rgb, __m256 keep)
     {
-        const Avx2Sample v = avx2Sample<Sums, Colour, Masked>(L, lum, spatial, detailTable, keep);
+        const Avx2Sample v = avx2Sample<Sums, Colour, Masked>(L, lum, spatial, keep);
         const __m512d wd = _mm512_cvtps_pd(v.w);
         W = _mm512_add_pd(W, wd);
         if constexpr ((Sums & SUM_S) != 0)
@@ -688,7 +685,7 @@ inline void storeLaneSums(const double *w, const double *s, const double *a, con
 #define MP_TM_WIDE_LANES(Name, Target)                                                                          \
     template <template <unsigned, bool> class SumsT, unsigned Sums, bool Colour, bool Interior>                \
     __attribute__((target(Target))) inline void Name(const uint16_t *plane, const uint16_t *source,            \
-                                                     const float *detailTable, const MP_NeighbourhoodWalk &walk, \
+                                                     const float *, const MP_NeighbourhoodWalk &walk,           \
                                                      int x, int y, const int *L, MP_TMSums *out)                \
     {                                                                                                           \
         SumsT<Sums, Colour> s;                                                                                  \
@@ -708,15 +705,15 @@ inline void storeLaneSums(const double *w, const double *s, const double *a, con
                 cutLaneColumns(x, width, m, step, &kxFirst, &kxLast);                                           \
             for (int kx = kxFirst; kx <= kxLast; kx += step) {                                                  \
                 if (Interior || wholeLaneColumn(x, width, kx)) {                                                \
-                    s.template add<false>(Lv, samples + kx, spatial[kx], detailTable,                          \
-                                          Colour ? rgb + 3 * kx : nullptr, _mm256_setzero_ps());                \
+                    s.template add<false>(Lv, samples + kx, spatial[kx], Colour ? rgb + 3 * kx : nullptr,      \
+                                          _mm256_setzero_ps());                                                 \
                     continue;                                                                                   \
                 }                                                                                               \
                 uint16_t lum[kLanes], colour[kColourValues];                                                    \
                 int keep[kLanes];                                                                               \
                 cutLaneSamples(samples, rgb, x, width, kx, lum, colour, keep);                                  \
                 const __m256i keepv = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(keep));             \
-                s.template add<true>(Lv, lum, spatial[kx], detailTable, colour,                                 \
+                s.template add<true>(Lv, lum, spatial[kx], colour,                                              \
                                      _mm256_castsi256_ps(_mm256_cmpgt_epi32(keepv, _mm256_setzero_si256())));   \
             }                                                                                                   \
         }                                                                                                       \
