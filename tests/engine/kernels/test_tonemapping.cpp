@@ -328,11 +328,9 @@ TEST_F(ToneMapping, IdenticalBytesForEveryThreadCountOverSeveralBlocks)
     }
 }
 
-// The lane sums run in an AVX-512 build, an AVX2 build and a base build,
-// chosen by the processor; all must give the same bytes (on a processor
-// without a set the narrower one runs twice). The picture is wide enough for
-// windows that lie wholly inside it, and its edge columns take the lanes that
-// cut their samples.
+// The interior sums run in an AVX2 build and a base build, chosen by the
+// processor; both must give the same bytes. The picture is wide enough for
+// windows that lie wholly inside it.
 TEST_F(ToneMapping, BaseAndWideVectorSumsGiveTheSameBytes)
 {
     const Picture source = testsupport::makeNoisePicture(112, 40, 17);
@@ -346,15 +344,35 @@ TEST_F(ToneMapping, BaseAndWideVectorSumsGiveTheSameBytes)
             MP_SetWideVectorsAllowed(false);
             Picture base = source;
             const int32_t result = runKernel(op.m_pName, base, p);
-            MP_SetWidestVectorSet(MP_VectorSet::Avx2);
-            Picture avx2 = source;
-            const int32_t avx2Result = runKernel(op.m_pName, avx2, p);
             MP_SetWideVectorsAllowed(true);
             ASSERT_EQ(result, 0);
-            ASSERT_EQ(avx2Result, 0);
             EXPECT_EQ(testsupport::comparePictures(base, wide), "");
-            EXPECT_EQ(testsupport::comparePictures(avx2, wide), "");
             EXPECT_NE(testsupport::comparePictures(wide, source), "");
+        }
+    }
+}
+
+// The widest sums are the AVX-512 build where the processor has it; its
+// AVX2 build must give the same bytes (on a processor without AVX-512 both
+// runs take the AVX2 build). The edge columns of the picture take the lanes
+// that leave out the samples beyond the picture.
+TEST_F(ToneMapping, Avx2AndAvx512VectorSumsGiveTheSameBytes)
+{
+    const Picture source = testsupport::makeNoisePicture(112, 40, 23);
+    MP_UI_SetCalculationQuality(0.1f);
+    for (const Operator &op : kOperators) {
+        for (float radius : {0.05f, 0.2f}) {
+            SCOPED_TRACE(shortName(op) + " radius " + std::to_string(radius));
+            const MP_Params p = makeRecord(op, radius);
+            Picture widest = source;
+            ASSERT_EQ(runKernel(op.m_pName, widest, p), 0);
+            MP_SetWidestVectorSet(MP_VectorSet::Avx2);
+            Picture avx2 = source;
+            const int32_t result = runKernel(op.m_pName, avx2, p);
+            MP_SetWidestVectorSet(MP_VectorSet::Avx512);
+            ASSERT_EQ(result, 0);
+            EXPECT_EQ(testsupport::comparePictures(avx2, widest), "");
+            EXPECT_NE(testsupport::comparePictures(widest, source), "");
         }
     }
 }
