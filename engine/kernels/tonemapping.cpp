@@ -16,12 +16,66 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+// GCC 12's AVX-512 conversions start from a deliberately undefined register,
+// which its own uninitialised-value warning reports where they are inlined.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#include <immintrin.h>
+#pragma GCC diagnostic pop
+#include <memory>
+#include <vector>
 
 namespace {
 
 // ---------------------------------------------------------------------------
 // Operation record
 // ---------------------------------------------------------------------------
+
+// The rows of each block of the main pass, handed out a few at a time to
+// whichever of the block's tasks asks next. A band that takes longer (rows
+// with more samples, a thread the system runs later than the others) no
+// longer keeps the rest of the block waiting for it. Every pixel's result is
+// the same whichever task computes it.
+class CTMRowShare
+{
+public:
+    // The blocks of runMainPass for the height and the frame's band count.
+    CTMRowShare(int height, int threads)
+        : m_iBlocks(MP_mainPassBlockCount(height, threads))
+        , m_Starts((size_t)m_iBlocks + 1, 0)
+        , m_pNext(new std::atomic<int>[(size_t)m_iBlocks])
+    {
+        for (int block = 0; block < m_iBlocks; ++block) {
+            m_Starts[(size_t)block + 1] = MP_mainPassBandEnd(height, threads, m_iBlocks, block, threads);
+            m_pNext[block].store(m_Starts[(size_t)block], std::memory_order_relaxed);
+        }
+    }
+
+    // Calls rows(first, end) for shares of the block that holds the band
+    // starting at y0 until the block is done or a cancel request stops
+    // the run (tasks not started yet are skipped then as well).
+    template <class Rows>
+    void run(int y0, Rows &&rows) const
+    {
+        const auto after = std::upper_bound(m_Starts.begin(), m_Starts.end(), y0);
+        const int block = (int)(after - m_Starts.begin()) - 1;
+        if (block < 0 || block >= m_iBlocks)
+            return;
+        const int end = m_Starts[(size_t)block + 1];
+        while (MP_UI_GetIsCalculatingCancelRequest() == 0) {
+            const int first = m_pNext[block].fetch_add(kRowsPerShare, std::memory_order_relaxed);
+            if (first >= end)
+                return;
+            rows(first, std::min(first + kRowsPerShare, end));
+        }
+    }
+
+private:
+    static constexpr int kRowsPerShare = 2;
+    int m_iBlocks;
+    std::vector<int> m_Starts;
+    std::unique_ptr<std::atomic<int>[]> m_pNext;
+};
 
 // What an entry hands its passes and workers; it lives in the entry's frame.
 struct MP_TMRecord
@@ -40,6 +94,7 @@ struct MP_TMRecord
     const uint16_t *m_pSource = nullptr;
     uint16_t *m_pDest = nullptr;         // the scratch picture for TMmeandiff
     const uint16_t *m_pLumMap = nullptr; // the 14-bit luminance plane
+    const CTMRowShare *m_pRowShare = nullptr; // null: every task works its own band
 };
 
 // ---------------------------------------------------------------------------
@@ -51,7 +106,10 @@ inline float tableValue(int i)
     return (float)i * MP_INV65535;
 }
 
-// Range factor of the bilateral weight: 1 / (x + 0.001).
+// Range factor of the bilateral weight: 1 / (x + 0.001). The AVX2 and
+// AVX-512 sums compute it (and the detail response below, and TMmeandiff's
+// MP_sqrt_table) with the same single operations instead of reading the
+// tables: keep both alike.
 void fillRangeFactor(int first, int end)
 {
     for (int i = first; i < end; ++i)
@@ -182,26 +240,54 @@ MP_TMSums gatherLuminanceMap(const MP_TMRecord &rec, const MP_NeighbourhoodWalk 
     return s;
 }
 
-// Several neighbouring pixels of the interior columns at once: each lane is
-// one pixel and adds its samples in the same order as addSample does, so the
-// sums are the same bits; the lanes only let the additions of different
-// pixels overlap and run side by side.
-constexpr int kLanes = 4;
+// Several neighbouring pixels of a row at once: each lane is one pixel and
+// adds its samples in the same order as addSample does, so the sums are the
+// same bits; the lanes only let the additions of different pixels overlap and
+// run side by side.
+constexpr int kLanes = 8;
 // The lane helpers are always inlined, so the calling convention of 32-byte
 // vectors without AVX never applies.
 #pragma GCC diagnostic ignored "-Wpsabi"
 typedef int LaneInts __attribute__((vector_size(4 * kLanes)));
 typedef float LaneFloats __attribute__((vector_size(4 * kLanes)));
-typedef double LaneDoubles __attribute__((vector_size(8 * kLanes)));
+typedef uint16_t LaneWords __attribute__((vector_size(2 * kLanes)));
+typedef uint16_t LaneWords2 __attribute__((vector_size(4 * kLanes)));
+static_assert(kLanes == 8, "the loads below take eight pixels");
 
-[[gnu::always_inline]] inline LaneDoubles toDoubles(LaneFloats v)
+// The doubles of the lanes as two halves of four: a vector of eight doubles
+// is wider than any register of the AVX2 build, and the compiler keeps such a
+// vector in memory instead of in two registers.
+typedef double HalfDoubles __attribute__((vector_size(8 * kLanes / 2)));
+struct LaneDoubles
 {
-    return __builtin_convertvector(v, LaneDoubles);
+    HalfDoubles m_Low;
+    HalfDoubles m_High;
+
+    double operator[](int j) const { return j < kLanes / 2 ? m_Low[j] : m_High[j - kLanes / 2]; }
+};
+
+[[gnu::always_inline]] inline LaneDoubles splat(double v)
+{
+    return {HalfDoubles{} + v, HalfDoubles{} + v};
 }
 
-[[gnu::always_inline]] inline LaneDoubles toDoubles(LaneInts v)
+[[gnu::always_inline]] inline LaneDoubles operator*(LaneDoubles a, LaneDoubles b)
 {
-    return __builtin_convertvector(v, LaneDoubles);
+    return {a.m_Low * b.m_Low, a.m_High * b.m_High};
+}
+
+[[gnu::always_inline]] inline LaneDoubles &operator+=(LaneDoubles &a, LaneDoubles b)
+{
+    a.m_Low += b.m_Low;
+    a.m_High += b.m_High;
+    return a;
+}
+
+template <class V>
+[[gnu::always_inline]] inline LaneDoubles toDoubles(V v)
+{
+    return {__builtin_convertvector(__builtin_shufflevector(v, v, 0, 1, 2, 3), HalfDoubles),
+            __builtin_convertvector(__builtin_shufflevector(v, v, 4, 5, 6, 7), HalfDoubles)};
 }
 
 [[gnu::always_inline]] inline LaneFloats lookUp(const float *table, LaneInts i)
@@ -212,11 +298,7 @@ typedef double LaneDoubles __attribute__((vector_size(8 * kLanes)));
     return v;
 }
 
-typedef uint16_t LaneWords __attribute__((vector_size(2 * kLanes)));
-typedef uint16_t LaneWords2 __attribute__((vector_size(4 * kLanes)));
-static_assert(kLanes == 4, "the loads below take four pixels");
-
-// Four neighbouring 16-bit values in one load.
+// Eight neighbouring 16-bit values in one load.
 [[gnu::always_inline]] inline LaneInts loadLanes(const uint16_t *p)
 {
     LaneWords v;
@@ -224,35 +306,41 @@ static_assert(kLanes == 4, "the loads below take four pixels");
     return __builtin_convertvector(v, LaneInts);
 }
 
-// The channels of four neighbouring RGB16 pixels in two loads.
+// The channels of eight neighbouring RGB16 pixels in three loads.
 [[gnu::always_inline]] inline void loadRgbLanes(const uint16_t *p, LaneInts *rgb)
 {
-    LaneWords2 low;
-    LaneWords high;
-    std::memcpy(&low, p, sizeof low);
-    std::memcpy(&high, p + 8, sizeof high);
-    const LaneWords2 both = __builtin_shufflevector(high, high, 0, 1, 2, 3, 4, 5, 6, 7);
-    rgb[0] = __builtin_convertvector(__builtin_shufflevector(low, both, 0, 3, 6, 9), LaneInts);
-    rgb[1] = __builtin_convertvector(__builtin_shufflevector(low, both, 1, 4, 7, 10), LaneInts);
-    rgb[2] = __builtin_convertvector(__builtin_shufflevector(low, both, 2, 5, 8, 11), LaneInts);
+    LaneWords a, b, c;
+    std::memcpy(&a, p, sizeof a);
+    std::memcpy(&b, p + kLanes, sizeof b);
+    std::memcpy(&c, p + 2 * kLanes, sizeof c);
+    const LaneWords2 ab = __builtin_shufflevector(a, b, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    const LaneWords2 cc = __builtin_shufflevector(c, c, 0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3, 4, 5, 6, 7);
+    rgb[0] = __builtin_convertvector(__builtin_shufflevector(ab, cc, 0, 3, 6, 9, 12, 15, 18, 21), LaneInts);
+    rgb[1] = __builtin_convertvector(__builtin_shufflevector(ab, cc, 1, 4, 7, 10, 13, 16, 19, 22), LaneInts);
+    rgb[2] = __builtin_convertvector(__builtin_shufflevector(ab, cc, 2, 5, 8, 11, 14, 17, 20, 23), LaneInts);
 }
 
 // The sums of the lanes; colour sums only for TMmeandiff.
 template <unsigned Sums, bool Colour>
 struct LaneSums
 {
-    LaneDoubles W{}, S{}, A{}, D{}, T{};
-    LaneDoubles colour[3]{LaneDoubles{} + 0.01, LaneDoubles{} + 0.01, LaneDoubles{} + 0.01}; // as MP_TMSums
+    LaneDoubles W = splat(0.0), S = splat(0.0), A = splat(0.0), D = splat(0.0), T = splat(0.0);
+    LaneDoubles colour[3]{splat(0.01), splat(0.01), splat(0.01)}; // as MP_TMSums
 
     // One sample of every lane: Ls the samples' luminances, rgb (Colour)
-    // the first of the samples' RGB16 pixels.
+    // their channels. With Masked, lanes whose keep is 0 add a weight of
+    // +0: every sum then stays what it was (none of them starts at -0), so
+    // a lane whose sample lies outside the picture skips it.
+    template <bool Masked>
     [[gnu::always_inline]] inline void add(LaneInts L, LaneInts Ls, float spatial, const float *detailTable,
-                                           const uint16_t *rgb)
+                                           const LaneInts *rgb, LaneInts keep)
     {
         const LaneInts d = L - Ls;
         LaneInts ad = d < 0 ? -d : d;
         ad = ad > MP_TABLE_SIZE - 1 ? MP_TABLE_SIZE - 1 : ad;
-        const LaneFloats w = spatial * lookUp(MP_temp_table, ad);
+        LaneFloats w = spatial * lookUp(MP_temp_table, ad);
+        if constexpr (Masked)
+            w = keep != 0 ? w : LaneFloats{};
         const LaneDoubles wd = toDoubles(w);
         W += wd;
         if constexpr ((Sums & SUM_S) != 0)
@@ -264,10 +352,9 @@ struct LaneSums
         if constexpr ((Sums & SUM_T) != 0)
             T += toDoubles((d > 0 ? w : -w) * lookUp(detailTable, ad));
         if constexpr (Colour) {
-            LaneInts channels[3];
-            loadRgbLanes(rgb, channels);
-            for (int c = 0; c < 3; ++c)
-                colour[c] += toDoubles(channels[c]) * wd;
+            colour[0] += toDoubles(rgb[0]) * wd;
+            colour[1] += toDoubles(rgb[1]) * wd;
+            colour[2] += toDoubles(rgb[2]) * wd;
         }
     }
 
@@ -287,9 +374,51 @@ struct LaneSums
     }
 };
 
-// The sums of the kLanes pixels x, x + 1, .. of the interior columns over a
-// luminance plane (and, with Colour, the source's colours), luminances L.
-template <unsigned Sums, bool Colour>
+// The grid columns kx = *first, *first + step, .. <= *last of a sample row
+// of half width m where at least one of the lanes x, x + 1, .. lies inside
+// the picture (the single walk cuts each pixel's row at the edges).
+inline void cutLaneColumns(int x, int width, int m, int step, int *first, int *last)
+{
+    int kx = -m;
+    if (x + kLanes - 1 + kx < 0)
+        kx += (-(x + kLanes - 1 + kx) + step - 1) / step * step;
+    *first = kx;
+    *last = std::min(m, width - 1 - x);
+}
+
+// True when the lanes' samples of column kx all lie inside the picture.
+inline bool wholeLaneColumn(int x, int width, int kx)
+{
+    return x + kx >= 0 && x + kx + kLanes <= width;
+}
+
+// The samples of column kx for the lanes of a row cut by an edge: luminance
+// and (with rgb) colour of each lane's sample, and keep 1 where the sample is
+// inside the picture. A lane outside reads the first lane's own pixel, so
+// every read stays in the picture.
+inline void cutLaneSamples(const uint16_t *samples, const uint16_t *rgb, int x, int width, int kx,
+                           uint16_t *lum, uint16_t *colour, int *keep)
+{
+    for (int j = 0; j < kLanes; ++j) {
+        const int column = x + j + kx;
+        const bool inside = column >= 0 && column < width;
+        const int at = (inside ? column : x) - x;
+        keep[j] = inside ? 1 : 0;
+        lum[j] = samples[at];
+        if (rgb) {
+            for (int c = 0; c < 3; ++c)
+                colour[3 * j + c] = rgb[3 * at + c];
+        }
+    }
+}
+
+// The sums of the kLanes pixels x, x + 1, .. over a luminance plane (and,
+// with Colour, the source's colours), luminances L. Interior: the pixels lie
+// in the interior columns, so every sample of every lane is inside the
+// picture. Otherwise (a walk without panorama wrap and on the loop-step grid)
+// each lane leaves out the samples beyond the left and right edges, as the
+// single walk cuts them.
+template <unsigned Sums, bool Colour, bool Interior>
 [[gnu::always_inline]] inline void gatherPlaneLanes(const uint16_t *plane, const uint16_t *source,
                                                     const float *detailTable, const MP_NeighbourhoodWalk &walk,
                                                     int x, int y, const int *L, MP_TMSums *out)
@@ -298,53 +427,374 @@ template <unsigned Sums, bool Colour>
     LaneInts Lv{};
     for (int j = 0; j < kLanes; ++j)
         Lv[j] = L[j];
+    const int width = walk.m_iWidth;
     MP_walkInteriorRows(walk, x, y, [&](int ky, int kxFirst, int kxLast, int step, int64_t rowIndex)
                                         __attribute__((always_inline)) {
         const float *spatial = localexp[MP_LOCALEXP_CENTER + ky] + MP_LOCALEXP_CENTER;
         const uint16_t *samples = plane + rowIndex;
         const uint16_t *rgb = Colour ? source + 3 * rowIndex : nullptr;
-        for (int kx = kxFirst; kx <= kxLast; kx += step)
-            s.add(Lv, loadLanes(samples + kx), spatial[kx], detailTable, Colour ? rgb + 3 * kx : nullptr);
+        LaneInts channels[3];
+        if constexpr (!Interior)
+            cutLaneColumns(x, width, kxLast, step, &kxFirst, &kxLast);
+        for (int kx = kxFirst; kx <= kxLast; kx += step) {
+            if (Interior || wholeLaneColumn(x, width, kx)) {
+                if constexpr (Colour)
+                    loadRgbLanes(rgb + 3 * kx, channels);
+                s.template add<false>(Lv, loadLanes(samples + kx), spatial[kx], detailTable, channels, LaneInts{});
+                continue;
+            }
+            uint16_t lum[kLanes], colour[3 * kLanes];
+            int keep[kLanes];
+            cutLaneSamples(samples, rgb, x, width, kx, lum, colour, keep);
+            LaneInts keepv;
+            std::memcpy(&keepv, keep, sizeof keepv);
+            if constexpr (Colour)
+                loadRgbLanes(colour, channels);
+            s.template add<true>(Lv, loadLanes(lum), spatial[kx], detailTable, channels, keepv);
+        }
     });
     s.store(out);
 }
 
-// The lane sums of each member compiled twice, for AVX2 and for the base
-// instruction set, and chosen by the processor at the first call (a plain
-// test, not an ifunc: the sanitizers cannot run code while relocating).
-// Only the width of the vector instructions differs: no fused multiply-add
-// (AVX2 alone does not enable it, and contraction is off), so both give the
-// same bits.
-std::atomic<bool> s_bWideVectorsAllowed{true};
+// ---------------------------------------------------------------------------
+// The same lane sums written for AVX2 (eight floats, two times four doubles
+// in registers), the compiler's generic vectors making poor code of the
+// widening conversions and the table reads there. Every value takes the same
+// operations in the same order as in LaneSums.
+// ---------------------------------------------------------------------------
 
-bool hasAvx2()
+#define MP_TM_AVX2 __attribute__((target("avx2"), always_inline)) inline
+
+struct Avx2Doubles
 {
-    static const bool s_bAvx2 = [] {
+    __m256d m_Low;
+    __m256d m_High;
+};
+
+MP_TM_AVX2 Avx2Doubles avx2Doubles(__m256 v)
+{
+    return {_mm256_cvtps_pd(_mm256_castps256_ps128(v)), _mm256_cvtps_pd(_mm256_extractf128_ps(v, 1))};
+}
+
+MP_TM_AVX2 Avx2Doubles avx2Doubles(__m256i v)
+{
+    return {_mm256_cvtepi32_pd(_mm256_castsi256_si128(v)), _mm256_cvtepi32_pd(_mm256_extracti128_si256(v, 1))};
+}
+
+MP_TM_AVX2 Avx2Doubles avx2Mul(Avx2Doubles a, Avx2Doubles b)
+{
+    return {_mm256_mul_pd(a.m_Low, b.m_Low), _mm256_mul_pd(a.m_High, b.m_High)};
+}
+
+MP_TM_AVX2 void avx2Add(Avx2Doubles &sum, Avx2Doubles v)
+{
+    sum.m_Low = _mm256_add_pd(sum.m_Low, v.m_Low);
+    sum.m_High = _mm256_add_pd(sum.m_High, v.m_High);
+}
+
+MP_TM_AVX2 void avx2Store(const Avx2Doubles &v, double *out)
+{
+    _mm256_storeu_pd(out, v.m_Low);
+    _mm256_storeu_pd(out + 4, v.m_High);
+}
+
+// Four channel values times their weights into a colour sum.
+MP_TM_AVX2 void avx2AddColour(__m256d &sum, const uint16_t *rgb, __m256d weights)
+{
+    const __m128i words = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(rgb));
+    sum = _mm256_add_pd(sum, _mm256_mul_pd(_mm256_cvtepi32_pd(_mm_cvtepu16_epi32(words)), weights));
+}
+
+// Every member is a register of its own (no arrays, nothing indexed by a
+// variable), so the compiler can keep the whole block in registers.
+// The float stage of one sample of the eight lanes, whatever the width of
+// the registers that hold the double sums: the samples' luminances Ls, the
+// differences d and their limited sizes ad, the weight w (+0 in lanes that
+// Masked drops) and, with SUM_T, the signed detail term t.
+struct Avx2Sample
+{
+    __m256i Ls, d, ad;
+    __m256 w, t;
+};
+
+template <unsigned Sums, bool Colour, bool Masked>
+MP_TM_AVX2 Avx2Sample avx2Sample(__m256i L, const uint16_t *lum, float spatial, __m256 keep)
+{
+    Avx2Sample v;
+    v.Ls = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i *>(lum)));
+    v.d = _mm256_sub_epi32(L, v.Ls);
+    v.ad = _mm256_min_epi32(_mm256_abs_epi32(v.d), _mm256_set1_epi32(MP_TABLE_SIZE - 1));
+    // The table values are computed: on these processors a division and a
+    // square root of eight floats cost less than gathers, and they give the
+    // tables' bits, the tables being filled by the same single operations
+    // (TMmeandiff, the member with colour sums, reads MP_sqrt_table, sqrt(i /
+    // 65535); the others MP_temp2_table, sqrt(i x MP_INV65535)).
+    const __m256 x = _mm256_cvtepi32_ps(v.ad);
+    const __m256 inv = _mm256_set1_ps(MP_INV65535);
+    const __m256 range
+        = _mm256_div_ps(_mm256_set1_ps(1.0f), _mm256_add_ps(_mm256_mul_ps(x, inv), _mm256_set1_ps(MP_EPSILON)));
+    v.w = _mm256_mul_ps(_mm256_set1_ps(spatial), range);
+    if constexpr (Masked)
+        v.w = _mm256_and_ps(v.w, keep);
+    v.t = _mm256_setzero_ps();
+    if constexpr ((Sums & SUM_T) != 0) {
+        const __m256 positive = _mm256_castsi256_ps(_mm256_cmpgt_epi32(v.d, _mm256_setzero_si256()));
+        const __m256 signedW = _mm256_blendv_ps(_mm256_xor_ps(v.w, _mm256_set1_ps(-0.0f)), v.w, positive);
+        const __m256 detail
+            = _mm256_sqrt_ps(Colour ? _mm256_div_ps(x, _mm256_set1_ps(65535.0f)) : _mm256_mul_ps(x, inv));
+        v.t = _mm256_mul_ps(signedW, detail);
+    }
+    return v;
+}
+
+// The colour sums of eight lanes in the picture's order r0 g0 b0 r1 .. b7:
+// the channels are read as they lie, each with its lane's weight.
+constexpr int kColourValues = 3 * kLanes;
+
+template <unsigned Sums, bool Colour>
+struct Avx2Sums
+{
+    Avx2Doubles W, S, A, D, T;
+    __m256d C0, C1, C2, C3, C4, C5; // four colour values a register
+
+    MP_TM_AVX2 void init()
+    {
+        const __m256d zero = _mm256_setzero_pd();
+        W = S = A = D = T = {zero, zero};
+        C0 = C1 = C2 = C3 = C4 = C5 = _mm256_set1_pd(0.01); // as MP_TMSums
+    }
+
+    template <bool Masked>
+    MP_TM_AVX2 void add(__m256i L, const uint16_t *lum, float spatial, const uint16_t *rgb, __m256 keep)
+    {
+        const Avx2Sample v = avx2Sample<Sums, Colour, Masked>(L, lum, spatial, keep);
+        const Avx2Doubles wd = avx2Doubles(v.w);
+        avx2Add(W, wd);
+        if constexpr ((Sums & SUM_S) != 0)
+            avx2Add(S, avx2Mul(avx2Doubles(v.Ls), wd));
+        if constexpr ((Sums & SUM_A) != 0)
+            avx2Add(A, avx2Mul(avx2Doubles(v.ad), wd));
+        if constexpr ((Sums & SUM_D) != 0)
+            avx2Add(D, avx2Mul(avx2Doubles(v.d), wd));
+        if constexpr ((Sums & SUM_T) != 0)
+            avx2Add(T, avx2Doubles(v.t));
+        if constexpr (Colour) {
+            // Weights w0 w0 w0 w1 | w1 w1 w2 w2 | w2 w3 w3 w3, then w4 ...
+            avx2AddColour(C0, rgb, _mm256_permute4x64_pd(wd.m_Low, 0x40));
+            avx2AddColour(C1, rgb + 4, _mm256_permute4x64_pd(wd.m_Low, 0xA5));
+            avx2AddColour(C2, rgb + 8, _mm256_permute4x64_pd(wd.m_Low, 0xFE));
+            avx2AddColour(C3, rgb + 12, _mm256_permute4x64_pd(wd.m_High, 0x40));
+            avx2AddColour(C4, rgb + 16, _mm256_permute4x64_pd(wd.m_High, 0xA5));
+            avx2AddColour(C5, rgb + 20, _mm256_permute4x64_pd(wd.m_High, 0xFE));
+        }
+    }
+
+    MP_TM_AVX2 void store(double *w, double *s, double *a, double *d, double *t, double *colour) const
+    {
+        avx2Store(W, w);
+        avx2Store(S, s);
+        avx2Store(A, a);
+        avx2Store(D, d);
+        avx2Store(T, t);
+        avx2Store({C0, C1}, colour);
+        avx2Store({C2, C3}, colour + 8);
+        avx2Store({C4, C5}, colour + 16);
+    }
+};
+
+// The same sums with AVX-512 registers: the eight lanes' doubles of a sum in
+// one register, the colour sums in three. The float stage is the AVX2 one.
+#define MP_TM_AVX512_TARGET "avx2,avx512f,avx512vl,avx512dq,avx512bw"
+#define MP_TM_AVX512 __attribute__((target(MP_TM_AVX512_TARGET), always_inline)) inline
+
+// Eight channel values times their weights into a colour sum.
+MP_TM_AVX512 void avx512AddColour(__m512d &sum, const uint16_t *rgb, __m512d weights)
+{
+    const __m128i words = _mm_loadu_si128(reinterpret_cast<const __m128i *>(rgb));
+    sum = _mm512_add_pd(sum, _mm512_mul_pd(_mm512_cvtepi32_pd(_mm256_cvtepu16_epi32(words)), weights));
+}
+
+template <unsigned Sums, bool Colour>
+struct Avx512Sums
+{
+    __m512d W, S, A, D, T;
+    __m512d C0, C1, C2; // eight colour values a register
+
+    MP_TM_AVX512 void init()
+    {
+        W = S = A = D = T = _mm512_setzero_pd();
+        C0 = C1 = C2 = _mm512_set1_pd(0.01); // as MP_TMSums
+    }
+
+    template <bool Masked>
+    MP_TM_AVX512 void add(__m256i L, const uint16_t *lum, float spatial, const uint16_t *rgb, __m256 keep)
+    {
+        const Avx2Sample v = avx2Sample<Sums, Colour, Masked>(L, lum, spatial, keep);
+        const __m512d wd = _mm512_cvtps_pd(v.w);
+        W = _mm512_add_pd(W, wd);
+        if constexpr ((Sums & SUM_S) != 0)
+            S = _mm512_add_pd(S, _mm512_mul_pd(_mm512_cvtepi32_pd(v.Ls), wd));
+        if constexpr ((Sums & SUM_A) != 0)
+            A = _mm512_add_pd(A, _mm512_mul_pd(_mm512_cvtepi32_pd(v.ad), wd));
+        if constexpr ((Sums & SUM_D) != 0)
+            D = _mm512_add_pd(D, _mm512_mul_pd(_mm512_cvtepi32_pd(v.d), wd));
+        if constexpr ((Sums & SUM_T) != 0)
+            T = _mm512_add_pd(T, _mm512_cvtps_pd(v.t));
+        if constexpr (Colour) {
+            // Weights w0 w0 w0 w1 w1 w1 w2 w2 | w2 w3 w3 w3 w4 w4 w4 w5 | w5 ..
+            avx512AddColour(C0, rgb, _mm512_permutexvar_pd(_mm512_set_epi64(2, 2, 1, 1, 1, 0, 0, 0), wd));
+            avx512AddColour(C1, rgb + 8, _mm512_permutexvar_pd(_mm512_set_epi64(5, 4, 4, 4, 3, 3, 3, 2), wd));
+            avx512AddColour(C2, rgb + 16, _mm512_permutexvar_pd(_mm512_set_epi64(7, 7, 7, 6, 6, 6, 5, 5), wd));
+        }
+    }
+
+    MP_TM_AVX512 void store(double *w, double *s, double *a, double *d, double *t, double *colour) const
+    {
+        _mm512_storeu_pd(w, W);
+        _mm512_storeu_pd(s, S);
+        _mm512_storeu_pd(a, A);
+        _mm512_storeu_pd(d, D);
+        _mm512_storeu_pd(t, T);
+        _mm512_storeu_pd(colour, C0);
+        _mm512_storeu_pd(colour + 8, C1);
+        _mm512_storeu_pd(colour + 16, C2);
+    }
+};
+
+// The lanes' sums into MP_TMSums.
+inline void storeLaneSums(const double *w, const double *s, const double *a, const double *d, const double *t,
+                          const double *colour, bool withColour, MP_TMSums *out)
+{
+    for (int j = 0; j < kLanes; ++j) {
+        out[j].W = w[j];
+        out[j].S = s[j];
+        out[j].A = a[j];
+        out[j].D = d[j];
+        out[j].T = t[j];
+        if (withColour) {
+            for (int c = 0; c < 3; ++c)
+                out[j].colour[c] = colour[3 * j + c];
+        }
+    }
+}
+
+// The walk of the lanes for one register width, compiled for its
+// instruction set: no function object can carry the wide code, so the rows
+// come from MP_WalkRowCursor. Name<SumsT, Sums, Colour, Interior> as
+// gatherPlaneLanes.
+#define MP_TM_WIDE_LANES(Name, Target)                                                                          \
+    template <template <unsigned, bool> class SumsT, unsigned Sums, bool Colour, bool Interior>                \
+    __attribute__((target(Target))) inline void Name(const uint16_t *plane, const uint16_t *source,            \
+                                                     const float *, const MP_NeighbourhoodWalk &walk,           \
+                                                     int x, int y, const int *L, MP_TMSums *out)                \
+    {                                                                                                           \
+        SumsT<Sums, Colour> s;                                                                                  \
+        s.init();                                                                                               \
+        const __m256i Lv = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(L));                           \
+        const int width = walk.m_iWidth;                                                                        \
+        MP_WalkRowCursor rows(walk, x, y);                                                                      \
+        const int step = rows.step();                                                                           \
+        int ky = 0, m = 0;                                                                                      \
+        int64_t rowIndex = 0;                                                                                   \
+        while (rows.next(&ky, &m, &rowIndex)) {                                                                 \
+            const float *spatial = localexp[MP_LOCALEXP_CENTER + ky] + MP_LOCALEXP_CENTER;                      \
+            const uint16_t *samples = plane + rowIndex;                                                         \
+            const uint16_t *rgb = Colour ? source + 3 * rowIndex : nullptr;                                     \
+            int kxFirst = -m, kxLast = m;                                                                       \
+            if constexpr (!Interior)                                                                            \
+                cutLaneColumns(x, width, m, step, &kxFirst, &kxLast);                                           \
+            for (int kx = kxFirst; kx <= kxLast; kx += step) {                                                  \
+                if (Interior || wholeLaneColumn(x, width, kx)) {                                                \
+                    s.template add<false>(Lv, samples + kx, spatial[kx], Colour ? rgb + 3 * kx : nullptr,      \
+                                          _mm256_setzero_ps());                                                 \
+                    continue;                                                                                   \
+                }                                                                                               \
+                uint16_t lum[kLanes], colour[kColourValues];                                                    \
+                int keep[kLanes];                                                                               \
+                cutLaneSamples(samples, rgb, x, width, kx, lum, colour, keep);                                  \
+                const __m256i keepv = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(keep));             \
+                s.template add<true>(Lv, lum, spatial[kx], colour,                                              \
+                                     _mm256_castsi256_ps(_mm256_cmpgt_epi32(keepv, _mm256_setzero_si256())));   \
+            }                                                                                                   \
+        }                                                                                                       \
+        double w[kLanes], sl[kLanes], a[kLanes], d[kLanes], t[kLanes], colour[kColourValues];                   \
+        s.store(w, sl, a, d, t, colour);                                                                        \
+        storeLaneSums(w, sl, a, d, t, colour, Colour, out);                                                     \
+    }
+
+MP_TM_WIDE_LANES(gatherPlaneLanesAvx2, "avx2")
+MP_TM_WIDE_LANES(gatherPlaneLanesAvx512, MP_TM_AVX512_TARGET)
+#undef MP_TM_WIDE_LANES
+#undef MP_TM_AVX512
+#undef MP_TM_AVX2
+
+// The lane sums of each member compiled three times, for AVX-512, for AVX2
+// and for the base instruction set, and chosen by the processor at the first
+// call (a plain test, not an ifunc: the sanitizers cannot run code while
+// relocating). Only the width of the vector instructions differs: no fused
+// multiply-add (contraction is off, and every operation is written out), so
+// all give the same bits.
+std::atomic<int> s_iWidestVectorSet{(int)MP_VectorSet::Avx512};
+
+MP_VectorSet vectorSet()
+{
+    static const MP_VectorSet s_Processor = [] {
         __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
+        if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl")
+            && __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512bw"))
+            return MP_VectorSet::Avx512;
+        return __builtin_cpu_supports("avx2") ? MP_VectorSet::Avx2 : MP_VectorSet::Base;
     }();
-    return s_bAvx2 && s_bWideVectorsAllowed.load(std::memory_order_relaxed);
+    return (MP_VectorSet)std::min((int)s_Processor, s_iWidestVectorSet.load(std::memory_order_relaxed));
 }
 
 #define MP_TM_LANE_GATHER(Name, Sums, Colour)                                                            \
+    __attribute__((target(MP_TM_AVX512_TARGET))) void Name##Avx512(                                      \
+        const uint16_t *plane, const uint16_t *source, const float *detailTable,                         \
+        const MP_NeighbourhoodWalk &walk, int x, int y, const int *L, bool interior, MP_TMSums *out)     \
+    {                                                                                                    \
+        if (interior)                                                                                    \
+            gatherPlaneLanesAvx512<Avx512Sums, Sums, Colour, true>(plane, source, detailTable, walk, x,  \
+                                                                  y, L, out);                            \
+        else                                                                                             \
+            gatherPlaneLanesAvx512<Avx512Sums, Sums, Colour, false>(plane, source, detailTable, walk, x, \
+                                                                   y, L, out);                           \
+    }                                                                                                    \
     __attribute__((target("avx2"))) void Name##Avx2(                                                     \
         const uint16_t *plane, const uint16_t *source, const float *detailTable,                         \
-        const MP_NeighbourhoodWalk &walk, int x, int y, const int *L, MP_TMSums *out)                    \
+        const MP_NeighbourhoodWalk &walk, int x, int y, const int *L, bool interior, MP_TMSums *out)     \
     {                                                                                                    \
-        gatherPlaneLanes<Sums, Colour>(plane, source, detailTable, walk, x, y, L, out);                  \
+        if (interior)                                                                                    \
+            gatherPlaneLanesAvx2<Avx2Sums, Sums, Colour, true>(plane, source, detailTable, walk, x, y,   \
+                                                              L, out);                                   \
+        else                                                                                             \
+            gatherPlaneLanesAvx2<Avx2Sums, Sums, Colour, false>(plane, source, detailTable, walk, x, y,  \
+                                                               L, out);                                  \
     }                                                                                                    \
     void Name##Base(const uint16_t *plane, const uint16_t *source, const float *detailTable,             \
-                    const MP_NeighbourhoodWalk &walk, int x, int y, const int *L, MP_TMSums *out)        \
+                    const MP_NeighbourhoodWalk &walk, int x, int y, const int *L, bool interior,         \
+                    MP_TMSums *out)                                                                      \
     {                                                                                                    \
-        gatherPlaneLanes<Sums, Colour>(plane, source, detailTable, walk, x, y, L, out);                  \
+        if (interior)                                                                                    \
+            gatherPlaneLanes<Sums, Colour, true>(plane, source, detailTable, walk, x, y, L, out);        \
+        else                                                                                             \
+            gatherPlaneLanes<Sums, Colour, false>(plane, source, detailTable, walk, x, y, L, out);       \
     }                                                                                                    \
     void Name(const uint16_t *plane, const uint16_t *source, const float *detailTable,                   \
-              const MP_NeighbourhoodWalk &walk, int x, int y, const int *L, MP_TMSums *out)              \
+              const MP_NeighbourhoodWalk &walk, int x, int y, const int *L, bool interior,               \
+              MP_TMSums *out)                                                                            \
     {                                                                                                    \
-        if (hasAvx2())                                                                                   \
-            Name##Avx2(plane, source, detailTable, walk, x, y, L, out);                                  \
-        else                                                                                             \
-            Name##Base(plane, source, detailTable, walk, x, y, L, out);                                  \
+        switch (vectorSet()) {                                                                           \
+        case MP_VectorSet::Avx512:                                                                       \
+            Name##Avx512(plane, source, detailTable, walk, x, y, L, interior, out);                      \
+            return;                                                                                      \
+        case MP_VectorSet::Avx2:                                                                         \
+            Name##Avx2(plane, source, detailTable, walk, x, y, L, interior, out);                        \
+            return;                                                                                      \
+        case MP_VectorSet::Base:                                                                         \
+            break;                                                                                       \
+        }                                                                                                \
+        Name##Base(plane, source, detailTable, walk, x, y, L, interior, out);                            \
     }
 
 MP_TM_LANE_GATHER(gatherLanesSAT, SUM_S | SUM_A | SUM_T, false)
@@ -354,22 +804,23 @@ MP_TM_LANE_GATHER(gatherLanesDT, SUM_D | SUM_T, false)
 MP_TM_LANE_GATHER(gatherLanesT, SUM_T, false)
 MP_TM_LANE_GATHER(gatherLanesSTColour, SUM_S | SUM_T, true)
 #undef MP_TM_LANE_GATHER
+#undef MP_TM_AVX512_TARGET
 
 // The clone of a member's sums.
 template <unsigned Sums>
 inline void gatherLanes(const uint16_t *plane, const float *detailTable, const MP_NeighbourhoodWalk &walk,
-                        int x, int y, const int *L, MP_TMSums *out)
+                        int x, int y, const int *L, bool interior, MP_TMSums *out)
 {
     if constexpr (Sums == (SUM_S | SUM_A | SUM_T))
-        gatherLanesSAT(plane, nullptr, detailTable, walk, x, y, L, out);
+        gatherLanesSAT(plane, nullptr, detailTable, walk, x, y, L, interior, out);
     else if constexpr (Sums == (SUM_S | SUM_D | SUM_T))
-        gatherLanesSDT(plane, nullptr, detailTable, walk, x, y, L, out);
+        gatherLanesSDT(plane, nullptr, detailTable, walk, x, y, L, interior, out);
     else if constexpr (Sums == (SUM_S | SUM_T))
-        gatherLanesST(plane, nullptr, detailTable, walk, x, y, L, out);
+        gatherLanesST(plane, nullptr, detailTable, walk, x, y, L, interior, out);
     else if constexpr (Sums == (SUM_D | SUM_T))
-        gatherLanesDT(plane, nullptr, detailTable, walk, x, y, L, out);
+        gatherLanesDT(plane, nullptr, detailTable, walk, x, y, L, interior, out);
     else
-        gatherLanesT(plane, nullptr, detailTable, walk, x, y, L, out);
+        gatherLanesT(plane, nullptr, detailTable, walk, x, y, L, interior, out);
 }
 
 // ---------------------------------------------------------------------------
@@ -476,10 +927,15 @@ void runRows(TaskFuncParams task)
         writePixel(dst, ce);
     };
 
-    for (int y = task.y0; y < task.y1; ++y) {
+    // Pixels near the left and right edges take the lanes too, each lane
+    // cutting its own samples, unless the columns wrap (panorama) or start
+    // off the grid.
+    const bool cutLanes = !walk.m_bPanorama && !walk.m_bFromEdge;
+    const auto row = [&](int y) {
         int x = 0;
         while (x < w) {
-            if (x >= interior.m_iFirst && x + kLanes <= interior.m_iEnd) {
+            const bool inside = x >= interior.m_iFirst && x + kLanes <= interior.m_iEnd;
+            if (inside || (cutLanes && x + kLanes <= w)) {
                 MP_TMPixel px[kLanes];
                 float opacity[kLanes];
                 bool used[kLanes];
@@ -489,7 +945,7 @@ void runRows(TaskFuncParams task)
                     L[j] = px[j].L;
                 }
                 MP_TMSums sums[kLanes];
-                op.gatherLanes(rec, walk, x, y, L, sums);
+                op.gatherLanes(rec, walk, x, y, L, inside, sums);
                 for (int j = 0; j < kLanes; ++j)
                     if (used[j])
                         finish(x + j, y, px[j], opacity[j], sums[j]);
@@ -502,7 +958,16 @@ void runRows(TaskFuncParams task)
                 finish(x, y, px, opacity, op.gather(rec, walk, x, y, px.L));
             ++x;
         }
+    };
+    if (!rec.m_pRowShare) {
+        for (int y = task.y0; y < task.y1; ++y)
+            row(y);
+        return;
     }
+    rec.m_pRowShare->run(task.y0, [&](int first, int end) {
+        for (int y = first; y < end; ++y)
+            row(y);
+    });
 }
 
 // ---------------------------------------------------------------------------
@@ -518,9 +983,9 @@ struct LuminanceMapMember
         return gatherLuminanceMap<Sums>(rec, walk, x, y, L);
     }
     void gatherLanes(const MP_TMRecord &rec, const MP_NeighbourhoodWalk &walk, int x, int y, const int *L,
-                     MP_TMSums *out) const
+                     bool interior, MP_TMSums *out) const
     {
-        ::gatherLanes<Sums>(rec.m_pLumMap, MP_temp2_table, walk, x, y, L, out);
+        ::gatherLanes<Sums>(rec.m_pLumMap, MP_temp2_table, walk, x, y, L, interior, out);
     }
 };
 
@@ -691,9 +1156,9 @@ struct TMmeandiff
         return s;
     }
     void gatherLanes(const MP_TMRecord &rec, const MP_NeighbourhoodWalk &walk, int x, int y, const int *L,
-                     MP_TMSums *out) const
+                     bool interior, MP_TMSums *out) const
     {
-        gatherLanesSTColour(rec.m_pLumMap, rec.m_pSource, MP_sqrt_table, walk, x, y, L, out);
+        gatherLanesSTColour(rec.m_pLumMap, rec.m_pSource, MP_sqrt_table, walk, x, y, L, interior, out);
     }
     MP_float3 curve(const MP_TMRecord &rec, const MP_TMPixel &px, const MP_TMSums &,
                     const MP_TMMeans &mn) const
@@ -851,6 +1316,8 @@ int32_t runLuminanceMapEntry(const MP_TMEntry &entry, const MP_KernelInfo &row, 
     frame.fillGaussWeights(r, weightScale, MP_WeightColumns::FootprintFormula);
     frame.runTablePass(entry.m_pTables);
     MP_Pre_calcPixelLItable(rec.m_fLightCompression);
+    const CTMRowShare rows(height, frame.threadCount());
+    rec.m_pRowShare = &rows;
     frame.runMainPass(MP_chooseWorker(entry.m_pFull, entry.m_pReduced, rec.m_Layer, params));
     return 0;
 }
@@ -968,6 +1435,8 @@ int32_t MP_calcPixelTMmeandiff(int32_t width, int32_t height, uint16_t *source, 
     frame.runTablePass(MP_TaskPre2_calcPixelTMmeandiff);
     frame.runTablePass(MP_TaskPre1_calcPixelTMmeandiff);
     MP_Pre_calcPixelLItable(rec.m_fLightCompression);
+    const CTMRowShare rows(height, frame.threadCount());
+    rec.m_pRowShare = &rows;
     frame.runMainPass(MP_Task_calcPixelTMmeandiff);
     MP_copyScratchToDest(dest, scratch, width, height, std::clamp(outBPP, 0, 6));
     return 0;
@@ -1154,10 +1623,15 @@ int32_t MP_calcPixelTMgradpowlum(int32_t width, int32_t height, uint16_t *source
 
 void MP_SetWideVectorsAllowed(bool allowed)
 {
-    s_bWideVectorsAllowed.store(allowed, std::memory_order_relaxed);
+    MP_SetWidestVectorSet(allowed ? MP_VectorSet::Avx512 : MP_VectorSet::Base);
+}
+
+void MP_SetWidestVectorSet(MP_VectorSet set)
+{
+    s_iWidestVectorSet.store((int)set, std::memory_order_relaxed);
 }
 
 bool MP_WideVectorsInUse()
 {
-    return hasAvx2();
+    return (int)vectorSet() >= (int)MP_VectorSet::Avx2;
 }

@@ -357,22 +357,61 @@ inline MP_WalkInterior MP_walkInteriorColumns(const MP_NeighbourhoodWalk &walk)
 }
 
 // The rows of MP_walkNeighbourhood for a pixel inside the interior columns,
-// in the same order: visitRow(ky, kxFirst, kxLast, step, rowIndex) stands for
-// the samples kx = kxFirst, kxFirst + step, .. <= kxLast at pixel index
-// rowIndex + kx, where rowIndex already holds the pixel's own column. A
-// caller sums several neighbouring pixels at once this way, each in its own
-// order of additions.
+// in the same order, one at a time: next() gives the row offset ky, its
+// half width m (the samples kx = -m, -m + step, .. <= m) and the index of the
+// pixel's own column in that row (the sample of kx is at rowIndex + kx).
+// Code compiled for another instruction set walks the rows this way: it
+// cannot call a function object compiled for the base set.
+struct MP_WalkRowCursor
+{
+    MP_WalkRowCursor(const MP_NeighbourhoodWalk &walk, int x, int y)
+        : m_Walk(walk)
+        , m_Rows(MP_walkRowSpan(walk, y))
+        , m_iX(x)
+        , m_iY(y)
+        , m_iKy(m_Rows.m_iFirst)
+    {
+    }
+
+    int step() const { return m_Rows.m_iStep; }
+
+    [[gnu::always_inline]] bool next(int *ky, int *m, int64_t *rowIndex)
+    {
+        for (; m_iKy <= m_Rows.m_iLast; m_iKy += m_Rows.m_iStep) {
+            const int half = MP_walkHalfWidth(m_Walk, m_iKy);
+            if (half < 0)
+                continue;
+            *ky = m_iKy;
+            *m = half;
+            *rowIndex = (int64_t)(m_iY + m_iKy) * m_Walk.m_iWidth + m_iX;
+            m_iKy += m_Rows.m_iStep;
+            return true;
+        }
+        return false;
+    }
+
+private:
+    const MP_NeighbourhoodWalk &m_Walk;
+    MP_WalkRowSpan m_Rows;
+    int m_iX;
+    int m_iY;
+    int m_iKy;
+};
+
+// The same rows through a function: visitRow(ky, kxFirst, kxLast, step,
+// rowIndex) stands for the samples kx = kxFirst, kxFirst + step, .. <= kxLast
+// at pixel index rowIndex + kx, where rowIndex already holds the pixel's own
+// column. A caller sums several neighbouring pixels at once this way, each in
+// its own order of additions.
 template <class VisitRow>
 [[gnu::always_inline]] inline void MP_walkInteriorRows(const MP_NeighbourhoodWalk &walk, int x, int y,
                                                        VisitRow &&visitRow)
 {
-    const MP_WalkRowSpan rows = MP_walkRowSpan(walk, y);
-    for (int ky = rows.m_iFirst; ky <= rows.m_iLast; ky += rows.m_iStep) {
-        const int m = MP_walkHalfWidth(walk, ky);
-        if (m < 0)
-            continue;
-        visitRow(ky, -m, m, rows.m_iStep, (int64_t)(y + ky) * walk.m_iWidth + x);
-    }
+    MP_WalkRowCursor rows(walk, x, y);
+    int ky = 0, m = 0;
+    int64_t rowIndex = 0;
+    while (rows.next(&ky, &m, &rowIndex))
+        visitRow(ky, -m, m, rows.step(), rowIndex);
 }
 
 // ---------------------------------------------------------------------------
@@ -405,8 +444,19 @@ int32_t MP_calcPixelTMgradpowlum(int32_t width, int32_t height, uint16_t *source
 
 // Test seam: false makes the tone mappers take their base-instruction-set
 // sums even on a processor with AVX2, so both builds of the sums can be
-// compared on one machine.
+// compared on one machine; true allows the widest the processor has.
 void MP_SetWideVectorsAllowed(bool allowed);
 // True when the processor has AVX2 and the seam above allows the wide sums;
 // other families choose their AVX2 builds by it too.
 bool MP_WideVectorsInUse();
+
+// The instruction sets of the tone mappers' sums, narrowest first.
+enum class MP_VectorSet
+{
+    Base,
+    Avx2,
+    Avx512,
+};
+// Test seam: the widest set the sums may take (the processor's own widest
+// still limits them).
+void MP_SetWidestVectorSet(MP_VectorSet set);

@@ -300,6 +300,34 @@ TEST_F(ToneMapping, IdenticalBytesForEveryThreadCount)
     }
 }
 
+// Rows of a block go to whichever of its tasks asks next: over several
+// blocks (400 rows are 7 blocks on one thread, 4 on two, 3 on three, 1 on
+// eight) every row is mapped once, whatever the thread count.
+TEST_F(ToneMapping, IdenticalBytesForEveryThreadCountOverSeveralBlocks)
+{
+    const Picture source = testsupport::makeNoisePicture(24, 400, 5);
+    for (const Operator &op : kOperators) {
+        SCOPED_TRACE(shortName(op));
+        const MP_Params p = makeRecord(op, 0.05f);
+        Picture reference;
+        for (int threads : {1, 2, 3, 8}) {
+            MP_UI_SetIdealThreadCount(threads);
+            Picture pic = source;
+            ASSERT_EQ(runKernel(op.m_pName, pic, p), 0);
+            if (threads > 1) {
+                EXPECT_EQ(testsupport::comparePictures(pic, reference), "") << threads << " threads";
+                continue;
+            }
+            reference = pic;
+            for (int y = 0; y < pic.height; ++y) {
+                const size_t row = (size_t)y * pic.width * 3;
+                EXPECT_NE(std::memcmp(pic.data() + row, source.data() + row, (size_t)pic.width * 3 * sizeof(uint16_t)), 0)
+                    << "row " << y << " was left out";
+            }
+        }
+    }
+}
+
 // The interior sums run in an AVX2 build and a base build, chosen by the
 // processor; both must give the same bytes. The picture is wide enough for
 // windows that lie wholly inside it.
@@ -320,6 +348,31 @@ TEST_F(ToneMapping, BaseAndWideVectorSumsGiveTheSameBytes)
             ASSERT_EQ(result, 0);
             EXPECT_EQ(testsupport::comparePictures(base, wide), "");
             EXPECT_NE(testsupport::comparePictures(wide, source), "");
+        }
+    }
+}
+
+// The widest sums are the AVX-512 build where the processor has it; its
+// AVX2 build must give the same bytes (on a processor without AVX-512 both
+// runs take the AVX2 build). The edge columns of the picture take the lanes
+// that leave out the samples beyond the picture.
+TEST_F(ToneMapping, Avx2AndAvx512VectorSumsGiveTheSameBytes)
+{
+    const Picture source = testsupport::makeNoisePicture(112, 40, 23);
+    MP_UI_SetCalculationQuality(0.1f);
+    for (const Operator &op : kOperators) {
+        for (float radius : {0.05f, 0.2f}) {
+            SCOPED_TRACE(shortName(op) + " radius " + std::to_string(radius));
+            const MP_Params p = makeRecord(op, radius);
+            Picture widest = source;
+            ASSERT_EQ(runKernel(op.m_pName, widest, p), 0);
+            MP_SetWidestVectorSet(MP_VectorSet::Avx2);
+            Picture avx2 = source;
+            const int32_t result = runKernel(op.m_pName, avx2, p);
+            MP_SetWidestVectorSet(MP_VectorSet::Avx512);
+            ASSERT_EQ(result, 0);
+            EXPECT_EQ(testsupport::comparePictures(avx2, widest), "");
+            EXPECT_NE(testsupport::comparePictures(widest, source), "");
         }
     }
 }
