@@ -51,21 +51,11 @@ void BM_Enhance(benchmark::State &state, Case c)
     runKernelByName(state, c.m_pKernel, sourcePicture(), p);
 }
 
-constexpr int kSmallWidth = 1920;
-constexpr int kSmallHeight = 80;
-
 void BM_EnhanceSmall(benchmark::State &state, Case c)
 {
     startEngine(0.5f);
     MP_UI_SetIdealThreadCount(1);
-    static const std::vector<uint16_t> small = [] {
-        const std::vector<uint16_t> &big = sourcePicture();
-        std::vector<uint16_t> p((size_t)kSmallWidth * kSmallHeight * 3);
-        for (int y = 0; y < kSmallHeight; ++y)
-            std::memcpy(p.data() + (size_t)y * kSmallWidth * 3, big.data() + (size_t)y * kWidth * 3,
-                        (size_t)kSmallWidth * 3 * sizeof(uint16_t));
-        return p;
-    }();
+    static const std::vector<uint16_t> small = smallCrop(sourcePicture());
     MP_Params p = chainRecord();
     enginetest::fillCatalogueDefaults(c.m_pKernel, &p);
     if (c.m_iRow >= 0)

@@ -32,19 +32,9 @@ const std::vector<uint16_t> &sourcePicture()
     return picture;
 }
 
-constexpr int kSmallWidth = 1920;
-constexpr int kSmallHeight = 80;
-
 const std::vector<uint16_t> &smallPicture()
 {
-    static const std::vector<uint16_t> picture = [] {
-        const std::vector<uint16_t> &big = sourcePicture();
-        std::vector<uint16_t> p((size_t)kSmallWidth * kSmallHeight * 3);
-        for (int y = 0; y < kSmallHeight; ++y)
-            std::memcpy(p.data() + (size_t)y * kSmallWidth * 3, big.data() + (size_t)y * kWidth * 3,
-                        (size_t)kSmallWidth * 3 * sizeof(uint16_t));
-        return p;
-    }();
+    static const std::vector<uint16_t> picture = smallCrop(sourcePicture());
     return picture;
 }
 

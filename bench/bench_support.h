@@ -91,6 +91,20 @@ inline FIBITMAP *makePhotoBitmap(const PhotoShape &shape, FREE_IMAGE_TYPE type)
     return bitmap;
 }
 
+// The top left kSmallWidth x kSmallHeight of a full-size picture: short
+// enough on one thread for an instruction-count profile under callgrind.
+constexpr int kSmallWidth = 1920;
+constexpr int kSmallHeight = 80;
+
+inline std::vector<uint16_t> smallCrop(const std::vector<uint16_t> &big)
+{
+    std::vector<uint16_t> p((size_t)kSmallWidth * kSmallHeight * 3);
+    for (int y = 0; y < kSmallHeight; ++y)
+        std::memcpy(p.data() + (size_t)y * kSmallWidth * 3, big.data() + (size_t)y * kWidth * 3,
+                    (size_t)kSmallWidth * 3 * sizeof(uint16_t));
+    return p;
+}
+
 // A photo-like picture file saved once per process and name in the
 // temporary folder.
 inline QString savedPhoto(const char *name, FREE_IMAGE_TYPE type, FREE_IMAGE_FORMAT format, int flags)
