@@ -80,6 +80,13 @@ inline uint16_t MP_writeChannel(float c)
     return (uint16_t)(int)(65535.0f * c);
 }
 
+// The three channels of an effect written back to one RGB16 pixel.
+inline void MP_writePixel(uint16_t *d, const float e[3])
+{
+    for (int i = 0; i < 3; ++i)
+        d[i] = MP_writeChannel(e[i]);
+}
+
 // ---------------------------------------------------------------------------
 // Parameter rows
 // ---------------------------------------------------------------------------

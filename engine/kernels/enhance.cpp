@@ -449,9 +449,7 @@ void bilateralReducedLanes(TaskFuncParams task)
                 for (int j = 0; j < kStepPixels<Op>; ++j) {
                     float e[3];
                     Op::finish(a, c[j], L[j], sums[j], e);
-                    uint16_t *d = out + 3 * (x + j);
-                    for (int i = 0; i < 3; ++i)
-                        d[i] = MP_writeChannel(e[i]);
+                    MP_writePixel(out + 3 * (x + j), e);
                 }
                 x += kStepPixels<Op>;
                 continue;
@@ -460,9 +458,7 @@ void bilateralReducedLanes(TaskFuncParams task)
             const float c[3] = {MP_readChannel(s[0]), MP_readChannel(s[1]), MP_readChannel(s[2])};
             float e[3];
             bilateralEffect<Op>(a, params, x, y, s, c, e);
-            uint16_t *d = out + 3 * x;
-            for (int i = 0; i < 3; ++i)
-                d[i] = MP_writeChannel(e[i]);
+            MP_writePixel(out + 3 * x, e);
             ++x;
         }
     }

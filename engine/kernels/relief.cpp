@@ -223,8 +223,7 @@ void reliefReducedWorker(TaskFuncParams task)
         const float c[3] = {MP_readChannel(s[0]), MP_readChannel(s[1]), MP_readChannel(s[2])};
         float e[3];
         Effect(a, task.params, rows.at(x, y), c, e);
-        for (int i = 0; i < 3; ++i)
-            d[i] = MP_writeChannel(e[i]);
+        MP_writePixel(d, e);
     });
 }
 

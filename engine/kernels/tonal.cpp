@@ -603,9 +603,7 @@ void planeReducedLanes(TaskFuncParams task)
                     } else {
                         std::copy(c[j], c[j] + 3, e);
                     }
-                    uint16_t *d = out + 3 * (x + j);
-                    for (int i = 0; i < 3; ++i)
-                        d[i] = MP_writeChannel(e[i]);
+                    MP_writePixel(out + 3 * (x + j), e);
                 }
                 x += 4;
                 continue;
@@ -614,9 +612,7 @@ void planeReducedLanes(TaskFuncParams task)
             const float c[3] = {MP_readChannel(s[0]), MP_readChannel(s[1]), MP_readChannel(s[2])};
             float e[3];
             planeEffect<Change>(a, params, x, y, s, c, e);
-            uint16_t *d = out + 3 * x;
-            for (int i = 0; i < 3; ++i)
-                d[i] = MP_writeChannel(e[i]);
+            MP_writePixel(out + 3 * x, e);
             ++x;
         }
     }
