@@ -152,14 +152,23 @@ public:
     // when all length bytes were read (and decoded); otherwise what was read
     // is copied and the rest of data keeps its content.
     static bool LoadDataBuffer(char *data, qsizetype length, const QString &path);
+    // Whether such a file, as it lies on disk, can hold length bytes: raw,
+    // exactly that many; compressed, the length in front says so and the
+    // stream is long enough for it. Checked before a project's buffers are
+    // made, so that edited sizes cannot have gigabytes laid out.
+    enum EDataFileFit { DATA_FILE_MISSING, DATA_FILE_FITS, DATA_FILE_CONTRADICTS };
+    static EDataFileFit CheckDataBuffer(qsizetype length, const QString &path);
 
     // ---- Loading -------------------------------------------------------------------------------
     // A loaded bitmap at the size that scale (a linear factor, when above 0)
     // or the loading parameters' scaling percentage ask for, within the
     // smallest side and the largest pixel count a picture may have, with the
-    // loading parameters' filter. Returns bitmap itself when the size stays or
-    // FreeImage cannot rescale; otherwise the source is unloaded and the new
-    // bitmap, with the source's metadata, returned. Null stays null.
+    // loading parameters' filter. Returns bitmap itself when the size stays,
+    // FreeImage cannot rescale, or the target would keep a side below the
+    // smallest (a strip whose enlargement exceeds the largest picture: the
+    // series refuses it as too small, unscaled); otherwise the source is
+    // unloaded and the new bitmap, with the source's metadata, returned. Null
+    // stays null.
     static FIBITMAP *RescaleFreeImage(FIBITMAP *bitmap, float scale);
 
     // ---- Merge run --------------------------------------------------------------------------------
@@ -214,7 +223,9 @@ public:
 
     // ---- Loading --------------------------------------------------------------------------------------
     // One exposure from a loaded bitmap; true when the series is full after.
-    bool Add(const SExposure &entry);
+    // The bitmap is taken over (converted and unloaded) once the picture is
+    // accepted; a refused one stays the caller's, as *pbTaken tells.
+    bool Add(const SExposure &entry, bool *pbTaken = nullptr);
     // Loads, adds, aligns and merges the files of the entries. A series that
     // holds pictures is emptied first when there is a file to load.
     void AddSeries(QVector<SExposure> &entries);

@@ -40,8 +40,10 @@ void reportAbout(const QString &path, const char *text)
 
 } // namespace
 
-bool CExposureSeries::Add(const SExposure &entry)
+bool CExposureSeries::Add(const SExposure &entry, bool *pbTaken)
 {
+    if (pbTaken)
+        *pbTaken = false;
     if (GetCount() >= MP_MAX_EXPOSURES) {
         reportFull(0);
         return true;
@@ -72,6 +74,9 @@ bool CExposureSeries::Add(const SExposure &entry)
         reportAbout(entry.m_strFilePath, "Die geladene Bilddatei hat nicht die passene Auflösung.");
         return discard(false);
     }
+    // Prepare unloads the bitmap on every way out.
+    if (pbTaken)
+        *pbTaken = true;
     if (!exposure->Prepare(entry.m_pBitmap, entry.m_fPreviewLuminance))
         return discard(true);
     m_vecExposures.append(exposure);
@@ -117,7 +122,14 @@ void CExposureSeries::AddSeries(QVector<SExposure> &entries)
         entry.m_pBitmap = RescaleFreeImage(loader.m_vecBitmaps.value(k), -1.0f);
         entry.m_fPreviewLuminance = loader.m_vecPreviewLuminance.value(k, -1.0f);
         ++k;
-        if (!Add(entry))
+        bool bTaken = false;
+        const bool bFull = Add(entry, &bTaken);
+        // A refused picture (too small, of another size) is not the series'.
+        if (!bTaken && entry.m_pBitmap) {
+            FreeImage_Unload(entry.m_pBitmap);
+            entry.m_pBitmap = nullptr;
+        }
+        if (!bFull)
             continue;
         reportFull(2);
         bool bLeftOver = false;

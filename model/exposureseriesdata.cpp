@@ -22,6 +22,9 @@ namespace {
 constexpr qint64 INFLATE_CHUNK = 1 << 20;
 // qCompress's length in front of the zlib stream.
 constexpr qint64 COMPRESS_HEADER_BYTES = 4;
+// Deflate packs at most about 1032 bytes into one (runs of one value); a
+// stream shorter than its length allows for cannot decode to it.
+constexpr qint64 MAX_DEFLATE_RATIO = 1100;
 
 bool compressionOn()
 {
@@ -148,4 +151,23 @@ bool CExposureSeries::LoadDataBuffer(char *data, qsizetype length, const QString
         return false;
     const qint64 got = compressionOn() ? inflateFile(file, data, length) : readRaw(file, data, length);
     return got == length;
+}
+
+CExposureSeries::EDataFileFit CExposureSeries::CheckDataBuffer(qsizetype length, const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return DATA_FILE_MISSING;
+    QFile file(path);
+    if (length < 0 || !info.isFile() || !file.open(QIODevice::ReadOnly))
+        return DATA_FILE_CONTRADICTS;
+    if (!compressionOn())
+        return file.size() == length ? DATA_FILE_FITS : DATA_FILE_CONTRADICTS;
+    uchar header[COMPRESS_HEADER_BYTES];
+    if (file.read(reinterpret_cast<char *>(header), COMPRESS_HEADER_BYTES) != COMPRESS_HEADER_BYTES)
+        return DATA_FILE_CONTRADICTS;
+    const qint64 stored = (qint64(header[0]) << 24) | (qint64(header[1]) << 16) | (qint64(header[2]) << 8)
+                          | qint64(header[3]);
+    const qint64 stream = file.size() - COMPRESS_HEADER_BYTES;
+    return stored == length && stream * MAX_DEFLATE_RATIO >= length ? DATA_FILE_FITS : DATA_FILE_CONTRADICTS;
 }

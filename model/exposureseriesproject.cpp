@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QVector>
 
 #include <cmath>
 #include <cstdint>
@@ -205,6 +206,18 @@ void discardPictures(CExposureSeries &series)
     series.m_State.Clear();
 }
 
+// The data files beside the keys hold buffers of the keys' sizes: every file
+// there fits, and at least one is there to vouch for the sizes.
+bool dataFilesFit(const SSeriesKeys &keys, const SExposureKeys &exposure, const QString &folder)
+{
+    const qsizetype pixels = qsizetype(keys.m_iWidth) * keys.m_iHeight;
+    QVector<CExposureSeries::EDataFileFit> fits{CExposureSeries::CheckDataBuffer(pixels * 2, weightMapFile(folder))};
+    // A synthetic picture has no picture file; one left from before is not read.
+    if (!exposure.m_bSynthetic)
+        fits.append(CExposureSeries::CheckDataBuffer(pixels * 6, pictureFile(folder)));
+    return !fits.contains(CExposureSeries::DATA_FILE_CONTRADICTS) && fits.contains(CExposureSeries::DATA_FILE_FITS);
+}
+
 void reportNotLoaded(CExposureSeries &series)
 {
     discardPictures(series);
@@ -301,6 +314,12 @@ void CExposureSeries::LoadProject(QSettings &settings, const QString &folder)
         exposureKeys.Read(settings, STORED_INDEX);
         if (!keys.SizesUsable() || !exposureKeys.ValuesUsable()) {
             reportNotLoaded(*this);
+            return;
+        }
+        // Sizes the data files do not bear out: nothing is laid out for
+        // them, and the series keeps what it held.
+        if (!dataFilesFit(keys, exposureKeys, folder)) {
+            CProgressReport::AddMessage(LOAD_CATEGORY, fileError("Eine Datei konnte nicht gelesen werden"), 2);
             return;
         }
     }

@@ -17,6 +17,8 @@ namespace {
 // Far beyond any scaling the loading parameters offer; keeps the conversion
 // to an integer defined.
 constexpr float kMaxPercent = 1.0e6f;
+// The smallest side a rescaled picture has when nothing had to shrink it.
+constexpr int kKeptMinSide = 500;
 
 } // namespace
 
@@ -45,6 +47,13 @@ SRescaleTarget MP_CalcRescaleTarget(unsigned int width, unsigned int height, flo
     return target;
 }
 
+bool MP_RescaleTargetKeepsMinimum(const SRescaleTarget &target)
+{
+    // The sides are rescaled to their integer parts; the enlargement makes
+    // the smaller one 500.25, which only the shrinking steps bring below 500.
+    return static_cast<int>(target.width) >= kKeptMinSide && static_cast<int>(target.height) >= kKeptMinSide;
+}
+
 FREE_IMAGE_FILTER MP_RescaleFilter(int method)
 {
     static const FREE_IMAGE_FILTER filters[] = {FILTER_BOX,     FILTER_BILINEAR,   FILTER_BSPLINE,
@@ -67,6 +76,12 @@ FIBITMAP *CExposureSeries::RescaleFreeImage(FIBITMAP *bitmap, float scale)
     if (std::fabs(target.width - static_cast<float>(width)) < 1.0f
         && std::fabs(target.height - static_cast<float>(height)) < 1.0f)
         return bitmap;
+    // A strip such as 100000 x 1 would be enlarged to gigabytes, for minutes,
+    // only to stay too small: it is refused at its own size.
+    if (!MP_RescaleTargetKeepsMinimum(target)) {
+        PL_Log("ReScaling Image: %u,%u -> %f,%f refused", width, height, target.width, target.height);
+        return bitmap;
+    }
 
     PL_Log("ReScaling Image: %u,%u -> %f,%f", width, height, target.width, target.height);
     const double start = MP_UI_GetActualTime();

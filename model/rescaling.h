@@ -20,5 +20,10 @@ struct SRescaleTarget
 // up to the smallest side (aspect kept), then both sides reduced in steps of
 // 0.995 while the picture is too large.
 SRescaleTarget MP_CalcRescaleTarget(unsigned int width, unsigned int height, float factor);
+// False when the target keeps a side below the smallest side (a picture of
+// such an extreme aspect that its enlargement to the smallest side would
+// exceed the largest pixel count): the loading refuses it as too small, so it
+// is not worth rescaling.
+bool MP_RescaleTargetKeepsMinimum(const SRescaleTarget &target);
 // The FreeImage filter of a scaling method index; bilinear outside 0..5.
 FREE_IMAGE_FILTER MP_RescaleFilter(int method);

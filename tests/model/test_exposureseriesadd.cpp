@@ -5,7 +5,9 @@
 
 #include "tests/model/test_model_support.h"
 #include "tests/model/test_series_support.h"
+#include "tests/support/allocationwatch.h"
 
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -143,6 +145,30 @@ TEST_F(SeriesAdd, APictureBelowFiveHundredPixelsIsRefusedByAdd)
     EXPECT_TRUE(Reported("1/2 small.tif: Die geladene Bilddatei hat eine zu geringe Auflösung."));
     // Add does not take a bitmap it refuses.
     FreeImage_Unload(entry.m_pBitmap);
+}
+
+// Files that declare a strip (a few hundred bytes): refused as too small at
+// their own size, never enlarged in the program's process, and freed.
+TEST_F(SeriesAdd, StripsAreRefusedUnscaledAndFreed)
+{
+    for (const QSize size : {QSize(100000, 1), QSize(1, 60000)}) {
+        m_Reporter.clear();
+        Bitmap strip(FreeImage_Allocate(size.width(), size.height(), 8));
+        const QString path = modeltest::saveBitmap(m_Dir, "strip.png", strip.get(), FIF_PNG);
+        strip.reset();
+        ASSERT_LT(QFileInfo(path).size(), 4096);
+        auto entries = Entries({path});
+        const testsupport::CAllocationWatch watch;
+        m_Series.AddSeries(entries);
+        EXPECT_EQ(m_Series.GetCount(), 0);
+        EXPECT_TRUE(Reported("1/2 strip.png: Die geladene Bilddatei hat eine zu geringe Auflösung."));
+        EXPECT_EQ(m_Hooks.m_iChangeCounter, 0);
+        if (testsupport::CAllocationWatch::Available()) {
+            // Beside the memory reserve, no more than a few copies of the strip.
+            EXPECT_LT(watch.Peak(), CExposureSeries::DUMMY_BUFFER_BYTES + (uint64_t(8) << 20));
+            EXPECT_LT(watch.Held(), 64 * 1024) << "the refused bitmap is freed";
+        }
+    }
 }
 
 TEST_F(SeriesAdd, AddSeriesFirstEnlargesASmallPicture)

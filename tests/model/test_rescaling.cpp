@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QSize>
+
 #include <cstring>
 
 using namespace modeltest;
@@ -111,6 +113,26 @@ TEST_F(Rescaling, SmallestSideAndLargestPictureAreKept)
     // undefined arithmetic.
     const SRescaleTarget nan = MP_CalcRescaleTarget(4000, 3000, std::nanf(""));
     EXPECT_FLOAT_EQ(nan.height, 500.25f);
+}
+
+// A strip whose enlargement to the smallest side would exceed the largest
+// picture keeps a side below it after the shrinking steps: it is not
+// rescaled (gigabytes and minutes for a picture the series refuses).
+TEST_F(Rescaling, StripsTooNarrowForTheLargestPictureKeepTheirSize)
+{
+    m_Settings.m_dPercent = 100.0;
+    for (const QSize size : {QSize(100000, 1), QSize(1, 100000), QSize(1500000, 480)}) {
+        const SRescaleTarget target = MP_CalcRescaleTarget(unsigned(size.width()), unsigned(size.height()), 1.0f);
+        EXPECT_FALSE(MP_RescaleTargetKeepsMinimum(target)) << size.width() << "x" << size.height();
+    }
+    FIBITMAP *strip = greyBitmap(100000, 1).release();
+    LogCapture log;
+    EXPECT_EQ(CExposureSeries::RescaleFreeImage(strip, -1.0f), strip);
+    EXPECT_TRUE(log.contains("refused"));
+    FreeImage_Unload(strip);
+    // A strip the enlargement keeps within the largest picture is enlarged.
+    EXPECT_TRUE(MP_RescaleTargetKeepsMinimum(MP_CalcRescaleTarget(3000, 200, 1.0f)));
+    EXPECT_TRUE(MP_RescaleTargetKeepsMinimum(MP_CalcRescaleTarget(3, 1, 0.1f)));
 }
 
 TEST_F(Rescaling, MethodChoosesTheFilter)

@@ -8,6 +8,7 @@
 #include "engine/imaging/compress.h"
 
 #include "tests/model/test_model_support.h"
+#include "tests/support/allocationwatch.h"
 
 #include <QDir>
 #include <QFile>
@@ -356,6 +357,61 @@ TEST_F(SeriesProject, UnusableSizesOrValuesAreRefusedWithoutAllocating)
         EXPECT_EQ(series->m_pMaster, nullptr) << key;
         EXPECT_TRUE(reported(NOT_LOADED)) << key;
         EXPECT_FALSE(reported(LOADED)) << key;
+    }
+}
+
+// Sizes the data files do not bear out (a few bytes edited in the project
+// file, files missing or grown): refused with the read error before any
+// buffer is made, and the open document stays as it was.
+TEST_F(SeriesProject, SizesTheDataFilesContradictAreRefusedWithoutAllocating)
+{
+    const struct
+    {
+        const char *what;
+        int mode; // buffer compression
+        int width, height;
+        int damage; // 0 none, 1 both files gone, 2 a byte appended to the picture file
+    } cases[] = {
+        {"huge sizes, compressed", 1, 30000, 20000, 0}, {"huge sizes, raw", 0, 30000, 20000, 0},
+        {"one column more", 1, W + 1, H, 0},           {"one row more, raw", 0, W, H + 1, 0},
+        {"no data files", 1, W, H, 1},                 {"a grown picture file", 0, W, H, 2},
+    };
+    auto stored = makeSeries();
+    for (const auto &c : cases) {
+        MP_UI_SetBufferCompressionMode(c.mode);
+        save(*stored);
+        setKeys({{"ExposureSeries/Width", c.width}, {"ExposureSeries/Height", c.height}});
+        if (c.damage == 1) {
+            QFile::remove(pictureFile());
+            QFile::remove(weightFile());
+        } else if (c.damage == 2) {
+            QFile file(pictureFile());
+            ASSERT_TRUE(file.open(QIODevice::Append));
+            file.write("x", 1);
+        }
+        m_Reporter.clear();
+        auto series = makeSeries(5);
+        const CExposure *picture = series->m_vecExposures[0];
+        const std::vector<uint16_t> before = pixels(*picture);
+        int requests = 0;
+        CModelMemory::SetFailureSeam([&requests](size_t) {
+            ++requests;
+            return true;
+        });
+        {
+            const testsupport::CAllocationWatch watch;
+            load(*series);
+            if (testsupport::CAllocationWatch::Available())
+                EXPECT_LT(watch.Peak(), uint64_t(1) << 20) << c.what;
+        }
+        CModelMemory::SetFailureSeam({});
+        EXPECT_EQ(requests, 0) << c.what;
+        ASSERT_EQ(series->GetCount(), 1) << c.what;
+        EXPECT_EQ(series->m_vecExposures[0], picture) << c.what;
+        EXPECT_EQ(pixels(*picture), before) << c.what;
+        EXPECT_EQ(series->m_iWidth, W) << c.what;
+        EXPECT_EQ(countReported(READ_ERROR), 1) << c.what;
+        EXPECT_FALSE(reported(LOADED)) << c.what;
     }
 }
 
