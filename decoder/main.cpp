@@ -5,6 +5,7 @@
 
 #include "decoder/decoderprotocol.h"
 #include "decoder/handover.h"
+#include "decoder/shortfile.h"
 
 #include <FreeImage.h>
 
@@ -234,6 +235,10 @@ FIBITMAP *decode(const SDecodeRequest &request, SDecodeAnswer &answer)
         return nullptr;
     }
     answer.m_eOutcome = DECODE_LOADED;
+    // The readers that fill in a file cut short without a word.
+    const std::string shortNote = DEC_ShortFileNote(format, request.m_strPath);
+    if (!shortNote.empty())
+        collectMessage(format, shortNote.c_str());
     return bitmap;
 }
 

@@ -264,6 +264,43 @@ SPictureState stateOf(const CExposure &e)
 
 } // namespace
 
+// An 8-bit grey TIFF as cameras and most programs write it: the directory
+// first, then the picture in strips of 8 rows.
+Bytes tiffDirectoryFirst(unsigned width, unsigned height)
+{
+    const unsigned rows = 8, strips = (height + rows - 1) / rows, entries = 10;
+    const unsigned tables = 8 + 2 + entries * 12 + 4;
+    const unsigned data = tables + strips * 8;
+    Bytes b("II");
+    le16(b, 42);
+    le32(b, 8);
+    le16(b, entries);
+    const auto entry = [&b](unsigned tag, unsigned type, unsigned count, unsigned value) {
+        le16(b, tag);
+        le16(b, type);
+        le32(b, count);
+        le32(b, value);
+    };
+    entry(256, 4, 1, width);
+    entry(257, 4, 1, height);
+    entry(258, 3, 1, 8);
+    entry(259, 3, 1, 1); // no compression
+    entry(262, 3, 1, 1); // black is zero
+    entry(273, 4, strips, tables);
+    entry(277, 3, 1, 1);
+    entry(278, 4, 1, rows);
+    entry(279, 4, strips, tables + strips * 4);
+    entry(284, 3, 1, 1);
+    le32(b, 0);
+    for (unsigned s = 0; s < strips; ++s)
+        le32(b, data + s * rows * width);
+    for (unsigned s = 0; s < strips; ++s)
+        le32(b, std::min(rows, height - s * rows) * width);
+    for (unsigned i = 0; i < width * height; ++i)
+        b.append(char(i * 7));
+    return b;
+}
+
 TEST_F(PictureFile, HostileFilesNeverTakeTheProgramDownNorTouchItsPicture)
 {
     // The program's own picture, loaded through the loader like any other.
@@ -321,6 +358,32 @@ TEST_F(PictureFile, HostileFilesNeverTakeTheProgramDownNorTouchItsPicture)
         EXPECT_FALSE(picture.Reload());
         EXPECT_TRUE(stateOf(picture) == before);
         write("own.jpg", ownBytes);
+    }
+}
+
+// Files cut in their pixel data that FreeImage reads without a word or
+// with a note of its own: what is there loads, and the user is warned.
+TEST_F(PictureFile, CutFilesLoadWithTheDamageWarning)
+{
+    const Bitmap picture = makePatternBitmap(37, 23);
+    const Bytes bmp = fileBytes(saveBitmap(m_Dir, "whole.bmp", picture.get(), FIF_BMP));
+    const Bytes tif = tiffDirectoryFirst(37, 23);
+    const struct
+    {
+        const char *name;
+        Bytes bytes;
+    } cases[] = {{"whole.tif", tif}, {"cut.bmp", bmp.left(bmp.size() * 2 / 3)}, {"cut.tif", tif.left(tif.size() * 2 / 3)}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_Reporter.clear();
+        FIBITMAP *bitmap = loadOne(write(c.name, c.bytes));
+        ASSERT_NE(bitmap, nullptr);
+        EXPECT_EQ(FreeImage_GetWidth(bitmap), 37u);
+        FreeImage_Unload(bitmap);
+        const bool cut = std::string(c.name).rfind("cut", 0) == 0;
+        EXPECT_EQ(levelTexts(1), cut ? std::vector<std::string>{"Datei ist unvollständig oder beschädigt: "
+                                                                + std::string(c.name)}
+                                     : std::vector<std::string>{});
     }
 }
 

@@ -1,0 +1,315 @@
+// Where a file's header says its pixel data ends, for the layouts where
+// FreeImage does not tell of a file that ends before.
+
+#include "decoder/shortfile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace {
+
+// Reads parts of a file; every read past its end comes back short.
+class CFileBytes
+{
+public:
+    explicit CFileBytes(const std::string &path) : m_iFd(open(path.c_str(), O_RDONLY | O_CLOEXEC))
+    {
+        struct stat info{};
+        if (m_iFd >= 0 && fstat(m_iFd, &info) == 0 && S_ISREG(info.st_mode))
+            m_uSize = uint64_t(info.st_size);
+    }
+    ~CFileBytes()
+    {
+        if (m_iFd >= 0)
+            close(m_iFd);
+    }
+    CFileBytes(const CFileBytes &) = delete;
+    CFileBytes &operator=(const CFileBytes &) = delete;
+
+    uint64_t Size() const { return m_uSize; }
+    // Up to count bytes from offset.
+    std::vector<uint8_t> Read(uint64_t offset, size_t count) const
+    {
+        std::vector<uint8_t> bytes;
+        if (offset >= m_uSize)
+            return bytes;
+        bytes.resize(size_t(std::min<uint64_t>(count, m_uSize - offset)));
+        const ssize_t got = pread(m_iFd, bytes.data(), bytes.size(), off_t(offset));
+        bytes.resize(got > 0 ? size_t(got) : 0);
+        return bytes;
+    }
+
+private:
+    int m_iFd;
+    uint64_t m_uSize = 0;
+};
+
+uint32_t le16(const uint8_t *p)
+{
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8;
+}
+uint32_t le32(const uint8_t *p)
+{
+    return le16(p) | le16(p + 2) << 16;
+}
+uint64_t le64(const uint8_t *p)
+{
+    return uint64_t(le32(p)) | uint64_t(le32(p + 4)) << 32;
+}
+uint32_t be16(const uint8_t *p)
+{
+    return uint32_t(p[0]) << 8 | uint32_t(p[1]);
+}
+uint32_t be32(const uint8_t *p)
+{
+    return be16(p) << 16 | be16(p + 2);
+}
+uint64_t be64(const uint8_t *p)
+{
+    return uint64_t(be32(p)) << 32 | be32(p + 4);
+}
+
+// Where the pixel data of an uncompressed BMP ends: the rows, each padded to
+// whole words, from the offset the file header gives.
+std::optional<uint64_t> bmpEnd(const CFileBytes &file)
+{
+    const std::vector<uint8_t> h = file.Read(0, 54);
+    if (h.size() < 26 || h[0] != 'B' || h[1] != 'M')
+        return std::nullopt;
+    const uint64_t offset = le32(&h[10]);
+    const uint32_t infoSize = le32(&h[14]);
+    int64_t width = 0, height = 0;
+    uint32_t bpp = 0, compression = 0;
+    if (infoSize == 12) {
+        width = le16(&h[18]);
+        height = le16(&h[20]);
+        bpp = le16(&h[24]);
+    } else if (infoSize >= 40 && h.size() >= 54) {
+        width = int32_t(le32(&h[18]));
+        height = int32_t(le32(&h[22]));
+        bpp = le16(&h[28]);
+        compression = le32(&h[30]);
+    } else {
+        return std::nullopt;
+    }
+    // Plain rows, rows with bit fields, rows with alpha bit fields.
+    if ((compression != 0 && compression != 3 && compression != 6) || width <= 0 || height == 0 || bpp == 0)
+        return std::nullopt;
+    const uint64_t stride = (uint64_t(width) * bpp + 31) / 32 * 4;
+    return offset + stride * uint64_t(height < 0 ? -height : height);
+}
+
+// Where the raster of a binary PNM (P4, P5, P6) ends: the header's numbers,
+// separated by white space and comments, one white space character, then
+// the samples, two bytes each when the largest value is above 255.
+std::optional<uint64_t> pnmEnd(const CFileBytes &file)
+{
+    const std::vector<uint8_t> h = file.Read(0, 4096);
+    if (h.size() < 3 || h[0] != 'P' || (h[1] != '4' && h[1] != '5' && h[1] != '6'))
+        return std::nullopt;
+    const int wanted = h[1] == '4' ? 2 : 3;
+    uint64_t values[3] = {};
+    size_t pos = 2;
+    for (int i = 0; i < wanted; ++i) {
+        for (;;) {
+            while (pos < h.size() && std::isspace(h[pos]))
+                ++pos;
+            if (pos < h.size() && h[pos] == '#') {
+                while (pos < h.size() && h[pos] != '\n')
+                    ++pos;
+                continue;
+            }
+            break;
+        }
+        if (pos >= h.size() || !std::isdigit(h[pos]))
+            return std::nullopt;
+        while (pos < h.size() && std::isdigit(h[pos]) && values[i] < (uint64_t(1) << 32))
+            values[i] = values[i] * 10 + (h[pos++] - '0');
+    }
+    if (pos >= h.size() || !std::isspace(h[pos]))
+        return std::nullopt;
+    const uint64_t start = pos + 1;
+    const uint64_t width = values[0], height = values[1];
+    const uint64_t sampleBytes = values[2] > 255 ? 2 : 1;
+    if (h[1] == '4')
+        return start + (width + 7) / 8 * height;
+    return start + width * height * sampleBytes * (h[1] == '6' ? 3 : 1);
+}
+
+// Where the pixels of an uncompressed TGA (colour-mapped, true colour, grey)
+// end: after the header, the identification field and the colour map.
+std::optional<uint64_t> tgaEnd(const CFileBytes &file)
+{
+    const std::vector<uint8_t> h = file.Read(0, 18);
+    if (h.size() < 18 || h[2] < 1 || h[2] > 3 || h[1] > 1)
+        return std::nullopt;
+    const uint64_t mapBytes = h[1] == 1 ? uint64_t(le16(&h[5])) * ((h[7] + 7u) / 8) : 0;
+    const uint64_t pixelBytes = (h[16] + 7u) / 8;
+    if (pixelBytes == 0)
+        return std::nullopt;
+    return 18 + h[0] + mapBytes + uint64_t(le16(&h[12])) * le16(&h[14]) * pixelBytes;
+}
+
+// The byte counts of a PSD's packed rows, summed; nullopt when the table
+// itself is cut short.
+std::optional<uint64_t> psdPackedBytes(const CFileBytes &file, uint64_t table, uint64_t rows, unsigned entry)
+{
+    constexpr uint64_t kPiece = 64 * 1024;
+    uint64_t sum = 0;
+    for (uint64_t done = 0; done < rows;) {
+        const uint64_t count = std::min(rows - done, kPiece / entry);
+        const std::vector<uint8_t> bytes = file.Read(table + done * entry, size_t(count * entry));
+        if (bytes.size() != count * entry)
+            return std::nullopt;
+        for (uint64_t i = 0; i < count; ++i)
+            sum += entry == 2 ? be16(&bytes[i * 2]) : be32(&bytes[i * 4]);
+        done += count;
+    }
+    return sum;
+}
+
+// Where a PSD's merged picture ends: after three sections of declared
+// length, the raw channels, or packed rows whose lengths a table gives.
+std::optional<uint64_t> psdEnd(const CFileBytes &file)
+{
+    const std::vector<uint8_t> h = file.Read(0, 26);
+    if (h.size() < 26 || h[0] != '8' || h[1] != 'B' || h[2] != 'P' || h[3] != 'S')
+        return std::nullopt;
+    const uint32_t version = be16(&h[4]);
+    if (version != 1 && version != 2)
+        return std::nullopt;
+    const uint64_t rows = uint64_t(be16(&h[12])) * be32(&h[14]);
+    const uint64_t rowBytes = (uint64_t(be32(&h[18])) * be16(&h[22]) + 7) / 8;
+    uint64_t pos = 26;
+    for (int section = 0; section < 3; ++section) {
+        const bool wide = section == 2 && version == 2;
+        const std::vector<uint8_t> length = file.Read(pos, wide ? 8 : 4);
+        if (length.size() < (wide ? 8u : 4u))
+            return pos + (wide ? 8 : 4); // the file ends in the sections before the pixels
+        pos += (wide ? 8 : 4) + (wide ? be64(length.data()) : be32(length.data()));
+    }
+    const std::vector<uint8_t> compression = file.Read(pos, 2);
+    if (compression.size() < 2)
+        return pos + 2;
+    pos += 2;
+    if (be16(compression.data()) == 0)
+        return pos + rows * rowBytes;
+    if (be16(compression.data()) != 1 || rows > (uint64_t(1) << 24))
+        return std::nullopt;
+    const unsigned entry = version == 1 ? 2 : 4;
+    const std::optional<uint64_t> packed = psdPackedBytes(file, pos, rows, entry);
+    return pos + rows * entry + packed.value_or(0);
+}
+
+// Scan lines per block of each OpenEXR compression; 0 for one unknown.
+uint64_t exrLinesPerBlock(uint8_t compression)
+{
+    static const uint64_t kLines[] = {1, 1, 1, 16, 32, 16, 32, 32, 32, 256};
+    return compression < sizeof(kLines) / sizeof(kLines[0]) ? kLines[compression] : 0;
+}
+
+// Where the last line block of a single-part, scan-line OpenEXR file ends:
+// the header's data window and compression give the number of blocks, the
+// offset table their places, the block furthest in its length.
+std::optional<uint64_t> exrEnd(const CFileBytes &file)
+{
+    constexpr size_t kMaxHeader = 1 << 20;
+    const std::vector<uint8_t> h = file.Read(0, kMaxHeader);
+    if (h.size() < 8 || le32(&h[0]) != 20000630)
+        return std::nullopt;
+    // Tiled, deep or multi-part files are not told.
+    if (le32(&h[4]) & (0x200 | 0x800 | 0x1000))
+        return std::nullopt;
+    size_t pos = 8;
+    int64_t yMin = 0, yMax = -1;
+    uint64_t lines = 0;
+    const auto text = [&](std::string &out) {
+        const size_t end = std::find(h.begin() + long(pos), h.end(), uint8_t(0)) - h.begin();
+        if (end >= h.size())
+            return false;
+        out.assign(reinterpret_cast<const char *>(&h[pos]), end - pos);
+        pos = end + 1;
+        return true;
+    };
+    for (;;) {
+        std::string name, type;
+        if (!text(name))
+            return std::nullopt;
+        if (name.empty())
+            break;
+        if (!text(type) || pos + 4 > h.size())
+            return std::nullopt;
+        const uint64_t size = le32(&h[pos]);
+        pos += 4;
+        if (size > h.size() - pos)
+            return std::nullopt;
+        if (name == "compression" && size >= 1)
+            lines = exrLinesPerBlock(h[pos]);
+        else if (name == "dataWindow" && size >= 16) {
+            yMin = int32_t(le32(&h[pos + 4]));
+            yMax = int32_t(le32(&h[pos + 12]));
+        }
+        pos += size;
+    }
+    if (lines == 0 || yMax < yMin)
+        return std::nullopt;
+    const uint64_t blocks = (uint64_t(yMax - yMin) + lines) / lines;
+    const uint64_t tableEnd = pos + blocks * 8;
+    if (tableEnd > file.Size())
+        return tableEnd;
+    uint64_t furthest = 0;
+    for (uint64_t done = 0; done < blocks;) {
+        const uint64_t count = std::min<uint64_t>(blocks - done, 8192);
+        const std::vector<uint8_t> offsets = file.Read(pos + done * 8, size_t(count * 8));
+        for (uint64_t i = 0; i + 8 <= offsets.size(); i += 8)
+            furthest = std::max(furthest, le64(&offsets[i]));
+        done += count;
+    }
+    const std::vector<uint8_t> block = file.Read(furthest, 8);
+    if (block.size() < 8)
+        return furthest + 8;
+    return furthest + 8 + le32(&block[4]);
+}
+
+} // namespace
+
+std::string DEC_ShortFileNote(FREE_IMAGE_FORMAT format, const std::string &path)
+{
+    const CFileBytes file(path);
+    std::optional<uint64_t> end;
+    switch (format) {
+    case FIF_BMP:
+        end = bmpEnd(file);
+        break;
+    case FIF_PBMRAW:
+    case FIF_PGMRAW:
+    case FIF_PPMRAW:
+    case FIF_PBM:
+    case FIF_PGM:
+    case FIF_PPM:
+        end = pnmEnd(file);
+        break;
+    case FIF_TARGA:
+        end = tgaEnd(file);
+        break;
+    case FIF_PSD:
+        end = psdEnd(file);
+        break;
+    case FIF_EXR:
+        end = exrEnd(file);
+        break;
+    default:
+        break;
+    }
+    if (!end || *end <= file.Size())
+        return {};
+    return "File truncated: its header declares " + std::to_string(*end) + " bytes, the file holds "
+           + std::to_string(file.Size());
+}
