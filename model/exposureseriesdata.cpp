@@ -5,10 +5,11 @@
 
 #include "engine/MP_calc.h"
 
+#include "platform/filewrite.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <zlib.h>
 
@@ -29,51 +30,6 @@ constexpr qint64 MAX_DEFLATE_RATIO = 1100;
 bool compressionOn()
 {
     return MP_UI_GetBufferCompressionMode() != 0;
-}
-
-// Every byte written, and the data handed to the device.
-template <class Device> bool writeAll(Device &file, const char *data, qint64 length)
-{
-    while (length > 0) {
-        const qint64 written = file.write(data, length);
-        if (written <= 0)
-            return false;
-        data += written;
-        length -= written;
-    }
-    return file.flush();
-}
-
-// An existing target that is not a regular file (a device) cannot be
-// replaced by a rename: it is written in place.
-bool writeInPlace(const QString &path, const char *data, qint64 length)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const bool bWritten = writeAll(file, data, length);
-    file.close();
-    return bWritten && file.error() == QFileDevice::NoError;
-}
-
-bool writeThroughTemporary(const QString &path, const char *data, qint64 length)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (!writeAll(file, data, length)) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
-}
-
-bool writeFile(const QString &path, const char *data, qint64 length)
-{
-    const QFileInfo target(path);
-    if (target.exists() && !target.isFile() && !target.isDir())
-        return writeInPlace(path, data, length);
-    return writeThroughTemporary(path, data, length);
 }
 
 // Up to length bytes of the file; the number read.
@@ -134,12 +90,12 @@ bool CExposureSeries::SaveDataBuffer(const char *data, qsizetype length, const Q
     if (!data || length < 0)
         return true;
     if (!compressionOn())
-        return !writeFile(path, data, length);
+        return !PL_WriteFile(path, data, length);
     const QByteArray compressed =
         qCompress(reinterpret_cast<const uchar *>(data), length, MP_UI_GetCompressionLevel());
     if (compressed.isEmpty())
         return true; // no memory for the compressed form
-    return !writeFile(path, compressed.constData(), compressed.size());
+    return !PL_WriteFile(path, compressed.constData(), compressed.size());
 }
 
 bool CExposureSeries::LoadDataBuffer(char *data, qsizetype length, const QString &path)

@@ -14,20 +14,22 @@
 #include "engine/imaging/cropview.h"
 #include "engine/imaging/fusion.h"
 
+#include "platform/filewrite.h"
 #include "platform/log.h"
 
 #include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
-#include <QSaveFile>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <new>
 #include <utility>
 
 namespace {
@@ -411,53 +413,23 @@ SResultBitmap allocate(const SResultFormat &format, const SPicture &p)
     return result;
 }
 
-// ---- FreeImage output on a Qt device ----------------------------------------------
-
-QIODevice *deviceOf(fi_handle handle)
-{
-    return static_cast<QIODevice *>(handle);
-}
-
-// The temporary file is write-only; FreeImage's writers read nothing back.
-unsigned DLL_CALLCONV readProc(void *, unsigned, unsigned, fi_handle)
-{
-    return 0;
-}
-
-unsigned DLL_CALLCONV writeProc(void *buffer, unsigned size, unsigned count, fi_handle handle)
-{
-    const qint64 bytes = static_cast<qint64>(size) * count;
-    if (bytes == 0)
-        return count;
-    return deviceOf(handle)->write(static_cast<const char *>(buffer), bytes) == bytes ? count : 0;
-}
-
-int DLL_CALLCONV seekProc(fi_handle handle, long offset, int origin)
-{
-    QIODevice *device = deviceOf(handle);
-    qint64 base = 0;
-    if (origin == SEEK_CUR)
-        base = device->pos();
-    else if (origin == SEEK_END)
-        base = device->size();
-    const qint64 target = base + offset;
-    return target >= 0 && device->seek(target) ? 0 : -1;
-}
-
-long DLL_CALLCONV tellProc(fi_handle handle)
-{
-    return static_cast<long>(deviceOf(handle)->pos());
-}
-
-// ---- Writing through a temporary file ----------------------------------------------
+// ---- Encoding into memory -------------------------------------------------------------------
 
 // A growing byte array as FreeImage's output, with a file's semantics: a
-// write past the end after a seek fills the gap with zeros.
+// write past the end after a seek fills the gap with zeros. Every format is
+// encoded here and reaches the disk in one checked write, so no writer's
+// callbacks ever meet a full disk.
 struct SByteSink
 {
     QByteArray m_Bytes;
     qint64 m_iPos = 0;
+    // Once a write could not be stored the encoding is lost: every later
+    // write is dropped at once. It still reports its full count, since
+    // OpenJPEG retries a write that stored nothing for ever.
+    bool m_bFailed = false;
 };
+
+std::atomic<qint64> s_iEncodeRoom{-1};
 
 SByteSink *sinkOf(fi_handle handle)
 {
@@ -467,7 +439,7 @@ SByteSink *sinkOf(fi_handle handle)
 unsigned DLL_CALLCONV sinkRead(void *buffer, unsigned size, unsigned count, fi_handle handle)
 {
     SByteSink *sink = sinkOf(handle);
-    if (size == 0)
+    if (size == 0 || sink->m_bFailed)
         return 0;
     const qint64 available = std::max<qint64>(0, sink->m_Bytes.size() - sink->m_iPos);
     const auto whole = static_cast<unsigned>(std::min<qint64>(count, available / size));
@@ -476,17 +448,35 @@ unsigned DLL_CALLCONV sinkRead(void *buffer, unsigned size, unsigned count, fi_h
     return whole;
 }
 
+// Grows the array to end bytes; false when the memory (or the room a test
+// allows) is not there.
+bool growSink(SByteSink &sink, qint64 end)
+{
+    const qint64 room = s_iEncodeRoom.load();
+    if (room >= 0 && end > room)
+        return false;
+    try {
+        if (sink.m_iPos > sink.m_Bytes.size())
+            sink.m_Bytes.resize(sink.m_iPos, '\0');
+        if (end > sink.m_Bytes.size())
+            sink.m_Bytes.resize(end);
+    } catch (const std::bad_alloc &) {
+        return false;
+    }
+    return true;
+}
+
 unsigned DLL_CALLCONV sinkWrite(void *buffer, unsigned size, unsigned count, fi_handle handle)
 {
     SByteSink *sink = sinkOf(handle);
     const qint64 bytes = static_cast<qint64>(size) * count;
-    if (bytes == 0)
+    if (bytes == 0 || sink->m_bFailed)
         return count;
-    if (sink->m_iPos > sink->m_Bytes.size())
-        sink->m_Bytes.resize(sink->m_iPos, '\0');
     const qint64 end = sink->m_iPos + bytes;
-    if (end > sink->m_Bytes.size())
-        sink->m_Bytes.resize(end);
+    if (!growSink(*sink, end)) {
+        sink->m_bFailed = true;
+        return 0;
+    }
     std::memcpy(sink->m_Bytes.data() + sink->m_iPos, buffer, static_cast<size_t>(bytes));
     sink->m_iPos = end;
     return count;
@@ -512,45 +502,36 @@ long DLL_CALLCONV sinkTell(fi_handle handle)
     return static_cast<long>(sinkOf(handle)->m_iPos);
 }
 
-// The TIFF in memory, its IPTC entry mended. The array is reserved for the
-// pixels and some room, so FreeImage writes the file once into place.
-bool encodeTiffWithIptc(FIBITMAP *bitmap, const SResultFormat &format, QByteArray &bytes)
+// The file's bytes in memory; false when the encoder failed or its output
+// could not be kept. An uncompressed TIFF's array is reserved for the pixels
+// and some room, so FreeImage writes it once into place; its IPTC entry is
+// mended afterwards.
+bool encode(FIBITMAP *bitmap, const SResultFormat &format, QByteArray &bytes)
 {
     SByteSink sink;
-    constexpr qsizetype kRoom = qsizetype(1) << 20;
-    const uint64_t pixels = uint64_t(FreeImage_GetPitch(bitmap)) * FreeImage_GetHeight(bitmap);
-    if (pixels < uint64_t(std::numeric_limits<qsizetype>::max() / 2))
-        sink.m_Bytes.reserve(static_cast<qsizetype>(pixels) + kRoom);
+    if (format.m_eFormat == FIF_TIFF && format.m_iSaveFlags == TIFF_NONE) {
+        constexpr qsizetype kRoom = qsizetype(1) << 20;
+        const uint64_t pixels = uint64_t(FreeImage_GetPitch(bitmap)) * FreeImage_GetHeight(bitmap);
+        const qint64 room = s_iEncodeRoom.load();
+        if (pixels < uint64_t(std::numeric_limits<qsizetype>::max() / 2) && room < 0)
+            sink.m_Bytes.reserve(static_cast<qsizetype>(pixels) + kRoom);
+    }
     FreeImageIO io{sinkRead, sinkWrite, sinkSeek, sinkTell};
-    if (!FreeImage_SaveToHandle(format.m_eFormat, bitmap, &io, static_cast<fi_handle>(&sink), format.m_iSaveFlags))
+    if (!FreeImage_SaveToHandle(format.m_eFormat, bitmap, &io, static_cast<fi_handle>(&sink), format.m_iSaveFlags)
+        || sink.m_bFailed)
         return false;
     bytes = std::move(sink.m_Bytes);
-    MendTiffIptc(bytes, bitmap);
+    if (format.m_eFormat == FIF_TIFF && FreeImage_GetMetadataCount(FIMD_IPTC, bitmap) > 0)
+        MendTiffIptc(bytes, bitmap);
     return true;
 }
 
-bool encode(QSaveFile &file, FIBITMAP *bitmap, const SResultFormat &format)
-{
-    if (format.m_eFormat == FIF_TIFF && FreeImage_GetMetadataCount(FIMD_IPTC, bitmap) > 0) {
-        QByteArray bytes;
-        return encodeTiffWithIptc(bitmap, format, bytes) && file.write(bytes) == bytes.size();
-    }
-    FreeImageIO io{readProc, writeProc, seekProc, tellProc};
-    return FreeImage_SaveToHandle(format.m_eFormat, bitmap, &io, static_cast<fi_handle>(&file), format.m_iSaveFlags);
-}
-
-// FreeImage writes into a temporary file beside the target, renamed over it
-// only when everything was written.
+// The encoded file reaches its name in one checked write: a temporary file
+// beside the target, renamed over it only when all of it is on the disk.
 bool writeFile(FIBITMAP *bitmap, const SResultFormat &format)
 {
-    QSaveFile file(format.m_strFilePath);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (!encode(file, bitmap, format)) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    QByteArray bytes;
+    return encode(bitmap, format, bytes) && PL_WriteFile(format.m_strFilePath, bytes.constData(), bytes.size());
 }
 
 void reportFileError(const QString &path)
@@ -651,6 +632,11 @@ bool CResultWriter::SaveImageFile(const QString &path, uint16_t *buffer, int qua
     }
     fillBitmap(bitmap.m_Bitmap.get(), *format, picture, isHdrResult, crop);
     return saveBitmap(bitmap.m_Bitmap.get(), *format, path, source);
+}
+
+void CResultWriter::SetEncodeRoom(qint64 bytes)
+{
+    s_iEncodeRoom.store(bytes < 0 ? -1 : bytes);
 }
 
 void CResultWriter::add_tags(FIBITMAP *bitmap)

@@ -3,9 +3,11 @@
 // a crop with a caption burnt in, is converted to the bit depth of the format
 // its path's ending selects and written through FreeImage with the metadata
 // of the picture it was made from, 300 dpi and the program's two IPTC tags.
-// Every step is reported to progress category 4. The file is written to a
-// temporary file beside the target and renamed, so a failed write leaves an
-// existing file intact.
+// Every step is reported to progress category 4. Every format is encoded in
+// memory and written in one checked write to a temporary file beside the
+// target, renamed over it only when all of it reached the disk: a failed
+// write (a full disk, a read-only folder) is reported and leaves an existing
+// file byte for byte as it was.
 //
 // Callable from any thread; the caller makes sure no other multi-threaded
 // engine operation runs meanwhile (the conversions and the caption shadow use
@@ -80,4 +82,8 @@ public:
 
     // "Dateifehler: <path> konnte nicht erstellt werden", translated.
     static QString FileErrorText(const QString &path);
+
+    // Test seam: the memory one encoding may take, in bytes, as if no more
+    // were there; a negative value (the default) sets no limit.
+    static void SetEncodeRoom(qint64 bytes);
 };

@@ -6,6 +6,7 @@
 #include "model/resultmetadata.h"
 
 #include "test_model_support.h"
+#include "tests/support/fulldisk.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -649,6 +650,69 @@ TEST_F(ResultWriter, FailedEncodeKeepsTheOldFile)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), before);
     EXPECT_EQ(errors(), std::vector<std::string>{fileError(target)});
+}
+
+// The nine formats, each with and without a readable source (without one
+// the TIFF writer once wrote straight into the file): on a full disk every
+// save reports the file error and an existing file keeps every byte.
+TEST_F(ResultWriter, AFullDiskKeepsTheOldFileInEveryFormat)
+{
+    testsupport::CFullDisk disk;
+    const QString source = sourceWithHeadline();
+    Picture old = testPicture();
+    Picture update = testsupport::makeNoisePicture(kWidth, kHeight, 5);
+    for (const char *name : {"full.tif", "full.jpg", "full.tiff", "full.png", "full.jp2", "full.hdr", "full.exr",
+                             "full.tif32", "full.pfm"}) {
+        for (const QString &from : {QString(), source}) {
+            SCOPED_TRACE(std::string(name) + (from.isEmpty() ? " without source" : " with source"));
+            const QString target = disk.Folder() + QLatin1Char('/') + QString::fromUtf8(name);
+            const QString written = CResultWriter::FormatOf(target, 100)->m_strFilePath;
+            disk.Unlimited();
+            ASSERT_TRUE(save(target, old, from));
+            QFile file(written);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            const QByteArray before = file.readAll();
+            file.close();
+            for (const qint64 room : {qint64(0), qint64(before.size() / 2)}) {
+                m_Reporter.clear();
+                disk.Leave(room);
+                EXPECT_FALSE(save(target, update, from)) << room;
+                disk.Unlimited();
+                EXPECT_EQ(errors(), std::vector<std::string>{fileError(target)}) << room;
+                ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+                EXPECT_TRUE(file.readAll() == before) << room;
+                file.close();
+            }
+            EXPECT_EQ(QDir(disk.Folder()).entryList(QDir::Files | QDir::Hidden).size(), 1) << "no temporary left";
+            QFile::remove(written);
+        }
+    }
+}
+
+// An encoding whose output cannot be kept (no memory) fails at once in
+// every format: OpenJPEG, which retries a write that stored nothing, ends
+// too, and an existing file stays.
+TEST_F(ResultWriter, AnEncodingThatCannotBeKeptFailsAtOnce)
+{
+    Picture old = testPicture();
+    Picture update = testsupport::makeNoisePicture(kWidth, kHeight, 9);
+    for (const char *name : {"m.tif", "m.jpg", "m.tiff", "m.png", "m.jp2", "m.hdr", "m.exr", "m.tif32", "m.pfm"}) {
+        SCOPED_TRACE(name);
+        const QString target = path(name);
+        ASSERT_TRUE(save(target, old));
+        const QString written = CResultWriter::FormatOf(target, 100)->m_strFilePath;
+        QFile file(written);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+        m_Reporter.clear();
+        CResultWriter::SetEncodeRoom(200);
+        EXPECT_FALSE(save(target, update));
+        CResultWriter::SetEncodeRoom(-1);
+        EXPECT_EQ(errors(), std::vector<std::string>{fileError(target)});
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.readAll() == before);
+    }
 }
 
 TEST_F(ResultWriter, EmptyPictureIsReportedAndNotWritten)

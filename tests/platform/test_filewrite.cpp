@@ -1,0 +1,65 @@
+// Checked writes: the old file stays whole whenever the new one does not
+// reach the disk in full.
+
+#include "platform/filewrite.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST(FileWrite, ANewFileReplacesTheOldOnlyWhenAllOfItIsWritten)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("data.bin");
+    const QByteArray old(5000, 'o');
+    const QByteArray update(7000, 'u');
+    ASSERT_TRUE(PL_WriteFile(path, old.constData(), old.size()));
+    EXPECT_EQ(contents(path), old);
+
+    // A file system with less room than the file: what fits is written to
+    // the temporary file, then the write fails.
+    for (const qint64 room : {qint64(0), qint64(1), qint64(6999)}) {
+        PL_SetWriteRoom(room);
+        EXPECT_FALSE(PL_WriteFile(path, update.constData(), update.size())) << room;
+        PL_SetWriteRoom(-1);
+        EXPECT_EQ(contents(path), old) << room;
+    }
+    // The room is shared by every write until it is set again.
+    PL_SetWriteRoom(7000);
+    EXPECT_TRUE(PL_WriteFile(path, update.constData(), update.size()));
+    EXPECT_FALSE(PL_WriteFile(path, old.constData(), old.size()));
+    PL_SetWriteRoom(-1);
+    EXPECT_EQ(contents(path), update);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"data.bin"});
+
+    // A device is written in place; a full one fails.
+    EXPECT_FALSE(PL_WriteFile("/dev/full", old.constData(), old.size()));
+    EXPECT_TRUE(PL_WriteFile("/dev/null", old.constData(), old.size()));
+    EXPECT_FALSE(PL_WriteFile(dir.filePath("no/such/folder/x.bin"), old.constData(), old.size()));
+    EXPECT_TRUE(PL_WriteFile(dir.filePath("empty.bin"), nullptr, 0));
+}
+
+TEST(FileWrite, LinksShareTheFileAndCopiesStandInForThem)
+{
+    QTemporaryDir dir;
+    const QByteArray bytes("linked");
+    ASSERT_TRUE(PL_WriteFile(dir.filePath("a"), bytes.constData(), bytes.size()));
+    ASSERT_TRUE(PL_LinkOrCopyFile(dir.filePath("a"), dir.filePath("b")));
+    EXPECT_EQ(contents(dir.filePath("b")), bytes);
+    // A replaced original leaves the link's content alone.
+    ASSERT_TRUE(PL_WriteFile(dir.filePath("a"), "new", 3));
+    EXPECT_EQ(contents(dir.filePath("b")), bytes);
+    EXPECT_FALSE(PL_LinkOrCopyFile(dir.filePath("a"), dir.filePath("b"))) << "the target exists";
+    EXPECT_FALSE(PL_LinkOrCopyFile(dir.filePath("missing"), dir.filePath("c")));
+}
