@@ -74,7 +74,7 @@ public:
     // is reported. Loading replaces what the series holds; a project with
     // unusable sizes or values, or read with an incompatible save mode, is
     // refused, and failed reads are reported.
-    void SaveProject(QSettings &settings, const QString &folder) const override;
+    bool SaveProject(QSettings &settings, const QString &folder) const override;
     void LoadProject(QSettings &settings, const QString &folder) override;
     // The transform flags data files are written with (0, 1, 2, 3, 4, 8, 12);
     // other flags decode them into garbage.

@@ -242,7 +242,7 @@ bool CExposureSeries::IsCompatibleSaveMode(int saveMode)
     }
 }
 
-void CExposureSeries::SaveProject(QSettings &settings, const QString &folder) const
+bool CExposureSeries::SaveProject(QSettings &settings, const QString &folder) const
 {
     CProgressReport::AddMessage(SAVE_CATEGORY, tr("Speichere Projektdatei."), 0);
     CProgressReport::SetTitle(QCoreApplication::translate("ProgressWindowTitle", "Projekt speichern"));
@@ -290,6 +290,7 @@ void CExposureSeries::SaveProject(QSettings &settings, const QString &folder) co
     if (failed == 0)
         CProgressReport::AddMessage(SAVE_CATEGORY, tr("Projekt gespeichert"), 0);
     PL_Log("%11.4f ms Save Project time", MP_UI_CalcTimeDifference(start));
+    return failed == 0;
 }
 
 void CExposureSeries::LoadProject(QSettings &settings, const QString &folder)

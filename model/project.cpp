@@ -32,13 +32,15 @@ IProject::~IProject()
     }
 }
 
-void IProject::Save(QSettings &settings, const QString &folder)
+bool IProject::Save(QSettings &settings, const QString &folder)
 {
     s_bSaving = true;
+    bool bSaved = true;
     for (const IProject *participant : s_ppPtr)
-        if (participant)
-            participant->SaveProject(settings, folder);
+        if (participant && !participant->SaveProject(settings, folder))
+            bSaved = false;
     s_bSaving = false;
+    return bSaved;
 }
 
 void IProject::Load(QSettings &settings, const QString &folder)

@@ -24,13 +24,14 @@ public:
     IProject &operator=(const IProject &) = delete;
 
     // Each participant writes or reads its keys (and its files in folder) and
-    // reports its own failures.
-    virtual void SaveProject(QSettings &settings, const QString &folder) const = 0;
+    // reports its own failures; a save tells whether all of it was written.
+    virtual bool SaveProject(QSettings &settings, const QString &folder) const = 0;
     virtual void LoadProject(QSettings &settings, const QString &folder) = 0;
 
     // SaveProject / LoadProject of every registered participant, slot 0 first,
-    // with s_bSaving / s_bLoading set while they run.
-    static void Save(QSettings &settings, const QString &folder);
+    // with s_bSaving / s_bLoading set while they run. Save is true when every
+    // participant wrote all it had to (all are asked whatever one reports).
+    static bool Save(QSettings &settings, const QString &folder);
     static void Load(QSettings &settings, const QString &folder);
 
     static IProject *s_ppPtr[MAX_PARTICIPANTS];

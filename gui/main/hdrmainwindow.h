@@ -203,9 +203,13 @@ public:
     static int ImportStageCount();
 
     // ---- Project file and commands (hdrmainwindow_project.cpp) -------------------
-    void saveProjectFile();
+    // True when the project file and its data folder were replaced by the
+    // document's; a failed save is reported and leaves the old project whole
+    // and the document marked changed.
+    bool saveProjectFile();
     void openProjectFile();
-    // 1 saved, 0 not saved (or closed), -1 cancelled.
+    // 1 saved (or the save dialog cancelled), 0 not saved (or closed), -1
+    // cancelled or the save failed: the document is not to be discarded.
     int askToSaveProject(bool withCancel);
     // Copies a folder tree; true when every entry was copied. Links are
     // copied as files are, never followed into.
@@ -397,8 +401,10 @@ public slots:
     bool newProject();
     // An empty path asks for a file.
     void openProject(QString path = QString());
-    void saveProject();
-    void saveProjectAs();
+    // False only when a save was tried and failed (a cancelled dialog is no
+    // failure); a failed "save as" keeps the project path it had.
+    bool saveProject();
+    bool saveProjectAs();
     // An empty path asks for a file.
     void loadImage(QString path = QString());
     void exposureSeriesBrowse();
@@ -528,6 +534,10 @@ private:
     // An opened project's undo points ("timeline.ini" and its folders) copied
     // into the user data folder.
     void RestoreProjectUndoPoints(const QString &dataFolder);
+    // The project's keys, the participants' files and the undo points into
+    // a save's staging place; false when any of it was not written.
+    bool WriteProject(const QString &projectFile, const QString &dataFolder);
+    bool SaveProjectUndoPoints(const QString &dataFolder);
 
     // Hand-over state: the pending creator and its done flag, guarded by the
     // hand-over mutex; the serial mutex keeps worker hand-overs one at a time.

@@ -55,10 +55,12 @@ void HDRMainWindow::createActions()
     connect(openProjectAct, &QAction::triggered, this, [this] { openProject(); });
 
     // Follows the modified state.
-    saveProjectAct = createAction("saveProject", tr("Projekt speichern"), &HDRMainWindow::saveProject);
+    saveProjectAct = createAction("saveProject", tr("Projekt speichern"), nullptr);
+    connect(saveProjectAct, &QAction::triggered, this, [this] { saveProject(); });
     saveProjectAct->setEnabled(false);
 
-    saveProjectAsAct = createAction("saveProjectAs", tr("Projekt speichern unter..."), &HDRMainWindow::saveProjectAs);
+    saveProjectAsAct = createAction("saveProjectAs", tr("Projekt speichern unter..."), nullptr);
+    connect(saveProjectAsAct, &QAction::triggered, this, [this] { saveProjectAs(); });
     saveProjectAsAct->setEnabled(false);
 
     loadImageAct = createAction("loadImage", tr("varnelo Einzelbild laden..."), nullptr);

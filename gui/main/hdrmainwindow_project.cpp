@@ -23,6 +23,7 @@
 #include "model/exposureseries.h"
 #include "model/options.h"
 #include "model/project.h"
+#include "model/projectsave.h"
 #include "platform/log.h"
 
 #include <QAction>
@@ -77,12 +78,13 @@ int ConsecutiveUndoFolders(const QString &folder)
     return count;
 }
 
-// One undo folder copied over another, as the log tells.
-void ReplaceUndoFolder(const QString &source, const QString &destination)
+// One undo folder copied over another, as the log tells; true when every
+// file was copied.
+bool ReplaceUndoFolder(const QString &source, const QString &destination)
 {
     PL_Log("copyDir: %s -> %s", qPrintable(source), qPrintable(destination));
     HDRMainWindow::removeDir(destination);
-    HDRMainWindow::copyDir(source, destination, true);
+    return HDRMainWindow::copyDir(source, destination, true);
 }
 
 void ReportFileError(const QString &what)
@@ -121,64 +123,70 @@ void HDRMainWindow::setUndoLevel(int level)
 
 // ---- the project file -----------------------------------------------------------------
 
-void HDRMainWindow::saveProjectFile()
+bool HDRMainWindow::saveProjectFile()
 {
     SaveMode = SAVE_MODE_DEFAULT;
     HDRProgressThread progress(1, 0);
     HDRProgressThread::OpenCategory(SAVE_CATEGORY, false);
-    const QString folder = ProjectFolder(m_sProjectPath);
-    const QString dataFolder = ProjectDataFolder(m_sProjectPath);
-
-    QSettings settings(m_sProjectPath, QSettings::IniFormat);
-    if (!settings.isWritable() || settings.status() != QSettings::NoError) {
+    // Everything goes under temporary names first; the old project file and
+    // data folder are replaced together, and only when all was written.
+    CProjectSave save(m_sProjectPath, ProjectDataFolder(m_sProjectPath));
+    // A project file made read-only is not replaced.
+    const QFileInfo existing(m_sProjectPath);
+    if ((existing.exists() && !existing.isWritable()) || !save.Begin()) {
         ReportFileError(m_sProjectPath);
-        return;
+        return false;
     }
-    // The data folder before any key: a failure leaves the old file as it was.
-    if (!QDir(folder).mkpath(ProjectBaseName(m_sProjectPath) + QLatin1String(DATA_SUFFIX))) {
-        ReportFileError(folder);
-        return;
-    }
-    settings.clear();
-    settings.setValue(QStringLiteral("Version"), PROJECT_VERSION);
-    settings.setValue(QStringLiteral("PostProcessing"), !m_pExposureSeriesDock->isVisible());
-    settings.setValue(QStringLiteral("SaveMode"), SaveMode);
-    IProject::Save(settings, dataFolder);
-
-    if (MP_UI_GetSaveTimeLineMode()) {
-        for (int i = 0; i <= m_iUndoLevel; ++i) {
-            ReplaceUndoFolder(m_sUserFolder + UndoFolderName(i), dataFolder + QLatin1Char('/') + UndoFolderName(i));
-            HDRProgressThread::AddMessage(
-                SAVE_CATEGORY, static_cast<float>(i + 1) / static_cast<float>(m_iUndoLevel + 1) * 0.25f + 0.75f);
-        }
-        for (int j = m_iUndoLevel + 1; j < STALE_UNDO_LIMIT; ++j) {
-            const QString stale = dataFolder + QLatin1Char('/') + UndoFolderName(j);
-            if (!QFileInfo::exists(stale))
-                break;
-            PL_Log("removeDir: %s", qPrintable(stale));
-            removeDir(stale);
-        }
-        QSettings timeline(dataFolder + QStringLiteral("/timeline.ini"), QSettings::IniFormat);
-        timeline.setValue(QStringLiteral("undolevel"), m_iUndoLevel);
-        timeline.sync();
-        if (timeline.status() != QSettings::NoError)
-            ReportFileError(dataFolder + QStringLiteral("/timeline.ini"));
-    }
-
-    // Written through a temporary file and renamed: a failure keeps the old file.
-    settings.sync();
-    if (settings.status() != QSettings::NoError) {
+    if (!WriteProject(save.ProjectFile(), save.Folder()) || !save.Commit()) {
         ReportFileError(m_sProjectPath);
-        return;
+        return false;
     }
     HDRProgressThread::AddMessage(SAVE_CATEGORY, 1.0f);
     saveProjectAct->setEnabled(false);
     updateWindowTitle();
+    return true;
+}
+
+bool HDRMainWindow::WriteProject(const QString &projectFile, const QString &dataFolder)
+{
+    QSettings settings(projectFile, QSettings::IniFormat);
+    settings.setValue(QStringLiteral("Version"), PROJECT_VERSION);
+    settings.setValue(QStringLiteral("PostProcessing"), !m_pExposureSeriesDock->isVisible());
+    settings.setValue(QStringLiteral("SaveMode"), SaveMode);
+    bool bWritten = IProject::Save(settings, dataFolder);
+    if (MP_UI_GetSaveTimeLineMode())
+        bWritten = SaveProjectUndoPoints(dataFolder) && bWritten;
+    settings.sync();
+    return bWritten && settings.status() == QSettings::NoError;
+}
+
+bool HDRMainWindow::SaveProjectUndoPoints(const QString &dataFolder)
+{
+    bool bCopied = true;
+    for (int i = 0; i <= m_iUndoLevel; ++i) {
+        if (!ReplaceUndoFolder(m_sUserFolder + UndoFolderName(i), dataFolder + QLatin1Char('/') + UndoFolderName(i)))
+            bCopied = false;
+        HDRProgressThread::AddMessage(
+            SAVE_CATEGORY, static_cast<float>(i + 1) / static_cast<float>(m_iUndoLevel + 1) * 0.25f + 0.75f);
+    }
+    for (int j = m_iUndoLevel + 1; j < STALE_UNDO_LIMIT; ++j) {
+        const QString stale = dataFolder + QLatin1Char('/') + UndoFolderName(j);
+        if (!QFileInfo::exists(stale))
+            break;
+        PL_Log("removeDir: %s", qPrintable(stale));
+        removeDir(stale);
+    }
+    QSettings timeline(dataFolder + QStringLiteral("/timeline.ini"), QSettings::IniFormat);
+    timeline.setValue(QStringLiteral("undolevel"), m_iUndoLevel);
+    timeline.sync();
+    return bCopied && timeline.status() == QSettings::NoError;
 }
 
 void HDRMainWindow::openProjectFile()
 {
     const QString dataFolder = ProjectDataFolder(m_sProjectPath);
+    // A save the program was killed in is finished or taken back first.
+    CProjectSave::Recover(m_sProjectPath, dataFolder);
     if (!QFileInfo(m_sProjectPath).isFile() || !QFileInfo(dataFolder).isDir()) {
         QMessageBox::warning(this, tr("Warnung"), tr("Projektdateien unvollständig."), QMessageBox::Ok);
         m_sProjectPath.clear();
@@ -317,18 +325,17 @@ void HDRMainWindow::openProject(QString path)
     openProjectFile();
 }
 
-void HDRMainWindow::saveProject()
+bool HDRMainWindow::saveProject()
 {
     if (m_sProjectPath.isEmpty())
-        saveProjectAs();
-    else
-        saveProjectFile();
+        return saveProjectAs();
+    return saveProjectFile();
 }
 
-void HDRMainWindow::saveProjectAs()
+bool HDRMainWindow::saveProjectAs()
 {
     if (!m_pExposureSeries)
-        return;
+        return true;
     QString name = m_pExposureSeries->GetMergedFilename(100);
     if (name.isEmpty())
         name = tr("MyProject");
@@ -337,11 +344,17 @@ void HDRMainWindow::saveProjectAs()
                                      DialogStartFolder(HDROptionsWindow::PATH_PROJECTS) + QLatin1Char('/') + name,
                                      m_sProjectFilter);
     if (path.isEmpty())
-        return;
+        return true;
     RememberDialogFolder(path, HDROptionsWindow::PATH_PROJECTS);
+    const QString previous = m_sProjectPath;
     SetProjectPathFromDialog(path);
     CountUsage("m_iProjectsSaved");
-    saveProjectFile();
+    if (saveProjectFile())
+        return true;
+    // Nothing was saved there: the document stays with the project it had.
+    m_sProjectPath = previous;
+    updateWindowTitle();
+    return false;
 }
 
 void HDRMainWindow::SetProjectPathFromDialog(const QString &path)
@@ -376,8 +389,9 @@ int HDRMainWindow::askToSaveProject(bool withCancel)
         box.exec();
         answer = box.YesClicked() ? 1 : 0;
     }
-    if (answer == 1)
-        saveProject();
+    // A save that failed (a full disk) must not let the document go.
+    if (answer == 1 && !saveProject())
+        answer = -1;
     return answer;
 }
 

@@ -96,7 +96,7 @@ public:
     void SetOptimizeSharpenSliderValueF(float value) override;
 
     // ---- Projects ------------------------------------------------------------
-    void SaveProject(QSettings &settings, const QString &folder) const override;
+    bool SaveProject(QSettings &settings, const QString &folder) const override;
     void LoadProject(QSettings &settings, const QString &folder) override;
     bool IsPostProcessSectionOpen() const;
     void SetPostProcessSectionOpen(bool open);

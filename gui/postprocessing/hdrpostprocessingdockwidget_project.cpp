@@ -25,7 +25,7 @@ const char *const OPTIMIZE_ROWS[5] = {"DeNoise", "Gamma", "Contrast", "Color", "
 
 } // namespace
 
-void HDRPostProcessingDockWidget::SaveProject(QSettings &settings, const QString &) const
+bool HDRPostProcessingDockWidget::SaveProject(QSettings &settings, const QString &) const
 {
     settings.setValue(G + "ToneMapping", m_pTonemappingSection->IsOpened());
     settings.setValue(G + "PostProcess", m_pPostProcessSection->IsOpened());
@@ -53,6 +53,7 @@ void HDRPostProcessingDockWidget::SaveProject(QSettings &settings, const QString
         settings.setValue(G + QString("Optimizer%1Checked").arg(OPTIMIZE_ROWS[r]), m_abOptimizeChecked[r]);
     for (int r = 0; r < 5; ++r)
         settings.setValue(G + QString("Optimizer%1Trend").arg(OPTIMIZE_ROWS[r]), m_afOptimizeTrend[r]);
+    return true;
 }
 
 void HDRPostProcessingDockWidget::LoadProject(QSettings &settings, const QString &)

@@ -105,7 +105,7 @@ public:
     int CheckSettingsImportable(const QString &path) const;
 
     void GetInfoText(QString &text) override;
-    void SaveProject(QSettings &settings, const QString &folder) const override;
+    bool SaveProject(QSettings &settings, const QString &folder) const override;
     void LoadProject(QSettings &settings, const QString &folder) override;
 
     QWidget *m_pTitleWidget = nullptr;

@@ -318,7 +318,7 @@ void HDRPresetsDockWidget::MovePreset(HDRPresetGroupBox *tile, int step)
 
 // ---- projects --------------------------------------------------------------------------
 
-void HDRPresetsDockWidget::SaveProject(QSettings &settings, const QString &folder) const
+bool HDRPresetsDockWidget::SaveProject(QSettings &settings, const QString &folder) const
 {
     int selected = -1;
     for (int i = 0; i < m_vecPresetGroupBoxes.size(); ++i)
@@ -331,15 +331,18 @@ void HDRPresetsDockWidget::SaveProject(QSettings &settings, const QString &folde
         settings.setValue(QStringLiteral("Filter/Button%1").arg(i), m_aFilterButtons[i]->isChecked());
     for (const QString &name : QDir(folder).entryList({QStringLiteral("varnelopp_*.ini")}, QDir::Files))
         QFile::remove(folder + QLatin1Char('/') + name);
+    bool bSaved = true;
     for (HDRPresetGroupBox *tile : m_vecPresetGroupBoxes) {
         if (!tile->m_pReloadButton->isEnabled())
             continue;
         CPostProcessing *preset = tile->m_pPostProcessing;
         const QString path = preset->m_strSettingsPath;
         preset->SetSettingsPath(folder + QLatin1Char('/') + FileNameOf(path));
-        preset->ToSettings();
+        if (!preset->ToSettings())
+            bSaved = false;
         preset->SetSettingsPath(path);
     }
+    return bSaved;
 }
 
 void HDRPresetsDockWidget::LoadProject(QSettings &settings, const QString &folder)

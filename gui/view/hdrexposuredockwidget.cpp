@@ -159,9 +159,10 @@ void HDRExposureDockWidget::GetInfoText(QString &text)
     text = tr("HDRExposureDockWidget varnelo");
 }
 
-void HDRExposureDockWidget::SaveProject(QSettings &settings, const QString &) const
+bool HDRExposureDockWidget::SaveProject(QSettings &settings, const QString &) const
 {
     settings.setValue(QLatin1String(PRESET_KEY), PresetIndex());
+    return true;
 }
 
 void HDRExposureDockWidget::LoadProject(QSettings &settings, const QString &)

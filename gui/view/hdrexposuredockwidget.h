@@ -32,7 +32,7 @@ public:
     void ScrollToCenter();
 
     void GetInfoText(QString &text) override;
-    void SaveProject(QSettings &settings, const QString &folder) const override;
+    bool SaveProject(QSettings &settings, const QString &folder) const override;
     // A missing or unknown preset loads as 0 (custom); weights are not recomputed.
     void LoadProject(QSettings &settings, const QString &folder) override;
 

@@ -21,15 +21,18 @@ class Participant : public IProject
 {
 public:
     Participant(std::vector<std::string> &log, std::string name) : m_Log(log), m_Name(std::move(name)) {}
-    void SaveProject(QSettings &, const QString &folder) const override
+    bool SaveProject(QSettings &, const QString &folder) const override
     {
         m_Log.push_back("save " + m_Name + (s_bSaving ? " saving" : "") + (s_bLoading ? " loading" : "") + " "
                         + folder.toStdString());
+        return m_bSaves;
     }
     void LoadProject(QSettings &, const QString &) override
     {
         m_Log.push_back("load " + m_Name + (s_bLoading ? " loading" : "") + (s_bSaving ? " saving" : ""));
     }
+
+    bool m_bSaves = true;
 
 private:
     std::vector<std::string> &m_Log;
@@ -54,10 +57,16 @@ TEST_F(ProjectRegistry, ParticipantsAreCalledInSlotOrderWithTheirFlag)
 
     Participant a(log, "a");
     Participant b(log, "b");
-    IProject::Save(ini, "data");
+    EXPECT_TRUE(IProject::Save(ini, "data"));
     IProject::Load(ini, "data");
     EXPECT_EQ(log, (std::vector<std::string>{"save a saving data", "save b saving data", "load a loading",
                                              "load b loading"}));
+    // One participant that could not write all it had fails the save; the
+    // others are asked all the same.
+    a.m_bSaves = false;
+    log.clear();
+    EXPECT_FALSE(IProject::Save(ini, "data"));
+    EXPECT_EQ(log.size(), 2u);
     EXPECT_FALSE(IProject::s_bSaving);
     EXPECT_FALSE(IProject::s_bLoading);
 }

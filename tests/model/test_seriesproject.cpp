@@ -91,10 +91,10 @@ protected:
         series->m_pMaster = picture;
         return series;
     }
-    void save(const CExposureSeries &series)
+    bool save(const CExposureSeries &series)
     {
         QSettings settings(projectFile(), QSettings::IniFormat);
-        series.SaveProject(settings, folder());
+        return series.SaveProject(settings, folder());
     }
     void load(CExposureSeries &series)
     {
@@ -151,7 +151,7 @@ TEST_F(SeriesProject, SavingWritesTheKeysAndBothDataFiles)
 {
     MP_UI_SetPreviewScalingFactor(0.5f);
     auto series = makeSeries();
-    save(*series);
+    EXPECT_TRUE(save(*series));
 
     QSettings settings(projectFile(), QSettings::IniFormat);
     QStringList keys = settings.allKeys();
@@ -482,7 +482,7 @@ TEST_F(SeriesProject, AWriteProtectedFolderKeepsTheOldFiles)
     ASSERT_TRUE(QFile::setPermissions(folder(), QFile::ReadOwner | QFile::ExeOwner));
     ASSERT_TRUE(testsupport::setPermissionBypass(false));
     m_Reporter.clear();
-    save(*series);
+    EXPECT_FALSE(save(*series));
     testsupport::setPermissionBypass(true);
 
     EXPECT_EQ(countReported(WRITE_ERROR), 1);
@@ -507,7 +507,7 @@ TEST_F(SeriesProject, AFailedWriteKeepsTheOldFiles)
     limited.rlim_cur = 1000;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
     m_Reporter.clear();
-    save(*series);
+    EXPECT_FALSE(save(*series));
     setrlimit(RLIMIT_FSIZE, &previous);
     std::signal(SIGXFSZ, oldHandler);
 

@@ -4,6 +4,7 @@
 #include "tests/gui/main/documenttest.h"
 
 #include "engine/MP_calc.h"
+#include "tests/support/fulldisk.h"
 
 #include <QSettings>
 
@@ -176,6 +177,87 @@ TEST_F(Project, AFailedSaveIsReportedAndKeepsTheOldProject)
     EXPECT_TRUE(answerer.m_ProgressLogs.first().contains("Dateifehler: " + path + " konnte nicht erstellt werden"));
     EXPECT_EQ(Contents(path), old);
     EXPECT_TRUE(W().saveProjectAct->isEnabled());
+}
+
+// A full disk while a project is saved over an old one: the save is
+// reported, the old project keeps every byte and opens with its picture bit
+// for bit, and the document stays marked changed; a "Ja" to saving before a
+// new project, or a "save as", that fails keeps the document as it was.
+TEST_F(Project, AFullDiskKeepsTheOldProjectAndTheDocumentChanged)
+{
+    testsupport::CFullDisk disk;
+    const QString path = disk.Folder() + QStringLiteral("/full.varneloProject");
+    const QString data = disk.Folder() + QStringLiteral("/full.varnelodata");
+    LoadPicture();
+    W().m_sProjectPath = path;
+    {
+        CDialogAnswerer answerer;
+        ASSERT_TRUE(W().saveProjectFile());
+        W().newProject();
+        W().openProject(path);
+    }
+    ASSERT_NE(Series(), nullptr);
+    const std::vector<uint16_t> picture = FullPicture(*Series());
+    const QStringList names = QDir(data).entryList(QDir::Files, QDir::Name);
+    QList<QByteArray> old{Contents(path)};
+    for (const QString &name : names)
+        old << Contents(data + QLatin1Char('/') + name);
+
+    W().UpdateHDRForced();
+    ASSERT_TRUE(W().saveProjectAct->isEnabled());
+    disk.Leave(100);
+    {
+        CDialogAnswerer answerer;
+        EXPECT_FALSE(W().saveProjectFile());
+        disk.Unlimited();
+        ASSERT_FALSE(answerer.m_ProgressLogs.isEmpty());
+        EXPECT_TRUE(answerer.m_ProgressLogs.last().contains("Dateifehler: " + path + " konnte nicht erstellt werden"));
+    }
+    EXPECT_TRUE(W().saveProjectAct->isEnabled());
+    EXPECT_TRUE(W().windowTitle().contains(" - *" + path));
+    QList<QByteArray> now{Contents(path)};
+    for (const QString &name : names)
+        now << Contents(data + QLatin1Char('/') + name);
+    EXPECT_TRUE(now == old);
+    EXPECT_EQ(QDir(disk.Folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList({"full.varnelodata", "full.varneloProject"}));
+
+    // "Ja" to the question of a new project: the save fails again, and the
+    // document stays.
+    disk.Leave(100);
+    {
+        CDialogAnswerer answerer([](QWidget *dialog) { CDialogAnswerer::PressButton(dialog, "Ja"); });
+        EXPECT_FALSE(W().newProject());
+    }
+    disk.Unlimited();
+    ASSERT_NE(Series(), nullptr);
+    EXPECT_EQ(W().m_sProjectPath, path);
+
+    // "Save as" to a place that cannot take it keeps the project it had.
+    const QString elsewhere = disk.Folder() + QStringLiteral("/elsewhere.varneloProject");
+    disk.Leave(0);
+    {
+        CDialogAnswerer answerer([elsewhere](QWidget *dialog) {
+            if (auto *files = qobject_cast<QFileDialog *>(dialog)) {
+                files->selectFile(elsewhere);
+                QMetaObject::invokeMethod(files, "accept");
+            } else if (!CDialogAnswerer::PressButton(dialog, "Ok")) {
+                qobject_cast<QDialog *>(dialog)->reject();
+            }
+        });
+        EXPECT_FALSE(W().saveProjectAs());
+    }
+    disk.Unlimited();
+    EXPECT_EQ(W().m_sProjectPath, path);
+    EXPECT_TRUE(W().saveProjectAct->isEnabled());
+    EXPECT_FALSE(QFileInfo::exists(elsewhere));
+
+    // The old project opens with its picture, bit for bit.
+    CDialogAnswerer answerer;
+    W().newProject();
+    W().openProject(path);
+    ASSERT_NE(Series(), nullptr);
+    EXPECT_TRUE(FullPicture(*Series()) == picture);
 }
 
 TEST_F(Project, SaveDialogNamesGetTheExtension)

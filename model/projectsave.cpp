@@ -1,0 +1,169 @@
+// A project save under temporary names, committed in one rename.
+//
+// The folders beside the data folder D ("x.varnelodata"):
+//   .x.varnelodata.saving  the staging folder while the save writes;
+//   .x.varnelodata.commit  the staging folder once every write succeeded;
+//   .x.varnelodata.old     the old data folder while the new one moves in.
+// The new project file travels inside them as ".varneloProject.pending" and
+// takes the project file's place last. Every step is a rename, so a state
+// left by a kill tells how far the save came.
+
+#include "model/projectsave.h"
+
+#include "platform/filewrite.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
+
+namespace {
+
+const char *const PENDING_PROJECT = ".varneloProject.pending";
+
+QString sibling(const QString &dataFolder, const char *suffix)
+{
+    const QFileInfo info(dataFolder);
+    return info.path() + QStringLiteral("/.") + info.fileName() + QLatin1String(suffix);
+}
+
+QString stagingFolder(const QString &dataFolder)
+{
+    return sibling(dataFolder, ".saving");
+}
+
+QString committedFolder(const QString &dataFolder)
+{
+    return sibling(dataFolder, ".commit");
+}
+
+QString oldFolder(const QString &dataFolder)
+{
+    return sibling(dataFolder, ".old");
+}
+
+QString parentOf(const QString &path)
+{
+    return QFileInfo(path).path();
+}
+
+bool present(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+// A folder with everything in it, or a file or link; true when it is gone.
+bool removeEntry(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!present(path))
+        return true;
+    if (info.isDir() && !info.isSymLink())
+        return QDir(path).removeRecursively();
+    return QFile::remove(path);
+}
+
+// rename(2): atomic, and replacing a file of the target's name.
+bool renameEntry(const QString &from, const QString &to)
+{
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+// The folder's entries at target (a new folder): files linked, folders
+// made alike, links made again.
+bool mirror(const QString &from, const QString &to)
+{
+    if (!QDir().mkdir(to))
+        return false;
+    const QFileInfoList entries =
+        QDir(from).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo &entry : entries) {
+        const QString target = to + QLatin1Char('/') + entry.fileName();
+        bool made = false;
+        if (entry.isSymLink())
+            made = QFile::link(entry.symLinkTarget(), target);
+        else if (entry.isDir())
+            made = mirror(entry.filePath(), target);
+        else
+            made = PL_LinkOrCopyFile(entry.filePath(), target);
+        if (!made)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+CProjectSave::CProjectSave(const QString &projectPath, const QString &dataFolder)
+    : m_strProjectPath(projectPath), m_strDataFolder(dataFolder)
+{
+}
+
+CProjectSave::~CProjectSave()
+{
+    if (m_bBegun && !m_bCommitted)
+        removeEntry(stagingFolder(m_strDataFolder));
+}
+
+bool CProjectSave::Recover(const QString &projectPath, const QString &dataFolder)
+{
+    // Never committed: the old project is whole beside it.
+    removeEntry(stagingFolder(dataFolder));
+    const QString committed = committedFolder(dataFolder);
+    const QString old = oldFolder(dataFolder);
+    bool bInPlace = true;
+    if (present(committed)) {
+        // The old data folder steps aside (unless it already did), then the
+        // committed one takes its name.
+        if (present(dataFolder))
+            bInPlace = removeEntry(old) && renameEntry(dataFolder, old);
+        bInPlace = bInPlace && renameEntry(committed, dataFolder);
+        PL_SyncFolder(parentOf(dataFolder));
+    }
+    const QString pending = dataFolder + QLatin1Char('/') + QLatin1String(PENDING_PROJECT);
+    if (bInPlace && present(pending)) {
+        bInPlace = renameEntry(pending, projectPath);
+        PL_SyncFolder(parentOf(projectPath));
+    }
+    if (bInPlace)
+        removeEntry(old);
+    return bInPlace;
+}
+
+bool CProjectSave::Begin()
+{
+    if (!Recover(m_strProjectPath, m_strDataFolder))
+        return false;
+    const QString staging = stagingFolder(m_strDataFolder);
+    const bool bMade = QFileInfo(m_strDataFolder).isDir() ? mirror(m_strDataFolder, staging) : QDir().mkdir(staging);
+    if (!bMade) {
+        removeEntry(staging);
+        return false;
+    }
+    m_bBegun = true;
+    return true;
+}
+
+QString CProjectSave::Folder() const
+{
+    return stagingFolder(m_strDataFolder);
+}
+
+QString CProjectSave::ProjectFile() const
+{
+    return Folder() + QLatin1Char('/') + QLatin1String(PENDING_PROJECT);
+}
+
+bool CProjectSave::Commit()
+{
+    if (!m_bBegun || m_bCommitted || !QFileInfo(ProjectFile()).isFile())
+        return false;
+    PL_SyncFolder(Folder());
+    if (!renameEntry(Folder(), committedFolder(m_strDataFolder)))
+        return false;
+    m_bCommitted = true;
+    PL_SyncFolder(parentOf(m_strDataFolder));
+    return Recover(m_strProjectPath, m_strDataFolder);
+}

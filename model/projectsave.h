@@ -1,0 +1,47 @@
+#pragma once
+// A project is its file and the data folder beside it, and a save replaces
+// both together. The new project is written in full under temporary names
+// first: a staging folder beside the data folder, which starts as the data
+// folder's present files (linked, not copied) so that the participants
+// change it as they would the data folder, and holds the new project file
+// too. Only when every write succeeded is the staging folder renamed to its
+// committed name, in one step; the committed set then takes the old one's
+// place. A failed save removes the staging folder and leaves the old project
+// whole; a program killed at any moment leaves either the old or the new
+// project, since whatever a save left half done is finished (committed) or
+// removed (not committed) before the project is next opened or saved.
+
+#include <QString>
+
+class CProjectSave
+{
+public:
+    // projectPath: the project file; dataFolder: its data folder, beside it.
+    CProjectSave(const QString &projectPath, const QString &dataFolder);
+    // A save that was not committed is abandoned: its staging folder goes.
+    ~CProjectSave();
+    CProjectSave(const CProjectSave &) = delete;
+    CProjectSave &operator=(const CProjectSave &) = delete;
+
+    // Finishes a committed save that a killed program left, or removes one
+    // it had not committed. False when a committed save could not be put in
+    // place (the project is then not whole).
+    static bool Recover(const QString &projectPath, const QString &dataFolder);
+
+    // Recovers, then makes the staging folder with the data folder's present
+    // files. False when it cannot be made (a read-only folder, a full disk).
+    bool Begin();
+    // Where the participants write their files, and the new project file's
+    // path (both valid after Begin).
+    QString Folder() const;
+    QString ProjectFile() const;
+    // Puts the staged project in the old one's place. False when it was not
+    // committed (the old project stays whole) or could not be put in place.
+    bool Commit();
+
+private:
+    QString m_strProjectPath;
+    QString m_strDataFolder;
+    bool m_bBegun = false;
+    bool m_bCommitted = false;
+};

@@ -1,0 +1,255 @@
+// Project saves under temporary names: a commit replaces the project file
+// and data folder together, a failed save leaves the old project whole, and
+// a save killed at any moment leaves the old or the new project, which
+// opens.
+
+#include "model/exposureseries.h"
+#include "model/projectsave.h"
+
+#include "tests/model/test_model_support.h"
+#include "tests/support/fulldisk.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <thread>
+#include <vector>
+
+using modeltest::ModelTest;
+
+namespace {
+
+constexpr int W = 37;
+constexpr int H = 23;
+
+// Data files stored as they are, so a loaded picture equals the saved one.
+class PlainSaveHooks : public CDefaultDocumentHooks
+{
+public:
+    int GetSaveMode() const override { return 0; }
+};
+
+class ProjectSave : public ModelTest
+{
+protected:
+    void SetUp() override
+    {
+        ModelTest::SetUp();
+        MP_UI_SetBufferCompressionMode(1);
+        IDocumentHooks::SetCurrent(&m_Hooks);
+    }
+    void TearDown() override
+    {
+        IDocumentHooks::SetCurrent(nullptr);
+        ModelTest::TearDown();
+    }
+
+    QString project() const { return m_strFolder + "/p.varneloProject"; }
+    QString data() const { return m_strFolder + "/p.varnelodata"; }
+
+    // A series of one picture of noise from the seed, its manual map too.
+    static std::unique_ptr<CExposureSeries> makeSeries(uint32_t seed)
+    {
+        auto series = std::make_unique<CExposureSeries>(false);
+        auto e = modeltest::makeExposure(W, H, 19, 12);
+        const testsupport::Picture noise = testsupport::makeNoisePicture(W, H, seed);
+        std::memcpy(e->m_pusBuffer, noise.data(), noise.pixels.size() * sizeof(uint16_t));
+        for (int i = 0; i < W * H; ++i)
+            e->m_psManualWeightMap[i] = static_cast<int16_t>((i * 31 + int(seed)) % 20001 - 10000);
+        e->m_bMaster = true;
+        e->m_fAverageLuminance = 0.5f;
+        CExposure *picture = e.release();
+        series->AddExposure(picture);
+        series->m_pMaster = picture;
+        return series;
+    }
+    // A whole save, as the main window makes it: the keys and the
+    // participant's files under temporary names, then the commit.
+    bool saveProject(const CExposureSeries &series) const
+    {
+        CProjectSave save(project(), data());
+        if (!save.Begin())
+            return false;
+        bool bWritten = false;
+        {
+            QSettings settings(save.ProjectFile(), QSettings::IniFormat);
+            settings.setValue("Version", 200);
+            bWritten = series.SaveProject(settings, save.Folder());
+            settings.sync();
+            bWritten = bWritten && settings.status() == QSettings::NoError;
+        }
+        return bWritten && save.Commit();
+    }
+    // The project opened as the main window opens it; the picture and its
+    // manual map, or nothing when it does not open whole.
+    std::vector<int16_t> openedPicture() const
+    {
+        CProjectSave::Recover(project(), data());
+        QSettings settings(project(), QSettings::IniFormat);
+        if (settings.value("Version").toInt() != 200 || !QFileInfo(data()).isDir())
+            return {};
+        CExposureSeries series(false);
+        series.LoadProject(settings, data());
+        if (series.GetCount() != 1)
+            return {};
+        return pictureOf(series);
+    }
+    static std::vector<int16_t> pictureOf(const CExposureSeries &series)
+    {
+        const CExposure &e = *series.m_vecExposures[0];
+        std::vector<int16_t> out(reinterpret_cast<const int16_t *>(e.m_pusBuffer),
+                                 reinterpret_cast<const int16_t *>(e.m_pusBuffer) + W * H * 3);
+        out.insert(out.end(), e.m_psManualWeightMap, e.m_psManualWeightMap + W * H);
+        return out;
+    }
+    bool loadedWhole() const
+    {
+        const std::vector<std::string> texts = m_Reporter.texts();
+        return std::find(texts.begin(), texts.end(), "10/0 Projekt geladen") != texts.end();
+    }
+    QStringList entries() const
+    {
+        return QDir(m_strFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    }
+    static QByteArray bytes(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QTemporaryDir m_Dir;
+    // Where the project lies.
+    QString m_strFolder = m_Dir.path();
+    PlainSaveHooks m_Hooks;
+};
+
+} // namespace
+
+TEST_F(ProjectSave, ACommitReplacesTheProjectFileAndDataFolderTogether)
+{
+    auto first = makeSeries(1);
+    auto second = makeSeries(2);
+    ASSERT_TRUE(saveProject(*first));
+    EXPECT_EQ(openedPicture(), pictureOf(*first));
+    // A file in the data folder that no participant writes stays.
+    ASSERT_TRUE(QFile::copy(data() + "/MWMap0000.dat", data() + "/extra.dat"));
+    const QByteArray extra = bytes(data() + "/extra.dat");
+
+    ASSERT_TRUE(saveProject(*second));
+    EXPECT_EQ(openedPicture(), pictureOf(*second));
+    EXPECT_TRUE(loadedWhole());
+    EXPECT_EQ(bytes(data() + "/extra.dat"), extra);
+    EXPECT_EQ(entries(), QStringList({"p.varneloProject", "p.varnelodata"}));
+    EXPECT_EQ(QDir(data()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              QStringList({"CMap0000.dat", "MWMap0000.dat", "extra.dat"}));
+}
+
+// A full disk in the middle of the save (or a save abandoned for any other
+// reason): the old project file and data files keep every byte, and nothing
+// of the new one is left.
+TEST_F(ProjectSave, AFailedSaveLeavesTheOldProjectWhole)
+{
+    testsupport::CFullDisk disk;
+    m_strFolder = disk.Folder();
+    auto first = makeSeries(1);
+    auto second = makeSeries(2);
+    ASSERT_TRUE(saveProject(*first));
+    const QByteArray file = bytes(project());
+    const QByteArray picture = bytes(data() + "/CMap0000.dat");
+    const QByteArray weights = bytes(data() + "/MWMap0000.dat");
+    for (const qint64 room : {qint64(0), qint64(weights.size() + 10)}) {
+        disk.Leave(room);
+        EXPECT_FALSE(saveProject(*second)) << room;
+        disk.Unlimited();
+        EXPECT_EQ(bytes(project()), file) << room;
+        EXPECT_EQ(bytes(data() + "/CMap0000.dat"), picture) << room;
+        EXPECT_EQ(bytes(data() + "/MWMap0000.dat"), weights) << room;
+        EXPECT_EQ(entries(), QStringList({"p.varneloProject", "p.varnelodata"})) << room;
+    }
+    {
+        CProjectSave abandoned(project(), data());
+        ASSERT_TRUE(abandoned.Begin());
+        QSettings(abandoned.ProjectFile(), QSettings::IniFormat).setValue("Version", 100);
+    }
+    EXPECT_EQ(bytes(project()), file);
+    EXPECT_EQ(entries(), QStringList({"p.varneloProject", "p.varnelodata"}));
+    EXPECT_EQ(openedPicture(), pictureOf(*first));
+}
+
+// A child process saves over the project and is killed at random moments of
+// its save: every time the project opens, whole, as the old or the new one.
+TEST_F(ProjectSave, AKilledSaveLeavesTheOldOrTheNewProject)
+{
+    const std::unique_ptr<CExposureSeries> series[2] = {makeSeries(1), makeSeries(2)};
+    const std::vector<int16_t> pictures[2] = {pictureOf(*series[0]), pictureOf(*series[1])};
+    ASSERT_TRUE(saveProject(*series[0]));
+
+    // One save of series[which] in a child process, killed after the delay
+    // from its start (none: left to finish). True when the save finished.
+    const auto saveInChild = [&](int which, const std::chrono::microseconds *delay) {
+        int ready[2];
+        EXPECT_EQ(pipe(ready), 0);
+        const pid_t child = fork();
+        if (child == 0) {
+            const int quiet = open("/dev/null", O_WRONLY);
+            dup2(quiet, STDOUT_FILENO);
+            char byte = 1;
+            (void)!write(ready[1], &byte, 1);
+            _exit(saveProject(*series[which]) ? 0 : 1);
+        }
+        char byte = 0;
+        (void)!read(ready[0], &byte, 1);
+        close(ready[0]);
+        close(ready[1]);
+        if (delay) {
+            std::this_thread::sleep_for(*delay);
+            kill(child, SIGKILL);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    };
+
+    // How long a save takes in a child, to spread the kills over it.
+    QElapsedTimer timer;
+    timer.start();
+    ASSERT_TRUE(saveInChild(1, nullptr));
+    const long span = long(timer.nsecsElapsed() / 1000);
+    ASSERT_EQ(openedPicture(), pictures[1]);
+
+    std::mt19937 random(41);
+    std::uniform_int_distribution<long> moment(0, span);
+    int onDisk = 1;
+    int found[2] = {0, 0};
+    constexpr int ROUNDS = 60;
+    for (int round = 0; round < ROUNDS; ++round) {
+        const int next = 1 - onDisk;
+        const std::chrono::microseconds delay(moment(random));
+        const bool bFinished = saveInChild(next, &delay);
+        m_Reporter.clear();
+        const std::vector<int16_t> opened = openedPicture();
+        ASSERT_TRUE(opened == pictures[0] || opened == pictures[1]) << "round " << round;
+        EXPECT_TRUE(loadedWhole()) << "round " << round;
+        onDisk = opened == pictures[0] ? 0 : 1;
+        ++found[onDisk == next ? 1 : 0];
+        if (bFinished)
+            EXPECT_EQ(onDisk, next) << "round " << round;
+        EXPECT_EQ(entries(), QStringList({"p.varneloProject", "p.varnelodata"})) << "round " << round;
+    }
+    // The kills fell before and after the commit.
+    EXPECT_GT(found[0], 0);
+    EXPECT_GT(found[1], 0);
+}
