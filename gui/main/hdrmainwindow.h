@@ -342,6 +342,9 @@ public:
     int m_iUndoLevel = -1;
     int m_iHighestUndoLevel = -1;
     int m_iChangeCounter = 0;
+    // While set, recalculations that change no part of the project (those of
+    // a result save) do not mark the document as changed.
+    bool m_bDocumentChangesIgnored = false;
     int SaveMode = SAVE_MODE_DEFAULT;
     QString m_sUserFolder;
 

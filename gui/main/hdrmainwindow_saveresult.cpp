@@ -25,6 +25,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QSettings>
 #include <QToolButton>
 
@@ -220,6 +221,9 @@ void HDRMainWindow::saveResultImage(QString path, bool sendTo)
             WriteLastSaveFormat(index);
     }
 
+    // A result file is no part of the project: the recalculations at full
+    // size and back leave the document as it was.
+    const QScopedValueRollback<bool> keepDocument(m_bDocumentChangesIgnored, true);
     bool bLeftPreviewMode = false;
     if (COptions::getInstance()->m_bPreviewMode && MP_UI_GetPreviewScalingFactor() < 1.0f) {
         HDRMessageBox box(this, QMessageBox::Question, tr("Warnung"),

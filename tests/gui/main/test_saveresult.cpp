@@ -395,6 +395,9 @@ TEST_F(SaveResult, InPreviewModeTheQuestionDecidesBetweenPreviewAndFullSize)
     ASSERT_LT(MP_UI_GetPreviewScalingFactor(), 1.0f);
     ASSERT_TRUE(COptions::getInstance()->m_bPreviewMode);
     ASSERT_LT(Series()->m_iPreviewWidth, Series()->m_iWidth);
+    // A saved project: saving a result changes nothing of it.
+    W().saveProjectAct->setEnabled(false);
+    const int changes = W().m_iChangeCounter;
     const struct
     {
         const char *answer;
@@ -421,6 +424,9 @@ TEST_F(SaveResult, InPreviewModeTheQuestionDecidesBetweenPreviewAndFullSize)
         EXPECT_EQ(w, c.width);
         // Preview mode is on again afterwards.
         EXPECT_TRUE(COptions::getInstance()->m_bPreviewMode);
+        EXPECT_FALSE(W().saveProjectAct->isEnabled());
+        EXPECT_EQ(W().m_iChangeCounter, changes);
+        EXPECT_FALSE(W().windowTitle().contains(QLatin1Char('*')));
     }
     // At full scale there is no question.
     MP_UI_SetPreviewSize(1.0f);
