@@ -211,6 +211,12 @@ public:
     // 1 saved (or the save dialog cancelled), 0 not saved (or closed), -1
     // cancelled or the save failed: the document is not to be discarded.
     int askToSaveProject(bool withCancel);
+    // Unsaved work (hdrmainwindow_unsaved.cpp). Whether closing the document
+    // asks first: a document with unsaved changes while asking is on.
+    bool IsDocumentChanged() const;
+    // Asks about unsaved changes before the window closes; true when it may
+    // close: nothing to ask, "Nein", or "Ja" and the project was saved.
+    bool MayCloseDocument();
     // Copies a folder tree; true when every entry was copied. Links are
     // copied as files are, never followed into.
     static bool copyDir(const QString &source, const QString &destination, bool overwrite);
@@ -340,6 +346,9 @@ public:
     int m_iUndoLevel = -1;
     int m_iHighestUndoLevel = -1;
     int m_iChangeCounter = 0;
+    // While set, recalculations that change no part of the project (those of
+    // a result save) do not mark the document as changed.
+    bool m_bDocumentChangesIgnored = false;
     int SaveMode = SAVE_MODE_DEFAULT;
     QString m_sUserFolder;
 
