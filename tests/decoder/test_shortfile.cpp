@@ -40,6 +40,46 @@ QByteArray encoded(FREE_IMAGE_FORMAT format, FREE_IMAGE_TYPE type, int bpp, int 
     return file;
 }
 
+void be16(QByteArray &b, unsigned v)
+{
+    b.append(char(v >> 8)).append(char(v));
+}
+void be32(QByteArray &b, unsigned v)
+{
+    be16(b, v >> 16);
+    be16(b, v & 0xFFFF);
+}
+
+// An 8-bit RGB Photoshop file, its channels raw or packed row by row
+// (FreeImage's own writer leaks a little memory, so it is made here).
+QByteArray photoshop(bool packed)
+{
+    constexpr unsigned kWidth = 37, kHeight = 23, kRows = 3 * kHeight;
+    QByteArray b("8BPS");
+    be16(b, 1);
+    b.append(6, '\0');
+    be16(b, 3); // channels
+    be32(b, kHeight);
+    be32(b, kWidth);
+    be16(b, 8); // depth
+    be16(b, 3); // RGB
+    be32(b, 0); // colour mode data
+    be32(b, 0); // image resources
+    be32(b, 0); // layers and masks
+    be16(b, packed ? 1 : 0);
+    QByteArray rows;
+    for (unsigned r = 0; r < kRows; ++r) {
+        if (packed)
+            rows.append(char(kWidth - 1)); // one literal run of the whole row
+        for (unsigned x = 0; x < kWidth; ++x)
+            rows.append(char(r * 5 + x * 3));
+    }
+    if (packed)
+        for (unsigned r = 0; r < kRows; ++r)
+            be16(b, kWidth + 1);
+    return b + rows;
+}
+
 } // namespace
 
 TEST(ShortFile, CutPixelDataIsToldFromTheHeader)
@@ -55,8 +95,8 @@ TEST(ShortFile, CutPixelDataIsToldFromTheHeader)
         {"rgb.bmp", FIF_BMP, FIT_BITMAP, 24, 0},     {"grey.bmp", FIF_BMP, FIT_BITMAP, 8, 0},
         {"rgb.ppm", FIF_PPMRAW, FIT_BITMAP, 24, 0},   {"grey.pgm", FIF_PGMRAW, FIT_BITMAP, 8, 0},
         {"deep.ppm", FIF_PPMRAW, FIT_RGB16, 48, 0},   {"rgb.tga", FIF_TARGA, FIT_BITMAP, 24, 0},
-        {"grey.tga", FIF_TARGA, FIT_BITMAP, 8, 0},    {"rgb.psd", FIF_PSD, FIT_BITMAP, 24, 0},
-        {"deep.psd", FIF_PSD, FIT_RGB16, 48, 0},      {"plain.exr", FIF_EXR, FIT_RGBF, 96, EXR_NONE},
+        {"grey.tga", FIF_TARGA, FIT_BITMAP, 8, 0},    {"raw.psd", FIF_PSD, FIT_BITMAP, 24, 0},
+        {"packed.psd", FIF_PSD, FIT_BITMAP, 24, 1},   {"plain.exr", FIF_EXR, FIT_RGBF, 96, EXR_NONE},
         {"zip.exr", FIF_EXR, FIT_RGBF, 96, EXR_ZIP},  {"piz.exr", FIF_EXR, FIT_RGBF, 96, EXR_PIZ},
     };
     QTemporaryDir dir;
@@ -67,7 +107,8 @@ TEST(ShortFile, CutPixelDataIsToldFromTheHeader)
         ASSERT_EQ(file.write(bytes), bytes.size());
     };
     for (const auto &c : cases) {
-        const QByteArray whole = encoded(c.format, c.type, c.bpp, c.flags);
+        const QByteArray whole =
+            c.format == FIF_PSD ? photoshop(c.flags == 1) : encoded(c.format, c.type, c.bpp, c.flags);
         ASSERT_GT(whole.size(), 100) << c.name;
         writeFile(whole);
         EXPECT_EQ(DEC_ShortFileNote(c.format, path), "") << c.name;

@@ -382,7 +382,7 @@ TEST_F(PictureFile, CutFilesLoadWithTheDamageWarning)
         EXPECT_EQ(FreeImage_GetWidth(bitmap), 37u);
         FreeImage_Unload(bitmap);
         const bool cut = std::string(c.name).rfind("cut", 0) == 0;
-        EXPECT_EQ(levelTexts(1), cut ? std::vector<std::string>{"Datei ist unvollständig oder beschädigt: "
+        EXPECT_EQ(levelTexts(2), cut ? std::vector<std::string>{"Datei ist unvollständig oder beschädigt: "
                                                                 + std::string(c.name)}
                                      : std::vector<std::string>{});
     }
