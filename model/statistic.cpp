@@ -202,7 +202,9 @@ void HDRStatistic::writeFile()
         settings.setValue(QLatin1String(COUNTERS[i].m_pszKey), m_iCounters[i]);
     settings.sync();
     // Counting must never disturb the user: no message, one line in the log.
-    if (settings.status() != QSettings::NoError && !m_bWriteFailureLogged) {
+    // A format error only means lines of the old file that could not be read;
+    // the file is written all the same.
+    if (settings.status() == QSettings::AccessError && !m_bWriteFailureLogged) {
         m_bWriteFailureLogged = true;
         PL_Log("statistic.ini could not be written: %s", qPrintable(settings.fileName()));
     }

@@ -2,8 +2,10 @@
 // leave it, the sum and max rules, hand-edited files, failed writes, and the
 // report made from the counters.
 #include "model/statistic.h"
+#include "platform/paths.h"
 #include "tests/support/testsupport.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +13,7 @@
 #include <QSettings>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -134,6 +137,15 @@ TEST_F(Statistic, EveryCountRewritesTheFile)
         EXPECT_EQ(Stored("myOwnKey"), QStringLiteral("keep me")) << key;
         EXPECT_EQ(StoredKeys().size(), 73) << key;
     }
+    // Lines the INI reader cannot read are dropped; the file is written and
+    // nothing is logged.
+    testsupport::LogCapture log;
+    WriteIni("[General\n\x01\xff=5\nm_iAboutOpened=3\n");
+    const auto again = Store();
+    EXPECT_EQ(Stored("m_iAboutOpened"), QStringLiteral("3"));
+    EXPECT_EQ(Stored("VERSION"), QStringLiteral("200"));
+    EXPECT_GE(StoredKeys().size(), 72);
+    EXPECT_EQ(log.text(), std::string());
 }
 
 // Values that are no 32-bit decimal integer read as 0.
@@ -313,6 +325,37 @@ TEST_F(Statistic, EachReportShowsTheCountsMadeBeforeIt)
     EXPECT_TRUE(first.contains(QStringLiteral("Hilfe geöffnet: 0<br/>")));
     EXPECT_TRUE(second.contains(QStringLiteral("Hilfe geöffnet: 1<br/>")));
     EXPECT_EQ(Stored("m_iHelpOpened"), QStringLiteral("1"));
+}
+
+// Both languages translate the report's title and every caption, and the
+// window's texts; German keeps the captions as they are.
+TEST_F(Statistic, ReportAndWindowTextsAreTranslated)
+{
+    const auto store = Store();
+    const QStringList german = store->CreateText().split(QStringLiteral("<br/>"));
+    for (const char *locale : {"hdrquendra_en_GB", "hdrquendra_de_DE"}) {
+        SCOPED_TRACE(locale);
+        QTranslator translator;
+        ASSERT_TRUE(translator.load(QLatin1String(locale), PL_ContentsFolder() + QStringLiteral("/translations/")));
+        QCoreApplication::installTranslator(&translator);
+        const QStringList rows = store->CreateText().split(QStringLiteral("<br/>"));
+        QCoreApplication::removeTranslator(&translator);
+        ASSERT_EQ(rows.size(), german.size());
+        const bool bEnglish = QLatin1String(locale).startsWith(QLatin1String("hdrquendra_en"));
+        EXPECT_TRUE(rows[0].contains(QStringLiteral("Varnelo Orvanta 1.14 - V1.14.02132 - "))) << rows[0].toStdString();
+        for (int i = 0; i < rows.size(); ++i) {
+            const bool bBlank = german[i].isEmpty() || german[i] == QStringLiteral("</font></center>");
+            if (bEnglish && !bBlank)
+                EXPECT_NE(rows[i], german[i]) << german[i].toStdString();
+            else if (i > 0)
+                EXPECT_EQ(rows[i], german[i]);
+        }
+        for (const char *key : {"Statistic Window Title", "Statistic Exit", "tooltip StatistikWindow verlassen"}) {
+            const QString text = translator.translate("HDRStatisticWindow", key);
+            EXPECT_FALSE(text.isEmpty()) << key;
+            EXPECT_NE(text, QLatin1String(key));
+        }
+    }
 }
 
 } // namespace
