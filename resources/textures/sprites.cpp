@@ -238,8 +238,8 @@ double snowWindowHalf(int n)
     return kSnowCell * 0.5 - 3.0 * n - 0.5;
 }
 
-// Flake variant v of size class n at (x, y) in its cell: a soft round or
-// slightly irregular blob well inside the window, brightest in the middle.
+// Flake variant v of size class n at (x, y) in its cell: a round or slightly
+// irregular blob well inside the window, full in the middle, soft at its edge.
 double flakeSprite(int v, int n, double x, double y)
 {
     const double half = snowWindowHalf(n);
@@ -277,26 +277,26 @@ double flakeSprite(int v, int n, double x, double y)
     double r = std::hypot(dx, dy) / radius;
     if (v == 4 || v == 7) // ragged edge
         r *= 1.0 + 0.18 * std::sin(6.0 * std::atan2(dy, dx) + v);
-    if (r >= 1.0)
-        return 0.0;
-    return std::pow(1.0 - r * r, 1.5);
+    // A solid core: snow adds at most a quarter of white at the defaults,
+    // so a flake shows only where the sprite is near full.
+    return 1.0 - smoothstep(0.45, 1.0, r);
 }
 
 // Pattern cell q: the texture of a flake, multiplied into its sprite. The
-// first six are soft mottling, the last four six-armed crystals over a soft
+// first six are a light mottling, the last four six-armed crystals over a
 // ground, so large flakes show their structure.
 double flakePattern(int q, double x, double y)
 {
     const double u = x / kSnowCell;
     const double v = y / kSnowCell;
-    const double mottle = 0.35 + 0.65 * tileFbm(u, v, 4 + q, 3, 3200u + q);
+    const double mottle = 0.7 + 0.3 * tileFbm(u, v, 4 + q, 3, 3200u + q);
     if (q < 6)
         return mottle;
     const double dx = x - snowWindowCentre();
     const double dy = y - snowWindowCentre();
     const double phi = std::atan2(dy, dx) + 0.3 * q;
     const double arms = std::pow(std::fabs(std::cos(3.0 * phi)), 8.0 + 4.0 * (q - 6));
-    return std::min(1.0, 0.3 * mottle + 0.8 * arms + 0.25);
+    return std::min(1.0, 0.55 * mottle + 0.6 * arms);
 }
 
 } // namespace
