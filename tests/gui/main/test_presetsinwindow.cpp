@@ -83,7 +83,12 @@ const uint16_t *ModelRun(const QString &presetPath, CExposureSeries *series)
 
 TEST_F(PresetsInWindow, AClickedFactoryPresetIsShownAndSavedAsTheModelComputesIt)
 {
-    CDialogAnswerer answerer;
+    // The crop window offered before the save goes on without a crop or caption.
+    CDialogAnswerer answerer([](QWidget *modal) {
+        if (!CDialogAnswerer::PressButton(modal, QStringLiteral("Speichern")))
+            if (auto *dialog = qobject_cast<QDialog *>(modal))
+                dialog->reject();
+    });
     Screenshot(&W(), "start_screen.png");
     W().loadImage(Png(QStringLiteral("bild.png"), 61, 43));
     ASSERT_NE(Series(), nullptr);
