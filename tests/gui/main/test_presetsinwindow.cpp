@@ -55,6 +55,14 @@ std::vector<uint16_t> ReadRgb16(const QString &path, int *width, int *height)
     return pixels;
 }
 
+// The crop window offered before the save goes on without a crop or caption.
+void SaveUncropped(QWidget *modal)
+{
+    if (!CDialogAnswerer::PressButton(modal, QStringLiteral("Speichern")))
+        if (auto *dialog = qobject_cast<QDialog *>(modal))
+            dialog->reject();
+}
+
 // The result as "Ergebnisbild speichern..." writes it to a 16-bit TIFF.
 std::vector<uint16_t> SaveResult(HDRMainWindow &window, const QString &path, int *width, int *height)
 {
@@ -83,12 +91,7 @@ const uint16_t *ModelRun(const QString &presetPath, CExposureSeries *series)
 
 TEST_F(PresetsInWindow, AClickedFactoryPresetIsShownAndSavedAsTheModelComputesIt)
 {
-    // The crop window offered before the save goes on without a crop or caption.
-    CDialogAnswerer answerer([](QWidget *modal) {
-        if (!CDialogAnswerer::PressButton(modal, QStringLiteral("Speichern")))
-            if (auto *dialog = qobject_cast<QDialog *>(modal))
-                dialog->reject();
-    });
+    CDialogAnswerer answerer(SaveUncropped);
     Screenshot(&W(), "start_screen.png");
     W().loadImage(Png(QStringLiteral("bild.png"), 61, 43));
     ASSERT_NE(Series(), nullptr);
@@ -132,7 +135,7 @@ TEST_F(PresetsInWindow, AClickedFactoryPresetIsShownAndSavedAsTheModelComputesIt
 // moon picture and flake atlas are read the first time the preset runs.
 TEST_F(PresetsInWindow, AnImportedPresetWithMoonAndSnowIsShownAndSavedAsTheModelComputesIt)
 {
-    CDialogAnswerer answerer;
+    CDialogAnswerer answerer(SaveUncropped);
     W().loadImage(Png(QStringLiteral("nacht.png"), 160, 120));
     ASSERT_NE(Series(), nullptr);
     HDRPresetsDockWidget *dock = W().m_pPresetsDockWidget;
