@@ -278,6 +278,93 @@ std::optional<uint64_t> exrEnd(const CFileBytes &file)
     return furthest + 8 + le32(&block[4]);
 }
 
+// Where the rows of a Sun raster file stored plainly (old, standard and RGB
+// types) end: after the header and colour map, each row padded to 16 bits.
+std::optional<uint64_t> rasEnd(const CFileBytes &file)
+{
+    const std::vector<uint8_t> h = file.Read(0, 32);
+    if (h.size() < 32 || be32(&h[0]) != 0x59a66a95)
+        return std::nullopt;
+    const uint32_t type = be32(&h[20]);
+    if (type != 0 && type != 1 && type != 3)
+        return std::nullopt;
+    const uint64_t rowBytes = (uint64_t(be32(&h[4])) * be32(&h[12]) + 15) / 16 * 2;
+    return 32 + uint64_t(be32(&h[28])) + rowBytes * be32(&h[8]);
+}
+
+// Where the channels of an SGI file stored verbatim end: after the 512-byte
+// header, every channel's rows one after the other.
+std::optional<uint64_t> sgiEnd(const CFileBytes &file)
+{
+    const std::vector<uint8_t> h = file.Read(0, 12);
+    if (h.size() < 12 || be16(&h[0]) != 474 || h[2] != 0 || (h[3] != 1 && h[3] != 2))
+        return std::nullopt;
+    const uint32_t dimension = be16(&h[4]);
+    const uint64_t height = dimension >= 2 ? be16(&h[8]) : 1;
+    const uint64_t channels = dimension >= 3 ? be16(&h[10]) : 1;
+    return 512 + uint64_t(be16(&h[6])) * height * channels * h[3];
+}
+
+// A WBMP's multi-byte integer at pos: seven bits a byte, the high bit saying
+// another follows.
+std::optional<uint64_t> wbmpInteger(const std::vector<uint8_t> &h, size_t &pos)
+{
+    uint64_t value = 0;
+    for (int i = 0; i < 5 && pos < h.size(); ++i) {
+        const uint8_t byte = h[pos++];
+        value = value << 7 | (byte & 0x7F);
+        if (!(byte & 0x80))
+            return value;
+    }
+    return std::nullopt;
+}
+
+// Where the rows of a WBMP (type 0, one bit a pixel, rows in whole bytes)
+// end.
+std::optional<uint64_t> wbmpEnd(const CFileBytes &file)
+{
+    const std::vector<uint8_t> h = file.Read(0, 64);
+    size_t pos = 0;
+    if (wbmpInteger(h, pos) != uint64_t(0) || pos >= h.size())
+        return std::nullopt;
+    // The fixed header byte, then extension bytes while the high bit is set.
+    for (bool more = h[pos++] & 0x80; more; more = h[pos++] & 0x80)
+        if (pos >= h.size())
+            return std::nullopt;
+    const std::optional<uint64_t> width = wbmpInteger(h, pos);
+    const std::optional<uint64_t> height = wbmpInteger(h, pos);
+    if (!width || !height)
+        return std::nullopt;
+    return pos + (*width + 7) / 8 * *height;
+}
+
+// Where the top level of a DDS picture ends: uncompressed rows of the
+// header's pitch (the last one as wide as its pixels), or the DXT blocks of
+// 4 x 4 pixels that FreeImage reads (whole blocks only).
+std::optional<uint64_t> ddsEnd(const CFileBytes &file)
+{
+    constexpr uint64_t kHeader = 128;
+    const std::vector<uint8_t> h = file.Read(0, kHeader);
+    if (h.size() < kHeader || h[0] != 'D' || h[1] != 'D' || h[2] != 'S' || h[3] != ' ' || le32(&h[4]) != 124)
+        return std::nullopt;
+    const uint64_t height = le32(&h[12]), width = le32(&h[16]);
+    const uint32_t flags = le32(&h[8]), formatFlags = le32(&h[80]);
+    if (width == 0 || height == 0)
+        return std::nullopt;
+    if (formatFlags & 0x4) { // a four-character code
+        const std::string code(reinterpret_cast<const char *>(&h[84]), 4);
+        const uint64_t blockBytes = code == "DXT1" ? 8 : (code == "DXT3" || code == "DXT5") ? 16 : 0;
+        if (blockBytes == 0)
+            return std::nullopt;
+        return kHeader + width / 4 * (height / 4) * blockBytes;
+    }
+    if (!(formatFlags & 0x40)) // not RGB
+        return std::nullopt;
+    const uint64_t rowBytes = (width * le32(&h[88]) + 7) / 8;
+    const uint64_t pitch = (flags & 0x8) ? le32(&h[20]) : rowBytes;
+    return kHeader + pitch * (height - 1) + rowBytes;
+}
+
 } // namespace
 
 std::string DEC_ShortFileNote(FREE_IMAGE_FORMAT format, const std::string &path)
@@ -304,6 +391,18 @@ std::string DEC_ShortFileNote(FREE_IMAGE_FORMAT format, const std::string &path)
         break;
     case FIF_EXR:
         end = exrEnd(file);
+        break;
+    case FIF_RAS:
+        end = rasEnd(file);
+        break;
+    case FIF_SGI:
+        end = sgiEnd(file);
+        break;
+    case FIF_WBMP:
+        end = wbmpEnd(file);
+        break;
+    case FIF_DDS:
+        end = ddsEnd(file);
         break;
     default:
         break;

@@ -80,6 +80,57 @@ QByteArray photoshop(bool packed)
     return b + rows;
 }
 
+void le32(QByteArray &b, unsigned v)
+{
+    for (int i = 0; i < 4; ++i)
+        b.append(char(v >> (8 * i)));
+}
+
+QByteArray pixels(qsizetype size)
+{
+    QByteArray b(size, '\0');
+    for (qsizetype i = 0; i < size; ++i)
+        b[i] = char(i * 7 ^ (i >> 4));
+    return b;
+}
+
+// A Sun raster file of 24-bit rows, each padded to 16 bits.
+QByteArray sunRaster()
+{
+    constexpr unsigned kRow = 112;
+    QByteArray b;
+    for (const unsigned v : {0x59a66a95u, 37u, 23u, 24u, 23u * kRow, 1u, 0u, 0u})
+        be32(b, v);
+    return b + pixels(23 * kRow);
+}
+
+// An SGI file of three 8-bit channels stored verbatim.
+QByteArray sgi()
+{
+    QByteArray b;
+    for (const unsigned v : {474u, 0x0001u, 3u, 37u, 23u, 3u})
+        be16(b, v);
+    be32(b, 0);
+    be32(b, 255);
+    b.resize(512, '\0');
+    return b + pixels(37 * 23 * 3);
+}
+
+// A DDS picture, 32-bit rows or DXT1 blocks (of a size in whole blocks, as
+// FreeImage reads only those).
+QByteArray dds(bool blocks)
+{
+    const unsigned width = blocks ? 36 : 37, height = blocks ? 20 : 23;
+    QByteArray b("DDS ");
+    for (const unsigned v : {124u, blocks ? 0x1007u : 0x100Fu, height, width, blocks ? 0u : width * 4, 0u, 0u})
+        le32(b, v);
+    b.append(44, '\0');
+    for (const unsigned v : {32u, blocks ? 0x4u : 0x41u, blocks ? 0x31545844u : 0u, blocks ? 0u : 32u, 0xFF0000u,
+                             0xFF00u, 0xFFu, 0xFF000000u, 0x1000u, 0u, 0u, 0u, 0u})
+        le32(b, v);
+    return b + pixels(blocks ? width / 4 * (height / 4) * 8 : width * height * 4);
+}
+
 } // namespace
 
 TEST(ShortFile, CutPixelDataIsToldFromTheHeader)
@@ -98,6 +149,9 @@ TEST(ShortFile, CutPixelDataIsToldFromTheHeader)
         {"grey.tga", FIF_TARGA, FIT_BITMAP, 8, 0},    {"raw.psd", FIF_PSD, FIT_BITMAP, 24, 0},
         {"packed.psd", FIF_PSD, FIT_BITMAP, 24, 1},   {"plain.exr", FIF_EXR, FIT_RGBF, 96, EXR_NONE},
         {"zip.exr", FIF_EXR, FIT_RGBF, 96, EXR_ZIP},  {"piz.exr", FIF_EXR, FIT_RGBF, 96, EXR_PIZ},
+        {"a.wbmp", FIF_WBMP, FIT_BITMAP, 1, 0},       {"a.ras", FIF_RAS, FIT_BITMAP, 24, 0},
+        {"a.sgi", FIF_SGI, FIT_BITMAP, 24, 0},        {"rgb.dds", FIF_DDS, FIT_BITMAP, 32, 0},
+        {"dxt1.dds", FIF_DDS, FIT_BITMAP, 32, 1},
     };
     QTemporaryDir dir;
     const std::string path = dir.filePath("cut").toStdString();
@@ -107,8 +161,12 @@ TEST(ShortFile, CutPixelDataIsToldFromTheHeader)
         ASSERT_EQ(file.write(bytes), bytes.size());
     };
     for (const auto &c : cases) {
-        const QByteArray whole =
-            c.format == FIF_PSD ? photoshop(c.flags == 1) : encoded(c.format, c.type, c.bpp, c.flags);
+        // Formats FreeImage does not write are made here.
+        const QByteArray whole = c.format == FIF_PSD   ? photoshop(c.flags == 1)
+                                 : c.format == FIF_RAS ? sunRaster()
+                                 : c.format == FIF_SGI ? sgi()
+                                 : c.format == FIF_DDS ? dds(c.flags == 1)
+                                                       : encoded(c.format, c.type, c.bpp, c.flags);
         ASSERT_GT(whole.size(), 100) << c.name;
         writeFile(whole);
         EXPECT_EQ(DEC_ShortFileNote(c.format, path), "") << c.name;
