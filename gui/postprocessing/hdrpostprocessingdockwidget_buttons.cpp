@@ -10,9 +10,9 @@
 #include "gui/view/hdrgeometrypainter.h"
 #include "gui/view/hdrimagepreview.h"
 #include "gui/view/hdrtextureselector.h"
-#include "gui/windows/hdrstatistic.h"
 #include "model/documenthooks.h"
 #include "model/options.h"
+#include "model/statistic.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
