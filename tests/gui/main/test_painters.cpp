@@ -27,14 +27,6 @@ namespace {
 
 using PaintersInWindow = DocumentTest;
 
-void Screenshot(QWidget *widget, const char *name)
-{
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots");
-    QDir().mkpath(folder);
-    QApplication::processEvents();
-    EXPECT_TRUE(widget->grab().save(folder + QLatin1Char('/') + QLatin1String(name)));
-}
-
 void Enter(QWidget *widget)
 {
     QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
