@@ -63,6 +63,7 @@ void BM_PanoramaFrame(benchmark::State &state)
     MP_UI_SetIdealThreadCount(static_cast<int>(state.range(0)));
     std::vector<uint32_t> view(static_cast<size_t>(kPanoramaWidth) * kPanoramaHeight);
     float yaw = 0.0f;
+    benchmark::DoNotOptimize(First().data()); // made before the clock runs
     for (auto _ : state) {
         MP_MT_CalcPanoramaView(kPanoramaWidth, kPanoramaHeight, kPanoramaWidth, kWidth, kHeight, First().data(), yaw,
                                0.3f, 1.0f, view.data());
@@ -76,6 +77,7 @@ void BM_PanoramaZoomFloor(benchmark::State &state)
 {
     MP_UI_SetIdealThreadCount(8);
     std::vector<uint16_t> view(static_cast<size_t>(kPanoramaWidth) * kPanoramaHeight * 3);
+    benchmark::DoNotOptimize(First().data());
     for (auto _ : state) {
         MP_MT_zoomPreviewPicture(First().data(), view.data(), kPanoramaWidth, kPanoramaHeight, kPanoramaWidth,
                                  kWidth, kHeight, 0.0f, 0.0f, kWidth, kHeight);
@@ -88,6 +90,10 @@ void BM_SequenceBlend(benchmark::State &state)
 {
     MP_UI_SetIdealThreadCount(8);
     std::vector<uint32_t> view(static_cast<size_t>(kBlendWidth) * kBlendHeight);
+    benchmark::DoNotOptimize(First().data());
+    benchmark::DoNotOptimize(Second().data());
+    benchmark::DoNotOptimize(AutoWeights().data());
+    benchmark::DoNotOptimize(ManualWeights().data());
     for (auto _ : state) {
         MP_UI_previewSequenceBlend(kWidth, kHeight, First().data(), AutoWeights().data(), ManualWeights().data(),
                                    Second().data(), 0.4f, 0.75f, AutoWeights().data(), ManualWeights().data(),
