@@ -270,6 +270,8 @@ bool HDRMainWindow::newProject()
     m_pPostProcessingDockWidget->ResetAllFilterButtons();
     m_pHDROperatorDock->ResetPreset();
     m_pHDROperatorDock->ResetAllValues();
+    m_pHDROperatorDock->ResetDepthmap();
+    m_pHDROperatorDock->SetDepthmapGroupboxVisible(false);
     m_pExposureSeriesDock->ResetPresetToIndex(HDRExposureDockWidget::DEFAULT_PRESET);
     m_pExifDock->ShowDefaultCategories();
     m_pPanoramaView->resetClicked();

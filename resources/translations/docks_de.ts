@@ -101,4 +101,35 @@
         <translation>Summiert jede Kurve von dunkel nach hell auf.</translation>
     </message>
 </context>
+<context>
+    <name>HDROperatorDockWidget</name>
+    <message>
+        <source>Tiefenkarte</source>
+        <translation>Tiefenkarte</translation>
+    </message>
+    <message>
+        <source>Tiefenkarte invertieren</source>
+        <translation>Tiefenkarte invertieren</translation>
+    </message>
+    <message>
+        <source>Depthmap Glättung</source>
+        <translation>Depthmap Glättung</translation>
+    </message>
+    <message>
+        <source>Tiefenkarte speichern</source>
+        <translation>Tiefenkarte speichern</translation>
+    </message>
+    <message>
+        <source>tooltip Tiefenkarte invertieren checkbox</source>
+        <translation>Vertauscht nah und fern in der Tiefenkarte.</translation>
+    </message>
+    <message>
+        <source>Tooltip Depthmap Smooth Slider</source>
+        <translation>Wie stark die Tiefenkarte geglättet wird.</translation>
+    </message>
+    <message>
+        <source>tooltip Tiefenkarte speichern button</source>
+        <translation>Speichert die Tiefenkarte als Bilddatei.</translation>
+    </message>
+</context>
 </TS>
