@@ -11,7 +11,7 @@
 
 namespace {
 
-class Histogram : public DocumentTest
+class HistogramDock : public DocumentTest
 {
 protected:
     HDRHistogramDockWidget &Dock() { return *W().m_pHistogramDock; }
@@ -21,7 +21,7 @@ protected:
 
 } // namespace
 
-TEST_F(Histogram, TheDockFollowsBothActionsAndEveryRecalculation)
+TEST_F(HistogramDock, TheDockFollowsBothActionsAndEveryRecalculation)
 {
     // Without a series the slots do nothing.
     W().updateHistogram();

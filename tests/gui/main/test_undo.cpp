@@ -47,7 +47,7 @@ protected:
 
 } // namespace
 
-TEST_F(Undo, APointHoldsTheProjectAPictureAThumbnailAndItsDate)
+TEST_F(Undo, APointHoldsItsFilesAndTheIconCountsThePoints)
 {
     ASSERT_TRUE(W().saveProjectAct->isEnabled());
     const QString title = W().windowTitle();
@@ -90,10 +90,8 @@ TEST_F(Undo, APointHoldsTheProjectAPictureAThumbnailAndItsDate)
     EXPECT_TRUE(W().m_sProjectPath.isEmpty());
     EXPECT_EQ(W().windowTitle(), title);
     EXPECT_EQ(MP_UI_GetSaveTimeLineMode(), 0);
-}
 
-TEST_F(Undo, TheIconCountsThePointsUpToTenAndMore)
-{
+    // The icon counts the points up to ten, then shows ten and more.
     const struct
     {
         int level;
