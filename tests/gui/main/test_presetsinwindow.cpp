@@ -57,7 +57,12 @@ std::vector<uint16_t> ReadRgb16(const QString &path, int *width, int *height)
 
 TEST_F(PresetsInWindow, AClickedFactoryPresetIsShownAndSavedAsTheModelComputesIt)
 {
-    CDialogAnswerer answerer;
+    // The crop window offered before the save goes on without a crop or caption.
+    CDialogAnswerer answerer([](QWidget *modal) {
+        if (!CDialogAnswerer::PressButton(modal, QStringLiteral("Speichern")))
+            if (auto *dialog = qobject_cast<QDialog *>(modal))
+                dialog->reject();
+    });
     Screenshot(&W(), "start_screen.png");
     W().loadImage(Png(QStringLiteral("bild.png"), 61, 43));
     ASSERT_NE(Series(), nullptr);
