@@ -473,21 +473,23 @@ protected:
             W().loadImage(Png(QStringLiteral("motiv.png"), 61, 43));
         }
         ASSERT_NE(Series(), nullptr);
-        const QString suffix = QStringLiteral("_%1.png").arg(QLatin1String(language));
+        const auto shot = [language](QWidget *widget, const char *name) {
+            const QString file = QStringLiteral("%1_%2.png").arg(QLatin1String(name), QLatin1String(language));
+            Screenshot(widget, file.toUtf8().constData());
+        };
         QApplication::processEvents();
         ExpectWhole(CutTexts(W().m_pPresetsDockWidget));
-        W().m_pPresetsDockWidget->grab().save(ScreenshotFolder() + QStringLiteral("/presets_dock") + suffix);
+        shot(W().m_pPresetsDockWidget, "presets_dock");
         W().highlightPostProcessingDockWidget();
         QApplication::processEvents();
         ExpectWhole(CutTextsOfEveryPage(W().m_pPostProcessingDockWidget));
         // The dock's whole content, below its fold too.
-        W().m_pPostProcessingDockWidget->ContentWidget()->grab().save(ScreenshotFolder() +
-                                                                      QStringLiteral("/postprocessing_dock") + suffix);
+        shot(W().m_pPostProcessingDockWidget->ContentWidget(), "postprocessing_dock");
         W().updateDockWidgets(HDRMainWindow::DW_HDR_OPERATORS);
         QApplication::processEvents();
         ASSERT_TRUE(W().m_pHDROperatorDock->isVisible());
         ExpectWhole(CutTexts(W().m_pHDROperatorDock));
-        W().m_pHDROperatorDock->grab().save(ScreenshotFolder() + QStringLiteral("/hdr_dock") + suffix);
+        shot(W().m_pHDROperatorDock, "hdr_dock");
     }
 
     CStrayWindows m_Stray;
