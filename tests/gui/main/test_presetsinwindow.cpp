@@ -483,8 +483,16 @@ protected:
         W().highlightPostProcessingDockWidget();
         QApplication::processEvents();
         ExpectWhole(CutTextsOfEveryPage(W().m_pPostProcessingDockWidget));
-        // The dock's whole content, below its fold too.
-        shot(W().m_pPostProcessingDockWidget->ContentWidget(), "postprocessing_dock");
+        // The dock's whole content, below its fold too, on the dock's own
+        // background: the group titles stand above their frames.
+        QWidget *content = W().m_pPostProcessingDockWidget->ContentWidget();
+        QPalette background = content->palette();
+        background.setColor(QPalette::Window, W().m_pPostProcessingDockWidget->palette().color(QPalette::Window));
+        content->setPalette(background);
+        content->setAutoFillBackground(true);
+        shot(content, "postprocessing_dock");
+        content->setAutoFillBackground(false);
+        content->setPalette(QPalette());
         W().updateDockWidgets(HDRMainWindow::DW_HDR_OPERATORS);
         QApplication::processEvents();
         ASSERT_TRUE(W().m_pHDROperatorDock->isVisible());
