@@ -72,7 +72,7 @@ bool DEC_IsDamageMessage(const std::string &message)
     // of the other readers.
     return containsAny(message, {"premature end", "corrupt", "truncat", "unexpected end", "end of file",
                                  "read error", "not enough data", "extraneous bytes", "bad huffman",
-                                 "parsing error", "may be incomplete", "invalid data"});
+                                 "parsing error", "incomplete", "invalid data"});
 }
 
 bool DEC_IsMemoryMessage(const std::string &message)
