@@ -115,7 +115,7 @@ public:
     void GetInfoText(QString &text) override;
 
     // The "OperatorDock/*" keys of a project (hdroperatordockwidget_project.cpp).
-    void SaveProject(QSettings &settings, const QString &folder) const override;
+    bool SaveProject(QSettings &settings, const QString &folder) const override;
     // Reads them silently: no operatorUpdated() leaves the dock.
     void LoadProject(QSettings &settings, const QString &folder) override;
     // The depth-map group stays hidden whatever is asked.

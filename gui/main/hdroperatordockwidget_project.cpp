@@ -99,7 +99,7 @@ void HDROperatorDockWidget::depthmapSaveButtonClicked()
 
 // ---- project keys ---------------------------------------------------------------------
 
-void HDROperatorDockWidget::SaveProject(QSettings &settings, const QString &) const
+bool HDROperatorDockWidget::SaveProject(QSettings &settings, const QString &) const
 {
     settings.setValue(QLatin1String(PRESET_KEY), m_pPresetComboBox->currentIndex());
     settings.setValue(QLatin1String(OPERATOR_KEY), m_pOperatorList->currentRow());
@@ -110,6 +110,7 @@ void HDROperatorDockWidget::SaveProject(QSettings &settings, const QString &) co
     settings.setValue(QLatin1String(SIGMOID_KEY), m_pSigmoidSlider->GetValueF());
     settings.setValue(QLatin1String(DEPTH_SMOOTH_KEY), m_pDepthmapSmoothSlider->GetValueF());
     settings.setValue(QLatin1String(DEPTH_INVERTED_KEY), m_pDepthmapInvertButton->isChecked());
+    return true;
 }
 
 void HDROperatorDockWidget::LoadProject(QSettings &settings, const QString &)
