@@ -112,8 +112,7 @@ OpenCLManager::SLaunchLimits OpenCLManager::queryLaunchLimits(bool report)
     ok = stored(clGetPlatformIDs(2, platforms, &platformCount), "clGetPlatformIDs, num_entries") && ok;
     cl_device_id devices[2] = {nullptr, nullptr};
     cl_uint deviceCount = 0;
-    ok = stored(clGetDeviceIDs(platforms[0], deviceTypeOf(mode == MP_CALCMODE_OPENCL_GPU ? mode : 2), 2,
-                               devices, &deviceCount),
+    ok = stored(clGetDeviceIDs(platforms[0], deviceTypeOf(mode), 2, devices, &deviceCount),
                 "clGetDeviceIDs, platforms")
          && ok;
     cl_uint dimensions = 0;
@@ -292,6 +291,9 @@ int32_t OpenCLManager::runDeviceStripes(const char *name, uint32_t width, uint32
         return -6;
     }
     const SDeviceObjects device = deviceObjects(MP_UI_GetCalcMode());
+    // A mode that was never set up has nothing to run on.
+    if (device.program == nullptr)
+        return -6;
     int32_t status = 0;
     auto *scratch = static_cast<uint8_t *>(
         MP_UpdateBuffer(static_cast<int64_t>(pictureBytes(width, height, outBytesPerPixel))));
@@ -390,6 +392,9 @@ int32_t OpenCLManager::runDeviceFull(const char *name, uint32_t width, uint32_t 
     }
     const int mode = MP_UI_GetCalcMode();
     const SDeviceObjects device = deviceObjects(mode);
+    // A mode that was never set up has nothing to run on.
+    if (device.program == nullptr)
+        return -6;
     // The kernel first: a program without it leaves the kept buffers as they
     // are, so that the CPU run can take their picture back.
     cl_kernel kernel = clCreateKernel(device.program, name, &m_iError);

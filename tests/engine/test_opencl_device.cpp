@@ -20,6 +20,7 @@
 #include <cstring>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 using opencltest::DeviceTest;
@@ -461,6 +462,22 @@ TEST_F(DeviceTest, ACancelledStripeRunLeavesThePictureAsItWas)
     EXPECT_EQ(picture, before);
 }
 
+// Without the scratch picture the stripes collect in, the run takes the CPU.
+TEST_F(DeviceTest, AStripeRunWithoutItsScratchPictureRunsOnTheCpu)
+{
+    std::vector<uint16_t> picture = noise(7, 1200, 24);
+    const std::vector<uint16_t> expected = cpuResult("MP_calcPixelNegative", 7, 1200, picture, baseRecord());
+    MP_UI_SetMaxMemAllocSize(kDeviceMode, 60000.0);
+    MP_ClearBuffer();
+    MP_SetScratchBufferUnavailable(true);
+    LaunchRecorder recorder;
+    EXPECT_EQ(runKernel("MP_calcPixelNegative", 7, 1200, picture, baseRecord()), 0);
+    MP_SetScratchBufferUnavailable(false);
+    EXPECT_TRUE(recorder.m_Launches.empty());
+    EXPECT_EQ(MP_UI_GetCalcMode(), 1);
+    EXPECT_EQ(picture, expected);
+}
+
 // A kernel whose half size exceeds the 500 rows of the window table runs on
 // the CPU when the whole picture does not fit the device.
 TEST_F(DeviceTest, AHalfSizeAbove500NeverRunsInStripes)
@@ -591,4 +608,33 @@ TEST(OpenCLWithoutPlatform, EverythingStaysOnTheCpu)
     const QString output = QString::fromLocal8Bit(child.readAll());
     EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
     EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+}
+
+// A device run in one thread beside a CPU run in another: the engine lock
+// takes them one after the other, and each gives its own result.
+TEST_F(DeviceTest, ADeviceRunBesideACpuRunInAnotherThread)
+{
+    const std::vector<uint16_t> start = noise(37, 23, 23);
+    MP_Params grain = baseRecord();
+    grain.p[0][0] = 0.4f;
+    grain.p[1][0] = 0.3f;
+    grain.p[3][1] = 100.0f;
+    std::vector<uint16_t> negative = start;
+    const std::vector<uint16_t> expectedNegative = cpuResult("MP_calcPixelNegative", 37, 23, negative, baseRecord());
+    std::vector<uint16_t> grained = start;
+    const std::vector<uint16_t> expectedGrain = cpuResult("MP_calcPixelAddGrain", 37, 23, grained, grain);
+    std::thread device([&] {
+        for (int i = 0; i < 4; ++i) {
+            std::vector<uint16_t> p = start;
+            EXPECT_EQ(runKernel("MP_calcPixelNegative", 37, 23, p, baseRecord()), 0);
+            EXPECT_EQ(p, expectedNegative);
+        }
+    });
+    for (int i = 0; i < 4; ++i) {
+        std::vector<uint16_t> p = start;
+        // Grain always runs on the CPU, whatever the forced mode.
+        EXPECT_EQ(runKernel("MP_calcPixelAddGrain", 37, 23, p, grain), 0);
+        EXPECT_EQ(p, expectedGrain);
+    }
+    device.join();
 }
