@@ -31,4 +31,6 @@ slow+='|^ToneMapping\.TinyPicturesAndHostileRows$'
 slow+='|^DeviceTest\.EveryTwinMatchesItsCpuKernelWholeAndInStripes$'
 slow+='|^DeviceTest\.TheHdrWeightingTwinsBuildWithTheirSwitch$'
 slow+='|^DeviceTest\.AMeasurementOnTheDeviceWritesEveryFlag$'
+# Starts a child process: ThreadSanitizer cannot follow Qt's process start.
+slow+='|^OpenCLWithoutPlatform\.'
 exec ctest --output-on-failure -j "$jobs" --timeout 900 -E "$slow" "$@"

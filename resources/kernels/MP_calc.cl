@@ -191,10 +191,13 @@ inline MP_Pixel MP_pixelOf(const uint sizex, STRUCTTYPE const Params *params)
     return px;
 }
 
-// The number in the buffers of picture pixel (x, Y).
-inline size_t MP_bufferIndex(const uint sizex, STRUCTTYPE const Params *params, int x, int Y)
+// The number in the buffers of picture pixel (x, Y). A row the buffers do
+// not hold (a kernel reaching beyond the stripe's halo) reads the nearest
+// row they hold: no kernel ever reads outside its buffer.
+inline size_t MP_bufferIndex(const uint sizex, const uint sizey, STRUCTTYPE const Params *params, int x, int Y)
 {
-    return (size_t)(Y - params->y_offset) * sizex + (size_t)x;
+    const int row = clamp(Y - params->y_offset, 0, (int)sizey - 1);
+    return (size_t)row * sizex + (size_t)x;
 }
 
 inline float MP_readChannel(ushort v)
@@ -846,7 +849,8 @@ typedef struct
     int fy;
 } MP_SamplerCell;
 
-inline MP_SamplerCell MP_samplerClampCell(const uint sizex, STRUCTTYPE const Params *params, float x, float y)
+inline MP_SamplerCell MP_samplerClampCell(const uint sizex, const uint sizey, STRUCTTYPE const Params *params,
+                                          float x, float y)
 {
     x = MP_samplerSafeCoord(x);
     y = MP_samplerSafeCoord(y);
@@ -857,10 +861,10 @@ inline MP_SamplerCell MP_samplerClampCell(const uint sizex, STRUCTTYPE const Par
     const int y1 = MP_samplerClampIndex(iy, params->height);
     const int y2 = MP_samplerClampIndex(y1 + 1, params->height);
     MP_SamplerCell cell;
-    cell.p11 = MP_bufferIndex(sizex, params, x1, y1);
-    cell.p12 = MP_bufferIndex(sizex, params, x1, y2);
-    cell.p21 = MP_bufferIndex(sizex, params, x2, y1);
-    cell.p22 = MP_bufferIndex(sizex, params, x2, y2);
+    cell.p11 = MP_bufferIndex(sizex, sizey, params, x1, y1);
+    cell.p12 = MP_bufferIndex(sizex, sizey, params, x1, y2);
+    cell.p21 = MP_bufferIndex(sizex, sizey, params, x2, y1);
+    cell.p22 = MP_bufferIndex(sizex, sizey, params, x2, y2);
     cell.fx = (int)(16384.0f * (x - (float)ix));
     cell.fy = (int)(16384.0f * (y - (float)iy));
     return cell;
@@ -875,10 +879,10 @@ inline int MP_samplerCellChannel(const MP_SamplerCell *cell, __global const usho
 }
 
 // The bilinear sample at (x, y) of the picture as three floats 0..1.
-inline void MP_tex2D16intBilinear(const uint sizex, __global const ushort *buffer, STRUCTTYPE const Params *params,
-                                  float x, float y, float *rgb)
+inline void MP_tex2D16intBilinear(const uint sizex, const uint sizey, __global const ushort *buffer,
+                                  STRUCTTYPE const Params *params, float x, float y, float *rgb)
 {
-    const MP_SamplerCell cell = MP_samplerClampCell(sizex, params, x, y);
+    const MP_SamplerCell cell = MP_samplerClampCell(sizex, sizey, params, x, y);
     for (int c = 0; c < 3; ++c)
         rgb[c] = (float)MP_samplerCellChannel(&cell, buffer, c) * MP_INV65535;
 }
@@ -978,7 +982,7 @@ __kernel void MP_calcPixelNegative(MP_KERNEL_ARGS)
 __kernel void MP_calcPixelXFlip(MP_KERNEL_ARGS)
 {
     const MP_Pixel px = MP_pixelOf(sizex, params);
-    __global const ushort *s = source + 3 * MP_bufferIndex(sizex, params, (int)sizex - 1 - px.x, px.Y);
+    __global const ushort *s = source + 3 * MP_bufferIndex(sizex, sizey, params, (int)sizex - 1 - px.x, px.Y);
     __global ushort *d = dest + 3 * px.index;
     d[0] = s[0];
     d[1] = s[1];
@@ -988,7 +992,7 @@ __kernel void MP_calcPixelXFlip(MP_KERNEL_ARGS)
 __kernel void MP_calcPixelYFlip(MP_KERNEL_ARGS)
 {
     const MP_Pixel px = MP_pixelOf(sizex, params);
-    __global const ushort *s = source + 3 * MP_bufferIndex(sizex, params, px.x, params->height - 1 - px.Y);
+    __global const ushort *s = source + 3 * MP_bufferIndex(sizex, sizey, params, px.x, params->height - 1 - px.Y);
     __global ushort *d = dest + 3 * px.index;
     d[0] = s[0];
     d[1] = s[1];
@@ -1772,7 +1776,7 @@ __kernel void MP_calcPixelLensCorrection(MP_KERNEL_ARGS)
     const float sy = ((float)px.Y - 0.5f * h) * kappa + 0.5f * h;
     int rgb[3] = {0, 0, 0};
     if (sx > -1.0f && sx < w && sy > -1.0f && sy < h) {
-        const MP_SamplerCell cell = MP_samplerClampCell(sizex, params, sx, sy);
+        const MP_SamplerCell cell = MP_samplerClampCell(sizex, sizey, params, sx, sy);
         for (int i = 0; i < 3; ++i)
             rgb[i] = clamp(MP_samplerCellChannel(&cell, source, i), 0, 65535);
     }
@@ -1787,14 +1791,14 @@ __kernel void MP_calcPixelLensCorrection(MP_KERNEL_ARGS)
 }
 
 // The warp rule's sample: bilinear inside the picture, black outside.
-inline void MP_warpSample(const uint sizex, __global const ushort *source, STRUCTTYPE const Params *params, float x,
-                          float y, float *e)
+inline void MP_warpSample(const uint sizex, const uint sizey, __global const ushort *source,
+                          STRUCTTYPE const Params *params, float x, float y, float *e)
 {
     if (!MP_warpInside(params, x, y)) {
         e[0] = e[1] = e[2] = 0.0f;
         return;
     }
-    MP_tex2D16intBilinear(sizex, source, params, x, y, e);
+    MP_tex2D16intBilinear(sizex, sizey, source, params, x, y, e);
 }
 
 __kernel void MP_calcPixelAirbag(MP_KERNEL_ARGS)
@@ -1813,7 +1817,7 @@ __kernel void MP_calcPixelAirbag(MP_KERNEL_ARGS)
     const int n = MP_wrapTableIndex(32767.0f * rho);
     const float f = invZoom * pow((float)(n + n) * MP_INV65535, exponent) / (rho + 0.0001f);
     float e[3];
-    MP_warpSample(sizex, source, params, nx * f * w + cx, f * ny * h + cy, e);
+    MP_warpSample(sizex, sizey, source, params, nx * f * w + cx, f * ny * h + cy, e);
     MP_POINT_END(MP_writeChannel)
 }
 
@@ -1865,7 +1869,7 @@ __kernel void MP_calcPixelWaveDistort(MP_KERNEL_ARGS)
     float e[3] = {0.0f, 0.0f, 0.0f};
     if (xs >= 0.0f && xs < (float)w && ys >= 0.0f && ys < (float)h) {
         float rgb[3];
-        MP_tex2D16intBilinear(sizex, source, params, xs, ys, rgb);
+        MP_tex2D16intBilinear(sizex, sizey, source, params, xs, ys, rgb);
         const float l = params->lumr * rgb[0] + params->lumg * rgb[1] + params->lumb * rgb[2];
         // The glint pattern, on places shifted by the luminance.
         const float p = (float)w * l * 0.1f + fx;
@@ -1987,7 +1991,7 @@ __kernel void MP_calcPixelDeNoiseMedian(MP_KERNEL_ARGS)
     int n = 0;
     for (int r = 0; r < rows.count; ++r) {
         for (int k = 0; k < cols.count; ++k, ++n) {
-            __global const ushort *q = source + 3 * MP_bufferIndex(sizex, params, cols.i[k], rows.i[r]);
+            __global const ushort *q = source + 3 * MP_bufferIndex(sizex, sizey, params, cols.i[k], rows.i[r]);
             v[n] = (ushort4)(q[0], q[1], q[2], 0);
         }
     }
@@ -2013,7 +2017,7 @@ __kernel void MP_calcPixelDeNoiseAverage(MP_KERNEL_ARGS)
     int sum[3] = {0, 0, 0};
     for (int r = 0; r < rows.count; ++r) {
         for (int k = 0; k < cols.count; ++k) {
-            __global const ushort *q = source + 3 * MP_bufferIndex(sizex, params, cols.i[k], rows.i[r]);
+            __global const ushort *q = source + 3 * MP_bufferIndex(sizex, sizey, params, cols.i[k], rows.i[r]);
             const int ls = MP_luminance16383(q, params);
             weight += pow((float)MP_clampIndex(abs(l0 - ls)) * MP_INV65535, exponent);
             sum[0] += q[0];
@@ -2041,7 +2045,7 @@ __kernel void MP_calcPixelSharpen(MP_KERNEL_ARGS)
     int hi = centre;
     for (int r = 0; r < rows.count; ++r) {
         for (int k = 0; k < cols.count; ++k) {
-            const int v = MP_luminance14(source + 3 * MP_bufferIndex(sizex, params, cols.i[k], rows.i[r]), params);
+            const int v = MP_luminance14(source + 3 * MP_bufferIndex(sizex, sizey, params, cols.i[k], rows.i[r]), params);
             lo = min(lo, v);
             hi = max(hi, v);
         }
@@ -2123,7 +2127,7 @@ typedef struct
 // The local white balance's walk over pixel (x, y): each sample weighed by
 // its Gaussian weight and by 1 / (d + 0.001), d the distance of its 14-bit
 // luminance from the centre's lc.
-inline MP_NeighbourhoodSums MP_whiteBalanceSums(const uint sizex, __global const ushort *source,
+inline MP_NeighbourhoodSums MP_whiteBalanceSums(const uint sizex, const uint sizey, __global const ushort *source,
                                                 STRUCTTYPE const Params *params, int x, int y, int lc, int radius,
                                                 int loopstep, float scale)
 {
@@ -2151,7 +2155,7 @@ inline MP_NeighbourhoodSums MP_whiteBalanceSums(const uint sizex, __global const
                 if (column < 0)
                     column += width;
             }
-            __global const ushort *q = source + 3 * MP_bufferIndex(sizex, params, column, y + ky);
+            __global const ushort *q = source + 3 * MP_bufferIndex(sizex, sizey, params, column, y + ky);
             const int d = MP_clampIndex(abs(lc - MP_luminance14(q, params)));
             const float w = MP_gaussWeight(kx, ky, scale) * (1.0f / ((float)d * MP_INV65535 + 0.001f));
             w0 += w;
@@ -2178,7 +2182,7 @@ __kernel void MP_calcPixelLocalWhitebalance(MP_KERNEL_ARGS)
     const float scale = 65535.0f / (float)(2 * radius * radius);
     const int lc = MP_luminanceValue(MP_lumOf(params, c[0], c[1], c[2]));
     const MP_NeighbourhoodSums sums =
-        MP_whiteBalanceSums(sizex, source, params, px.x, px.Y, lc, radius, loopstep, scale);
+        MP_whiteBalanceSums(sizex, sizey, source, params, px.x, px.Y, lc, radius, loopstep, scale);
     float q[3];
     if (sums.weight > 0.0f) {
         const float inverse = MP_INV65535 / sums.weight;
@@ -2261,10 +2265,10 @@ inline bool MP_hdInReach(const MP_HDFilter *f, int d)
 
 // Value k (0..2 the channels, 3 the luminance) of picture pixel (x, y) as
 // the filter's float copy holds it.
-inline float MP_hdValue(const uint sizex, __global const ushort *source, STRUCTTYPE const Params *params, int x, int y,
-                        int k)
+inline float MP_hdValue(const uint sizex, const uint sizey, __global const ushort *source,
+                        STRUCTTYPE const Params *params, int x, int y, int k)
 {
-    __global const ushort *q = source + 3 * MP_bufferIndex(sizex, params, x, y);
+    __global const ushort *q = source + 3 * MP_bufferIndex(sizex, sizey, params, x, y);
     if (k < 3)
         return MP_readChannel(q[k]);
     return MP_lumOf(params, MP_readChannel(q[0]), MP_readChannel(q[1]), MP_readChannel(q[2]));
@@ -2283,7 +2287,7 @@ inline float MP_hdSimilarity(const MP_HDFilter *f, float distance)
 // clipping (and the patch radius is 1..3) the patch weights are divided by
 // their sum first and the whole diamond is searched; elsewhere the patch is
 // clipped to the picture and the distances divided by the clipped sum after.
-inline void MP_hdMean(const MP_HDFilter *f, const uint sizex, __global const ushort *source,
+inline void MP_hdMean(const MP_HDFilter *f, const uint sizex, const uint sizey, __global const ushort *source,
                       STRUCTTYPE const Params *params, int x, int y, float *n)
 {
     const int width = params->width;
@@ -2338,8 +2342,8 @@ inline void MP_hdMean(const MP_HDFilter *f, const uint sizex, __global const ush
                     const float t = MP_hdPatchWeight(dy, dx);
                     const float weight = interior ? t * norm : t;
                     for (int k = 0; k < components; ++k) {
-                        const float d = MP_hdValue(sizex, source, params, xc + dx, yc + dy, first + k)
-                                        - MP_hdValue(sizex, source, params, x + dx, y + dy, first + k);
+                        const float d = MP_hdValue(sizex, sizey, source, params, xc + dx, yc + dy, first + k)
+                                        - MP_hdValue(sizex, sizey, source, params, x + dx, y + dy, first + k);
                         distance[k] += weight * (d * d);
                     }
                 }
@@ -2349,7 +2353,7 @@ inline void MP_hdMean(const MP_HDFilter *f, const uint sizex, __global const ush
                     distance[k] = norm * distance[k];
             float candidate[3];
             for (int k = 0; k < 3; ++k)
-                candidate[k] = MP_hdValue(sizex, source, params, xc, yc, k);
+                candidate[k] = MP_hdValue(sizex, sizey, source, params, xc, yc, k);
             if (f->lum) {
                 const float w = MP_hdSimilarity(f, distance[0]);
                 for (int k = 0; k < 3; ++k)
@@ -2370,13 +2374,13 @@ inline void MP_hdMean(const MP_HDFilter *f, const uint sizex, __global const ush
 
 // One HD pixel: the mean replaces the pixel (denoise) or is taken off it
 // (sharpen), mixed in by the mask curve.
-inline void MP_hdPixel(bool lum, int output, const uint sizex, __global const ushort *source, __global ushort *dest,
-                       STRUCTTYPE const Params *params)
+inline void MP_hdPixel(bool lum, int output, const uint sizex, const uint sizey, __global const ushort *source,
+                       __global ushort *dest, STRUCTTYPE const Params *params)
 {
     MP_POINT_BEGIN(3, 4)
     const MP_HDFilter f = MP_hdFilterOf(params, lum, output);
     float n[3];
-    MP_hdMean(&f, sizex, source, params, px.x, px.Y, n);
+    MP_hdMean(&f, sizex, sizey, source, params, px.x, px.Y, n);
     const float mask = MP_splineEntry(MP_tableIndex(MP_lumOf(params, c[0], c[1], c[2])), params);
     float e[3];
     for (int i = 0; i < 3; ++i) {
@@ -2392,22 +2396,22 @@ inline void MP_hdPixel(bool lum, int output, const uint sizex, __global const us
 
 __kernel void MP_calcPixelDeNoiseHD(MP_KERNEL_ARGS)
 {
-    MP_hdPixel(false, MP_HD_DENOISE, sizex, source, dest, params);
+    MP_hdPixel(false, MP_HD_DENOISE, sizex, sizey, source, dest, params);
 }
 
 __kernel void MP_calcPixelDeNoiseLumHD(MP_KERNEL_ARGS)
 {
-    MP_hdPixel(true, MP_HD_DENOISE, sizex, source, dest, params);
+    MP_hdPixel(true, MP_HD_DENOISE, sizex, sizey, source, dest, params);
 }
 
 __kernel void MP_calcPixelHDSharpen(MP_KERNEL_ARGS)
 {
-    MP_hdPixel(false, MP_HD_SHARPEN, sizex, source, dest, params);
+    MP_hdPixel(false, MP_HD_SHARPEN, sizex, sizey, source, dest, params);
 }
 
 __kernel void MP_calcPixelHDLumSharpen(MP_KERNEL_ARGS)
 {
-    MP_hdPixel(true, MP_HD_LUM_SHARPEN, sizex, source, dest, params);
+    MP_hdPixel(true, MP_HD_LUM_SHARPEN, sizex, sizey, source, dest, params);
 }
 
 // ===========================================================================
@@ -2513,7 +2517,7 @@ inline float MP_spatialWeight(const MP_WeightRadius *r, int dy, int dx)
     }
 
 // The weight kernels' sample pixel at (dx, dy) from the work item's pixel.
-#define MP_SAMPLE_PIXEL (source + 3 * MP_bufferIndex(sizex, params, px.x + dx, px.Y + dy))
+#define MP_SAMPLE_PIXEL (source + 3 * MP_bufferIndex(sizex, sizey, params, px.x + dx, px.Y + dy))
 
 // The gamma luminance of a pixel: itemp2 of the linear member (16383
 // weights) and itemp of the quadric and entropy members (14-bit weights).

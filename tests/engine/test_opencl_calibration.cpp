@@ -9,6 +9,7 @@
 #include "tests/engine/test_opencl_support.h"
 #include "tests/support/testsupport.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -63,13 +64,17 @@ void setAllFlags(int32_t v)
         *f = v;
 }
 
-// A kernel.ini of the given lines in the user data folder.
+// A kernel.ini of the given lines in the user data folder. Qt's settings
+// cache notices a file changed behind its back by its time and size, so
+// every file gets a time of its own.
 void writeKernelIni(const std::string &text)
 {
+    static int s_iWrites = 0;
     QDir().mkpath(QFileInfo(OpenCLManager::kernelSpeedFilePath()).path());
     QFile file(OpenCLManager::kernelSpeedFilePath());
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(text.c_str());
+    file.setFileTime(QDateTime::currentDateTime().addSecs(++s_iWrites), QFileDevice::FileModificationTime);
 }
 
 // The file's 38 read-back flags and ten HDR flags all at value.
@@ -104,15 +109,13 @@ protected:
     {
         MP_UI_Init("", 2);
         QFile::remove(OpenCLManager::kernelSpeedFilePath());
-        setAllFlags(0);
-        forceCPU_MP_loaded = 0;
+        opencltest::clearStoredFlags();
     }
     void TearDown() override
     {
         OpenCLManager::setCalibrationClock(nullptr);
         QFile::remove(OpenCLManager::kernelSpeedFilePath());
-        setAllFlags(0);
-        forceCPU_MP_loaded = 0;
+        opencltest::clearStoredFlags();
         MP_UI_SetCalcForceMode(1);
     }
 };
@@ -249,6 +252,8 @@ TEST_F(KernelSpeeds, AReadOnlyUserFolderKeepsTheOldFile)
     QFile file(OpenCLManager::kernelSpeedFilePath());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll().toStdString(), iniWithFlags("4", "0"));
+    // The unwritten values go now, so that no later test reads them.
+    QSettings(OpenCLManager::kernelSpeedFilePath(), QSettings::IniFormat).sync();
 }
 
 // A whole measurement on pocl, on small test pictures: every calibrated
@@ -279,7 +284,6 @@ TEST_F(DeviceTest, AMeasurementOnTheDeviceWritesEveryFlag)
     QSettings ini(OpenCLManager::kernelSpeedFilePath(), QSettings::IniFormat);
     EXPECT_EQ(ini.allKeys().size(), 49);
     EXPECT_EQ(ini.value(QStringLiteral("forceCPU_MP_loaded")).toInt(), 0);
-    setAllFlags(0);
     QFile::remove(OpenCLManager::kernelSpeedFilePath());
 }
 
@@ -293,6 +297,5 @@ TEST_F(DeviceTest, BringingAModeUpLoadsTheStoredSpeeds)
     EXPECT_GT(MP_UI_GetMaxMemAllocSize(opencltest::kDeviceMode), 0.0);
     EXPECT_FALSE(log.contains("Checking kernel specific execution speeds"));
     EXPECT_EQ(storedLoadCount(), 6);
-    forceCPU_MP_loaded = 0;
     QFile::remove(OpenCLManager::kernelSpeedFilePath());
 }

@@ -1,6 +1,7 @@
 #include "tests/engine/test_opencl_support.h"
 
 #include "engine/MP_calc.h"
+#include "engine/MP_calccl.h"
 #include "engine/openclmanager.h"
 
 #include <QByteArray>
@@ -120,8 +121,19 @@ void DeviceTest::SetUp()
     forceMode(kDeviceMode);
 }
 
+void clearStoredFlags()
+{
+    size_t count = 0;
+    const MP_KernelInfo *table = MP_kernelInfoTable(&count);
+    for (size_t i = 0; i < count; ++i)
+        if (table[i].forceCpu)
+            *table[i].forceCpu = 0;
+    forceCPU_MP_loaded = 0;
+}
+
 void DeviceTest::TearDown()
 {
+    clearStoredFlags();
     OpenCLManager::setDeviceQueryHook(nullptr);
     OpenCLManager::setDeviceRunObserver({});
     OpenCLManager::setKernelSourceOverride(std::nullopt);
@@ -131,6 +143,9 @@ void DeviceTest::TearDown()
     MP_UI_SetMaxMemAllocSize(3, 0.0);
     MP_UI_SetCalcForceMode(1);
     MP_UI_SetShowExexcuteKernelOutput(1);
+    // The manager as start-up leaves it: no device objects, so that the
+    // tests of the CPU path that follow in this process find none.
+    OpenCLManager::destroy();
 }
 
 } // namespace opencltest

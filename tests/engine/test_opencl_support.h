@@ -36,6 +36,9 @@ private:
     int m_iFile = -1;
 };
 
+// Puts the 48 stored CPU flags and the load counter back to 0.
+void clearStoredFlags();
+
 // Sets the calculation mode a run takes: 1 the CPU, 2 the device (the whole
 // picture while it fits the limit).
 void forceMode(int mode);
