@@ -18,7 +18,6 @@
 
 #include <cstddef>
 #include <cstring>
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -52,6 +51,19 @@ bool hasLineStartingWith(const LogCapture &log, const std::string &text)
     for (const std::string &line : log.lines())
         if (line.rfind(text, 0) == 0)
             return true;
+    return false;
+}
+
+// A line of the log that ends with text after a whole number.
+bool hasLineEndingWith(const LogCapture &log, const std::string &text)
+{
+    for (const std::string &line : log.lines()) {
+        if (line.size() <= text.size() || line.compare(line.size() - text.size(), text.size(), text) != 0)
+            continue;
+        const std::string number = line.substr(0, line.size() - text.size());
+        if (number.find_first_not_of("0123456789") == std::string::npos)
+            return true;
+    }
     return false;
 }
 
@@ -188,7 +200,7 @@ TEST_F(DeviceTest, InitBuildsTheProgramWithItsTraceLines)
     EXPECT_TRUE(hasLineStartingWith(log, "Device: "));
     EXPECT_EQ(lineAfter(log, "Creating program from source"),
               "call clCreateProgramWithSource(cpu_context, 1, strings, lengths, &err)");
-    EXPECT_TRUE(std::regex_search(log.text(), std::regex("[0-9]+ ms - OpenCL Init")));
+    EXPECT_TRUE(hasLineEndingWith(log, " ms - OpenCL Init"));
     EXPECT_FALSE(log.contains("ERROR")) << log.text();
     EXPECT_NE(manager->deviceProgram(kDeviceMode), nullptr);
 }
