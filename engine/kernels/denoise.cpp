@@ -15,7 +15,7 @@
 #include "engine/kernels/denoise.h"
 #include "engine/kernels/hdfilter.h"
 #include "engine/kernels/smallfilter.h"
-#include "engine/kernels/tonemapping.h"
+#include "engine/kernels/neighbourhood.h"
 
 #include <algorithm>
 #include <cmath>

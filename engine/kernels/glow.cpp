@@ -11,7 +11,7 @@
 #include "engine/imaging/spline.h"
 #include "engine/imaging/stats.h"
 #include "engine/kernels/colour.h"
-#include "engine/kernels/tonemapping.h"
+#include "engine/kernels/neighbourhood.h"
 
 #include <algorithm>
 #include <cmath>

@@ -16,7 +16,7 @@
 #include "engine/kernels/hdfilter.h"
 #include "engine/kernels/sharpen.h"
 #include "engine/kernels/smallfilter.h"
-#include "engine/kernels/tonemapping.h"
+#include "engine/kernels/neighbourhood.h"
 
 #include <algorithm>
 #include <cmath>

@@ -10,7 +10,7 @@
 #include "engine/MP_params.h"
 #include "engine/imaging/geometry.h"
 #include "engine/kernels/colour.h"
-#include "engine/kernels/tonal.h"
+#include "engine/kernels/neighbourhood.h"
 #include "engine/kernelthreads.h"
 
 #include <algorithm>

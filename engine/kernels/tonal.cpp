@@ -5,7 +5,7 @@
 //
 // Layout as in every family file: tables and preparation passes, workers,
 // entries. The point operators use the colour families' worker loops; the
-// neighbourhood operators use the tone-mapping family's luminance map and
+// neighbourhood operators use the shared luminance map and
 // neighbourhood walk.
 
 #include "engine/kernels/tonal.h"
@@ -15,7 +15,7 @@
 #include "engine/imaging/zoom.h"
 #include "engine/MP_calccl.h"
 #include "engine/kernels/colour.h"
-#include "engine/kernels/tonemapping.h"
+#include "engine/kernels/neighbourhood.h"
 #include "engine/imaging/geometry.h"
 #include "engine/MP_kernelframe.h"
 #include "engine/imaging/layer.h"
@@ -688,14 +688,6 @@ int32_t runLocalOperator(const LocalOperator &op, const MP_KernelInfo &row, int 
 // ===========================================================================
 // Shared helpers
 // ===========================================================================
-
-int MP_luminanceWeight16383(float weight)
-{
-    const float f = weight * 16383.0f;
-    if (!(f > 0.0f))
-        return 0;
-    return f < 16383.0f ? (int)f : 16383;
-}
 
 MP_PercentileThresholds MP_calcPercentileThresholds(float s, float m, float l, int64_t pixelCount)
 {
