@@ -351,16 +351,61 @@ bool readShape(CByteReader &in, SBitmapShape &s)
            && in.Get(s.redMask) && in.Get(s.greenMask) && in.Get(s.blueMask) && in.Get(s.dpmX) && in.Get(s.dpmY);
 }
 
+// The bits per pixel FreeImage lays a bitmap of the type out with; 0 for a
+// type or a depth it has no layout for.
+uint32_t layoutBpp(uint32_t type, uint32_t bpp)
+{
+    switch (type) {
+    case FIT_BITMAP:
+        return bpp == 1 || bpp == 4 || bpp == 8 || bpp == 16 || bpp == 24 || bpp == 32 ? bpp : 0;
+    case FIT_UINT16:
+    case FIT_INT16:
+        return 16;
+    case FIT_UINT32:
+    case FIT_INT32:
+    case FIT_FLOAT:
+        return 32;
+    case FIT_DOUBLE:
+    case FIT_RGBA16:
+        return 64;
+    case FIT_RGB16:
+        return 48;
+    case FIT_RGBF:
+        return 96;
+    case FIT_COMPLEX:
+    case FIT_RGBAF:
+        return 128;
+    default:
+        return 0;
+    }
+}
+
+// FreeImage's scan-line length: whole bytes, rounded up to whole words.
+uint64_t layoutPitch(uint64_t width, uint32_t bpp)
+{
+    return ((width * bpp + 7) / 8 + 3) & ~uint64_t(3);
+}
+
+// A shape as FreeImage itself lays it out, within the largest picture and,
+// unless only the description comes, within the pixel bytes the record
+// holds. Checked before anything is allocated: FreeImage clears every byte
+// of a new bitmap, so a damaged shape (no depth, no pitch) would have the
+// program lay out gigabytes before the answer is found wrong.
+bool layoutAccepted(const SBitmapShape &s, uint64_t maxPixels, uint64_t availableBytes, bool headerOnly)
+{
+    if (s.bpp == 0 || layoutBpp(s.type, s.bpp) != s.bpp || s.width == 0 || s.height == 0 || s.width > 0x7FFFFFFF
+        || s.height > 0x7FFFFFFF || uint64_t(s.width) * s.height > maxPixels || s.pitch != layoutPitch(s.width, s.bpp))
+        return false;
+    return headerOnly || uint64_t(s.pitch) * s.height <= availableBytes;
+}
+
 // A bitmap of the shape, or null when FreeImage would lay it out otherwise.
 // Nothing is allocated for pixels the record does not hold: a hostile
 // decoder must not make the program reserve memory by a claimed size.
 // A header-only shape allocates no pixels at all.
 BitmapPtr allocateShape(const SBitmapShape &s, uint64_t maxPixels, uint64_t availableBytes, bool headerOnly = false)
 {
-    if (s.type > FIT_RGBAF || s.width == 0 || s.height == 0 || s.width > 0x7FFFFFFF || s.height > 0x7FFFFFFF
-        || uint64_t(s.width) * s.height > maxPixels
-        || (!headerOnly && uint64_t(s.pitch) * s.height > availableBytes)
-        || uint64_t(s.width) * s.bpp > uint64_t(s.pitch) * 8)
+    if (!layoutAccepted(s, maxPixels, availableBytes, headerOnly))
         return nullptr;
     const auto type = static_cast<FREE_IMAGE_TYPE>(s.type);
     BitmapPtr bitmap(headerOnly ? FreeImage_AllocateHeaderT(TRUE, type, int(s.width), int(s.height), int(s.bpp),

@@ -62,10 +62,12 @@ FIBITMAP *CLoadThread::Accept(const CPictureFile::SRead &read) const
     if (read.IsFenceFailure())
         ReportNotAPicture();
     else if (read.m_pBitmap && !read.m_strDamage.isEmpty())
+        // As an error: only errors keep the progress window open with its
+        // log; a warning would vanish with the window unread.
         CProgressReport::AddMessage(1,
                                     tr("Datei ist unvollständig oder beschädigt") + QStringLiteral(": ")
                                         + CExposure::ExtractFileName(m_strPath),
-                                    1);
+                                    2);
     return read.m_pBitmap;
 }
 

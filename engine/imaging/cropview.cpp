@@ -1,13 +1,51 @@
-// Caption shadow of the crop feature.
+// The crop window's view and the caption shadow of the crop feature.
 
 #include "engine/imaging/cropview.h"
 
 #include "engine/MP_calc.h"
+#include "engine/imaging/viewframe.h"
 #include "engine/kernelthreads.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace {
+
+struct CropViewArgs
+{
+    MP_ViewFrame frame;
+    // The selection in view pixels; pixels strictly inside keep their colour.
+    int selLeft = 0;
+    int selTop = 0;
+    int selRight = 0;
+    int selBottom = 0;
+    int width = 0;
+    int height = 0;
+    int viewWidth = 0;
+    const uint16_t *picture = nullptr;
+    uint32_t *view = nullptr;
+};
+
+// A selection edge in view pixels: start + round((extent - 1) x v), moved by
+// shift. A value far outside 0..1 (or NaN) from a hand-made call only has to
+// lie beyond the frame.
+int selectionEdge(int start, int extent, float v, int shift)
+{
+    const float clamped = v > -1.0f ? std::min(v, 2.0f) : -1.0f;
+    return start + MP_f2int(static_cast<float>(extent - 1) * clamped) + shift;
+}
+
+void writeFrame(float *out, int edge, int size)
+{
+    if (out)
+        *out = static_cast<float>(edge) / static_cast<float>(size);
+}
+
+void writeMissing(float *out)
+{
+    if (out)
+        *out = -1.0f;
+}
 
 struct ShadowArgs
 {
@@ -47,6 +85,72 @@ int shadowFactor(const ShadowArgs &a, int u, int v)
 } // namespace
 
 extern "C" {
+
+void MP_task_previewCropView(TaskFuncParams params)
+{
+    const CropViewArgs &a = *static_cast<const CropViewArgs *>(params.shared);
+    const MP_ViewFrame &f = a.frame;
+    const float fw = static_cast<float>(f.Width());
+    const float fh = static_cast<float>(f.Height());
+    for (int y = params.y0; y < params.y1; ++y) {
+        const int sy = std::min(static_cast<int>(static_cast<float>(y - f.top) / fh * static_cast<float>(a.height)),
+                                a.height - 1);
+        const uint16_t *source = a.picture + static_cast<size_t>(sy) * static_cast<size_t>(a.width) * 3;
+        uint32_t *out = a.view + static_cast<size_t>(y) * static_cast<size_t>(a.viewWidth);
+        const bool rowInside = a.selTop < y && y < a.selBottom;
+        for (int x = f.left; x < f.right; ++x) {
+            const int sx =
+                std::min(static_cast<int>(static_cast<float>(x - f.left) / fw * static_cast<float>(a.width)),
+                         a.width - 1);
+            const uint16_t *p = source + static_cast<size_t>(sx) * 3;
+            uint32_t r = p[0] >> 8;
+            uint32_t g = p[1] >> 8;
+            uint32_t b = p[2] >> 8;
+            if (!(rowInside && a.selLeft < x && x < a.selRight)) {
+                // Half the luminance, lifted by 16.
+                r = g = b = (((r + 2 * g + b) >> 2) + 32) >> 1;
+            }
+            out[x] = 0xFF000000u | r << 16 | g << 8 | b;
+        }
+    }
+}
+
+int MP_UI_previewCropView(int viewWidth, int viewHeight, uint32_t *view, int width, int height,
+                          const uint16_t *picture, float left, float top, float right, float bottom,
+                          float *frameLeft, float *frameTop, float *frameRight, float *frameBottom)
+{
+    if (!view || !picture || viewWidth < 1 || viewHeight < 1 || width < 1 || height < 1) {
+        for (float *out : {frameLeft, frameTop, frameRight, frameBottom})
+            writeMissing(out);
+        return 0;
+    }
+    const bool paint = !frameLeft || !frameTop || !frameRight;
+    CropViewArgs a;
+    a.frame = MP_fitPictureInView(viewWidth, viewHeight, width, height);
+    const MP_ViewFrame &f = a.frame;
+    if (paint) {
+        a.selLeft = selectionEdge(f.left, f.Width(), left, left >= 0.5f ? -1 : 0);
+        a.selTop = selectionEdge(f.top, f.Height(), top, top >= 0.5f ? -1 : 0);
+        a.selRight = selectionEdge(f.left, f.Width(), right, right <= 0.5f ? 1 : 0);
+        a.selBottom = selectionEdge(f.top, f.Height(), bottom, bottom <= 0.5f ? 1 : 0);
+        a.width = width;
+        a.height = height;
+        a.viewWidth = viewWidth;
+        a.picture = picture;
+        a.view = view;
+        MP_EngineLock lock;
+        MP_paintAroundFrame(view, viewWidth, viewHeight, f);
+        TaskFuncParams params;
+        params.shared = &a;
+        MP_QueueBands(MP_task_previewCropView, params, f.top, f.bottom, MP_idealThreadCount);
+        C_WaitTasks();
+    }
+    writeFrame(frameLeft, f.left, viewWidth);
+    writeFrame(frameTop, f.top, viewHeight);
+    writeFrame(frameRight, f.right, viewWidth);
+    writeFrame(frameBottom, f.bottom, viewHeight);
+    return 1;
+}
 
 void MP_task_calcCropViewShadowedText(TaskFuncParams params)
 {

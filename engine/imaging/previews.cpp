@@ -2,6 +2,7 @@
 
 #include "engine/MP_calc.h"
 #include "engine/imaging/samplers.h"
+#include "engine/imaging/viewframe.h"
 #include "engine/kernelthreads.h"
 
 #include <algorithm>
@@ -156,11 +157,16 @@ int32_t WeightTerm(const uint16_t *automatic, const int16_t *manual, size_t inde
 
 } // namespace
 
+int32_t MP_displayGammaEntry(int i, float gamma)
+{
+    return static_cast<int32_t>(std::pow(static_cast<float>(i) / 65535.0f, gamma) * 65535.0f);
+}
+
 void MP_buildDisplayGammaTable(int32_t *table)
 {
     const float gamma = MP_UI_GetHDRGammaValue();
     for (int i = 0; i < MP_TABLE_SIZE; ++i)
-        table[i] = static_cast<int32_t>(std::pow(static_cast<float>(i) / 65535.0f, gamma) * 65535.0f);
+        table[i] = MP_displayGammaEntry(i, gamma);
 }
 
 uint32_t MP_limitColor(uint16_t r, uint16_t g, uint16_t b)
@@ -354,38 +360,13 @@ int MP_UI_previewTextureView(int width, int height, uint32_t *out, int slot)
     const int th = MP_UI_GetTextureSizeY(slot);
     if (out == nullptr || texture == nullptr || width < 1 || height < 1 || tw < 1 || th < 1)
         return 0;
-    const float fw = static_cast<float>(height) * static_cast<float>(tw) / static_cast<float>(th);
-    const int fitWidth = fw < static_cast<float>(width) + 1.0f ? static_cast<int>(fw) : width + 1;
-    int left = 0, right = width, top = 0, bottom = height;
-    if (fitWidth > width) {
-        const int fh = static_cast<int>(static_cast<float>(th) * static_cast<float>(width) / static_cast<float>(tw));
-        top = (height - fh) / 2;
-        bottom = top + fh;
-    } else {
-        left = (width - fitWidth) / 2;
-        right = left + fitWidth;
-    }
-    left = std::clamp(left, 0, width);
-    right = std::clamp(right, 0, width);
-    top = std::clamp(top, 0, height);
-    bottom = std::clamp(bottom, 0, height);
-
-    const uint32_t background = OPAQUE | (static_cast<uint32_t>(MP_UI_GetBackgroundColor()) & 0xFFFFFFu);
-    for (int y = 0; y < height; ++y) {
-        uint32_t *row = out + static_cast<size_t>(y) * static_cast<size_t>(width);
-        if (y < top || y >= bottom) {
-            std::fill(row, row + width, background);
-        } else {
-            std::fill(row, row + left, background);
-            std::fill(row + right, row + width, background);
-        }
-    }
-
-    STextureView args{left,   right, top, bottom, right - left, bottom - top, tw, th, width, MP_UI_GetTextureTyp(slot),
-                      texture, out};
+    const MP_ViewFrame frame = MP_fitPictureInView(width, height, tw, th);
+    MP_paintAroundFrame(out, width, height, frame);
+    STextureView args{frame.left,      frame.right, frame.top, frame.bottom, frame.Width(), frame.Height(), tw, th,
+                      width,           MP_UI_GetTextureTyp(slot), texture,   out};
     TaskFuncParams task;
     task.shared = &args;
-    MP_QueueBands(MP_task_previewTextureView, task, top, bottom, MP_idealThreadCount);
+    MP_QueueBands(MP_task_previewTextureView, task, frame.top, frame.bottom, MP_idealThreadCount);
     C_WaitTasks();
     return 1;
 }

@@ -20,6 +20,8 @@ struct TaskFuncParams;
 // The display gamma table: T[i] = (int)(powf(i / 65535, gamma) x 65535) for
 // the 65536 values, gamma the engine's HDR gamma.
 void MP_buildDisplayGammaTable(int32_t *table);
+// One entry of that table.
+int32_t MP_displayGammaEntry(int i, float gamma);
 
 // The clipping-warning colour 0xRRGGBB of an RGB16 pixel: with s = R + 2G + B,
 // highlights (s / 4 above 57343) yellow turning red, shadows (s / 4 at most

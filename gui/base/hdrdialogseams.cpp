@@ -11,11 +11,11 @@ HDRDialogSeams::ExecAnswer HDRDialogSeams::s_Exec;
 HDRDialogSeams::ExitAnswer HDRDialogSeams::s_Exit;
 
 QString HDRDialogSeams::GetSaveFileName(QWidget *parent, const QString &caption, const QString &path,
-                                        const QString &filter, QString *selectedFilter)
+                                        const QString &filter, QString *selectedFilter, QFileDialog::Options options)
 {
     if (s_SaveFileName)
         return s_SaveFileName(parent, caption, path, filter, selectedFilter);
-    return QFileDialog::getSaveFileName(parent, caption, path, filter, selectedFilter);
+    return QFileDialog::getSaveFileName(parent, caption, path, filter, selectedFilter, options);
 }
 
 QStringList HDRDialogSeams::GetOpenFileNames(QWidget *parent, const QString &caption, const QString &path,

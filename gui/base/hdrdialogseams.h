@@ -3,6 +3,7 @@
 // that tests can answer them without a dialog waiting for a user. Without an
 // answer set, the real dialog runs.
 
+#include <QFileDialog>
 #include <QString>
 #include <QStringList>
 
@@ -25,8 +26,10 @@ public:
     // Ends the process with a code.
     using ExitAnswer = std::function<void(int)>;
 
+    // The options reach only the real dialog.
     static QString GetSaveFileName(QWidget *parent, const QString &caption, const QString &path,
-                                   const QString &filter, QString *selectedFilter);
+                                   const QString &filter, QString *selectedFilter,
+                                   QFileDialog::Options options = {});
     static QStringList GetOpenFileNames(QWidget *parent, const QString &caption, const QString &path,
                                         const QString &filter, QString *selectedFilter);
     static int Exec(QDialog &dialog);

@@ -257,6 +257,10 @@ void HDRMainWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    if (!MayCloseDocument()) {
+        event->ignore();
+        return;
+    }
     if (m_pPostProcessingDockWidget)
         m_pPostProcessingDockWidget->CollapsiblesToSettings();
     if (showFullscreenAct->isChecked())

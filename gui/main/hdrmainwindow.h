@@ -207,6 +207,12 @@ public:
     void openProjectFile();
     // 1 saved, 0 not saved (or closed), -1 cancelled.
     int askToSaveProject(bool withCancel);
+    // Unsaved work (hdrmainwindow_unsaved.cpp). Whether closing the document
+    // asks first: a document with unsaved changes while asking is on.
+    bool IsDocumentChanged() const;
+    // Asks about unsaved changes before the window closes; true when it may
+    // close: nothing to ask, "Nein", or "Ja" and the project was saved.
+    bool MayCloseDocument();
     // Copies a folder tree; true when every entry was copied. Links are
     // copied as files are, never followed into.
     static bool copyDir(const QString &source, const QString &destination, bool overwrite);
@@ -336,6 +342,9 @@ public:
     int m_iUndoLevel = -1;
     int m_iHighestUndoLevel = -1;
     int m_iChangeCounter = 0;
+    // While set, recalculations that change no part of the project (those of
+    // a result save) do not mark the document as changed.
+    bool m_bDocumentChangesIgnored = false;
     int SaveMode = SAVE_MODE_DEFAULT;
     QString m_sUserFolder;
 

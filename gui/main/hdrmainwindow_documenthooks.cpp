@@ -23,11 +23,17 @@ bool InGuiThread(const HDRMainWindow *window)
     return QThread::currentThread() == window->thread();
 }
 
+// Whether a merge or chain run of this thread changes the shown document.
+bool ChangesDocument(const HDRMainWindow *window)
+{
+    return InGuiThread(window) && !window->m_bDocumentChangesIgnored;
+}
+
 } // namespace
 
 void HDRMainWindow::MarkDocumentChanged()
 {
-    if (!InGuiThread(this))
+    if (!ChangesDocument(this))
         return;
     saveProjectAct->setEnabled(true);
     if (++m_iChangeCounter > 2 && m_pTimelineDock)
@@ -37,14 +43,14 @@ void HDRMainWindow::MarkDocumentChanged()
 
 void HDRMainWindow::EnableSaveProjectAction()
 {
-    if (InGuiThread(this) && saveProjectAct)
+    if (ChangesDocument(this) && saveProjectAct)
         saveProjectAct->setEnabled(true);
 }
 
 int HDRMainWindow::IncrementChangeCounter()
 {
     // Zero keeps the caller from unselecting the timeline.
-    if (!InGuiThread(this))
+    if (!ChangesDocument(this))
         return 0;
     return ++m_iChangeCounter;
 }

@@ -253,7 +253,7 @@ bool HDRMainWindow::newProject()
     if (!m_pExposureSeries)
         return true;
     MP_UI_SetDisplayGammaHDRMode(0);
-    if (MP_UI_GetAskForSaveProjectMode() && saveProjectAct->isEnabled() && askToSaveProject(true) == -1)
+    if (IsDocumentChanged() && askToSaveProject(true) == -1)
         return false;
 
     ClearAllSelectedExposureDockStates();

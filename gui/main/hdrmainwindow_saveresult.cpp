@@ -2,6 +2,8 @@
 // (the merged HDR result or the post-processing output) goes to the result
 // file writer inside a progress window, after the crop window and a save
 // dialog that starts in the remembered folder with the remembered format.
+// An existing file, above all the opened picture itself, is replaced only
+// after the user agreed.
 #include "gui/main/hdrmainwindow.h"
 
 #include "engine/MP_calc.h"
@@ -23,6 +25,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QSettings>
 #include <QToolButton>
 
@@ -106,6 +109,79 @@ QString FirstSuffixOf(const QString &filter)
     return match.hasMatch() ? match.captured(1) : QString();
 }
 
+QString Tr(const char *text)
+{
+    return QCoreApplication::translate("HDRMainWindow", text);
+}
+
+// The dialogs of some desktops add no extension: the chosen filter's first one.
+QString WithFilterSuffix(const QString &path, const QString &selectedFilter)
+{
+    if (!QFileInfo(path).suffix().isEmpty())
+        return path;
+    return path + FirstSuffixOf(selectedFilter);
+}
+
+// Whether a picture of the series was loaded from file.
+bool IsPictureOf(const CExposureSeries &series, const QFileInfo &file)
+{
+    const QString target = file.canonicalFilePath();
+    for (const CExposure *exposure : series.m_vecExposures)
+        if (!exposure->m_strFilePath.isEmpty() && QFileInfo(exposure->m_strFilePath).canonicalFilePath() == target)
+            return true;
+    return false;
+}
+
+// True when the result may be written to path: no file is there, or the
+// user agreed to replace it. A path no format takes, or a folder, is left to
+// the writer, which writes nothing there and reports it.
+bool MayWriteResult(QWidget *parent, const CExposureSeries &series, const QString &path)
+{
+    const std::optional<SResultFormat> format = CResultWriter::FormatOf(path, SAVE_QUALITY);
+    if (!format)
+        return true;
+    const QFileInfo target(format->m_strFilePath);
+    if (!target.exists() || target.isDir())
+        return true;
+    const QString name = target.fileName();
+    const QString text =
+        IsPictureOf(series, target)
+            ? Tr("„%1“ ist das geöffnete Bild. Durch das Ergebnis ersetzen? Das Original geht dabei verloren.")
+            : Tr("„%1“ ist bereits vorhanden. Ersetzen?");
+    HDRMessageBox box(parent, QMessageBox::Warning, Tr("Warnung"), text.arg(name), Tr("Ja"), Tr("Nein"));
+    HDRDialogSeams::Exec(box);
+    return box.YesClicked();
+}
+
+// Asks for the result's file until the user picks one that may be written;
+// empty when the dialog was cancelled. The dialog itself does not ask about
+// an existing file: the name it returns may still lack its ending.
+QString ChooseResultPath(HDRMainWindow &window, int lastFormat, const QString &resultFolder)
+{
+    const QString folder =
+        resultFolder.isEmpty() ? window.pathfromFolderSettings(QStringLiteral("lastDialogPath")) : resultFolder;
+    QString name = window.m_pExposureSeries->GetMergedFilename(100);
+    if (name.isEmpty())
+        name = Tr("MyImage");
+    // Without a remembered folder the name alone: the dialog then starts in
+    // the folder the program was started from, not at the file system's root.
+    QString start = folder.isEmpty() ? name : folder + QLatin1Char('/') + name;
+    QString selectedFilter = PreselectedFilter(lastFormat);
+    for (;;) {
+        const QString path =
+            HDRDialogSeams::GetSaveFileName(&window, Tr("Ergebnisbild speichern"), start,
+                                            HDRMainWindow::ResultFilterList(), &selectedFilter,
+                                            QFileDialog::DontConfirmOverwrite);
+        if (path.isEmpty())
+            return path;
+        const QString withSuffix = WithFilterSuffix(path, selectedFilter);
+        if (MayWriteResult(&window, *window.m_pExposureSeries, withSuffix))
+            return withSuffix;
+        // "Nein": back to the dialog with the refused name.
+        start = withSuffix;
+    }
+}
+
 } // namespace
 
 QString HDRMainWindow::ResultFilterList()
@@ -133,25 +209,9 @@ void HDRMainWindow::saveResultImage(QString path, bool sendTo)
                 return;
         }
         const QString resultFolder = m_pOptionsWindow->GetPath(HDROptionsWindow::PATH_RESULTS);
-        const QString folder =
-            resultFolder.isEmpty() ? pathfromFolderSettings(QStringLiteral("lastDialogPath")) : resultFolder;
-        QString name = m_pExposureSeries->GetMergedFilename(100);
-        if (name.isEmpty())
-            name = tr("MyImage");
-        QString selectedFilter = PreselectedFilter(lastFormat);
-        // Without a remembered folder the name alone: the dialog then starts in
-        // the folder the program was started from, not at the file system's root.
-        const QString start = folder.isEmpty() ? name : folder + QLatin1Char('/') + name;
-        path = HDRDialogSeams::GetSaveFileName(this, tr("Ergebnisbild speichern"), start, ResultFilterList(),
-                                               &selectedFilter);
+        path = ChooseResultPath(*this, lastFormat, resultFolder);
         if (path.isEmpty())
             return;
-        // The dialogs of some desktops add no extension: the chosen filter's first one.
-        if (QFileInfo(path).suffix().isEmpty()) {
-            const QString suffix = FirstSuffixOf(selectedFilter);
-            if (!suffix.isEmpty())
-                path += suffix;
-        }
         if (resultFolder.isEmpty() && !sendTo)
             pathToFolderSettings(path, QStringLiteral("lastDialogPath"), true);
     }
@@ -161,6 +221,9 @@ void HDRMainWindow::saveResultImage(QString path, bool sendTo)
             WriteLastSaveFormat(index);
     }
 
+    // A result file is no part of the project: the recalculations at full
+    // size and back leave the document as it was.
+    const QScopedValueRollback<bool> keepDocument(m_bDocumentChangesIgnored, true);
     bool bLeftPreviewMode = false;
     if (COptions::getInstance()->m_bPreviewMode && MP_UI_GetPreviewScalingFactor() < 1.0f) {
         HDRMessageBox box(this, QMessageBox::Question, tr("Warnung"),

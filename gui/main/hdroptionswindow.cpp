@@ -221,7 +221,10 @@ void HDROptionsWindow::applyClicked()
 
     const float level = m_pCompressionSlider->GetValueF();
     MP_UI_SetCompressionLevel(static_cast<int>(level * static_cast<float>(COMPRESSION_STEPS)));
-    settings.setValue(QStringLiteral("compression/level"), level);
+    // The position's decimal (0.2), not the single-precision value widened
+    // to double (0.20000000298023224).
+    settings.setValue(QStringLiteral("compression/level"),
+                      static_cast<double>(m_pCompressionSlider->GetValueInt()) / COMPRESSION_STEPS);
 
     settings.setValue(QStringLiteral("compression/undosave"), m_pUndoSaveCheckBox->isChecked());
     UndoSaveChanged();

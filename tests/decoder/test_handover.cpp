@@ -5,6 +5,7 @@
 #include "decoder/decoderprotocol.h"
 #include "decoder/handover.h"
 
+#include "tests/support/allocationwatch.h"
 #include "tests/support/bitmapcompare.h"
 
 #include <gtest/gtest.h>
@@ -297,6 +298,57 @@ TEST(Handover, DamagedRecordsAreRefusedWithoutHarm)
         }
     }
     EXPECT_FALSE(DEC_ReadAnswer(nullptr, 0, kMaxPixels, received, &bitmap));
+}
+
+// A shape FreeImage would not lay out (no depth, no pitch, a depth of
+// another type) is refused before anything is allocated: FreeImage clears a
+// new bitmap's every byte, gigabytes for a large declared size.
+TEST(Handover, ShapesFreeImageWouldNotLayOutAllocateNothing)
+{
+    const struct
+    {
+        const char *what;
+        uint32_t type, width, height, bpp, pitch;
+    } cases[] = {
+        {"no depth, no pitch", FIT_BITMAP, 30000, 20000, 0, 0},
+        {"float, no depth", FIT_RGBF, 20000, 20000, 0, 0},
+        {"no pitch", FIT_BITMAP, 30000, 20000, 24, 0},
+        {"pitch of another width", FIT_BITMAP, 30000, 20000, 8, 4},
+        {"depth of another type", FIT_RGB16, 30000, 20000, 8, 30000},
+        {"odd bitmap depth", FIT_BITMAP, 30000, 20000, 12, 45000},
+        {"unknown type", 99, 30000, 20000, 32, 120000},
+        {"no type", FIT_UNKNOWN, 30000, 20000, 8, 30000},
+    };
+    const Bitmap small(FreeImage_Allocate(37, 23, 8));
+    SDecodeAnswer loaded;
+    loaded.m_eOutcome = DECODE_LOADED;
+    const std::vector<uint8_t> bytes = record(loaded, small.get());
+    uint64_t description = 0;
+    std::memcpy(&description, bytes.data() + 4 * 4 + 8 * 4, sizeof(description));
+    const int fd = memfd_create("declaration-shape-test", MFD_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_TRUE(DEC_WriteDeclaration(fd, small.get()));
+    uint32_t declaration[10] = {};
+    ASSERT_EQ(pread(fd, declaration, sizeof(declaration), 0), ssize_t(sizeof(declaration)));
+
+    for (const auto &c : cases) {
+        const uint32_t shape[5] = {c.type, c.width, c.height, c.bpp, c.pitch};
+        std::vector<uint8_t> damaged = bytes;
+        std::memcpy(damaged.data() + description, shape, sizeof(shape));
+        std::memcpy(declaration + 1, shape, sizeof(shape));
+        declaration[9] = 0;
+        for (int i = 0; i < 9; ++i)
+            declaration[9] += declaration[i];
+        ASSERT_EQ(pwrite(fd, declaration, sizeof(declaration), 0), ssize_t(sizeof(declaration)));
+
+        const testsupport::CAllocationWatch watch;
+        SDecodeAnswer received;
+        FIBITMAP *bitmap = nullptr;
+        EXPECT_FALSE(DEC_ReadAnswer(damaged.data(), damaged.size(), kMaxPixels, received, &bitmap)) << c.what;
+        EXPECT_EQ(DEC_PrepareDeclared(fd, kMaxPixels, uint64_t(16) << 30), nullptr) << c.what;
+        EXPECT_LT(watch.Largest(), uint64_t(1) << 20) << c.what;
+    }
+    close(fd);
 }
 
 TEST(DecoderProtocol, RequestRoundTripsAndMalformedCommandLinesAreRejected)

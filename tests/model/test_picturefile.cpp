@@ -306,8 +306,9 @@ TEST_F(PictureFile, HostileFilesNeverTakeTheProgramDownNorTouchItsPicture)
             EXPECT_EQ(FreeImage_GetWidth(bitmap), 64u);
             EXPECT_EQ(FreeImage_GetHeight(bitmap), 48u);
             FreeImage_Unload(bitmap);
-            EXPECT_EQ(levelTexts(1), std::vector<std::string>{"Datei ist unvollständig oder beschädigt: cut.jpg"});
-            EXPECT_TRUE(levelTexts(2).empty());
+            // As an error, so that the progress window waits with its log.
+            EXPECT_EQ(levelTexts(2), std::vector<std::string>{"Datei ist unvollständig oder beschädigt: cut.jpg"});
+            EXPECT_TRUE(levelTexts(1).empty());
         } else {
             EXPECT_EQ(bitmap, nullptr);
             EXPECT_EQ(levelTexts(2), std::vector<std::string>{std::string("Datei ist kein Bild: ") + c.name});

@@ -7,6 +7,7 @@
 #include "gui/postprocessing/hdrpresetsdockwidget.h"
 #include "gui/view/hdrexposuredockwidget.h"
 
+#include <FreeImage.h>
 #include <QThread>
 
 namespace {
@@ -159,4 +160,50 @@ TEST_F(Loading, AMergeOutsideTheGuiThreadNeverMarksTheWindow)
     EXPECT_FALSE(W().saveProjectAct->isEnabled());
     EXPECT_EQ(W().m_iChangeCounter, 0);
     EXPECT_EQ(g_pExposureSeries, nullptr);
+}
+
+TEST_F(Loading, ATruncatedPictureOpensAndTheUserIsToldOnceWhichFile)
+{
+    FIBITMAP *picture = FreeImage_Allocate(64, 48, 24);
+    for (unsigned y = 0; y < 48; ++y) {
+        BYTE *row = FreeImage_GetScanLine(picture, y);
+        for (unsigned x = 0; x < 64 * 3; ++x)
+            row[x] = BYTE(x * 5 + y * 11);
+    }
+    const QString sound = m_Dir.path() + QStringLiteral("/ganz.jpg");
+    ASSERT_TRUE(FreeImage_Save(FIF_JPEG, picture, sound.toLocal8Bit().constData(), 90));
+    FreeImage_Unload(picture);
+    QFile file(sound);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    file.close();
+    const QString cut = m_Dir.path() + QStringLiteral("/abgeschnitten.jpg");
+    QFile cutFile(cut);
+    ASSERT_TRUE(cutFile.open(QIODevice::WriteOnly));
+    cutFile.write(bytes.left(bytes.size() * 6 / 10));
+    cutFile.close();
+
+    const struct
+    {
+        const QString path;
+        const char *message; // nullptr: none
+    } cases[] = {{cut, "Datei ist unvollständig oder beschädigt: abgeschnitten.jpg"}, {sound, nullptr}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        CDialogAnswerer answerer;
+        W().loadImage(c.path);
+        // The picture opens whatever its state.
+        ASSERT_NE(Series(), nullptr);
+        EXPECT_EQ(LoadedName(), QFileInfo(c.path).fileName());
+        if (!c.message) {
+            EXPECT_TRUE(answerer.m_ProgressLogs.isEmpty());
+            continue;
+        }
+        // The progress window kept its log open until "continue".
+        ASSERT_EQ(answerer.m_ProgressLogs.size(), 1);
+        EXPECT_EQ(answerer.m_ProgressLogs.first().count(QString::fromUtf8(c.message)), 1);
+        MP_UI_SetAskForSaveProjectMode(0);
+        W().newProject();
+        MP_UI_SetAskForSaveProjectMode(1);
+    }
 }

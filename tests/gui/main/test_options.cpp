@@ -55,6 +55,13 @@ protected:
     {
         return QSettings(HDROptionsWindow::SettingsPath(), QSettings::IniFormat).allKeys();
     }
+    // The lines of the file as written.
+    static QStringList StoredLines()
+    {
+        QFile file(HDROptionsWindow::SettingsPath());
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))
+                                              : QStringList();
+    }
 
     testsupport::TempHome m_Home;
     std::unique_ptr<HDROptionsWindow> m_pWindow;
@@ -76,6 +83,7 @@ TEST_F(OptionsWindowTest, FirstStartWritesTheCompleteFileAndPushesTheDefaults)
     EXPECT_EQ(keys, expected);
     EXPECT_EQ(StoredValue("external/editor_cs6").toString(), QStringLiteral("com.adobe.photoshop"));
     EXPECT_FLOAT_EQ(StoredValue("compression/level").toFloat(), 0.2f);
+    EXPECT_TRUE(StoredLines().contains(QStringLiteral("level=0.2")));
     EXPECT_EQ(MP_UI_GetCompressionLevel(), 1);
     EXPECT_FLOAT_EQ(MP_UI_GetPreviewSize(), 1.0f);
     EXPECT_EQ(MP_UI_GetPreviewScaleMode(), 0);
@@ -115,6 +123,18 @@ TEST_F(OptionsWindowTest, StoredValuesLoadThroughTheirControls)
         else
             EXPECT_NEAR(stored.toDouble(), c.readBack.toDouble(), 1e-6);
         EXPECT_EQ(StoredKeys().size(), 18);
+    }
+    // The levels as the file shows them.
+    const struct
+    {
+        double stored;
+        const char *line;
+    } levels[] = {{0.5, "level=0.6"}, {0.0, "level=0"}, {0.8, "level=0.8"}};
+    for (const auto &l : levels) {
+        QFile::remove(HDROptionsWindow::SettingsPath());
+        WriteOptions({{QStringLiteral("compression/level"), l.stored}});
+        Start();
+        EXPECT_TRUE(StoredLines().contains(QLatin1String(l.line))) << l.line;
     }
     WriteOptions({{"compression/level", 1.0}});
     Start();

@@ -1,6 +1,7 @@
 // Saving the result picture: the remembered format and folder in
 // "lastsaveformat.ini", the dialog's start path and preselected filter, the
-// name without an extension, and what reaches the file.
+// name without an extension, the question before an existing file is
+// replaced, and what reaches the file.
 
 #include "tests/gui/main/documenttest.h"
 
@@ -244,7 +245,8 @@ TEST_F(SaveResult, AnUnwritableFolderIsReportedAndTheOldFileKept)
 {
     if (geteuid() == 0)
         GTEST_SKIP() << "root writes into read-only folders";
-    CDialogAnswerer answerer;
+    // The user agrees to replace the old file.
+    CDialogAnswerer answerer([](QWidget *modal) { CDialogAnswerer::PressButton(modal, QStringLiteral("Ja")); });
     LoadInHdrView(answerer);
     const QString folder = m_Dir.path() + QStringLiteral("/locked");
     QDir().mkpath(folder);
@@ -259,6 +261,100 @@ TEST_F(SaveResult, AnUnwritableFolderIsReportedAndTheOldFileKept)
     EXPECT_EQ(file.readAll(), QByteArray("old result"));
     ASSERT_EQ(answerer.m_ProgressLogs.size(), 1);
     EXPECT_TRUE(answerer.m_ProgressLogs.first().contains(QStringLiteral("alt.tiff")));
+    EXPECT_EQ(answerer.m_DialogTexts, QStringList{QString::fromUtf8("„alt.tiff“ ist bereits vorhanden. Ersetzen?")});
+}
+
+TEST_F(SaveResult, AnExistingFileIsReplacedOnlyAfterTheUserAgreedAndTheOpenedPictureIsNamed)
+{
+    // A 16-bit TIFF opened from its folder; the dialog then proposes its
+    // folder, its name and "TIF 8-Bit (*.tif)": the picture's own file.
+    const QString source = m_Dir.path() + QStringLiteral("/fotos/Herbstlaub.tif");
+    QDir().mkpath(QFileInfo(source).absolutePath());
+    FIBITMAP *picture = FreeImage_AllocateT(FIT_RGB16, 37, 23);
+    for (unsigned y = 0; y < 23; ++y) {
+        auto *row = reinterpret_cast<FIRGB16 *>(FreeImage_GetScanLine(picture, y));
+        for (unsigned x = 0; x < 37; ++x)
+            row[x] = FIRGB16{WORD(x * 1700), WORD(y * 2800), WORD(40000 - x * y * 30)};
+    }
+    ASSERT_TRUE(FreeImage_Save(FIF_TIFF, picture, source.toLocal8Bit().constData(), TIFF_NONE));
+    FreeImage_Unload(picture);
+    const auto contents = [](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray original = contents(source);
+    {
+        CDialogAnswerer loading;
+        W().loadImage(source);
+    }
+    ASSERT_NE(Series(), nullptr);
+    W().pathToFolderSettings(source, QStringLiteral("lastDialogPath"), true);
+
+    // "Speichern" pressed at once; after "Nein" the dialog comes back with
+    // that name and is cancelled.
+    QStringList starts;
+    HDRDialogSeams::s_SaveFileName = [&starts](QWidget *, const QString &, const QString &path, const QString &,
+                                               QString *) {
+        starts << path;
+        return starts.size() == 1 ? path : QString();
+    };
+    const QString question = QString::fromUtf8(
+        "„Herbstlaub.tif“ ist das geöffnete Bild. Durch das Ergebnis ersetzen? Das Original geht dabei verloren.");
+    {
+        CDialogAnswerer answerer;
+        W().saveResultImage();
+        EXPECT_EQ(answerer.m_DialogTexts, QStringList{question});
+        EXPECT_TRUE(answerer.m_ProgressLogs.isEmpty());
+    }
+    EXPECT_EQ(starts, QStringList({m_Dir.path() + QStringLiteral("/fotos/Herbstlaub"), source}));
+    EXPECT_EQ(contents(source), original);
+    EXPECT_FALSE(StoredFormat().isValid());
+
+    // Another existing file, its name typed without the ending: "Nein", and
+    // the next name, a new one, is written without a question.
+    const QString existing = Png(QStringLiteral("vorhanden.png"));
+    const QByteArray before = contents(existing);
+    const QString fresh = m_Dir.path() + QStringLiteral("/neu.png");
+    starts.clear();
+    HDRDialogSeams::s_SaveFileName = [&](QWidget *, const QString &, const QString &path, const QString &,
+                                         QString *selected) {
+        starts << path;
+        *selected = QStringLiteral("PNG 16-Bit (*.png)");
+        return starts.size() == 1 ? m_Dir.path() + QStringLiteral("/vorhanden") : fresh;
+    };
+    {
+        CDialogAnswerer answerer;
+        W().saveResultImage();
+        EXPECT_EQ(answerer.m_DialogTexts,
+                  QStringList{QString::fromUtf8("„vorhanden.png“ ist bereits vorhanden. Ersetzen?")});
+        EXPECT_TRUE(answerer.m_ProgressLogs.isEmpty());
+    }
+    ASSERT_EQ(starts.size(), 2);
+    EXPECT_EQ(starts[1], existing);
+    EXPECT_EQ(contents(existing), before);
+    EXPECT_TRUE(QFileInfo::exists(fresh));
+    EXPECT_EQ(StoredFormat().toInt(), 7);
+
+    // Agreed: the 8-bit result takes the opened picture's place.
+    starts.clear();
+    HDRDialogSeams::s_SaveFileName = [&starts, &source](QWidget *, const QString &, const QString &path,
+                                                        const QString &, QString *selected) {
+        starts << path;
+        *selected = QStringLiteral("TIF 8-Bit (*.tif)");
+        return source;
+    };
+    {
+        CDialogAnswerer answerer([](QWidget *modal) { CDialogAnswerer::PressButton(modal, QStringLiteral("Ja")); });
+        W().saveResultImage();
+        EXPECT_EQ(answerer.m_DialogTexts, QStringList{question});
+    }
+    EXPECT_EQ(starts.size(), 1);
+    FIBITMAP *written = FreeImage_Load(FIF_TIFF, source.toLocal8Bit().constData(), 0);
+    ASSERT_NE(written, nullptr);
+    EXPECT_EQ(FreeImage_GetImageType(written), FIT_BITMAP);
+    EXPECT_EQ(FreeImage_GetBPP(written), 32u);
+    FreeImage_Unload(written);
+    EXPECT_EQ(StoredFormat().toInt(), 0);
 }
 
 TEST_F(SaveResult, AResultFolderInTheOptionsWinsAndIsNotRemembered)
@@ -299,6 +395,9 @@ TEST_F(SaveResult, InPreviewModeTheQuestionDecidesBetweenPreviewAndFullSize)
     ASSERT_LT(MP_UI_GetPreviewScalingFactor(), 1.0f);
     ASSERT_TRUE(COptions::getInstance()->m_bPreviewMode);
     ASSERT_LT(Series()->m_iPreviewWidth, Series()->m_iWidth);
+    // A saved project: saving a result changes nothing of it.
+    W().saveProjectAct->setEnabled(false);
+    const int changes = W().m_iChangeCounter;
     const struct
     {
         const char *answer;
@@ -325,6 +424,9 @@ TEST_F(SaveResult, InPreviewModeTheQuestionDecidesBetweenPreviewAndFullSize)
         EXPECT_EQ(w, c.width);
         // Preview mode is on again afterwards.
         EXPECT_TRUE(COptions::getInstance()->m_bPreviewMode);
+        EXPECT_FALSE(W().saveProjectAct->isEnabled());
+        EXPECT_EQ(W().m_iChangeCounter, changes);
+        EXPECT_FALSE(W().windowTitle().contains(QLatin1Char('*')));
     }
     // At full scale there is no question.
     MP_UI_SetPreviewSize(1.0f);
