@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 
 namespace {
 
@@ -98,3 +99,17 @@ void MP_SetWidestVectorSet(MP_VectorSet set)
 {
     s_iWidestVectorSet.store((int)set, std::memory_order_relaxed);
 }
+
+// ---------------------------------------------------------------------------
+// Similarity-weighted plane sums in lanes
+// ---------------------------------------------------------------------------
+
+namespace {
+#define MP_LANE_BODY "engine/kernels/neighbourhood_lanes.inc"
+#include "engine/kernels/lanebuilds.inc"
+} // namespace
+
+MP_LANE_DISPATCH(MP_sumPlaneLanes, sumPlaneLanes,
+                 (const MP_NeighbourhoodWalk &walk, const uint16_t *plane, int x, int y, const int *L, float c,
+                  MP_LaneGroup group, MP_PlaneSums *out),
+                 (walk, plane, x, y, L, c, group, out))

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 
 // ---------------------------------------------------------------------------
 // Table indices
@@ -290,6 +292,16 @@ template <class VisitRow>
 // Neighbouring pixels in lanes
 // ---------------------------------------------------------------------------
 
+// Sixteen lanes of the generic vectors, which every build of the lane bodies
+// (engine/kernels/lanebuilds.inc) compiles for its own registers.
+constexpr int MP_LANES16 = 16;
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
+typedef float MP_Floats16 __attribute__((vector_size(4 * MP_LANES16)));
+typedef int MP_Ints16 __attribute__((vector_size(4 * MP_LANES16)));
+typedef uint16_t MP_Words16 __attribute__((vector_size(2 * MP_LANES16)));
+#pragma GCC diagnostic pop
+
 // How a group of Lanes neighbouring pixels x, x + 1, .. of a row can be
 // summed at once: Interior when all lie in the interior columns (every
 // sample of every lane is inside the picture), Cut when each lane can leave
@@ -355,6 +367,31 @@ inline void MP_cutLaneSamples(const uint16_t *samples, const uint16_t *rgb, int 
 }
 
 // ---------------------------------------------------------------------------
+// Similarity-weighted plane sums in lanes
+// ---------------------------------------------------------------------------
+
+// The pixels whose plane sums are taken at once.
+constexpr int MP_PLANE_LANES = MP_LANES16;
+
+// What the single walk of a pixel of luminance index L adds up over a
+// 16-bit plane, in float and in the walk's order: each sample v of spatial
+// weight s (localexp) weighs w = s x r with the range factor
+// r = 1 / (|L - v| x (1 / 65535) + c), the entries of MP_fillRangeTable;
+// m_fWeight sums w, m_fValue sums v x w.
+struct MP_PlaneSums
+{
+    float m_fWeight[MP_PLANE_LANES];
+    float m_fValue[MP_PLANE_LANES];
+};
+
+// The sums of the pixels x .. x + MP_PLANE_LANES - 1 of row y (a group
+// MP_laneGroup calls Interior or Cut), L their indices 0..65535, c the range
+// constant. The same bits as the single walk's sums of each pixel, in the
+// widest build MP_vectorSet() allows.
+void MP_sumPlaneLanes(const MP_NeighbourhoodWalk &walk, const uint16_t *plane, int x, int y, const int *L,
+                      float c, MP_LaneGroup group, MP_PlaneSums *out);
+
+// ---------------------------------------------------------------------------
 // Instruction sets of the lane sums
 // ---------------------------------------------------------------------------
 
@@ -377,3 +414,21 @@ void MP_SetWideVectorsAllowed(bool allowed);
 // Test seam: the widest set the sums may take (the processor's own widest
 // still limits them).
 void MP_SetWidestVectorSet(MP_VectorSet set);
+
+// A function Name Params that calls Body Args in the widest build of the lane
+// bodies (engine/kernels/lanebuilds.inc) that MP_vectorSet() allows.
+#define MP_LANE_DISPATCH(Name, Body, Params, Args)                                                               \
+    void Name Params                                                                                             \
+    {                                                                                                            \
+        switch (MP_vectorSet()) {                                                                                \
+        case MP_VectorSet::Avx512:                                                                               \
+            mp_lanes_avx512::Body Args;                                                                          \
+            return;                                                                                              \
+        case MP_VectorSet::Avx2:                                                                                 \
+            mp_lanes_avx2::Body Args;                                                                            \
+            return;                                                                                              \
+        case MP_VectorSet::Base:                                                                                 \
+            break;                                                                                               \
+        }                                                                                                        \
+        mp_lanes_base::Body Args;                                                                                \
+    }
