@@ -1,7 +1,7 @@
 // The drawing operators on a 24-megapixel picture, run by name through the
 // execution manager as the chain runs them: the lens flare, rain and snow at
-// "Dichte" 1 (snow from a generated 576 x 640 flake atlas, which the program
-// leaves empty) and the polar light, each at the catalogue defaults
+// "Dichte" 1 (snow with the flake atlas the program ships, read during the
+// untimed first run) and the polar light, each at the catalogue defaults
 // otherwise. Every iteration also copies the picture once (which puts the
 // source back for the kernel); the counter "x copy" is the kernel's time over
 // that copy's. An untimed run before the iterations grows the engine's
@@ -9,12 +9,11 @@
 
 #include "bench_support.h"
 
+#include "model/texturefiles.h"
 #include "tests/engine/catalogue_defaults.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -42,39 +41,16 @@ const std::vector<uint16_t> &sourcePicture()
     return picture;
 }
 
-// Soft discs in the sprite cells and stripes in the pattern column; only
-// green is read.
-void fillSnowAtlas()
-{
-    constexpr int width = 576;
-    constexpr int height = 640;
-    MP_UI_AllocTextureData(32, width, height, 6, 1);
-    uint16_t *t = MP_UI_GetTexturePointer(32);
-    if (!t)
-        return;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const float cx = (float)(x % 64) - 31.5f;
-            const float cy = (float)(y % 64) - 31.5f;
-            const float g = x >= 512 ? 0.5f + 0.5f * std::sin(0.2f * (float)(x + 2 * y))
-                                     : std::fmax(0.0f, 1.0f - std::hypot(cx, cy) / 28.0f);
-            uint16_t *p = t + ((size_t)y * width + x) * 3;
-            p[0] = p[2] = 0;
-            p[1] = (uint16_t)(65535.0f * g);
-        }
-    }
-}
-
 void BM_Drawing(benchmark::State &state, const DrawCase *c)
 {
     startEngine(0.5f);
-    fillSnowAtlas();
+    CTextureFiles::RegisterLoader();
     MP_Params record = chainRecord();
     enginetest::fillCatalogueDefaults(c->m_pKernel, &record);
     if (c->m_fDensity >= 0.0f)
         record.p[0][0] = c->m_fDensity;
     runKernelAgainstCopy(state, c->m_pKernel, sourcePicture(), record);
-    MP_UI_AllocTextureData(32, 0, 0, 6, 1); // the slot empty again
+    MP_UI_SetTextureLoader(nullptr);
 }
 
 const bool s_Registered = [] {

@@ -229,6 +229,14 @@ int MP_UI_GetTextureSizeY(int slot);
 int MP_UI_GetTextureTyp(int slot);
 // Sum of width x height x 6 over the slots holding data.
 double MP_UI_GetTextureMemory();
+// Fills an empty slot the first time one of the getters above is asked for
+// it: the application registers a loader that reads the slot's texture file;
+// nullptr unregisters. The loader runs in the asking thread under the engine
+// lock, usually inside a kernel run, so it must neither report progress nor
+// process events. It is asked once per slot until the slot is freed; a slot
+// it leaves empty stays empty.
+using MP_TextureLoader = void (*)(int slot);
+void MP_UI_SetTextureLoader(MP_TextureLoader loader);
 
 // ---------------------------------------------------------------------------
 // Shared scratch buffer: grows only, content not kept across growth

@@ -13,8 +13,10 @@
 #include <QString>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <vector>
 
 uint16_t *MP_texturePointer[MP_TEXTURE_SLOTS] = {};
@@ -35,6 +37,29 @@ uint32_t MP_randomseed = 0x7F3DCB49u;
 bool isSlot(int slot)
 {
     return slot >= 0 && slot < MP_TEXTURE_SLOTS;
+}
+
+std::atomic<MP_TextureLoader> s_pTextureLoader{nullptr};
+// Slots the loader was asked for since they were last freed.
+bool s_bTextureAsked[MP_TEXTURE_SLOTS] = {};
+
+void forgetTextureRequests()
+{
+    std::fill(std::begin(s_bTextureAsked), std::end(s_bTextureAsked), false);
+}
+
+// An empty slot goes to the loader once. The mark comes first: a loader that
+// reads the slot back through a getter is not asked again.
+void loadOnFirstUse(int slot)
+{
+    const MP_TextureLoader loader = s_pTextureLoader.load(std::memory_order_acquire);
+    if (!loader || MP_texturePointer[slot])
+        return;
+    MP_EngineLock lock;
+    if (MP_texturePointer[slot] || s_bTextureAsked[slot])
+        return;
+    s_bTextureAsked[slot] = true;
+    loader(slot);
 }
 
 // Linux hands out any size and fails later on first touch; a request beyond
@@ -72,6 +97,7 @@ void MP_UI_InitTexturesData()
         MP_textureSizeX[i] = -1;
         MP_textureSizeY[i] = -1;
     }
+    forgetTextureRequests();
 }
 
 void MP_UI_FreeTexturesData()
@@ -83,6 +109,8 @@ void MP_UI_FreeTexturesData()
         MP_textureSizeX[i] = -1;
         MP_textureSizeY[i] = -1;
     }
+    // A freed slot is loaded again when a kernel next needs it.
+    forgetTextureRequests();
 }
 
 void MP_UI_AllocTextureData(int slot, int width, int height, int bytesPerPixel, int type)
@@ -121,10 +149,43 @@ void MP_UI_SetTextureNeeded(int slot, int flag)
 }
 
 int MP_UI_GetTextureNeeded(int slot) { return isSlot(slot) ? MP_textureNeeded[slot] : 0; }
-uint16_t *MP_UI_GetTexturePointer(int slot) { return isSlot(slot) ? MP_texturePointer[slot] : nullptr; }
-int MP_UI_GetTextureSizeX(int slot) { return isSlot(slot) ? MP_textureSizeX[slot] : -1; }
-int MP_UI_GetTextureSizeY(int slot) { return isSlot(slot) ? MP_textureSizeY[slot] : -1; }
-int MP_UI_GetTextureTyp(int slot) { return isSlot(slot) ? MP_textureTyp[slot] : -1; }
+
+uint16_t *MP_UI_GetTexturePointer(int slot)
+{
+    if (!isSlot(slot))
+        return nullptr;
+    loadOnFirstUse(slot);
+    return MP_texturePointer[slot];
+}
+
+int MP_UI_GetTextureSizeX(int slot)
+{
+    if (!isSlot(slot))
+        return -1;
+    loadOnFirstUse(slot);
+    return MP_textureSizeX[slot];
+}
+
+int MP_UI_GetTextureSizeY(int slot)
+{
+    if (!isSlot(slot))
+        return -1;
+    loadOnFirstUse(slot);
+    return MP_textureSizeY[slot];
+}
+
+int MP_UI_GetTextureTyp(int slot)
+{
+    if (!isSlot(slot))
+        return -1;
+    loadOnFirstUse(slot);
+    return MP_textureTyp[slot];
+}
+
+void MP_UI_SetTextureLoader(MP_TextureLoader loader)
+{
+    s_pTextureLoader.store(loader, std::memory_order_release);
+}
 
 double MP_UI_GetTextureMemory()
 {

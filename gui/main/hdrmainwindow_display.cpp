@@ -13,6 +13,7 @@
 #include "gui/view/hdrexposuredockwidget.h"
 #include "gui/view/hdrimagepreview.h"
 #include "model/exposureseries.h"
+#include "model/postprocessing.h"
 #include "platform/log.h"
 
 #include <QAction>
@@ -156,14 +157,22 @@ unsigned short *HDRMainWindow::GetActualMasterBuffer(int *width, int *height)
 
 unsigned short *HDRMainWindow::GetActualPPBuffer(int *width, int *height)
 {
-    // The chains' output buffer comes with the processing chain.
-    return NoBuffer(width, height);
+    // The current chain's output, while the post-processing view shows it.
+    unsigned short *buffer = CPostProcessing::GetBuffer();
+    const QSize size = CPostProcessing::GetBufferSize();
+    if (!m_pExposureSeries || !m_pCurrentPostProcessing || IsHDRView() || !buffer || size.isEmpty())
+        return NoBuffer(width, height);
+    *width = size.width();
+    *height = size.height();
+    return buffer;
 }
 
 unsigned short *HDRMainWindow::GetActualResultBuffer(int *width, int *height)
 {
-    if (!m_pExposureSeries || !IsHDRView())
+    if (!m_pExposureSeries)
         return NoBuffer(width, height);
+    if (!IsHDRView())
+        return GetActualPPBuffer(width, height);
     return WorkingBuffer(*m_pExposureSeries, width, height);
 }
 

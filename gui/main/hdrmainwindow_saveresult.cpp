@@ -261,7 +261,9 @@ void HDRMainWindow::saveResultImage(QString path, bool sendTo)
     const QString source = m_pExposureSeries->m_pMaster ? m_pExposureSeries->m_pMaster->m_strFilePath : QString();
     const SCropData *cropData =
         (crop.m_Data.m_bHasSelection || !crop.m_Data.m_strText.isEmpty()) ? &crop.m_Data : nullptr;
-    CResultWriter::SaveImageFile(path, picture, SAVE_QUALITY, isHdrResult, width, height, source, cropData);
+    // The crop window lays out the caption the writer burns in.
+    CResultWriter::SaveImageFile(path, picture, SAVE_QUALITY, isHdrResult, width, height, source, cropData,
+                                 m_pCropWindow);
 
     if (bLeftPreviewMode)
         m_pImagePreview->PreviewModeButton()->toggle();

@@ -9,22 +9,20 @@
 #include "gui/main/hdroperatordockwidget.h"
 #include "gui/postprocessing/hdrpresetsdockwidget.h"
 #include "gui/view/hdrimagepreview.h"
+#include "model/texturefiles.h"
 #include "platform/log.h"
 #include "platform/paths.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QShortcut>
 #include <QToolButton>
 
 #include <algorithm>
-#include <cstring>
 #include <utility>
-#include <vector>
 
 namespace {
 
@@ -67,33 +65,6 @@ void ReadChecked(const QSettings &settings, const char *key, QAction *action)
         action->setChecked(settings.value(QLatin1String(key)).toBool());
 }
 
-// The texture files of the bundle: slot, file, size.
-struct STextureFile
-{
-    int slot;
-    QString name;
-    int width;
-    int height;
-};
-
-std::vector<STextureFile> TextureTable()
-{
-    std::vector<STextureFile> table = {{2, QStringLiteral("2d_structure.dat"), 993, 993},
-                                       {3, QStringLiteral("2d_cubes.dat"), 512, 512}};
-    int slot = 4;
-    for (const char *stem : {"2d_Fabric", "2d_crack", "2d_paper", "2d_metal"})
-        for (int i = 1; i <= 7; ++i)
-            table.push_back({slot++, QString::asprintf("%s%02d.dat", stem, i), 512, 512});
-    static const int puzzle[7][2] = {{1024, 768}, {768, 1024}, {512, 512}, {1024, 1024},
-                                     {1024, 768}, {768, 1024}, {512, 512}};
-    for (int i = 1; i <= 7; ++i)
-        table.push_back({32 + i, QString::asprintf("2d_puzzle%d.dat", i), puzzle[i - 1][0], puzzle[i - 1][1]});
-    for (int i = 1; i <= 6; ++i)
-        table.push_back({39 + i, QString::asprintf("2d_bubble%d.dat", i), 128, 128});
-    return table;
-}
-
-constexpr int TEXTURE_BYTES_PER_PIXEL = 6;
 
 } // namespace
 
@@ -229,28 +200,20 @@ void HDRMainWindow::LoadAllTextures()
 {
     MP_UI_SetTextureNeeded(2, 1);
     MP_UI_SetTextureNeeded(3, 1);
-    for (const STextureFile &file : TextureTable())
-        LoadTexture(file.name, file.slot, file.width, file.height, TEXTURE_BYTES_PER_PIXEL, 0);
+    for (const STextureFile &file : CTextureFiles::Table())
+        if (file.m_bStartUp)
+            LoadTexture(file.m_strName, file.m_iSlot, file.m_iWidth, file.m_iHeight, CTextureFiles::BYTES_PER_PIXEL, 0);
     // "%g" is the standard stream's default formatting of a double.
     PL_Log("Texture Memory: %g MB", MP_UI_GetTextureMemory() / 1048576.0);
+    // The other slots are read when a kernel first needs them.
+    CTextureFiles::RegisterLoader();
 }
 
 void HDRMainWindow::LoadTexture(const QString &name, int slot, int width, int height, int bytesPerPixel, int type)
 {
     if (!MP_UI_GetTextureNeeded(slot))
         return;
-    MP_UI_AllocTextureData(slot, width, height, bytesPerPixel, type);
-    uint16_t *pixels = MP_UI_GetTexturePointer(slot);
-    if (!pixels)
-        return;
-    const size_t size = static_cast<size_t>(width) * height * bytesPerPixel;
-    // A missing or short file leaves black where it has no data.
-    std::memset(pixels, 0, size);
-    QFile file(PL_ContentsFolder() + QStringLiteral("/textures/") + name);
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    const QByteArray data = file.read(static_cast<qint64>(size));
-    std::memcpy(pixels, data.constData(), static_cast<size_t>(data.size()));
+    CTextureFiles::Read(CTextureFiles::Path(name), slot, width, height, bytesPerPixel, type);
 }
 
 void HDRMainWindow::FreeAllTextures()

@@ -193,6 +193,10 @@ void HDRPostProcessingDockWidget::SetCurrentPostProcessing(CPostProcessing *chai
     const int count = static_cast<int>(chain->m_vecOperators.size());
     for (int i = 0; i < count; ++i) {
         QListWidgetItem *catalogueItem = FindOperatorListItem(chain->m_vecOperators[i].m_uiId);
+        // An operator the dock does not offer (an imported preset may hold
+        // one) gets a plain row of its own, not the first catalogue entry's.
+        if (catalogueItem && catalogueItem->data(Qt::UserRole).toUInt() != chain->m_vecOperators[i].m_uiId)
+            catalogueItem = nullptr;
         addOperator(catalogueItem, false);
     }
     for (int j = 0; j < count; ++j) {
@@ -200,7 +204,8 @@ void HDRPostProcessingDockWidget::SetCurrentPostProcessing(CPostProcessing *chai
         QListWidgetItem *row = m_pChainList->item(j);
         if (!row)
             continue;
-        if (!m_vecCatalogue.isEmpty())
+        // Only a catalogue row names the operator; a plain row keeps its name.
+        if (RowHasPage(j))
             op.m_strName = row->text();
         if (!op.m_bActive) {
             const QSignalBlocker blocker(m_pChainList);
@@ -247,10 +252,15 @@ QListWidgetItem *HDRPostProcessingDockWidget::addOperator(QListWidgetItem *item,
     if (item) {
         row = new QListWidgetItem(*item);
     } else {
-        // No catalogue: a plain row naming the kernel.
+        // No catalogue entry: a plain row naming the operator, or its kernel.
         const int index = m_pChainList->count();
         const auto &ops = m_pCurrentPostProcessing->m_vecOperators;
-        row = new QListWidgetItem(index < ops.size() ? ops[index].m_strKernel : QString());
+        QString text;
+        if (index < ops.size())
+            text = ops[index].m_strName.isEmpty()
+                       ? ops[index].m_strKernel
+                       : QCoreApplication::translate("PPOperators.xml", ops[index].m_strName.toUtf8().constData());
+        row = new QListWidgetItem(text);
         row->setData(Qt::UserRole, index < ops.size() ? ops[index].m_uiId : 0u);
     }
     row->setFlags(row->flags() | Qt::ItemIsUserCheckable);

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -76,6 +77,43 @@ TEST_F(EngineStore, TextureSlotLifecycle)
     EXPECT_EQ(MP_UI_GetTextureTyp(511), 3);
     MP_UI_InitTexturesData();
     EXPECT_EQ(MP_UI_GetTextureNeeded(7), 0);
+}
+
+// The registered loader fills an empty slot when a getter first asks for it:
+// once, whatever it achieved, until the slot is freed; filled slots and
+// slots outside the table never reach it.
+TEST_F(EngineStore, TextureLoaderFillsAnEmptySlotOnFirstUse)
+{
+    static std::vector<int> s_Asked;
+    s_Asked.clear();
+    MP_UI_SetTextureLoader([](int slot) {
+        s_Asked.push_back(slot);
+        // It may read the slot back (no second request) and may fail.
+        EXPECT_EQ(MP_UI_GetTexturePointer(slot), nullptr);
+        if (slot == 68)
+            MP_UI_AllocTextureData(slot, 3, 2, 6, 0);
+    });
+    MP_UI_AllocTextureData(5, 2, 2, 6, 0);
+    EXPECT_NE(MP_UI_GetTexturePointer(5), nullptr);
+    EXPECT_EQ(MP_UI_GetTexturePointer(512), nullptr);
+    EXPECT_TRUE(s_Asked.empty());
+
+    EXPECT_EQ(MP_UI_GetTextureSizeX(68), 3); // any getter asks
+    EXPECT_EQ(MP_UI_GetTextureSizeY(68), 2);
+    EXPECT_NE(MP_UI_GetTexturePointer(68), nullptr);
+    EXPECT_EQ(MP_UI_GetTexturePointer(300), nullptr); // nothing there
+    EXPECT_EQ(MP_UI_GetTextureSizeX(300), -1);
+    EXPECT_EQ(s_Asked, (std::vector<int>{68, 300}));
+
+    MP_UI_FreeTexturesData();
+    EXPECT_EQ(MP_UI_GetTextureMemory(), 0.0); // the sum asks nobody
+    EXPECT_NE(MP_UI_GetTexturePointer(68), nullptr);
+    EXPECT_EQ(s_Asked, (std::vector<int>{68, 300, 68}));
+
+    MP_UI_SetTextureLoader(nullptr);
+    MP_UI_FreeTexturesData();
+    EXPECT_EQ(MP_UI_GetTexturePointer(68), nullptr);
+    EXPECT_EQ(s_Asked.size(), 3u);
 }
 
 TEST_F(EngineStore, ScratchBufferGrowsOnly)

@@ -1,6 +1,7 @@
-// The build writes the 43 texture files the program loads, each exactly
-// width x height RGB16 pixels long, the cube sheet in the layout the cube
-// operator reads.
+// The build writes the 43 texture files the program goes through at
+// start-up, each exactly width x height RGB16 pixels long, the cube sheet in
+// the layout the cube operator reads.
+#include "model/texturefiles.h"
 #include "platform/paths.h"
 
 #include <QDir>
@@ -49,7 +50,9 @@ TEST(TextureFiles, AllFortyThreeWithTheirExactSizes)
         ASSERT_TRUE(info.exists());
         EXPECT_EQ(info.size(), file.m_iBytes);
     }
-    EXPECT_EQ(QDir(folder).entryList({"*.dat"}, QDir::Files).size(), 43);
+    // The others are read when an operator first needs them.
+    EXPECT_EQ(QDir(folder).entryList({"*.dat"}, QDir::Files).size(),
+              static_cast<qsizetype>(CTextureFiles::Table().size()));
 }
 
 // The cube sheet holds one sprite per cube size o = 1..8: in the band of rows

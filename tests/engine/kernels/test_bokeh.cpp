@@ -1,7 +1,9 @@
 // Bokeh blur: aperture textures injected into the slots the operator reads
-// (the program loads none there).
+// (the program's own apertures are run through the chain in the model tests).
 
 #include "tests/engine/kernels/test_geometry_support.h"
+
+#include "engine/imaging/geometry.h"
 
 #include <gtest/gtest.h>
 
@@ -114,6 +116,42 @@ TEST_F(BokehBlur, MaskedOutPixelsKeepTheSource)
     auto record = bokehRecord(0.5f);
     maskEverythingOut(*record, 7);
     EXPECT_EQ(comparePictures(runPicture(kBokeh, source, *record), roundTripPicture(source)), "");
+}
+
+// A mask's opacity M acts with its square: the blend phase mixes by M and
+// blends by M once more, so a flat picture moves towards its grey mean by
+// M x M; and the aperture shrinks with M x M, so at M = 0.6 an aperture of 4
+// reduced pixels falls to 1.44, which blurs nothing (by M alone it would be
+// 2.4).
+TEST_F(BokehBlur, AMaskActsWithTheSquareOfItsOpacity)
+{
+    injectDisc(kFirstSlot, 16, 16);
+    const auto masked = [](float blur, float saturation) {
+        auto record = bokehRecord(blur);
+        record->p[4][0] = saturation;
+        colourtest::addMask(*record, 7, 0.5f, 0.5f, 4.0f); // over the whole picture
+        record->p[7][5] = 0.6f;
+        return record;
+    };
+    const Picture flat = testsupport::makePicture(21, 13, 30000, 20000, 10000);
+    auto towardsGrey = masked(0.0f, 0.0f);
+    auto probe = copyRecord(*towardsGrey);
+    ASSERT_EQ(MP_calcPrepareGeometry(21, 13, 7, probe.get()), 0);
+    const float m = MP_calcGeometryMethodOpacity(10, 6, 21, 13, 7, probe.get());
+    ASSERT_GE(m, 0.5f);
+    ASSERT_LT(m, 0.7f);
+    const Picture grey = runPicture(kBokeh, flat, *towardsGrey);
+    EXPECT_NEAR(grey.at(10, 6)[0], 30000.0f + m * m * (19998.0f - 30000.0f), 4.0f);
+
+    Picture spot = testsupport::makePicture(41, 41, 2000, 2000, 2000);
+    for (int y = 19; y < 22; ++y)
+        for (int x = 19; x < 22; ++x)
+            spot.at(x, y)[1] = 65535;
+    const float blur = 0.125f; // an aperture of trunc(16 x 5 x 0.125 x 0.4) = 4 reduced pixels
+    EXPECT_NE(comparePictures(runPicture(kBokeh, spot, *bokehRecord(blur)), runPicture(kBokeh, spot, *bokehRecord(0.0f))),
+              "");
+    EXPECT_EQ(comparePictures(runPicture(kBokeh, spot, *masked(blur, 0.5f)), runPicture(kBokeh, spot, *masked(0.0f, 0.5f))),
+              "");
 }
 
 TEST_F(BokehBlur, ThreadCountsAndPlacementAgree)

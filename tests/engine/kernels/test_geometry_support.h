@@ -287,13 +287,13 @@ inline void fillEveryTextureSlot()
             fillKernelTexture(kernel);
         }
     }
-    // The bokeh apertures (green is the transmission), which the program
-    // itself leaves empty.
+    // The bokeh apertures (green is the transmission), small ones of the
+    // tests' own (the program reads its files only when a kernel asks).
     for (int slot = 68; slot <= 99; ++slot)
         fillReliefTexture(slot, 24, 20);
-    // The moon picture, which the program leaves empty as well.
+    // The moon picture.
     fillReliefTexture(1, 31, 29);
-    // The snow atlas and the bubble sprites, which the program leaves empty.
+    // The snow atlas and the bubble sprites.
     fillSnowAtlas();
     for (int slot = 40; slot <= 45; ++slot)
         fillBubbleSprite(slot, 24 + slot - 40, 20 + slot - 40);

@@ -8,6 +8,7 @@
 #include "gui/base/hdrdialogseams.h"
 #include "gui/base/hdrdialogs.h"
 #include "gui/main/hdroptionswindow.h"
+#include "gui/view/hdrcropwindow.h"
 #include "gui/view/hdrimagepreview.h"
 #include "model/options.h"
 #include "model/postprocessing.h"
@@ -54,6 +55,7 @@ protected:
     void TearDown() override
     {
         HDRDialogSeams::s_SaveFileName = nullptr;
+        HDRDialogSeams::s_Exec = nullptr;
         DocumentTest::TearDown();
     }
 
@@ -289,6 +291,11 @@ TEST_F(SaveResult, AnExistingFileIsReplacedOnlyAfterTheUserAgreedAndTheOpenedPic
     }
     ASSERT_NE(Series(), nullptr);
     W().pathToFolderSettings(source, QStringLiteral("lastDialogPath"), true);
+    // The crop window offered first in the post-processing view goes on
+    // without a crop or caption; the questions run as the user sees them.
+    HDRDialogSeams::s_Exec = [](QDialog *dialog) {
+        return qobject_cast<CCropWindow *>(dialog) ? int(QDialog::Accepted) : dialog->exec();
+    };
 
     // "Speichern" pressed at once; after "Nein" the dialog comes back with
     // that name and is cancelled.

@@ -7,6 +7,8 @@
 #include "gui/base/hdrslider.h"
 #include "gui/postprocessing/hdrpresetsdockwidget.h"
 #include "gui/view/hdrimagepreview.h"
+#include "model/postprocessing.h"
+#include "tests/model/catalogueoperator.h"
 #include "tests/support/testsupport.h"
 
 #include <QFile>
@@ -150,7 +152,7 @@ TEST_F(MainWindowTest, TextureMemoryCountsTheNeededSlots)
     testsupport::LogCapture log;
     W().LoadAllTextures();
     EXPECT_TRUE(log.contains("Texture Memory: 76.1422 MB")) << log.text();
-    EXPECT_EQ(MP_UI_GetTexturePointer(40), nullptr);
+    EXPECT_EQ(MP_texturePointer[40], nullptr);
     for (int slot = 4; slot <= 39; ++slot)
         MP_UI_SetTextureNeeded(slot, 0);
 }
@@ -179,4 +181,32 @@ TEST_F(MainWindowTest, MergeReadsTheOperatorDocksCompression)
     EXPECT_FLOAT_EQ(IDocumentHooks::Current().GetCompressionValue(), 0.5f);
     W().m_pHDROperatorDock->m_pSigmoidSlider->SetValueF(0.9f);
     EXPECT_FLOAT_EQ(IDocumentHooks::Current().GetCompressionValue(), 0.9f);
+}
+
+// At start-up only the needed slots are read; the first run of an operator
+// reads the one texture it uses, and no other.
+TEST_F(MainWindowTest, ABokehRunReadsOnlyTheApertureItUses)
+{
+    MP_UI_FreeTexturesData();
+    testsupport::LogCapture log;
+    W().LoadAllTextures();
+    const double startUp = MP_UI_GetTextureMemory();
+    EXPECT_TRUE(log.contains(QString::asprintf("Texture Memory: %g MB", startUp / 1048576.0).toStdString()));
+    std::vector<bool> loaded(MP_TEXTURE_SLOTS);
+    for (int slot = 0; slot < MP_TEXTURE_SLOTS; ++slot)
+        loaded[slot] = MP_texturePointer[slot] != nullptr;
+    ASSERT_FALSE(loaded[68]);
+
+    std::vector<uint16_t> picture(37 * 23 * 3, 20000);
+    picture[(11 * 37 + 18) * 3 + 1] = 65535;
+    CPostProcessing::InitBuffer(picture.data(), QSize(37, 23), QSize(), true);
+    CPostProcessing chain;
+    chain.m_vecOperators = {modeltest::catalogueOperator("MP_calcPixelBokehBlur", SOperator::SMOOTH)};
+    chain.Process(37, 23, true);
+
+    loaded[68] = true;
+    for (int slot = 0; slot < MP_TEXTURE_SLOTS; ++slot)
+        EXPECT_EQ(MP_texturePointer[slot] != nullptr, loaded[slot]) << slot;
+    EXPECT_EQ(MP_UI_GetTextureMemory(), startUp + 96.0 * 96.0 * 6.0);
+    CPostProcessing::DeleteBuffer();
 }

@@ -244,6 +244,29 @@ TEST_F(PostProcessingDock, OperatorWithoutPageIsLeftAlone)
     }
 }
 
+// An operator the dock does not offer (the moon, from an imported preset)
+// keeps its own name in its row and in the chain, beside an offered one that
+// takes the catalogue's.
+TEST_F(PostProcessingDock, AnOperatorTheDockDoesNotOfferKeepsItsName)
+{
+    SOperator moon;
+    moon.SetKernel("MP_calcPixelMoon");
+    moon.m_strName = QStringLiteral("Mond");
+    m_Chain.m_vecOperators.append(moon);
+    SOperator offered;
+    offered.SetKernel(dock().CatalogueOperator(0).m_strKernel);
+    offered.m_strName = QStringLiteral("stored name");
+    m_Chain.m_vecOperators.append(offered);
+    dock().SetCurrentPostProcessing(&m_Chain);
+
+    ASSERT_EQ(dock().ChainList()->count(), 2);
+    EXPECT_EQ(dock().ChainList()->item(0)->text(), QStringLiteral("Mond"));
+    EXPECT_EQ(m_Chain.m_vecOperators[0].m_strName, QStringLiteral("Mond"));
+    EXPECT_EQ(m_Chain.m_vecOperators[0].m_strKernel, QStringLiteral("MP_calcPixelMoon"));
+    EXPECT_EQ(m_Chain.m_vecOperators[1].m_strName, dock().ChainList()->item(1)->text());
+    EXPECT_NE(m_Chain.m_vecOperators[1].m_strName, QStringLiteral("stored name"));
+}
+
 // Moving a row by the menu reorders the chain through OldIndexList.
 TEST_F(PostProcessingDock, MenuMoveReordersTheChain)
 {
