@@ -33,9 +33,9 @@
 #include "gui/windows/hdrpanoramaview.h"
 #include "gui/windows/hdrrawdevelopmentwindow.h"
 #include "gui/windows/hdrsequenceplayer.h"
-#include "gui/windows/hdrstatistic.h"
 #include "gui/windows/hdrstatisticwindow.h"
 #include "model/exposureseries.h"
+#include "model/statistic.h"
 #include "platform/log.h"
 #include "platform/paths.h"
 
@@ -85,7 +85,7 @@ HDRMainWindow::HDRMainWindow(int, const QString &startMessage)
     HDRCursor::Init();
     connect(this, &HDRMainWindow::CreatePixmapThreadSafeSignal, this, &HDRMainWindow::CreatePixmapThreadSafeSlot);
 
-    // The usage statistics come with their own window; until then every count is skipped.
+    createStatistic();
     CountUsage("m_iProgramStarted");
 
     m_pStyleScheme = new CStyleScheme(this);

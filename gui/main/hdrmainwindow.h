@@ -513,6 +513,8 @@ private:
     void SelectExposure(CExposure *exposure, bool colour);
     // Counts a use in the usage statistics while they exist.
     void CountUsage(const char *key, int value = 1);
+    // The usage statistics on the user data folder (hdrmainwindow_statistic.cpp).
+    void createStatistic();
     // The share of the options, refresh and preview-button commands: the
     // current preset and all tile previews recalculated under the open progress.
     void RefreshPostProcessing();

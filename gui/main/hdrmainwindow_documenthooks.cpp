@@ -6,7 +6,7 @@
 #include "gui/main/hdrtimelinedockwidget.h"
 #include "gui/postprocessing/hdrpostprocessingdockwidget.h"
 #include "gui/view/hdrimagepreview.h"
-#include "gui/windows/hdrstatistic.h"
+#include "model/statistic.h"
 
 #include <QAction>
 #include <QMessageBox>

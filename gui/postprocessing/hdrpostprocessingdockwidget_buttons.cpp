@@ -9,9 +9,9 @@
 #include "gui/postprocessing/hdrpostprocesslistwidgets.h"
 #include "gui/view/hdrimagepreview.h"
 #include "gui/view/hdrtextureselector.h"
-#include "gui/windows/hdrstatistic.h"
 #include "model/documenthooks.h"
 #include "model/options.h"
+#include "model/statistic.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>

@@ -7,11 +7,11 @@
 #include "gui/base/hdrtooltip.h"
 #include "gui/main/hdrmainwindow.h"
 #include "gui/view/hdrpreviewlabel.h"
-#include "gui/windows/hdrstatistic.h"
 #include "model/exposure.h"
 #include "model/documenthooks.h"
 #include "model/exposureseries.h"
 #include "model/options.h"
+#include "model/statistic.h"
 
 #include <QAction>
 #include <QApplication>

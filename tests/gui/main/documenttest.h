@@ -96,6 +96,15 @@ private:
     QWidget *m_pLastModal = nullptr;
 };
 
+// Saves what the widget shows into the screenshot folder of the build tree.
+inline void Screenshot(QWidget *widget, const char *name)
+{
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots");
+    QDir().mkpath(folder);
+    QApplication::processEvents();
+    EXPECT_TRUE(widget->grab().save(folder + QLatin1Char('/') + QLatin1String(name)));
+}
+
 class DocumentTest : public MainWindowTest
 {
 protected:

@@ -26,14 +26,6 @@ namespace {
 
 using CompareCropInWindow = DocumentTest;
 
-void Screenshot(QWidget *widget, const char *name)
-{
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots");
-    QDir().mkpath(folder);
-    QApplication::processEvents();
-    EXPECT_TRUE(widget->grab().save(folder + QLatin1Char('/') + QLatin1String(name)));
-}
-
 QRgb HighBytes(const uint16_t *p)
 {
     return qRgb(p[0] >> 8, p[1] >> 8, p[2] >> 8);

@@ -27,6 +27,7 @@
 #include "gui/windows/hdrrawdevelopmentwindow.h"
 #include "gui/windows/hdrsequenceplayer.h"
 #include "gui/windows/hdrstatisticwindow.h"
+#include "model/statistic.h"
 
 #include <QComboBox>
 #include <QDockWidget>
@@ -101,8 +102,9 @@ TEST_F(MainWindowTest, BuildsEveryObjectOnceWithItsTitleAndObjectName)
     EXPECT_EQ(W().m_iChangeCounter, 0);
     EXPECT_EQ(W().m_sUserFolder, PL_UserDataFolder() + QStringLiteral("/"));
     EXPECT_EQ(W().m_pPostProcessingDockWidget->InitialUserPath(), W().m_sUserFolder);
-    // The usage statistics come with their window; meanwhile counts are skipped.
-    EXPECT_EQ(W().m_pStatistic, nullptr);
+    // The usage statistics, made on the user data folder and counting this start.
+    ASSERT_NE(W().m_pStatistic, nullptr);
+    EXPECT_EQ(W().m_pStatistic->IniFile(), W().m_sUserFolder + QStringLiteral("statistic.ini"));
 }
 
 TEST_F(MainWindowTest, OpensOnTheStartScreen)

@@ -24,19 +24,6 @@ namespace {
 
 using PresetsInWindow = DocumentTest;
 
-QString ScreenshotFolder()
-{
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots");
-    QDir().mkpath(folder);
-    return folder;
-}
-
-void Screenshot(QWidget *widget, const char *name)
-{
-    QApplication::processEvents();
-    EXPECT_TRUE(widget->grab().save(ScreenshotFolder() + QLatin1Char('/') + QLatin1String(name)));
-}
-
 std::vector<uint16_t> ReadRgb16(const QString &path, int *width, int *height)
 {
     std::vector<uint16_t> pixels;
