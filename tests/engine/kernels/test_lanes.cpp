@@ -10,6 +10,7 @@
 #include "tests/engine/kernels/test_filter_support.h"
 
 #include "engine/kernels/neighbourhood.h"
+#include "engine/kernels/smallfilter.h"
 
 #include <gtest/gtest.h>
 
