@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -170,7 +171,21 @@ uint16_t *IExposure::CurrentBuffer() const
 
 // ---- CExposure ----------------------------------------------------------------
 
-CExposure::CExposure() = default;
+namespace {
+
+// Pictures are made on load threads too; 0 stays free for "no picture".
+uint64_t nextExposureIdentity()
+{
+    static std::atomic<uint64_t> s_uNext{1};
+    return s_uNext.fetch_add(1, std::memory_order_relaxed);
+}
+
+} // namespace
+
+CExposure::CExposure()
+    : m_uIdentity(nextExposureIdentity())
+{
+}
 
 CExposure::~CExposure()
 {

@@ -129,6 +129,10 @@ public:
     CExposure();
     ~CExposure() override;
 
+    // Unique for the life of the process: a picture made after another was
+    // deleted may take over its address, never its identity.
+    uint64_t GetIdentity() const { return m_uIdentity; }
+
     // Weight maps (the manual ones only while they do not exist, so they
     // survive a re-conversion), then IExposure::CreateBuffer.
     bool CreateBuffer() override;
@@ -275,6 +279,9 @@ protected:
 
     // Kernels of the running conversion that returned a negative result.
     int m_iFailedKernels = 0;
+
+private:
+    const uint64_t m_uIdentity;
 };
 
 class CExposureBatch : public CExposure

@@ -39,7 +39,7 @@ public:
     struct SState
     {
         SState();
-        // Null pointers, zero values, false flags, empty name, zero table.
+        // No exposures, zero values, false flags, empty name, zero table.
         void Clear();
         // The series' current values; entries beyond its exposures keep theirs.
         void Remember(const CExposureSeries *series);
@@ -48,7 +48,8 @@ public:
         // lost since the snapshot are not compared.
         bool Compare(const CExposureSeries *series) const;
 
-        CExposure *m_pExposures[MP_MAX_EXPOSURES];
+        // CExposure::GetIdentity of each exposure; 0 for none.
+        uint64_t m_uExposureIds[MP_MAX_EXPOSURES];
         float m_fAverageLuminance[MP_MAX_EXPOSURES];
         float m_fGlobalWeight[MP_MAX_EXPOSURES];
         bool m_bActive[MP_MAX_EXPOSURES];

@@ -11,7 +11,7 @@ CExposureSeries::SState::SState()
 
 void CExposureSeries::SState::Clear()
 {
-    std::fill(std::begin(m_pExposures), std::end(m_pExposures), nullptr);
+    std::fill(std::begin(m_uExposureIds), std::end(m_uExposureIds), 0);
     std::fill(std::begin(m_fAverageLuminance), std::end(m_fAverageLuminance), 0.0f);
     std::fill(std::begin(m_fGlobalWeight), std::end(m_fGlobalWeight), 0.0f);
     std::fill(std::begin(m_bActive), std::end(m_bActive), false);
@@ -26,8 +26,8 @@ void CExposureSeries::SState::Remember(const CExposureSeries *series)
 {
     const int count = std::min(series->GetCount(), MP_MAX_EXPOSURES);
     for (int i = 0; i < count; ++i) {
-        CExposure *exposure = series->m_vecExposures[i];
-        m_pExposures[i] = exposure;
+        const CExposure *exposure = series->m_vecExposures[i];
+        m_uExposureIds[i] = exposure->GetIdentity();
         m_fAverageLuminance[i] = exposure->m_fAverageLuminance;
         m_fGlobalWeight[i] = exposure->m_fGlobalWeight;
         m_bActive[i] = exposure->m_bActive;
@@ -42,11 +42,12 @@ void CExposureSeries::SState::Remember(const CExposureSeries *series)
 
 bool CExposureSeries::SState::Compare(const CExposureSeries *series) const
 {
-    // Floats compare exactly, so a NaN never equals its snapshot.
+    // Floats compare exactly, so a NaN never equals its snapshot. Exposures
+    // compare by identity: a replacement may sit at the freed address.
     const int count = std::min(series->GetCount(), MP_MAX_EXPOSURES);
     for (int i = 0; i < count; ++i) {
         const CExposure *exposure = series->m_vecExposures[i];
-        if (m_pExposures[i] != exposure || m_fAverageLuminance[i] != exposure->m_fAverageLuminance
+        if (m_uExposureIds[i] != exposure->GetIdentity() || m_fAverageLuminance[i] != exposure->m_fAverageLuminance
             || m_fGlobalWeight[i] != exposure->m_fGlobalWeight || m_bActive[i] != exposure->m_bActive
             || m_bMaster[i] != exposure->m_bMaster || m_bSynthetic[i] != exposure->m_bSynthetic
             || m_fExposureValue[i] != exposure->m_fExposureValue)

@@ -239,6 +239,8 @@ private:
     void BuildStackButtons(QVBoxLayout *chainLayout);
     void BuildPanoramaRow(QVBoxLayout *chainLayout);
     void AddGeometryButtons(QVBoxLayout *layout, SParameterSet &set);
+    // The main window's geometry painter on the picker, in preview mode.
+    void EditGeometries(HDRPositionPicker *picker, const QString &title);
     void ConnectToHighlight(QObject *sender, void (QAbstractButton::*signal)(bool));
     // Playback of slider j of the page of the chain operator at row; the
     // engine's sampling is put back to the values given when it ends.

@@ -7,6 +7,7 @@
 #include "gui/postprocessing/hdrdockcontrolindex.h"
 #include "gui/postprocessing/hdrpostprocessingdockwidget.h"
 #include "gui/postprocessing/hdrpostprocesslistwidgets.h"
+#include "gui/view/hdrgeometrypainter.h"
 #include "gui/view/hdrimagepreview.h"
 #include "gui/view/hdrtextureselector.h"
 #include "model/documenthooks.h"
@@ -239,6 +240,19 @@ void HDRPostProcessingDockWidget::textureButtonPressed()
 
 // ---- Geometry --------------------------------------------------------------------------------
 
+void HDRPostProcessingDockWidget::EditGeometries(HDRPositionPicker *picker, const QString &title)
+{
+    // The painter works on the preview-size picture; the mode the user had
+    // comes back when it closes.
+    const bool preview = COptions::getInstance()->m_bPreviewMode;
+    if (!preview && g_pHDRImagePreview)
+        g_pHDRImagePreview->PreviewModeButton()->toggle();
+    if (g_pHDRMainWindow && g_pHDRMainWindow->m_pGeometryPainter)
+        g_pHDRMainWindow->m_pGeometryPainter->Show(picker, title);
+    if (COptions::getInstance()->m_bPreviewMode != preview && g_pHDRImagePreview)
+        g_pHDRImagePreview->PreviewModeButton()->toggle();
+}
+
 void HDRPostProcessingDockWidget::geometryButtonPressed()
 {
     const int row = m_pChainList->currentRow();
@@ -273,7 +287,9 @@ void HDRPostProcessingDockWidget::geometryButtonPressed()
 
     float replacement[GEOMETRY_VALUES] = {};
     switch (action) {
-    case 0: // the geometry painter opens on the picker once it exists
+    case 0:
+        if (j < set.m_aGeometries.size())
+            EditGeometries(set.m_aGeometries[j], op.m_strName);
         updateAllLayerIcons();
         return;
     case 1:

@@ -13,6 +13,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -196,6 +197,48 @@ TEST(Handover, PictureInPartsArrivesUnchanged)
     ASSERT_TRUE(DEC_ReadAnswer(bytes.data(), bytes.size(), kMaxPixels, received, &rebuilt));
     const Bitmap owned(rebuilt);
     EXPECT_EQ(testsupport::compareBitmaps(large.get(), rebuilt), "");
+}
+
+// A palette picture may give every one of its 256 colours a transparency;
+// a record that claims more is refused, even when it holds the bytes.
+TEST(Handover, FullTransparencyTableArrivesAndALongerOneIsRefused)
+{
+    Bitmap bitmap(FreeImage_Allocate(37, 23, 8));
+    BYTE table[256];
+    for (int i = 0; i < 256; ++i)
+        table[i] = BYTE(255 - i);
+    FreeImage_SetTransparencyTable(bitmap.get(), table, 256);
+    ASSERT_EQ(FreeImage_GetTransparencyCount(bitmap.get()), 256u);
+    SDecodeAnswer sent;
+    sent.m_eOutcome = DECODE_LOADED;
+    const std::vector<uint8_t> bytes = record(sent, bitmap.get());
+    SDecodeAnswer received;
+    FIBITMAP *rebuilt = nullptr;
+    ASSERT_TRUE(DEC_ReadAnswer(bytes.data(), bytes.size(), kMaxPixels, received, &rebuilt));
+    const Bitmap owned(rebuilt);
+    EXPECT_EQ(FreeImage_GetTransparencyCount(rebuilt), 256u);
+    EXPECT_EQ(testsupport::compareBitmaps(bitmap.get(), rebuilt), "");
+
+    // The same record with a 257th entry: its count and one more byte, the
+    // length of the description grown to match.
+    std::vector<uint8_t> longer = bytes;
+    const uint8_t counted[4] = {0, 1, 0, 0}; // 256, little-endian, before the table
+    auto at = std::search(longer.begin(), longer.end(), std::begin(counted), std::end(counted));
+    while (at != longer.end() && !std::equal(table, table + 256, at + 4))
+        at = std::search(at + 1, longer.end(), std::begin(counted), std::end(counted));
+    ASSERT_NE(at, longer.end());
+    at[0] = 1; // 257 = 0x101
+    longer.insert(at + 4 + 256, uint8_t(7));
+    // The header: magic, header size, outcome and format (32 bits each), then
+    // the declared size, the messages' offset and size and the description's
+    // offset (64 bits each) before the description's size.
+    constexpr size_t kBitmapBytesAt = 4 * 4 + 8 * 5;
+    uint64_t bitmapBytes = 0;
+    std::memcpy(&bitmapBytes, longer.data() + kBitmapBytesAt, 8);
+    ++bitmapBytes;
+    std::memcpy(longer.data() + kBitmapBytesAt, &bitmapBytes, 8);
+    EXPECT_FALSE(DEC_ReadAnswer(longer.data(), longer.size(), kMaxPixels, received, &rebuilt));
+    EXPECT_EQ(rebuilt, nullptr);
 }
 
 TEST(Handover, AnswersWithoutBitmapAndTheSizeLimit)

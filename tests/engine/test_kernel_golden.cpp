@@ -8,15 +8,19 @@
 // pixels far from every edge run too. A change of any output bit changes the
 // hash. A new kernel gets its row here
 // (the failure message prints it) once its worked values are tested. Texture
-// operators find a test texture in every slot they can choose.
+// operators find a test texture in every slot they can choose. A hash that
+// equals the one of the untouched picture pins nothing: the sweep refuses it
+// unless the kernel's skip rule calls those values neutral (many catalogue
+// defaults are: the operator starts without an effect). Kernels without a
+// catalogue entry run with the values their callers give them.
 
 #include "engine/MP_calc.h"
 #include "engine/MP_calccl.h"
 #include "engine/imaging/stats.h"
 #include "engine/openclmanager.h"
 #include "tests/engine/catalogue_defaults.h"
-#include "tests/engine/kernels/test_geometry_support.h"
 #include "tests/engine/test_engine_support.h"
+#include "tests/engine/test_kernel_sweep_support.h"
 #include "tests/support/testsupport.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +37,11 @@
 #include <vector>
 
 namespace {
+
+using kernelsweep::goldenPicture;
+using kernelsweep::goldenRecord;
+using kernelsweep::kRandomSeed;
+using kernelsweep::Variant;
 
 constexpr int kWidth = 37;
 constexpr int kHeight = 23;
@@ -107,7 +116,7 @@ const GoldenRow kGolden[] = {
     {"MP_calcPixelHDRaverage", "7887e6bf6e8071a9", "dab9120b172ac011", "dab9120b172ac011"},
     {"MP_calcPixelCombinedPrePass", "8210e0e99b653a15", "8210e0e99b653a15", "8210e0e99b653a15"},
     {"MP_calcPixelDeNoiseAverage", "445b640cd81aab80", "7484344d4f2e019d", "feb3d35b073a27ab"},
-    {"MP_calcPixelSubDeNoiseAverage", "728d054f658a0929", "728d054f658a0929", "728d054f658a0929"},
+    {"MP_calcPixelSubDeNoiseAverage", "8ef556ee2396b291", "ff1c8c2f4ee4d24f", "ff1c8c2f4ee4d24f"},
     {"MP_calcPixelDeNoiseMedian", "1b4ef958f4b1b8cb", "0f8c37263a8ead09", "3e35194bef1898db"},
     {"MP_calcPixelDeNoiseMinMax", "21d1118574ccbcf1", "501d8f07e6e0c3cc", "3ec5b6a3a7c22b6f"},
     {"MP_calcPixelDeNoiseHD", "03f19e6c94267339", "338cd9660c6abcd9", "101795dc7780a515"},
@@ -127,9 +136,9 @@ const GoldenRow kGolden[] = {
     {"MP_calcPixelSharpen", "889aa85ae9788480", "c82f757c6a51d0d2", "6ab0d3c6f1ee65c0"},
     {"MP_calcPixelHDSharpen", "8b25ab7cf574e6cd", "dd890d40a02e9bf5", "191dcd0d9186be7d"},
     {"MP_calcPixelHDLumSharpen", "d27817d9cab4ea75", "473387c6347fd15d", "8ddb3b09ae053245"},
-    {"MP_calcPixelSubSharpen", "728d054f658a0929", "728d054f658a0929", "728d054f658a0929"},
+    {"MP_calcPixelSubSharpen", "8f83f11a953a6ac2", "28bc86ca42143f2f", "28bc86ca42143f2f"},
     {"MP_calcPixelColorSpaceConversion", "8210e0e99b653a15", "8210e0e99b653a15", "8210e0e99b653a15"},
-    {"MP_calcPixelHDRlinBlurHorVer", "728d054f658a0929", "728d054f658a0929", "728d054f658a0929"},
+    {"MP_calcPixelHDRlinBlurHorVer", "324ae3ca7179a7db", "cca6fe4f431007d6", "cca6fe4f431007d6"},
     {"MP_calcPixelFastHDRentropy", "7887e6bf6e8071a9", "7887e6bf6e8071a9", "7887e6bf6e8071a9"},
     {"MP_calcPixelFastHDRdistance", "7887e6bf6e8071a9", "7887e6bf6e8071a9", "7887e6bf6e8071a9"},
     {"MP_calcPixelFastHDRrgrbgb", "7887e6bf6e8071a9", "576a48507b6e1df9", "576a48507b6e1df9"},
@@ -242,7 +251,7 @@ const GoldenSizesRow kGoldenSizes[] = {
     {"MP_calcPixelTMlummeangrad", "77def3fc84c4c5d8"},
     {"MP_calcPixelTMintense", "53f651f2ec883144"},
     {"MP_calcPixelDeNoiseAverage", "f57761c31e1f38dd"},
-    {"MP_calcPixelSubDeNoiseAverage", "1ef7c4420855133d"},
+    {"MP_calcPixelSubDeNoiseAverage", "8f782242cd392091"},
     {"MP_calcPixelDeNoiseMedian", "2a9dcba18d5fea76"},
     {"MP_calcPixelDeNoiseVariance", "ecc24a276ed8077d"},
     {"MP_calcPixelDeNoiseMinMax", "6fe204327566066b"},
@@ -280,7 +289,7 @@ const GoldenSizesRow kGoldenSizes[] = {
     {"MP_calcPixelSharpen", "73f22d4e3623fa29"},
     {"MP_calcPixelHDSharpen", "002fa00dcefc610d"},
     {"MP_calcPixelHDLumSharpen", "fa87cd8f7a46d111"},
-    {"MP_calcPixelSubSharpen", "1ef7c4420855133d"},
+    {"MP_calcPixelSubSharpen", "289392b36765a55c"},
     {"MP_calcPixelBasicTools", "9b58ce89077ea1ad"},
     {"MP_calcPixelAddGrain", "75201455edf7c064"},
     {"MP_calcPixelHSL", "00213398315b8ba9"},
@@ -370,7 +379,7 @@ const GoldenSizesRow kGoldenSizes[] = {
     {"MP_calcPixelHDRfocusstackmce", "59355ca2ded087d5"},
     {"MP_calcPixelHDRfocusstackpyramidmse", "34741a56f616a6ed"},
     {"MP_calcPixelHDRfocusstackpyramidmce", "6c648f9889c3ac29"},
-    {"MP_calcPixelHDRlinBlurHorVer", "1ef7c4420855133d"},
+    {"MP_calcPixelHDRlinBlurHorVer", "d2b738e944cfbeed"},
     {"MP_calcPixelArtworkEnhance", "d2a8a91b3c5caef6"},
     {"MP_calcPixelOilpaint", "df697ff4d37429d0"},
     {"MP_calcPixelComicPaint", "a88ad1ee323397d3"},
@@ -405,84 +414,6 @@ struct Size
 };
 const Size kSizes[] = {{1, 1}, {5, 3}, {112, 9}};
 constexpr float kSizesQuality = 0.1f;
-constexpr int kRandomSeed = 0x7F3DCB49;
-
-enum class Variant
-{
-    Defaults,
-    Moved,
-    Blended,
-};
-
-// Noise over the whole range, every pixel's three channels different, and the
-// ends of the range in the first pixels.
-testsupport::Picture goldenPicture(int width = kWidth, int height = kHeight)
-{
-    testsupport::Picture picture = testsupport::makeNoisePicture(width, height, 1517);
-    const uint16_t ends[][3] = {{0, 65535, 32768}, {65535, 0, 1}, {1, 2, 65534}};
-    for (int i = 0; i < std::min(3, width); ++i)
-        std::memcpy(picture.at(i, 0), ends[i], sizeof ends[i]);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            uint16_t *px = picture.at(x, y);
-            if (px[1] == px[0])
-                px[1] ^= 1;
-            while (px[2] == px[0] || px[2] == px[1])
-                px[2] = (uint16_t)(px[2] + 7);
-        }
-    }
-    return picture;
-}
-
-// A value moved off its default, inside 0..1; the ends and the middle of the
-// range land on three different values.
-float moved(float v, int column)
-{
-    const float w = 0.73f * v + 0.29f + 0.11f * (float)column;
-    return w - std::floor(w);
-}
-
-// The record as the chain fills it, with the variant's rows.
-std::unique_ptr<MP_Params> goldenRecord(const char *kernel, Variant variant)
-{
-    auto params = enginetest::runRecord(0.299f, 0.587f, 0.114f, 2.0f);
-    params->lummin = 0.1f;
-    params->lummax = 0.9f;
-    enginetest::fillCatalogueDefaults(kernel, params.get());
-    const enginetest::CatalogueDefaults *defaults = enginetest::catalogueDefaults(kernel);
-    if (!defaults || variant == Variant::Defaults)
-        return params;
-    for (int row = 0; row < MP_MAX_PARAMETER; ++row) {
-        float *p = params->p[row];
-        switch (defaults->m_Kinds[row]) {
-        case enginetest::CatalogueRow::Slider:
-            p[0] = moved(p[0], 0);
-            break;
-        case enginetest::CatalogueRow::Position:
-        case enginetest::CatalogueRow::Line:
-            for (int c = 0; c < 4; ++c)
-                p[c] = moved(p[c], c);
-            break;
-        case enginetest::CatalogueRow::Curve: // the y of each point; x keeps rising
-            for (int c = 1; c < 12; c += 2)
-                p[c] = moved(p[c], c);
-            break;
-        case enginetest::CatalogueRow::Colour:
-            for (int c = 2; c < 5; ++c)
-                p[c] = moved(p[c], c);
-            break;
-        case enginetest::CatalogueRow::Layer:
-            if (variant == Variant::Blended) {
-                p[0] = 5.0f;
-                p[1] = 60.0f;
-            }
-            break;
-        default:
-            break;
-        }
-    }
-    return params;
-}
 
 // 64-bit FNV-1a.
 struct Hash
@@ -504,27 +435,9 @@ struct Hash
     }
 };
 
-class KernelGolden : public enginetest::ThreadsRestoredTest
+class KernelGolden : public kernelsweep::KernelSweepTest
 {
 protected:
-    void SetUp() override
-    {
-        ThreadsRestoredTest::SetUp();
-        MP_UI_FreeTexturesData();
-        MP_UI_Init("", 1);
-        geometrytest::fillEveryTextureSlot();
-        MP_UI_SetCalculationQuality(0.5f);
-        MP_UI_SetKernelSampleRate(0.8f);
-        MP_UI_SetShowExexcuteKernelOutput(0);
-    }
-    void TearDown() override
-    {
-        MP_UI_SetPanoramaMode(0);
-        MP_UI_SetShowExexcuteKernelOutput(1);
-        MP_UI_FreeTexturesData();
-        ThreadsRestoredTest::TearDown();
-    }
-
     // The hash of one variant's results and outputs, panorama off and on.
     static std::string runVariant(const char *kernel, Variant variant, int threads)
     {
@@ -533,21 +446,39 @@ protected:
         return hash.text();
     }
 
+    // An HDR weighting operator writes a map of its own.
+    static bool writesMap(const char *kernel)
+    {
+        const enginetest::CatalogueDefaults *defaults = enginetest::catalogueDefaults(kernel);
+        return defaults && defaults->m_bWeightMap;
+    }
+
+    // What addVariant adds for a run that changes nothing (result 0).
+    static void addUntouched(Hash *hash, const char *kernel, int width, int height)
+    {
+        for (int panorama : {0, 1}) {
+            (void)panorama;
+            const int32_t result = 0;
+            const testsupport::Picture picture = goldenPicture(width, height);
+            const std::vector<uint16_t> map(writesMap(kernel) ? (size_t)width * height : 0, 0xA5A5);
+            hash->add(&result, sizeof result);
+            hash->add(picture.pixels.data(), picture.pixels.size() * sizeof(uint16_t));
+            hash->add(map.data(), map.size() * sizeof(uint16_t));
+        }
+    }
+
     static void addVariant(Hash *hash, const char *kernel, Variant variant, int threads, int width,
                            int height)
     {
-        const bool weightMap = enginetest::catalogueDefaults(kernel)
-                               && enginetest::catalogueDefaults(kernel)->m_bWeightMap;
+        const bool weightMap = writesMap(kernel);
         MP_UI_SetIdealThreadCount(threads);
         for (int panorama : {0, 1}) {
             MP_UI_SetPanoramaMode(panorama);
             testsupport::Picture picture = goldenPicture(width, height);
-            // A weight kernel writes a map of its own; unwritten cells keep the fill.
+            // Unwritten cells of a map keep the fill.
             std::vector<uint16_t> map(weightMap ? (size_t)width * height : 0, 0xA5A5);
             uint16_t *dest = weightMap ? map.data() : picture.data();
             auto params = goldenRecord(kernel, variant);
-            // The seed of a fresh process: the grain hashes positions with
-            // it, and the dust structure leaves it changed for the tests after.
             MP_UI_SetRandomSeed(kRandomSeed);
             const int32_t result = OpenCLManager::getInstance()->executeKernel(
                 kernel, width, height, picture.data(), dest, 6, weightMap ? 2 : 6, params.get(), -1,
@@ -558,6 +489,16 @@ protected:
         }
     }
 };
+
+// Whether the kernel's skip rule calls the variant's values neutral: the
+// execution manager then leaves the picture as it is, on purpose.
+bool skippedAsNeutral(const MP_KernelInfo &info, Variant variant)
+{
+    return info.isNeutral && info.isNeutral(goldenRecord(info.name, variant).get());
+}
+
+const Variant kVariants[] = {Variant::Defaults, Variant::Moved, Variant::Blended};
+const char *const kVariantNames[] = {"defaults", "moved", "blended"};
 
 } // namespace
 
@@ -583,6 +524,12 @@ TEST_F(KernelGolden, EveryRegisteredKernelKeepsItsOutput)
                     EXPECT_EQ(hash, first) << kernel << " variant " << (int)variant << ": 8 threads differ from 1";
             }
         }
+        Hash untouched;
+        addUntouched(&untouched, kernel, kWidth, kHeight);
+        for (int v = 0; v < 3; ++v)
+            EXPECT_TRUE(hashes[v] != untouched.text() || skippedAsNeutral(*info, kVariants[v]))
+                << kernel << " leaves the picture as it was at its " << kVariantNames[v]
+                << " values, which its skip rule does not call neutral: give it values that act";
         const bool same = found != golden.end() && hashes[0] == found->second->m_pDefaults
                           && hashes[1] == found->second->m_pMoved && hashes[2] == found->second->m_pBlended;
         EXPECT_TRUE(same) << kernel << (found == golden.end() ? " has no golden row" : " changed its output");
@@ -616,6 +563,11 @@ TEST_F(KernelGolden, EveryRegisteredKernelKeepsItsOutputAtOtherSizes)
             hashes[threads == 1 ? 0 : 1] = hash.text();
         }
         EXPECT_EQ(hashes[1], hashes[0]) << kernel << ": 8 threads differ from 1";
+        Hash untouched;
+        for (const Size &size : kSizes)
+            for (int variant = 0; variant < 2; ++variant)
+                addUntouched(&untouched, kernel, size.m_iWidth, size.m_iHeight);
+        EXPECT_NE(hashes[0], untouched.text()) << kernel << " leaves every picture as it was: give it values that act";
         const auto found = golden.find(kernel);
         const bool same = found != golden.end() && found->second == hashes[0];
         EXPECT_TRUE(same) << kernel << (found == golden.end() ? " has no golden row" : " changed its output");

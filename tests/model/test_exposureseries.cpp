@@ -12,6 +12,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <new>
 
 using modeltest::KernelRecorder;
 using modeltest::ModelTest;
@@ -364,6 +365,27 @@ TEST_F(ExposureSeries, ReplacedExposureAndClearedSnapshotCountAsChanges)
     CExposureSeries empty;
     empty.HasStateChanged(true);
     EXPECT_FALSE(empty.HasStateChanged(false));
+}
+
+TEST_F(ExposureSeries, APictureAtTheFreedAddressOfTheRememberedOneCountsAsAChange)
+{
+    CExposureSeries series;
+    CExposure *picture = makeExposure(4, 4, 2, 2, 0.4f);
+    series.AddExposure(picture);
+    series.RememberState();
+    series.Remove(picture, false, true);
+    // What the allocator of a plain build often does by itself: the next
+    // picture takes the freed block.
+    picture->~CExposure();
+    CExposure *successor = new (picture) CExposure();
+    successor->m_iWidth = successor->m_iHeight = 4;
+    successor->m_iPreviewWidth = successor->m_iPreviewHeight = 2;
+    ASSERT_TRUE(successor->CreateBuffer());
+    successor->m_fAverageLuminance = 0.4f;
+    successor->SetFilePath(QStringLiteral("/pictures/pic.tif"));
+    series.AddExposure(successor);
+    ASSERT_EQ(static_cast<void *>(successor), static_cast<void *>(picture));
+    EXPECT_TRUE(series.HasStateChanged(false));
 }
 
 TEST_F(ExposureSeries, ALostExposureCountsAsUnchanged)

@@ -276,6 +276,29 @@ TEST_F(SeriesMerge, WeightRulesOnASingleMaster)
     EXPECT_EQ(e->m_fGlobalWeight, 0.5f);
 }
 
+// Rule 4 on a picture other than the master: rule 3's squared congruence
+// with the master, times 0.5 + 0.5 (2 |0.5 - L|)^0.25 of its preview
+// luminance L; the master's own factors are 1. Grey 20000 has L near 0.3084,
+// so the factor is near 0.8934 (0.8095 with a square root).
+TEST_F(SeriesMerge, LuminanceCongruenceRuleWeighsASecondPictureByItsLuminance)
+{
+    CExposure *master = AddGreyMaster(20000);
+    CExposure *second = modeltest::makeExposure(W, H, PW, PH).release();
+    fill(second->m_pusBuffer, W, H, 20000);
+    fill(second->m_pusPreviewBuffer, PW, PH, 20000);
+    m_Series.m_vecExposures.append(second);
+    ASSERT_EQ(m_Series.m_pMaster, master);
+    const float l = MP_UI_GetAverageLuminance(second->m_pusPreviewBuffer, PW, PH);
+    ASSERT_NEAR(l, 0.3084f, 0.0005f);
+    m_Series.CalcGlobalHDRWeights(3);
+    const float congruence = second->m_fGlobalWeight;
+    EXPECT_GT(congruence, 0.9f);
+    m_Series.CalcGlobalHDRWeights(4);
+    EXPECT_NEAR(master->m_fGlobalWeight, 1.0f, 1e-6f);
+    EXPECT_NEAR(second->m_fGlobalWeight, congruence * (0.5f + 0.5f * std::pow(2.0f * (0.5f - l), 0.25f)), 1e-5f);
+    EXPECT_NEAR(second->m_fGlobalWeight / congruence, 0.8934f, 0.0005f);
+}
+
 TEST(SeriesMergeDeathTest, WithoutAWindowNoMemoryForTheResultEndsTheProcess)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");

@@ -4,6 +4,7 @@
 
 #include "model/resultwriter.h"
 #include "model/resultmetadata.h"
+#include "model/tiffdirectory.h"
 
 #include "test_model_support.h"
 
@@ -324,6 +325,46 @@ QByteArray bytesWrittenLineByLine(const Picture &p, FREE_IMAGE_FORMAT format, in
     if (format == FIF_TIFF && !source.isEmpty())
         MendTiffIptc(bytes, b.get());
     return bytes;
+}
+
+// The keywords a TIFF file's IPTC entry holds: the data of every dataset 2:25.
+QList<QByteArray> tiffKeywords(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray bytes = f.readAll();
+    CTiffDirectory directory(bytes, 0);
+    const qsizetype entry = directory.FindEntry(0x83bb);
+    if (entry < 0)
+        return {};
+    const qsizetype end = qsizetype(directory.Read32(entry + 8)) + qsizetype(directory.Read32(entry + 4)) * 4;
+    QList<QByteArray> keywords;
+    for (qsizetype at = directory.Read32(entry + 8); at + 5 <= end && at + 5 <= bytes.size() && bytes[at] == 0x1c;) {
+        const int length = int(uint8_t(bytes[at + 3])) << 8 | int(uint8_t(bytes[at + 4]));
+        if (bytes[at + 1] == 2 && bytes[at + 2] == 25)
+            keywords.append(bytes.mid(at + 5, length));
+        at += 5 + length;
+    }
+    return keywords;
+}
+
+// FreeImage reads a picture's keywords joined with ';'; a TIFF result stores
+// each keyword of its source as a dataset of its own, in the source's order.
+TEST_F(ResultWriter, EveryKeywordOfTheSourceIsADatasetOfItsOwn)
+{
+    Picture p = testPicture();
+    for (const char *keywords : {"sea", "sea;sky", "sea;sky;sand"}) {
+        Bitmap b = modeltest::makePatternBitmap(8, 8);
+        CResultWriter::add_tag(FIMD_IPTC, b.get(), "Keywords", keywords);
+        const QString source = modeltest::saveBitmap(m_Dir, "keywords.jpg", b.get(), FIF_JPEG);
+        // (FreeImage writes a JPEG's keywords last first.)
+        const QString sourceKeywords = iptcValue(readBack(source).get(), "Keywords");
+        ASSERT_EQ(sourceKeywords.split(';').size(), QByteArray(keywords).split(';').size()) << keywords;
+        ASSERT_TRUE(save(path("k.tif"), p, source)) << keywords;
+        EXPECT_EQ(tiffKeywords(path("k.tif")), sourceKeywords.toLatin1().split(';')) << keywords;
+        EXPECT_EQ(iptcValue(readBack(path("k.tif")).get(), "Keywords"), sourceKeywords) << keywords;
+    }
 }
 
 TEST_F(ResultWriter, FilesHoldTheBytesOfALineByLineFill)

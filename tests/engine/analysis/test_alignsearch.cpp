@@ -91,16 +91,20 @@ Outcome zoom(const Picture &ref, Picture &picture, const std::vector<uint8_t> &b
     return o;
 }
 
-// Every test starts and ends at quality level 1.
+// Every test starts at quality level 1 with the interpolation table of
+// "Interpolation keine" (all weights 0: the table samplers take the nearest
+// pixel), whatever ran before in the process; it ends with the level and the
+// table the engine starts with.
 class AlignSearch : public ::testing::Test
 {
 protected:
-    void SetUp() override { setLevelQuietly(1); }
-    void TearDown() override { setLevelQuietly(1); }
-    static void setLevelQuietly(unsigned level)
+    void SetUp() override { setQuietly(1, 0); }
+    void TearDown() override { setQuietly(1, 1); }
+    static void setQuietly(unsigned level, int interpolation)
     {
         testsupport::LogCapture quiet;
         MP_UI_SetAlignQualityValues(level);
+        MP_UI_CalcZoomTable(interpolation);
     }
 };
 

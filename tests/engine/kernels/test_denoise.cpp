@@ -129,6 +129,46 @@ TEST_F(Denoise, BoxStepAtIntensityZeroReturnsThePicture)
     EXPECT_EQ(comparePictures(runDirect("MP_calcPixelSubDeNoiseAverage", input, *masked), input), "");
 }
 
+// The box step's block at the edges: normally the rows beyond the top and
+// bottom are replicated and the columns beyond the sides left out; in
+// panorama mode the columns wrap and the rows beyond are left out. Each case
+// names the samples it takes (N of them); intensity 0.8, scale 0.6.
+TEST_F(Denoise, BoxStepReplicatesOrLeavesOutTheNeighboursBeyondTheEdges)
+{
+    Picture input = makePicture(4, 3, 0, 0, 0);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x) {
+            uint16_t *px = input.at(x, y);
+            px[0] = (uint16_t)(10000 + 3000 * x + 7000 * y + 500 * x * x);
+            px[1] = (uint16_t)(40000 - 5000 * x + 2000 * y);
+            px[2] = (uint16_t)(5000 + 6000 * x + 3000 * y + 800 * y * y);
+        }
+    struct Case
+    {
+        int panorama, x, y;
+        uint16_t expected[3];
+    };
+    const Case cases[] = {
+        {0, 0, 0, {11830, 39178, 6912}},  // rows 0, 0, 1 x columns 0, 1: N 6
+        {0, 2, 0, {19229, 30307, 17583}}, // rows 0, 0, 1 x columns 1..3: N 9
+        {0, 0, 1, {17778, 40887, 10372}}, // rows 0..2 x columns 0, 1: N 6
+        {0, 3, 2, {35220, 29822, 30047}}, // rows 1, 2, 2 x columns 2, 3: N 6
+        {1, 0, 0, {14108, 37460, 9437}},  // rows 0, 1 x columns 3, 0, 1: N 6
+        {1, 2, 0, {19737, 30453, 17861}}, // rows 0, 1 x columns 1..3: N 6
+        {1, 0, 1, {19578, 38966, 12682}}, // rows 0..2 x columns 3, 0, 1: N 9
+        {1, 3, 2, {33089, 31541, 27400}}, // rows 1, 2 x columns 2, 3, 0: N 6
+        {0, 1, 1, {20652, 37000, 15043}}, // inside: the same in both modes
+        {1, 1, 1, {20652, 37000, 15043}},
+    };
+    for (const Case &c : cases) {
+        MP_UI_SetPanoramaMode(c.panorama);
+        const Picture out = runDirect("MP_calcPixelSubDeNoiseAverage", input, *stepRecord(0.8f, 0.6f));
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(out.at(c.x, c.y)[i], c.expected[i], 1)
+                << "panorama " << c.panorama << " at " << c.x << ", " << c.y << " channel " << i;
+    }
+}
+
 TEST_F(Denoise, ProgressAfterEveryEighthOrFourthChunk)
 {
     const ProgressCapture capture;

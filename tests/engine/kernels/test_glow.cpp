@@ -6,6 +6,7 @@
 #include "tests/engine/kernels/test_colour_support.h"
 
 #include "engine/MP_kernelframe.h"
+#include "engine/imaging/stats.h"
 
 #include <gtest/gtest.h>
 
@@ -152,6 +153,42 @@ TEST_F(Glow, IntenseGlowDeepensContrast)
     const Picture out = runPicture(kSoftRGBContrast.m_pName, picture, *p);
     EXPECT_LT(out.at(2, 1)[0], 10000);
     EXPECT_GT(out.at(37, 1)[0], 55000);
+}
+
+// A red picture: the bloom's glow is the luminance around each pixel (here
+// the picture's own, e = L) tinted by the glow colour, so red keeps its own
+// colour term and green and blue get only the tinted glow; each channel has
+// its own glow weight fc = m + 1 - tc.
+TEST_F(Glow, BloomKeepsTheChannelsApart)
+{
+    auto p = makeRecord(kImageBloom);
+    const Picture out = runPicture(kImageBloom.m_pName, testsupport::makePicture(15, 9, 40000, 0, 0), *p);
+    float t[3];
+    MP_UI_GetRGBFromTemperatur(&t[0], &t[1], &t[2], 1000.0f + 15500.0f * 0.7f);
+    const double m = (t[0] + t[1] + t[2]) * 0.33333;
+    const double c[3] = {40000.0 / 65535.0, 0.0, 0.0};
+    const double L = 0.3333 * c[0];
+    const double e = (double)((5460 * 40000) >> 14) / 65535.0; // the luminance plane, trunc(16384 lumr) = 5460
+    const double q = std::sqrt(L);
+    const double s = 0.5 * 0.7;
+    for (int i = 0; i < 3; ++i) {
+        const double glow = (c[i] * e / (L + 0.001) * q + (1.0 - q) * e) * (m + 1.0 - t[i]);
+        const double expected = 65535.0 * (c[i] * (1.0 - s) + 1.7 * glow * glow * s);
+        EXPECT_NEAR(out.at(7, 4)[i], expected, 2.0) << "channel " << i;
+    }
+}
+
+// A red picture through the intense glow: the blurred red plane (a flat
+// plane keeps its value, 20000 / 32767) is laid over red; green and blue
+// (0) stay 0. "Leuchten" 0.7 gives a = 1.4: o = 1 - 2 (1 - c)(1 - P) =
+// 0.69636, t = (o / (c + 0.001) a + 1 - a) c = 0.72916.
+TEST_F(Glow, IntenseGlowLaysEachChannelOverItsOwnBlur)
+{
+    auto p = makeRecord(kSoftRGBContrast);
+    const Picture out = runPicture(kSoftRGBContrast.m_pName, testsupport::makePicture(15, 9, 40000, 0, 0), *p);
+    EXPECT_NEAR(out.at(7, 4)[0], 47786, 2);
+    EXPECT_EQ(out.at(7, 4)[1], 0);
+    EXPECT_EQ(out.at(7, 4)[2], 0);
 }
 
 } // namespace

@@ -98,6 +98,41 @@ TEST_F(Sharpen, StepAtIntensityZeroReturnsThePictureAndCapsAt65535)
     EXPECT_EQ(comparePictures(runDirect("MP_calcPixelSubSharpen", input, *p), input), "");
 }
 
+// The step's block at the side edges: columns replicated, or wrapped in
+// panorama mode (rows are always replicated, which leaves the extremes as
+// they are). The map is the green channel; intensity 1, scale 0.5.
+TEST_F(Sharpen, StepTakesItsSideNeighboursFromTheOtherEdgeOnlyInPanoramaMode)
+{
+    const int green[3][4] = {{12000, 20000, 25000, 60000}, {10000, 22000, 26000, 64000}, {14000, 24000, 27000, 62000}};
+    Picture input = makePicture(4, 3, 30000, 0, 20000);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x)
+            input.at(x, y)[1] = (uint16_t)green[y][x];
+    auto p = greenLuminance(stepRecord(1.0f, 0.5f));
+    struct Case
+    {
+        int panorama, x, y;
+        uint16_t expected[3];
+    };
+    const Case cases[] = {
+        // L0 12000, mn 10000, mx 22000: D = 0.98708.
+        {0, 0, 0, {29612, 11844, 19741}},
+        // The last column joins: mx 64000, D = 0.76307.
+        {1, 0, 0, {22892, 9156, 15261}},
+        // L0 64000, mn 25000: D = 1.00447.
+        {0, 3, 1, {30134, 64286, 20089}},
+        // The first column joins: mn 10000, D = 1.00597.
+        {1, 3, 1, {30179, 64381, 20119}},
+    };
+    for (const Case &c : cases) {
+        MP_UI_SetPanoramaMode(c.panorama);
+        const Picture out = runDirect("MP_calcPixelSubSharpen", input, *p);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(out.at(c.x, c.y)[i], c.expected[i], 1)
+                << "panorama " << c.panorama << " at " << c.x << ", " << c.y << " channel " << i;
+    }
+}
+
 TEST_F(Sharpen, DirectionalSegmentOfTheLine)
 {
     // The catalogue line (0.4, 0.55)-(0.6, 0.45) on 1000 x 1000: dx 200,
@@ -125,6 +160,25 @@ TEST_F(Sharpen, DirectionalSegmentOfTheLine)
     line = MP_calcDirSharpenLine(6000, 10, p.get());
     EXPECT_EQ(line.m_iLength, 0);
     EXPECT_EQ(line.m_iCount, 1);
+}
+
+// In panorama mode the picture is a cylinder: the segment's samples beyond a
+// side edge come from the other side, so turning the picture about its axis
+// turns the result along. A horizontal line of half the width 32 samples
+// the columns x - 2 .. x + 1 (exact positions), far less than the width.
+// Without panorama mode the edges clamp and the result does not turn along.
+TEST_F(Sharpen, DirectionalTurnsWithThePanorama)
+{
+    const Picture input = makeNoisePicture(32, 7, 29);
+    auto p = catalogueRecord("MP_calcPixelDirSharpen");
+    const float line[4] = {0.25f, 0.5f, 0.75f, 0.5f};
+    std::copy(line, line + 4, p->p[1]);
+    for (int panorama : {1, 0}) {
+        MP_UI_SetPanoramaMode(panorama);
+        const Picture turnedAfter = rollColumns(runDirect("MP_calcPixelDirSharpen", input, *p), 13);
+        const Picture turnedBefore = runDirect("MP_calcPixelDirSharpen", rollColumns(input, 13), *p);
+        EXPECT_EQ(comparePictures(turnedBefore, turnedAfter) == "", panorama == 1) << "panorama " << panorama;
+    }
 }
 
 TEST_F(Sharpen, DirectionalWithALineOfZeroLengthKeepsThePicture)
