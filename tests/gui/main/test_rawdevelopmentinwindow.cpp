@@ -8,9 +8,12 @@
 #include "engine/MP_calc.h"
 #include "gui/windows/hdrrawdevelopmentwindow.h"
 
+#include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QSettings>
+#include <QTranslator>
 
 namespace {
 
@@ -165,4 +168,65 @@ TEST_F(RAWDevelopmentInWindow, AHandedOverPictureLoadsWithTheGroupsOffUnlessMark
     W().rawDevelopmentAct->trigger();
     EXPECT_FALSE(R().isVisible());
     EXPECT_EQ(shown, (QList<bool>{true, true, false, false}));
+}
+
+namespace {
+
+// Every text the window shows or offers as a tool tip, in a fixed order.
+QStringList WindowTexts(const HDRRAWDevelopmentWindow &window)
+{
+    QStringList texts{window.windowTitle()};
+    for (const QWidget *widget : window.findChildren<QWidget *>()) {
+        if (!widget->toolTip().isEmpty())
+            texts << widget->toolTip();
+        if (const auto *group = qobject_cast<const QGroupBox *>(widget))
+            texts << group->title();
+        else if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
+            texts << button->text();
+        else if (const auto *label = qobject_cast<const QLabel *>(widget))
+            texts << label->text();
+        else if (const auto *combo = qobject_cast<const QComboBox *>(widget))
+            for (int i = 0; i < combo->count(); ++i)
+                texts << combo->itemText(i);
+        else if (const auto *list = qobject_cast<const QListWidget *>(widget))
+            for (int i = 0; i < list->count(); ++i)
+                texts << list->item(i)->text();
+    }
+    texts.removeAll(QString());
+    return texts;
+}
+
+} // namespace
+
+// The shipped English file translates every text and key of the window.
+TEST(RAWDevelopmentTexts, EveryTextHasAnEnglishTranslation)
+{
+    testsupport::TempHome home;
+    QStringList german;
+    {
+        const HDRRAWDevelopmentWindow window(nullptr);
+        german = WindowTexts(window);
+    }
+    QTranslator english;
+    ASSERT_TRUE(english.load("hdrquendra_en_GB", PL_ContentsFolder() + "/translations/"));
+    QCoreApplication::installTranslator(&english);
+    QStringList translated;
+    {
+        const HDRRAWDevelopmentWindow window(nullptr);
+        translated = WindowTexts(window);
+    }
+    const QString topic = english.translate("HDRRAWDevelopmentWindow", "HDRRAWDevelopmentWindow varnelo Topic");
+    const QString help =
+        english.translate("HDRRAWDevelopmentWindow", "HDRRAWDevelopmentWindow varnelo VERSION_NORMAL");
+    QCoreApplication::removeTranslator(&english);
+    IImportSettings::SetCurrent(nullptr);
+
+    ASSERT_EQ(german.size(), translated.size());
+    // Texts that read the same in both languages.
+    const QStringList same = {"1000K", "16500K", "bilinear", "###invisible###", "Portrait", "%", "px"};
+    for (qsizetype i = 0; i < german.size(); ++i)
+        if (!same.contains(german[i]))
+            EXPECT_NE(german[i], translated[i]) << qPrintable(german[i]);
+    EXPECT_TRUE(topic.contains("RAW development"));
+    EXPECT_TRUE(help.contains("White balance"));
 }
