@@ -19,6 +19,7 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -27,6 +28,8 @@ namespace {
 constexpr int LIST_HEIGHT = 160;
 constexpr int PANEL_HEIGHT = 75;
 constexpr int FIELD_WIDTH = 45;
+// Room for the frame and the style sheet's padding beside five digits.
+constexpr int FIELD_PADDING = 18;
 constexpr int CAPTION_MIN_WIDTH = 100;
 // The strip is as wide as the group less this margin, and as high as its picture.
 constexpr int STRIP_MARGIN = 50;
@@ -173,7 +176,9 @@ QWidget *HDRRAWDevelopmentWindow::CreateWhiteBalancePanel()
     grid->addWidget(m_pWhiteBalanceCaption, 0, 1, Qt::AlignRight | Qt::AlignVCenter);
 
     m_pWhiteBalanceSpinBox = new HDRWhiteBalanceSpinBox(panel);
-    m_pWhiteBalanceSpinBox->setFixedWidth(FIELD_WIDTH);
+    // 45 pixels, unless five digits of the interface's font need more.
+    const int digits = m_pWhiteBalanceSpinBox->fontMetrics().horizontalAdvance(QStringLiteral("16500"));
+    m_pWhiteBalanceSpinBox->setFixedWidth(std::max(FIELD_WIDTH, digits + FIELD_PADDING));
     m_pWhiteBalanceSpinBox->setButtonSymbols(QAbstractSpinBox::NoButtons);
     m_pWhiteBalanceSpinBox->setRange(static_cast<int>(LOWEST_KELVIN), static_cast<int>(HIGHEST_KELVIN));
     m_pWhiteBalanceSpinBox->setContextMenuPolicy(Qt::NoContextMenu);
