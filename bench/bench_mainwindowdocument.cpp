@@ -1,13 +1,15 @@
 // The main window's document road on a 24-megapixel 16-bit TIFF: loaded to
 // the post-processing view against FreeImage_Load of the same file, and its
 // project saved and reopened against FreeImage_Save / FreeImage_Load of the
-// picture as a TIFF.
+// picture as a TIFF. An undo point is measured against the project save it
+// makes, with the same engine modes.
 
 #include "bench_support.h"
 #include "bench_window.h"
 
 #include "engine/MP_calc.h"
 #include "gui/main/hdrmainwindow.h"
+#include "gui/main/hdrtimelinedockwidget.h"
 #include "model/exposureseries.h"
 
 #include <FreeImage.h>
@@ -103,5 +105,37 @@ void BM_DocumentOpenProject(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * int64_t(kPixels));
 }
 BENCHMARK(BM_DocumentOpenProject)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_UndoPointFloor(benchmark::State &state)
+{
+    HDRMainWindow &window = loadedWindow();
+    const int compression = MP_UI_GetBufferCompressionMode();
+    const int multithreading = MP_UI_GetUseMultithreadingMode();
+    MP_UI_SetBufferCompressionMode(1);
+    MP_UI_SetUseMultithreadingMode(1);
+    for (auto _ : state) {
+        window.m_sProjectPath = projectPath();
+        window.saveProject();
+    }
+    MP_UI_SetBufferCompressionMode(compression);
+    MP_UI_SetUseMultithreadingMode(multithreading);
+    state.SetItemsProcessed(state.iterations() * int64_t(kPixels));
+}
+BENCHMARK(BM_UndoPointFloor)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_UndoPoint(benchmark::State &state)
+{
+    HDRMainWindow &window = loadedWindow();
+    for (auto _ : state) {
+        window.SaveUndo();
+        state.PauseTiming();
+        if (window.m_pTimelineDock->RowCount() != 1)
+            state.SkipWithError("no undo point");
+        window.m_pTimelineDock->DeleteItem(0);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(kPixels));
+}
+BENCHMARK(BM_UndoPoint)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 } // namespace

@@ -10,6 +10,7 @@
 
 #include <QList>
 #include <QMainWindow>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -160,8 +161,26 @@ public:
     void restoreDefaultWindowState();
     void persistentWindowState(bool save);
 
-    // Undo points.
+    // Undo points (hdrmainwindow_undo.cpp): each a project in "temp%d" of
+    // the user data folder with a picture, a thumbnail and its date.
     void clearUndo();
+    // Pushes a point: undo level + 1. A failed save leaves no point.
+    void SaveUndo();
+    // Replaces the document by a point; false (a warning, the document kept)
+    // when the point's files are gone.
+    bool RestoreTimeline(int level);
+    // Deletes the oldest points beyond the options' limits.
+    void AutoDeleteTimeline();
+    // A third of the screen's width, and three quarters of that.
+    void GetTimeLineImageSize(int *width, int *height);
+    static QString UndoFolderPath(int level);
+    static QString UndoProjectPath(int level);
+    // Where a picture sits on the timeline canvas: shrunk until it fits,
+    // never enlarged, centred.
+    static QRect UndoPictureRect(int width, int height, int canvasWidth, int canvasHeight);
+
+    // The depth map of the series into a picture file.
+    void SaveDepthMap();
 
     // Window state, dialog folders, shortcuts and textures (hdrmainwindow_state.cpp).
     // The value of a key of "lastsaveformat.ini"; "" without the file or key.
@@ -509,6 +528,8 @@ private:
     void SetImageActionsEnabled(bool enabled);
     // The exposure-stage picture in the histogram dock's size.
     void DrawExposureHistogram(IExposure *picture);
+    // The picture of the HDR view's histogram: the selected one, else the merged result.
+    IExposure *HistogramPicture() const;
     // Shows a picture of the exposure dock and makes it the selected one.
     void SelectExposure(CExposure *exposure, bool colour);
     // Counts a use in the usage statistics while they exist.
@@ -539,6 +560,12 @@ private:
     // An opened project's undo points ("timeline.ini" and its folders) copied
     // into the user data folder.
     void RestoreProjectUndoPoints(const QString &dataFolder);
+    // The timeline rows of a project's undo folders 0 to level.
+    void RebuildTimeline(const QString &dataFolder, int level, unsigned progressCategory);
+    // The undo project of a point written; false when it was not.
+    bool SaveUndoProject(int level);
+    // "undo.jpg", "undo.dat", the row and "datetime.ini" of a point.
+    void WriteUndoPictures(int level);
 
     // Hand-over state: the pending creator and its done flag, guarded by the
     // hand-over mutex; the serial mutex keeps worker hand-overs one at a time.

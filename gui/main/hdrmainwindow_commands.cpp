@@ -1,5 +1,5 @@
 // Main window: the default layout, and the commands whose work belongs to
-// the undo, export, histogram, texture and shortcut parts of the window.
+// the export, texture and shortcut parts of the window.
 // Until those are built their commands do nothing.
 #include "gui/main/hdrmainwindow.h"
 
@@ -100,21 +100,11 @@ void HDRMainWindow::resetWindowState()
 }
 
 
-// Undo points.
-void HDRMainWindow::setUndo() {}
-void HDRMainWindow::getUndo() {}
-void HDRMainWindow::clearUndo() {}
-
 // Result export and the family applications.
+void HDRMainWindow::SaveDepthMap() {}
 void HDRMainWindow::printResultImage() {}
 void HDRMainWindow::sendResultImageToQuendra() {}
 void HDRMainWindow::sendResultImageTo() {}
 void HDRMainWindow::LoadAllQuendraIniInformation() {}
 void HDRMainWindow::LoadSelectedQuendraVersionFromIni() {}
 void HDRMainWindow::SelectedQuendraComboBoxChanged(int) {}
-
-// Histogram.
-void HDRMainWindow::updateHistogramDisplay(IExposure *, bool, int, int, bool) {}
-void HDRMainWindow::showHistogramClicked() {}
-void HDRMainWindow::updateHistogram() {}
-void HDRMainWindow::showHistogram() {}

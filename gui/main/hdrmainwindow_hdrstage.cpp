@@ -181,6 +181,7 @@ void HDRMainWindow::showHeatmapClicked()
     m_pExposureSeries->HDR(false, true);
     updateExposureDisplay(true, showFullscreenAct->isChecked() || m_pExposureSeriesDock->isVisible(), true);
     progress.Quit();
+    m_pHDROperatorDock->SetDepthmapGroupboxVisible(MP_UI_GetHeatmapMode() == 1);
 }
 
 void HDRMainWindow::refreshClicked()

@@ -8,6 +8,7 @@
 #include "gui/base/hdrinfodockwidget.h"
 #include "gui/base/hdrprogresswindow.h"
 #include "gui/base/hdrstylesheet.h"
+#include "gui/main/hdrexifdockwidget.h"
 #include "gui/main/hdroperatordockwidget.h"
 #include "gui/main/hdroptionswindow.h"
 #include "gui/main/hdrtimelinedockwidget.h"
@@ -112,11 +113,6 @@ QString HDRMainWindow::ProjectFolder(const QString &projectPath)
 QString HDRMainWindow::ProjectDataFolder(const QString &projectPath)
 {
     return ProjectFolder(projectPath) + QLatin1Char('/') + ProjectBaseName(projectPath) + QLatin1String(DATA_SUFFIX);
-}
-
-void HDRMainWindow::setUndoLevel(int level)
-{
-    m_iUndoLevel = level;
 }
 
 // ---- the project file -----------------------------------------------------------------
@@ -239,9 +235,10 @@ void HDRMainWindow::RestoreProjectUndoPoints(const QString &dataFolder)
         HDRProgressThread::AddMessage(UNDO_RECOVERY_CATEGORY,
                                       static_cast<float>(i + 1) / static_cast<float>(level + 1) * 0.8f);
     }
-    // The timeline's rows follow with the timeline dock.
+    RebuildTimeline(dataFolder, level, UNDO_RECOVERY_CATEGORY);
     HDRProgressThread::AddMessage(UNDO_RECOVERY_CATEGORY, 1.0f);
     progress.Quit();
+    AutoDeleteTimeline();
 }
 
 // ---- the project commands -----------------------------------------------------------------
@@ -273,12 +270,16 @@ bool HDRMainWindow::newProject()
     m_pPostProcessingDockWidget->ResetAllFilterButtons();
     m_pHDROperatorDock->ResetPreset();
     m_pHDROperatorDock->ResetAllValues();
+    m_pHDROperatorDock->ResetDepthmap();
+    m_pHDROperatorDock->SetDepthmapGroupboxVisible(false);
     m_pExposureSeriesDock->ResetPresetToIndex(HDRExposureDockWidget::DEFAULT_PRESET);
+    m_pExifDock->ShowDefaultCategories();
     m_pPanoramaView->resetClicked();
     m_pCropWindow->Reset();
     m_pCompareDock->Reset();
     m_pStencilPainter->Clear();
     m_pSequencePlayer->Clear();
+    m_pTimelineDock->Reset();
 
     saveProjectAct->setEnabled(false);
     saveProjectAsAct->setEnabled(false);

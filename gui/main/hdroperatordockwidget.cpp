@@ -349,6 +349,8 @@ HDROperatorDockWidget::HDROperatorDockWidget(const QString &title, QWidget *pare
     layout->addWidget(m_pParameterGroupBox);
     createSigmoidGroup();
     layout->addWidget(m_pSigmoidGroupBox);
+    createDepthmapGroup();
+    layout->addWidget(m_pDepthmapGroupBox);
 
     if (parent && parent->metaObject()->indexOfSlot("operatorUpdated()") >= 0) {
         connect(this, SIGNAL(operatorUpdated()), parent, SLOT(operatorUpdated()));

@@ -6,6 +6,7 @@
 
 #include "gui/base/hdrdockwidget.h"
 #include "gui/base/hdrglobalpointer.h"
+#include "model/project.h"
 
 #include <QListWidget>
 #include <QString>
@@ -67,7 +68,7 @@ struct SHDROperator
     std::vector<SHDRParameter> m_Parameters;
 };
 
-class HDROperatorDockWidget : public HDRDockWidget
+class HDROperatorDockWidget : public HDRDockWidget, public IProject
 {
     Q_OBJECT
 
@@ -113,6 +114,15 @@ public:
 
     void GetInfoText(QString &text) override;
 
+    // The "OperatorDock/*" keys of a project (hdroperatordockwidget_project.cpp).
+    void SaveProject(QSettings &settings, const QString &folder) const override;
+    // Reads them silently: no operatorUpdated() leaves the dock.
+    void LoadProject(QSettings &settings, const QString &folder) override;
+    // The depth-map group stays hidden whatever is asked.
+    void SetDepthmapGroupboxVisible(bool visible);
+    // A new document: smoothing at its centre, not inverted, silently.
+    void ResetDepthmap();
+
     QComboBox *m_pPresetComboBox = nullptr;
     _QListWidgetWithContextMenu *m_pOperatorList = nullptr;
     QGroupBox *m_pPresetGroupBox = nullptr;
@@ -129,6 +139,10 @@ public:
     QPushButton *m_pSigmoidOptimalButton = nullptr;
     QPushButton *m_pSigmoidCompressedButton = nullptr;
     QLabel *m_pDynamicLabel = nullptr;
+    QGroupBox *m_pDepthmapGroupBox = nullptr;
+    QPushButton *m_pDepthmapInvertButton = nullptr;
+    HDRSlider *m_pDepthmapSmoothSlider = nullptr;
+    QPushButton *m_pDepthmapSaveButton = nullptr;
     unsigned int m_uiOperatorCount = 0;
 
 signals:
@@ -146,12 +160,16 @@ public slots:
     void itemDoubleClicked(QListWidgetItem *item);
     void listItemEntered(QListWidgetItem *item);
     void smoothingSelected(int index);
+    void depthmapInvertButtonClicked();
+    void depthmapSmoothSliderValueChanged();
+    void depthmapSaveButtonClicked();
 
 private:
     void createPresetGroup();
     void createSmoothingGroup();
     void createParameterGroup(const std::vector<SHDROperator> &operators);
     void createSigmoidGroup();
+    void createDepthmapGroup();
     HDRSlider *createParameterSlider(QWidget *page, const SHDRParameter &parameter);
     // A departure from the shown preset moves the combo to 0 without applying it.
     void DetachFromChangedPreset();

@@ -10,13 +10,19 @@
 #include <QString>
 
 #include <array>
+#include <cstdint>
+#include <vector>
 
 class HDRSlider;
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
+class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTabWidget;
+class QVBoxLayout;
 
 class HDROptionsWindow;
 // The options window while it exists, else null.
@@ -45,6 +51,7 @@ public:
     };
 
     explicit HDROptionsWindow(QWidget *parent);
+    ~HDROptionsWindow() override;
 
     // "options.ini" in the user data folder.
     static QString SettingsPath();
@@ -85,21 +92,93 @@ public:
     QPushButton *m_pPreviewFastButton = nullptr;
     QPushButton *m_pApplyButton = nullptr;
 
+    // The program page, its groups, the tab widget and the button row.
+    QWidget *m_pProgramPage = nullptr;
+    std::array<QPushButton *, PATH_COUNT> m_pPathButtons{};
+    std::array<QPushButton *, EXTERNAL_COUNT> m_pExternalButtons{};
+    QGroupBox *m_pGammaGroup = nullptr;
+    QGroupBox *m_pOpenCLGroup = nullptr;
+    QGroupBox *m_pToolTipGroup = nullptr;
+    QCheckBox *m_pToolTipCheckBox = nullptr;
+    QGroupBox *m_pUndoGroup = nullptr;
+    QTabWidget *m_pTabWidget = nullptr;
+    QPushButton *m_pDefaultButton = nullptr;
+    QPushButton *m_pOkButton = nullptr;
+    QPushButton *m_pCancelButton = nullptr;
+
+    // The calculation page (hdroptionswindow_calc.cpp): built, never shown.
+    // Only its iterations slider reaches the engine.
+    QWidget *m_pCalcPage = nullptr;
+    HDRSlider *m_pQualitySlider = nullptr;
+    HDRSlider *m_pSuperquadricSlider = nullptr;
+    QLabel *m_pQualityLabel = nullptr;
+    std::array<QPushButton *, 4> m_pSampleRateButtons{};
+    QComboBox *m_pBlurModeComboBox = nullptr;
+    HDRSlider *m_pOptimizeSlider = nullptr;
+    QLabel *m_pOptimizeLabel = nullptr;
+    HDRSlider *m_pTM3dRSlider = nullptr;
+    QComboBox *m_pLuminancePresetsComboBox = nullptr;
+    HDRSlider *m_pLuminanceRSlider = nullptr;
+    HDRSlider *m_pLuminanceGSlider = nullptr;
+    HDRSlider *m_pLuminanceBSlider = nullptr;
+    QLabel *m_pLuminanceColorLabel = nullptr;
+    QLabel *m_pLuminanceGrayLabel = nullptr;
+
 public slots:
+    void selectPathClicked();
+    void selectExternalCheckboxClicked();
+    void selectExternalClicked();
+    void defaultClicked();
+    void confirmClicked();
+    void cancelClicked();
     void applyClicked();
     void CompressionLevelChanged();
     void UndoSaveChanged();
+    void previewSizeClicked();
+    void sampleRateClicked();
+    void qualityChanged();
+    void optimizeChanged();
+    void TM3dChanged();
+    void luminancePresetSelected();
+    void luminanceSliderUpdated();
+    void luminanceUpdated();
+    void tabChanged(int index);
     void anythingChanged();
+    void done(int result) override;
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
     void createControls();
+    QWidget *createProgramPage();
+    QGroupBox *createPathGroup(QWidget *page);
+    QGroupBox *createExternalGroup(QWidget *page);
+    QGroupBox *createGammaGroup(QWidget *page);
+    QGroupBox *createLanguageGroup(QWidget *page);
+    QGroupBox *createOpenCLGroup(QWidget *page);
+    QGroupBox *createToolTipGroup(QWidget *page);
+    QGroupBox *createProjectGroup(QWidget *page);
+    QGroupBox *createUndoGroup(QWidget *page);
+    QGroupBox *createPreviewGroup(QWidget *page);
+    QLayout *createButtonRow();
+    void createCalcPage();
+    QGroupBox *createQualityGroup(QWidget *page);
+    QGroupBox *createHDRGroup(QWidget *page);
+    QGroupBox *createToneMappingGroup(QWidget *page);
+    QGroupBox *createLuminanceGroup(QWidget *page);
+    // A label with the sample pictures' frame.
+    QLabel *createSampleLabel(QWidget *parent, int width, int height, const char *toolTipKey);
+    // Shows an ARGB buffer of the label's size on it.
+    static void ShowArgb(QLabel *label, const uint32_t *argb, int width, int height);
+    // The calculation defaults, in their order.
+    void defaultCalculation();
     void SelectExternal(int index);
     // 2 "schnell", 1 "1:1 Pixel", else 0.
     int PreviewMode() const;
     void SetPreviewMode(int mode);
 
+    // The colour disc of the luminance weights, painted once.
+    std::vector<uint32_t> m_ColorDisc;
     CGlobalPointer<HDROptionsWindow> m_GlobalPointer{g_pOptionsWindow, this};
 };

@@ -153,13 +153,18 @@ void CGeometryPainter::CreateSliderRow()
         if (i > 0)
             row->addSpacing(spacing);
         // The view follows a slider while it is dragged: its values are
-        // reported during the drag.
+        // reported during the drag. The name sits centred between the
+        // captions: the right-aligned name of 90 pixels leaves no room for
+        // the value box in 200 pixels.
         auto *slider = new HDRSlider(this, tr(kSliders[i].m_pszName), tr(kSliders[i].m_pszLeft),
                                      tr(kSliders[i].m_pszRight), QStringLiteral("%"), 0, 100,
-                                     HDRSlider::AUTOMATIC_STEP, 1u, true, QLatin1String(kSliderGroove), false);
-        slider->setFixedWidth(kSliderWidth);
-        // The value box follows the text size, so that "100" fits.
+                                     HDRSlider::AUTOMATIC_STEP, 1u, true, QLatin1String(kSliderGroove), true);
+        // The value box follows the text size, so that "100" fits, and the
+        // slider grows beyond its 200 pixels where the name, the value and
+        // both captions need more in the interface's font and language.
         slider->SetValueWidth(_gui::AdjustWidth(kSliderValueWidth));
+        slider->ensurePolished();
+        slider->setFixedWidth(std::max(kSliderWidth, slider->minimumSizeHint().width()));
         slider->SetCenterValueF(0.5f);
         slider->setToolTip(HDRToolTipText(tr(kSliders[i].m_pszTooltip)));
         connect(slider, &HDRSlider::controlUpdated, this, &CGeometryPainter::OnSliderControlUpdated);

@@ -21,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QImage>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalBlocker>
@@ -359,8 +360,18 @@ void CStencilPainter::ComputePixmap(unsigned int index)
         shown = m_WorkBuffer;
     }
     MP_UI_ConvertRGB48toARGB8888(w, h, shown, m_DisplayBuffer);
-    QImage image(static_cast<uchar *>(m_DisplayBuffer), w, h, w * 4, QImage::Format_ARGB32);
-    m_apPixmaps[index]->Create(&image);
+    // Every word is opaque: as RGB32 the words are copied, not converted.
+    QImage image(static_cast<uchar *>(m_DisplayBuffer), w, h, w * 4, QImage::Format_RGB32);
+    QPixmap &pixmap = m_apPixmaps[index]->pixmap;
+    if (pixmap.size() != image.size()) {
+        m_apPixmaps[index]->Create(&image);
+        return;
+    }
+    // Drawn into the pixmap it has: a new one would take a fresh block of
+    // the picture's size after every edit.
+    QPainter painter(&pixmap);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(0, 0, image);
 }
 
 // ---- updating the window ----------------------------------------------------------------------

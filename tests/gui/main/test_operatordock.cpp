@@ -8,6 +8,9 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -223,3 +226,97 @@ TEST_F(OperatorDockTest, OptimizeSigmoidWithoutSeriesGoesToTheTop)
 }
 
 } // namespace
+
+namespace {
+
+// The dock as the main window leaves it after start: preset 3, row 1.
+std::unique_ptr<HDROperatorDockWidget> StartedDock()
+{
+    auto dock = std::make_unique<HDROperatorDockWidget>(QStringLiteral("HDR Algorithmen"), nullptr);
+    const QSignalBlocker blocker(dock.get());
+    dock->ResetPreset();
+    dock->ResetAllValues();
+    return dock;
+}
+
+} // namespace
+
+TEST_F(OperatorDockTest, AProjectHoldsPresetOperatorParametersAndDepthMap)
+{
+    auto dock = StartedDock();
+    QSettings saved(m_Dir.path() + "/saved.ini", QSettings::IniFormat);
+    dock->SaveProject(saved, QString());
+    EXPECT_EQ(saved.value("OperatorDock/Preset").toInt(), 3);
+    EXPECT_EQ(saved.value("OperatorDock/Operator").toInt(), 1);
+    QStringList parameters = saved.allKeys().filter(QRegularExpression("^OperatorDock/Operator\\d{4}/Parameter\\d{4}$"));
+    EXPECT_EQ(parameters.size(), 24);
+    EXPECT_TRUE(parameters.contains("OperatorDock/Operator0003/Parameter0001"));
+    EXPECT_TRUE(parameters.contains("OperatorDock/Operator0000/Parameter0002"));
+    EXPECT_FLOAT_EQ(saved.value("OperatorDock/Sigmoid").toFloat(), 0.5f);
+    EXPECT_FLOAT_EQ(saved.value("OperatorDock/DepthSmooth").toFloat(), 0.5f);
+    EXPECT_EQ(saved.value("OperatorDock/DepthInverted").toString(), "false");
+
+    // Another preset than the one shown: applied on load, its row current.
+    dock->m_pPresetComboBox->setCurrentIndex(11);
+    dock->m_pDepthmapInvertButton->setChecked(true);
+    dock->SaveProject(saved, QString());
+    auto loaded = StartedDock();
+    QSignalSpy updated(loaded.get(), &HDROperatorDockWidget::operatorUpdated);
+    QSignalSpy forced(loaded.get(), &HDROperatorDockWidget::operatorUpdatedForced);
+    loaded->LoadProject(saved, QString());
+    EXPECT_EQ(loaded->m_pPresetComboBox->currentIndex(), 11);
+    EXPECT_EQ(loaded->m_pOperatorList->currentRow(), 3);
+    EXPECT_EQ(Values(*loaded), Values(*dock));
+    EXPECT_TRUE(loaded->m_pDepthmapInvertButton->isChecked());
+    EXPECT_EQ(updated.count() + forced.count(), 0);
+}
+
+TEST_F(OperatorDockTest, MissingOrForeignKeysLoadAsMissing)
+{
+    const struct
+    {
+        const char *name;
+        QVariant row, preset;
+    } cases[] = {{"no keys", QVariant(), QVariant()},
+                 {"row and preset outside the lists", 99, 500},
+                 {"negative row and preset", -3, -1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto dock = StartedDock();
+        dock->m_pDepthmapInvertButton->setChecked(true);
+        QSettings settings(m_Dir.path() + "/" + c.name + ".ini", QSettings::IniFormat);
+        if (c.row.isValid()) {
+            settings.setValue("OperatorDock/Operator", c.row);
+            settings.setValue("OperatorDock/Preset", c.preset);
+        }
+        QSignalSpy updated(dock.get(), &HDROperatorDockWidget::operatorUpdated);
+        dock->LoadProject(settings, QString());
+        EXPECT_EQ(updated.count(), 0);
+        EXPECT_EQ(dock->m_pOperatorList->currentRow(), 0);
+        EXPECT_EQ(dock->m_pPresetComboBox->currentIndex(), 0);
+        for (int row = 0; row < 7; ++row) {
+            dock->m_pOperatorList->setCurrentRow(row);
+            for (int slot = 0; slot < HDROperatorDockWidget::MAX_PARAMETERS; ++slot)
+                EXPECT_EQ(Values(*dock)[slot * HDROperatorDockWidget::PARAMETER_COLUMNS], 0.0f) << row << slot;
+        }
+        EXPECT_FLOAT_EQ(dock->GetSigmoidValue(), 0.5f);
+        EXPECT_FLOAT_EQ(dock->m_pDepthmapSmoothSlider->GetValueF(), 0.5f);
+        EXPECT_FALSE(dock->m_pDepthmapInvertButton->isChecked());
+    }
+}
+
+TEST_F(OperatorDockTest, TheHiddenDepthMapGroupAsksForAForcedMerge)
+{
+    auto dock = MakeDock();
+    EXPECT_TRUE(dock->m_pDepthmapGroupBox->isHidden());
+    dock->SetDepthmapGroupboxVisible(true);
+    EXPECT_TRUE(dock->m_pDepthmapGroupBox->isHidden());
+    QSignalSpy forced(dock.get(), &HDROperatorDockWidget::operatorUpdatedForced);
+    dock->m_pDepthmapInvertButton->click();
+    EXPECT_EQ(forced.count(), 1);
+    dock->m_pDepthmapSmoothSlider->SetValueF(0.9f);
+    dock->ResetDepthmap();
+    EXPECT_FLOAT_EQ(dock->m_pDepthmapSmoothSlider->GetValueF(), 0.5f);
+    EXPECT_FALSE(dock->m_pDepthmapInvertButton->isChecked());
+    EXPECT_EQ(forced.count(), 1);
+}

@@ -1,6 +1,7 @@
 // The options file: the first start's complete file, the start-up load and
 // write-back, hostile values, the folder accessor and the applied flag.
 #include "engine/MP_calc.h"
+#include "gui/base/hdrdialogseams.h"
 #include "gui/base/hdrslider.h"
 #include "gui/main/hdroptionswindow.h"
 #include "model/options.h"
@@ -10,7 +11,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QApplication>
 #include <QDoubleSpinBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTabWidget>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -188,3 +194,175 @@ TEST_F(OptionsWindowTest, UnwritableFileIsReportedAndTheWindowKeepsItsValues)
 }
 
 } // namespace
+
+namespace {
+
+// The texts of the boxes the window shows, answered at once.
+class BoxCatcher
+{
+public:
+    BoxCatcher()
+    {
+        HDRDialogSeams::s_Exec = [this](QDialog *dialog) {
+            auto *box = qobject_cast<QMessageBox *>(dialog);
+            m_Texts << (box ? box->text() : dialog->windowTitle());
+            return 0;
+        };
+    }
+    ~BoxCatcher() { HDRDialogSeams::s_Exec = nullptr; }
+    QStringList m_Texts;
+};
+
+} // namespace
+
+TEST_F(OptionsWindowTest, TheLanguageNoteTheCompressionAndCancel)
+{
+    HDROptionsWindow &window = Start();
+    window.show();
+    ASSERT_GE(window.m_pLanguageComboBox->count(), 2);
+    const int current = window.m_pLanguageComboBox->currentIndex();
+    BoxCatcher boxes;
+    window.m_pLanguageComboBox->setCurrentIndex(current == 0 ? 1 : 0);
+    EXPECT_EQ(boxes.m_Texts, QStringList("Erfordert einen Neustart des Programms."));
+    EXPECT_TRUE(window.m_pApplyButton->isEnabled());
+
+    // The engine's compression follows the slider before any apply.
+    window.m_pCompressionSlider->SetValueInt(4);
+    window.CompressionLevelChanged();
+    EXPECT_EQ(MP_UI_GetCompressionLevel(), 4);
+
+    // Cancel reloads the file: the stored level and language come back, and
+    // the language's return shows the note once more.
+    window.m_pCancelButton->click();
+    EXPECT_EQ(MP_UI_GetCompressionLevel(), 1);
+    EXPECT_EQ(window.m_pLanguageComboBox->currentIndex(), current);
+    EXPECT_EQ(boxes.m_Texts.size(), 2);
+    EXPECT_FALSE(window.isVisible());
+
+    // Each showing starts on the first tab with nothing to apply.
+    window.show();
+    EXPECT_FALSE(window.m_pApplyButton->isEnabled());
+    EXPECT_EQ(window.m_pTabWidget->currentIndex(), 0);
+    EXPECT_EQ(window.m_pTabWidget->count(), 1);
+    window.hide();
+}
+
+TEST_F(OptionsWindowTest, ButtonsFoldersAndEditor)
+{
+    // The state after start-up: calculation on the processor only.
+    const int force = MP_UI_GetCalcForceMode();
+    MP_UI_SetCalcForceMode(1);
+    HDROptionsWindow &window = Start();
+    MP_UI_SetCalcForceMode(force);
+    window.show();
+    // One preview button down at a time; none down enables the size.
+    window.m_pPreviewOneToOneButton->click();
+    window.m_pPreviewFastButton->click();
+    EXPECT_TRUE(window.m_pPreviewFastButton->isChecked());
+    EXPECT_FALSE(window.m_pPreviewOneToOneButton->isChecked());
+    EXPECT_FALSE(window.m_pPreviewSizeSpinBox->isEnabled());
+    window.m_pPreviewFastButton->click();
+    EXPECT_TRUE(window.m_pPreviewSizeSpinBox->isEnabled());
+
+    // The only editor box stays ticked.
+    window.m_pExternalCheckBoxes[0]->click();
+    EXPECT_TRUE(window.m_pExternalCheckBoxes[0]->isChecked());
+    EXPECT_EQ(window.m_iExternalIndex, 0);
+
+    // Forced CPU: no OpenCL, and the group says so.
+    EXPECT_FALSE(window.m_pOpenCLCheckBox->isEnabled());
+    EXPECT_TRUE(window.m_pOpenCLGroup->title().endsWith(" (OpenCL nicht verfügbar)"));
+    EXPECT_TRUE(window.m_pUndoGroup->isHidden());
+    EXPECT_TRUE(window.m_pPathEdits[HDROptionsWindow::PATH_SERIES]->isHidden());
+    EXPECT_FALSE(window.m_pPathEdits[HDROptionsWindow::PATH_PROJECTS]->isHidden());
+
+    // A folder through the folder dialog; a cancelled one changes nothing.
+    QString answer = m_Home.path();
+    HDRDialogSeams::s_ExistingDirectory = [&answer](QWidget *, const QString &, const QString &) { return answer; };
+    window.m_pPathButtons[HDROptionsWindow::PATH_RESULTS]->click();
+    EXPECT_EQ(window.m_pPathEdits[HDROptionsWindow::PATH_RESULTS]->text(), m_Home.path());
+    answer.clear();
+    window.m_pPathButtons[HDROptionsWindow::PATH_RESULTS]->click();
+    EXPECT_EQ(window.m_pPathEdits[HDROptionsWindow::PATH_RESULTS]->text(), m_Home.path());
+    HDRDialogSeams::s_ExistingDirectory = nullptr;
+
+    // The editor must be a program: it is started directly.
+    const QString program = m_Home.path() + "/editor";
+    const QString text = m_Home.path() + "/notes.txt";
+    for (const QString &path : {program, text}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QString chosen = text;
+    HDRDialogSeams::s_OpenFileName = [&chosen](QWidget *, const QString &, const QString &, const QString &,
+                                               QString *) { return chosen; };
+    BoxCatcher boxes;
+    window.m_pExternalButtons[0]->click();
+    EXPECT_EQ(boxes.m_Texts, QStringList("BundleIndentifier nicht gefuneden"));
+    EXPECT_EQ(window.GetExternal(HDROptionsWindow::EXTERNAL_FREE), QString());
+    chosen = program;
+    window.m_pExternalButtons[0]->click();
+    EXPECT_EQ(window.GetExternal(HDROptionsWindow::EXTERNAL_FREE), program);
+    HDRDialogSeams::s_OpenFileName = nullptr;
+
+    // Defaults are not stored before "OK".
+    window.m_pDefaultButton->click();
+    EXPECT_EQ(window.GetExternal(HDROptionsWindow::EXTERNAL_FREE), QString());
+    EXPECT_EQ(StoredValue("external/editor").toString(), QString());
+    window.m_pOkButton->click();
+    EXPECT_TRUE(window.m_bApplied);
+    EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(OptionsWindowTest, TheHiddenCalculationPage)
+{
+    const int iterations = MP_UI_GetTM3dIterations();
+    HDROptionsWindow &window = Start();
+    EXPECT_EQ(MP_UI_GetTM3dIterations(), iterations);
+    EXPECT_EQ(window.m_pTM3dRSlider->GetValueInt(), 2);
+    EXPECT_EQ(window.m_pLuminancePresetsComboBox->currentText(), "Linear");
+    const auto weights = [&window] {
+        return QList<int>{window.m_pLuminanceRSlider->GetValueInt(), window.m_pLuminanceGSlider->GetValueInt(),
+                          window.m_pLuminanceBSlider->GetValueInt()};
+    };
+    EXPECT_EQ(weights(), QList<int>({33, 33, 33}));
+    EXPECT_FALSE(window.m_pLuminanceColorLabel->pixmap().isNull());
+    EXPECT_FALSE(window.m_pLuminanceGrayLabel->pixmap().isNull());
+
+    window.m_pLuminanceRSlider->SetValueInt(50);
+    emit window.m_pLuminanceRSlider->valueUpdated();
+    EXPECT_EQ(weights(), QList<int>({50, 25, 25}));
+    EXPECT_EQ(window.m_pLuminancePresetsComboBox->currentText(), "Benutzer");
+
+    window.m_pLuminancePresetsComboBox->setCurrentIndex(3); // "HDTV"
+    EXPECT_EQ(weights(), QList<int>({21, 72, 7}));
+
+    window.m_pQualitySlider->SetValueInt(1);
+    window.qualityChanged();
+    EXPECT_EQ(window.m_pQualityLabel->pixmap().size(), QSize(40, 40));
+
+    window.m_pSampleRateButtons[3]->click();
+    window.m_pSampleRateButtons[3]->click();
+    EXPECT_TRUE(window.m_pSampleRateButtons[3]->isChecked());
+    EXPECT_FALSE(window.m_pSampleRateButtons[1]->isChecked());
+
+    window.m_pTM3dRSlider->SetValueInt(7);
+    window.TM3dChanged();
+    EXPECT_EQ(MP_UI_GetTM3dIterations(), 7);
+    MP_UI_SetTM3dIterations(iterations);
+    EXPECT_FALSE(window.m_pCalcPage->isVisible());
+}
+
+TEST_F(OptionsWindowTest, Screenshot)
+{
+    HDROptionsWindow &window = Start();
+    window.show();
+    QApplication::processEvents();
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots");
+    QDir().mkpath(folder);
+    EXPECT_TRUE(window.grab().save(folder + QStringLiteral("/options_window.png")));
+    // Nothing of the page is cut off by the window.
+    EXPECT_GE(window.width(), 798);
+    window.hide();
+}

@@ -4,6 +4,8 @@
 #include "tests/gui/main/documenttest.h"
 
 #include "engine/MP_calc.h"
+#include "gui/main/hdrtimelinedockwidget.h"
+#include "gui/view/hdrexposurelabel.h"
 
 #include <QSettings>
 
@@ -233,6 +235,12 @@ TEST_F(Project, TheUndoLevelIsCappedByTheUndoFoldersThatExist)
     W().openProject(path);
     ASSERT_NE(Series(), nullptr);
     EXPECT_EQ(W().m_iUndoLevel, 2);
+    // One timeline row per point, each with its picture though "undo.dat" is empty.
+    ASSERT_EQ(W().m_pTimelineDock->RowCount(), 3);
+    EXPECT_EQ(W().m_pTimelineDock->m_iCurrentLevel, 2);
+    const QImage thumbnail = W().m_pTimelineDock->m_lThumbnails[0]->pixmap().toImage();
+    ASSERT_FALSE(thumbnail.isNull());
+    EXPECT_EQ(thumbnail.pixel(80, 60) & 0xFFFFFF, QRgb(MP_UI_GetBackgroundColor()) & 0xFFFFFF);
     const QString user = m_Home.path() + QStringLiteral("/Varnelo Orvanta/");
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(QFileInfo::exists(user + QStringLiteral("temp%1/undo.dat").arg(i))) << i;

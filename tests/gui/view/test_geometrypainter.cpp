@@ -16,9 +16,11 @@
 
 #include <QApplication>
 #include <QEnterEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSpinBox>
 
 #include <gtest/gtest.h>
 
@@ -390,4 +392,22 @@ TEST_F(GeometryPainter, AWriteBackAskedForDuringOneFollowsIt)
     Open([](CGeometryPainter &p) { p.AddPositiveButton()->click(); });
     EXPECT_EQ(calls, 2);
     EXPECT_EQ(deepest, 1);
+}
+
+TEST_F(GeometryPainter, EverySliderShowsItsWholeNameBesideItsValue)
+{
+    EXPECT_TRUE(Open([](CGeometryPainter &p) {
+        const char *names[3] = {"Rundung", "Schärfe", "Stärke"};
+        for (int i = 0; i < 3; ++i) {
+            QLabel *name = nullptr;
+            for (QLabel *label : p.Slider(i)->findChildren<QLabel *>())
+                if (label->text() == QString::fromUtf8(names[i]))
+                    name = label;
+            const auto *value = p.Slider(i)->findChild<QSpinBox *>();
+            ASSERT_TRUE(name && value) << names[i];
+            EXPECT_GE(name->width(), name->sizeHint().width()) << names[i];
+            EXPECT_LE(name->geometry().right(), value->x()) << names[i] << " lies under its value";
+            EXPECT_GE(p.Slider(i)->width(), 200);
+        }
+    }));
 }

@@ -1,0 +1,255 @@
+// Undo points in the real main window: what a point writes, how the stack
+// pushes and pops, the limits, a point whose files vanished, a point that
+// cannot be written, and closing the window, which removes only the undo
+// folders.
+
+#include "tests/gui/main/documenttest.h"
+
+#include "engine/MP_calc.h"
+#include "gui/main/hdroptionswindow.h"
+#include "gui/main/hdrtimelinedockwidget.h"
+#include "gui/view/hdrexposurelabel.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSettings>
+
+namespace {
+
+class Undo : public DocumentTest
+{
+protected:
+    void SetUp() override
+    {
+        DocumentTest::SetUp();
+        // Enough free disk: only the count limit applies.
+        HDRTimelineDockWidget::s_FreeSpaceGB = [](const QString &) { return 1000.0; };
+        CDialogAnswerer answerer;
+        W().loadImage(Png(QStringLiteral("motiv.png"), 37, 23));
+        ASSERT_NE(Series(), nullptr);
+    }
+    void TearDown() override
+    {
+        HDRTimelineDockWidget::s_FreeSpaceGB = nullptr;
+        DocumentTest::TearDown();
+    }
+    QString User() const { return m_Home.path() + QStringLiteral("/Varnelo Orvanta/"); }
+    HDRTimelineDockWidget &Timeline() { return *W().m_pTimelineDock; }
+    QString UndoIcon() { return W().getUndoAct->icon().name(); }
+    static void Mark(const QString &folder)
+    {
+        QFile marker(folder + QStringLiteral("/mark"));
+        ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    }
+};
+
+} // namespace
+
+TEST_F(Undo, APointHoldsItsFilesAndTheIconCountsThePoints)
+{
+    ASSERT_TRUE(W().saveProjectAct->isEnabled());
+    const QString title = W().windowTitle();
+    {
+        CDialogAnswerer answerer;
+        W().setUndo();
+        EXPECT_TRUE(answerer.m_ProgressLogs.isEmpty()) << qPrintable(answerer.m_ProgressLogs.join('\n'));
+    }
+    const QString folder = User() + QStringLiteral("temp0/");
+    EXPECT_TRUE(QFileInfo(folder + "undo.varneloProject").isFile());
+    EXPECT_TRUE(QFileInfo(folder + "undo.varnelodata/CMap0000.dat").isFile());
+    EXPECT_EQ(QFileInfo(folder + "undo.dat").size(), 115200);
+    const QString date = QSettings(folder + "datetime.ini", QSettings::IniFormat).value("datetime").toString();
+    EXPECT_TRUE(date.contains(" - ")) << qPrintable(date);
+
+    // The result letterboxed on the view background, a third of the screen wide.
+    int canvasWidth = 0;
+    int canvasHeight = 0;
+    W().GetTimeLineImageSize(&canvasWidth, &canvasHeight);
+    EXPECT_EQ(canvasWidth, QGuiApplication::primaryScreen()->geometry().width() / 3);
+    EXPECT_EQ(canvasHeight, canvasWidth * 3 / 4);
+    const QImage jpeg(folder + "undo.jpg");
+    ASSERT_EQ(jpeg.size(), QSize(canvasWidth, canvasHeight));
+    const QRect place = HDRMainWindow::UndoPictureRect(37, 23, canvasWidth, canvasHeight);
+    EXPECT_EQ(place.size(), QSize(37, 23));
+    const QColor background{QRgb(MP_UI_GetBackgroundColor())};
+    const QColor corner = jpeg.pixelColor(2, 2);
+    EXPECT_NEAR(corner.red(), background.red(), 3);
+    EXPECT_NEAR(corner.blue(), background.blue(), 3);
+    EXPECT_GT(qAbs(jpeg.pixelColor(place.center()).blue() - background.blue()), 40);
+
+    ASSERT_EQ(Timeline().RowCount(), 1);
+    EXPECT_EQ(Timeline().m_lRowBoxes[0]->title(), date);
+    EXPECT_EQ(W().m_iUndoLevel, 0);
+    EXPECT_EQ(UndoIcon(), "UndoLaden01");
+    EXPECT_TRUE(W().getUndoAct->isEnabled());
+    EXPECT_EQ(W().m_iChangeCounter, 2);
+    // The user's document is still unsaved and has no project.
+    EXPECT_TRUE(W().saveProjectAct->isEnabled());
+    EXPECT_TRUE(W().m_sProjectPath.isEmpty());
+    EXPECT_EQ(W().windowTitle(), title);
+    EXPECT_EQ(MP_UI_GetSaveTimeLineMode(), 0);
+
+    // The icon counts the points up to ten, then shows ten and more.
+    const struct
+    {
+        int level;
+        const char *icon;
+        bool enabled;
+    } cases[] = {{-1, "UndoLaden", false},  {-7, "UndoLaden", false},  {0, "UndoLaden01", true},
+                 {1, "UndoLaden02", true},  {8, "UndoLaden09", true},  {9, "UndoLaden10", true},
+                 {10, "UndoLaden10p", true}, {99, "UndoLaden10p", true}};
+    for (const auto &c : cases) {
+        W().setUndoLevel(c.level);
+        EXPECT_EQ(UndoIcon(), c.icon) << c.level;
+        EXPECT_EQ(W().getUndoAct->isEnabled(), c.enabled) << c.level;
+        EXPECT_EQ(W().m_iUndoLevel, std::max(c.level, -1));
+    }
+}
+
+TEST_F(Undo, GetUndoRestoresTheNewestPointAndRemovesIt)
+{
+    CDialogAnswerer answerer;
+    W().setUndo();
+    W().setUndo();
+    ASSERT_EQ(Timeline().RowCount(), 2);
+    const QString project = m_Dir.path() + QStringLiteral("/mine.varneloProject");
+    W().m_sProjectPath = project;
+    CExposureSeries *before = Series();
+
+    W().getUndo();
+    EXPECT_NE(Series(), before);
+    ASSERT_NE(Series(), nullptr);
+    EXPECT_EQ(LoadedName(), "motiv.png");
+    EXPECT_EQ(W().m_iUndoLevel, 0);
+    EXPECT_EQ(Timeline().RowCount(), 1);
+    EXPECT_EQ(Timeline().m_iCurrentLevel, 0);
+    EXPECT_FALSE(QFileInfo::exists(User() + "temp1"));
+    EXPECT_TRUE(QFileInfo::exists(User() + "temp0/undo.varneloProject"));
+    // Still the user's project, still unsaved.
+    EXPECT_EQ(W().m_sProjectPath, project);
+    EXPECT_TRUE(W().saveProjectAct->isEnabled());
+    EXPECT_TRUE(W().getUndoAct->isEnabled());
+
+    W().getUndo();
+    EXPECT_EQ(W().m_iUndoLevel, -1);
+    EXPECT_FALSE(W().getUndoAct->isEnabled());
+    EXPECT_EQ(UndoIcon(), "UndoLaden");
+    EXPECT_EQ(Timeline().RowCount(), 0);
+    EXPECT_FALSE(QFileInfo::exists(User() + "temp0"));
+    EXPECT_TRUE(answerer.m_DialogTexts.isEmpty()) << qPrintable(answerer.m_DialogTexts.join('\n'));
+}
+
+TEST_F(Undo, AVanishedPointIsNotRestoredAndTheDocumentStays)
+{
+    {
+        CDialogAnswerer answerer;
+        W().setUndo();
+    }
+    W().MarkDocumentChanged();
+    const QString project = m_Dir.path() + QStringLiteral("/mine.varneloProject");
+    W().m_sProjectPath = project;
+    W().updateWindowTitle();
+    const QString title = W().windowTitle();
+    CExposureSeries *series = Series();
+    // Another instance removed the undo folders when it closed.
+    HDRMainWindow::removeDir(User() + "temp0");
+
+    CDialogAnswerer answerer;
+    W().getUndo();
+    EXPECT_EQ(answerer.m_DialogTexts, QStringList("Projektdateien unvollständig."));
+    EXPECT_EQ(Series(), series);
+    EXPECT_EQ(W().m_sProjectPath, project);
+    EXPECT_TRUE(W().saveProjectAct->isEnabled());
+    EXPECT_EQ(W().windowTitle(), title);
+    EXPECT_FALSE(Timeline().m_bRestore);
+    EXPECT_EQ(Timeline().RowCount(), 0);
+}
+
+TEST_F(Undo, WithAMaximumOfOneTheNewestPointStaysInTemp0)
+{
+    W().m_pOptionsWindow->m_pUndoMaxAmount->setCurrentIndex(0);
+    CDialogAnswerer answerer;
+    W().setUndo();
+    Mark(User() + "temp0");
+    W().setUndo();
+    EXPECT_EQ(Timeline().RowCount(), 1);
+    EXPECT_EQ(W().m_iUndoLevel, 0);
+    EXPECT_TRUE(QFileInfo::exists(User() + "temp0/undo.varneloProject"));
+    EXPECT_FALSE(QFileInfo::exists(User() + "temp0/mark"));
+    EXPECT_FALSE(QFileInfo::exists(User() + "temp1"));
+}
+
+TEST_F(Undo, WithoutAPictureOnScreenOnlyTheProjectIsWritten)
+{
+    // The post-processing view before any preset was shown.
+    W().m_pCurrentPostProcessing = nullptr;
+    CDialogAnswerer answerer;
+    W().SaveUndo();
+    EXPECT_TRUE(QFileInfo::exists(User() + "temp0/undo.varneloProject"));
+    for (const char *file : {"undo.jpg", "undo.dat", "datetime.ini"})
+        EXPECT_FALSE(QFileInfo::exists(User() + "temp0/" + file)) << file;
+    EXPECT_EQ(Timeline().RowCount(), 0);
+    EXPECT_EQ(W().m_iUndoLevel, 0);
+}
+
+TEST_F(Undo, APointThatCannotBeWrittenIsReportedOnceAndLeavesNoTrace)
+{
+    // A file where the undo folder must go.
+    QFile blocker(User() + "temp0");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    W().m_iChangeCounter = 7;
+    const QString title = W().windowTitle();
+    CDialogAnswerer answerer;
+    W().setUndo();
+    ASSERT_EQ(answerer.m_ProgressLogs.size(), 1);
+    EXPECT_TRUE(answerer.m_ProgressLogs.first().contains("Dateifehler")) << qPrintable(answerer.m_ProgressLogs.first());
+    EXPECT_EQ(W().m_iUndoLevel, -1);
+    EXPECT_FALSE(W().getUndoAct->isEnabled());
+    EXPECT_EQ(Timeline().RowCount(), 0);
+    EXPECT_EQ(W().m_iChangeCounter, 7);
+    EXPECT_TRUE(W().saveProjectAct->isEnabled());
+    EXPECT_TRUE(W().m_sProjectPath.isEmpty());
+    EXPECT_EQ(W().windowTitle(), title);
+}
+
+TEST_F(Undo, LoadingARowOfAMuchChangedDocumentKeepsThePresentStateFirst)
+{
+    CDialogAnswerer answerer;
+    W().setUndo();
+    W().setUndo();
+    W().m_iChangeCounter = 4;
+    Timeline().m_lLoadButtons[0]->click();
+    ASSERT_EQ(Timeline().RowCount(), 3);
+    EXPECT_EQ(W().m_iUndoLevel, 2);
+    EXPECT_EQ(Timeline().m_iCurrentLevel, 2);
+    EXPECT_TRUE(Timeline().m_lThumbnails[0]->m_bChecked);
+    EXPECT_FALSE(Timeline().m_lThumbnails[2]->m_bChecked);
+    // Restoring an older point removes none.
+    EXPECT_TRUE(QFileInfo::exists(User() + "temp2/undo.varneloProject"));
+    EXPECT_NE(Series(), nullptr);
+    Timeline().show();
+    Screenshot(&Timeline(), "timeline_dock.png");
+}
+
+TEST_F(Undo, ClosingRemovesTheUndoFoldersAndNothingElse)
+{
+    {
+        CDialogAnswerer answerer;
+        W().setUndo();
+    }
+    for (const char *name : {"temp12", "templates", "my temple.varnelodata", "attempt3"}) {
+        QDir().mkpath(User() + name);
+        Mark(User() + name);
+    }
+    W().saveProjectAct->setEnabled(false);
+    CDialogAnswerer answerer;
+    EXPECT_TRUE(W().close());
+    EXPECT_FALSE(QFileInfo::exists(User() + "temp0"));
+    EXPECT_FALSE(QFileInfo::exists(User() + "temp12"));
+    for (const char *name : {"templates", "my temple.varnelodata", "attempt3"})
+        EXPECT_TRUE(QFileInfo::exists(User() + name + "/mark")) << name;
+    EXPECT_EQ(Timeline().RowCount(), 0);
+}
