@@ -52,7 +52,7 @@ int main(int argc, char *argv[])
     OpenBrowserPageOnFirstStarts();
 
     COptions::getInstance()->init();
-    app.installTranslator(&COptions::getInstance()->m_Translator);
+    COptions::getInstance()->InstallTranslators();
 
     // Before any window asks for an icon.
     HDRIconTheme::Install();

@@ -67,9 +67,10 @@ bool SDecodeRequest::FromArguments(int argc, const char *const *argv)
 bool DEC_IsDamageMessage(const std::string &message)
 {
     // libjpeg's warnings ("Premature end of JPEG file", "Corrupt JPEG data:
-    // …") and the like of the other readers.
+    // …"), the TIFF reader's "Image may be incomplete or contain invalid
+    // data" and the like of the other readers.
     return containsAny(message, {"premature end", "corrupt", "truncat", "unexpected end", "end of file",
-                                 "read error", "not enough data", "extraneous bytes", "bad huffman"});
+                                 "read error", "not enough data", "extraneous bytes", "bad huffman", "incomplete"});
 }
 
 bool DEC_IsMemoryMessage(const std::string &message)

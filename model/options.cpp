@@ -4,7 +4,9 @@
 #include "platform/log.h"
 #include "platform/paths.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QSettings>
 
@@ -33,6 +35,15 @@ QString translationFile(const QString &locale)
 bool translatesProbe(const QTranslator &translator)
 {
     return !translator.translate(kProbeContext, kProbeKey).isEmpty();
+}
+
+// Qt's own texts from the system's Qt translations; without a file for the
+// language the translator stays empty and Qt speaks English.
+void LoadQtTranslation(QTranslator &translator, const QString &locale)
+{
+    if (!translator.load(QLocale(locale), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        PL_Log("No Qt translation for %s", qPrintable(locale));
 }
 
 // Regional variants that share a translation with their main locale.
@@ -102,6 +113,13 @@ void COptions::init()
 
     PL_Log("Selected Locale: %s", qPrintable(candidate));
     SetLocale(candidate);
+    LoadQtTranslation(m_QtTranslator, candidate);
+}
+
+void COptions::InstallTranslators()
+{
+    QCoreApplication::installTranslator(&m_Translator);
+    QCoreApplication::installTranslator(&m_QtTranslator);
 }
 
 bool COptions::CheckValidLocale(const QString &locale)

@@ -1,6 +1,6 @@
 #pragma once
 // The process-wide options the whole interface consults: the interface
-// language with its translator, and the preview and real-time modes. A plain
+// language with its translators, and the preview and real-time modes. A plain
 // class with public flags; the windows and the model read and set them directly.
 
 #include <QString>
@@ -21,6 +21,9 @@ public:
     bool IsLocaleAvailable(const QString &locale) const;
     // Stores a supported locale in language.ini; takes effect at the next init().
     void SetLocale(const QString &locale);
+    // Installs the program's translator and Qt's own (its dialogs' and
+    // questions' texts) in the application.
+    void InstallTranslators();
 
     // The system locale's name as init() sees it; tests put another in its
     // place (an empty name restores the system's).
@@ -31,6 +34,8 @@ public:
     bool m_bRealTimeMode = true;
     QString m_sLocale;
     QTranslator m_Translator;
+    // Qt's own texts in the interface language ("qtbase_<language>").
+    QTranslator m_QtTranslator;
 
 private:
     COptions() = default;

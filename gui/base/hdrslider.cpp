@@ -212,7 +212,10 @@ void HDRSlider::CreateValueBox()
 {
     m_pSpinBox = new _QSpinBox(this);
     m_pSpinBox->setFocusPolicy(Qt::StrongFocus);
-    m_pSpinBox->setFixedWidth(VALUE_BOX_WIDTH);
+    // The usual width, or more when the range's longest value needs it: the
+    // box's size hint follows its range, font and style.
+    m_pSpinBox->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    m_pSpinBox->setMinimumWidth(VALUE_BOX_WIDTH);
     m_pSpinBox->setButtonSymbols(QAbstractSpinBox::NoButtons);
     m_pSpinBox->setRange(minimum(), maximum());
     m_pSpinBox->setStyleSheet(QString::fromLatin1(VALUE_BOX_STYLE));
@@ -388,7 +391,7 @@ void HDRSlider::SetName(const QString &name)
 void HDRSlider::SetValueWidth(int width)
 {
     if (m_pSpinBox)
-        m_pSpinBox->setFixedWidth(width);
+        m_pSpinBox->setMinimumWidth(width);
 }
 
 void HDRSlider::SetValueVisible(bool visible)

@@ -82,6 +82,7 @@ public:
     void SetToCenterValue();
 
     void SetName(const QString &name);
+    // The value box's width; wider when the range's longest value needs it.
     void SetValueWidth(int width);
     void SetValueVisible(bool visible);
     void SetMidAreaVisible(bool visible);

@@ -57,6 +57,9 @@ const float HDRPositionPicker::s_ppppfSplineDefaults[2][SPLINE_PRESETS][POINTS][
 
 namespace {
 
+// The control stack's usual width; wider when a curve name needs it.
+constexpr int CONTROL_STACK_WIDTH = 160;
+
 const char *const GRADATION_TEXTS[11] = {
     "eSplGradation custom",         "eSplGradation linear",  "eSplGradation over exposed",
     "eSplGradation under exposed",  "eSplGradation compress", "eSplGradation expand",
@@ -130,7 +133,6 @@ HDRPositionPicker::HDRPositionPicker(EMode mode, const QString &title, QWidget *
     m_pTitle->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_pTitle->setStyleSheet("font-size: 11px;");
     m_pControlStack = new QStackedWidget(this);
-    m_pControlStack->setMaximumWidth(160);
     top->addWidget(m_pTitle, 1);
     top->addWidget(m_pControlStack, 2);
     mainLayout->insertLayout(0, top);
@@ -172,11 +174,16 @@ HDRPositionPicker::HDRPositionPicker(EMode mode, const QString &title, QWidget *
         m_pGradationBox->addItem(tr(GRADATION_TEXTS[i]));
         m_pEffectBox->addItem(tr(EFFECT_TEXTS[i]));
     }
+    int stackWidth = CONTROL_STACK_WIDTH;
     for (QComboBox *box : {m_pGradationBox, m_pEffectBox}) {
         box->setMaxVisibleItems(11);
         connect(box, &QComboBox::currentIndexChanged, this, &HDRPositionPicker::comboBoxIndexChanged);
         m_pControlStack->addWidget(box);
+        // Room for the longest curve name in this font and style.
+        box->ensurePolished();
+        stackWidth = std::max(stackWidth, box->sizeHint().width());
     }
+    m_pControlStack->setMaximumWidth(stackWidth);
 
     m_pBox = new HDRPositionPickerLabel(this);
     m_pBox->setMouseTracking(true);

@@ -298,8 +298,11 @@ void HDRPostProcessingDockWidget::BuildPage(const QDomElement &element, const QS
 void HDRPostProcessingDockWidget::AddLayerRow(QVBoxLayout *layout, const QDomElement &e, SParameterSet &set)
 {
     const bool shown = shownFlag(e);
+    // Made on the page: a widget without parent shown here would be a
+    // window of its own for a moment.
+    QWidget *page = layout->parentWidget();
     auto *row = new QHBoxLayout();
-    auto *combo = new QComboBox();
+    auto *combo = new QComboBox(page);
     for (const SBlendEntry &entry : BLEND_ENTRIES) {
         if (entry.mode < 0)
             combo->insertSeparator(combo->count());
@@ -310,19 +313,21 @@ void HDRPostProcessingDockWidget::AddLayerRow(QVBoxLayout *layout, const QDomEle
     combo->setMaxVisibleItems(combo->count());
     combo->setFixedWidth(158);
     combo->setVisible(shown);
-    auto *label = new QLabel(tr("Deckkraft"));
+    auto *label = new QLabel(tr("Deckkraft"), page);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setStyleSheet("font: 9px;");
     label->setVisible(shown);
-    auto *opacity = new QDoubleSpinBox();
+    auto *opacity = new QDoubleSpinBox(page);
     opacity->setToolTip(wrapTooltip(tr("Tooltip LayerEffekt SpinBox")));
-    opacity->setFixedSize(55, 22);
     opacity->setDecimals(0);
     opacity->setRange(0, 100);
     opacity->setSingleStep(10);
     opacity->setAccelerated(true);
     opacity->setValue(100);
     opacity->setSuffix("%");
+    // At least as wide as "100%" beside the buttons needs in this font and style.
+    opacity->ensurePolished();
+    opacity->setFixedSize(std::max(55, opacity->minimumSizeHint().width()), 22);
     opacity->setContextMenuPolicy(Qt::NoContextMenu);
     opacity->setVisible(shown);
     row->addWidget(combo);
@@ -355,7 +360,7 @@ void HDRPostProcessingDockWidget::AddSliderRow(QVBoxLayout *layout, const QDomEl
     if (texture) {
         for (int slot = minimum; slot <= maximum; ++slot)
             MP_UI_SetTextureNeeded(slot, 1);
-        button = new QPushButton();
+        button = new QPushButton(layout->parentWidget());
         button->setToolTip(wrapTooltip(tr("Tooltip SliderButton Texture Select")));
         button->setIcon(QIcon::fromTheme("TextureSelect"));
         button->setFixedHeight(51);
@@ -366,7 +371,7 @@ void HDRPostProcessingDockWidget::AddSliderRow(QVBoxLayout *layout, const QDomEl
         // The hidden slider leaves only the button's row.
         layout->addSpacing(-20);
     } else {
-        button = new QPushButton();
+        button = new QPushButton(layout->parentWidget());
         button->setToolTip(wrapTooltip(tr("Tooltip SliderButton Realtime Preview")));
         button->setIcon(QIcon::fromTheme("Play"));
         button->setFixedSize(14, 18);

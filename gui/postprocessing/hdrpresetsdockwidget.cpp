@@ -30,7 +30,6 @@ unsigned int HDRPresetTimerStopHelper::m_uiRefCnt = 0;
 namespace {
 
 constexpr int FACTORY_PRESET_VERSION = 2;
-constexpr int BUTTON_HEIGHT = 18;
 // Space around a tile in a floating dock's grid.
 constexpr int TILE_GAP = 8;
 constexpr int STOP_WAIT_MS = 2000;
@@ -179,7 +178,9 @@ QWidget *HDRPresetsDockWidget::CreateTitleWidget()
     const auto add = [&](const QString &text, const char *tooltip) {
         auto *button = new QPushButton(text, widget);
         button->setToolTip(HDRToolTipText(tr(tooltip)));
-        button->setFixedSize(width, BUTTON_HEIGHT);
+        // The height follows the font and the style's padding, as the
+        // filter buttons' does.
+        button->setFixedWidth(width);
         buttons->addWidget(button);
         return button;
     };

@@ -443,6 +443,7 @@ TEST(DecoderProtocol, DamageAndMemoryMessages)
         {"Premature end of JPEG file", true, false},
         {"Corrupt JPEG data: 12 extraneous bytes before marker 0xd9", true, false},
         {"Corrupt JPEG data: bad Huffman code", true, false},
+        {"Warning: parsing error. Image may be incomplete or contain invalid data !", true, false},
         {"Warning: loading color model R as Y color model", false, false},
         {"Indexed image has no palette. Using the default grayscale one.", false, false},
         {"std::bad_alloc", false, true},

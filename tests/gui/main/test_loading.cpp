@@ -162,7 +162,53 @@ TEST_F(Loading, AMergeOutsideTheGuiThreadNeverMarksTheWindow)
     EXPECT_EQ(g_pExposureSeries, nullptr);
 }
 
-TEST_F(Loading, ATruncatedPictureOpensAndTheUserIsToldOnceWhichFile)
+namespace {
+
+// An uncompressed 16-bit RGB TIFF whose directory comes before its pixels,
+// as many cameras and scanners write it, one row a strip: cut short, its
+// upper rows remain readable.
+QByteArray TiffDirectoryFirst(unsigned width, unsigned height)
+{
+    QByteArray b;
+    const auto u16 = [&b](unsigned v) { b.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF)); };
+    const auto u32 = [&u16](unsigned v) {
+        u16(v & 0xFFFF);
+        u16(v >> 16);
+    };
+    constexpr unsigned ENTRIES = 10;
+    const unsigned rowBytes = width * 6;
+    const unsigned bits = 8 + 2 + ENTRIES * 12 + 4;
+    const unsigned offsets = bits + 3 * 2;
+    const unsigned counts = offsets + 4 * height;
+    const unsigned pixels = counts + 4 * height;
+    const unsigned entries[ENTRIES][4] = {
+        {256, 4, 1, width}, {257, 4, 1, height}, {258, 3, 3, bits}, {259, 3, 1, 1}, {262, 3, 1, 2},
+        {273, 4, height, offsets}, {277, 3, 1, 3}, {278, 4, 1, 1}, {279, 4, height, counts}, {284, 3, 1, 1},
+    };
+    b.append("II", 2);
+    u16(42);
+    u32(8);
+    u16(ENTRIES);
+    for (const auto &e : entries) {
+        u16(e[0]);
+        u16(e[1]);
+        u32(e[2]);
+        u32(e[3]);
+    }
+    u32(0);
+    for (int i = 0; i < 3; ++i)
+        u16(16);
+    for (unsigned y = 0; y < height; ++y)
+        u32(pixels + y * rowBytes);
+    for (unsigned y = 0; y < height; ++y)
+        u32(rowBytes);
+    for (unsigned y = 0; y < height; ++y)
+        for (unsigned x = 0; x < width * 3; ++x)
+            u16(x * 900 + y * 1300);
+    return b;
+}
+
+QByteArray JpegBytes()
 {
     FIBITMAP *picture = FreeImage_Allocate(64, 48, 24);
     for (unsigned y = 0; y < 48; ++y) {
@@ -170,38 +216,55 @@ TEST_F(Loading, ATruncatedPictureOpensAndTheUserIsToldOnceWhichFile)
         for (unsigned x = 0; x < 64 * 3; ++x)
             row[x] = BYTE(x * 5 + y * 11);
     }
-    const QString sound = m_Dir.path() + QStringLiteral("/ganz.jpg");
-    ASSERT_TRUE(FreeImage_Save(FIF_JPEG, picture, sound.toLocal8Bit().constData(), 90));
+    FIMEMORY *memory = FreeImage_OpenMemory();
+    FreeImage_SaveToMemory(FIF_JPEG, picture, memory, 90);
     FreeImage_Unload(picture);
-    QFile file(sound);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray bytes = file.readAll();
-    file.close();
-    const QString cut = m_Dir.path() + QStringLiteral("/abgeschnitten.jpg");
-    QFile cutFile(cut);
-    ASSERT_TRUE(cutFile.open(QIODevice::WriteOnly));
-    cutFile.write(bytes.left(bytes.size() * 6 / 10));
-    cutFile.close();
+    BYTE *data = nullptr;
+    DWORD size = 0;
+    FreeImage_AcquireMemory(memory, &data, &size);
+    const QByteArray bytes(reinterpret_cast<const char *>(data), int(size));
+    FreeImage_CloseMemory(memory);
+    return bytes;
+}
 
+} // namespace
+
+TEST_F(Loading, ATruncatedPictureOpensAndTheUserIsToldOnceWhichFile)
+{
+    const QByteArray jpeg = JpegBytes();
+    const QByteArray tiff = TiffDirectoryFirst(37, 23);
     const struct
     {
-        const QString path;
+        const char *name;
+        QByteArray bytes;
         const char *message; // nullptr: none
-    } cases[] = {{cut, "Datei ist unvollständig oder beschädigt: abgeschnitten.jpg"}, {sound, nullptr}};
+    } cases[] = {
+        {"abgeschnitten.jpg", jpeg.left(jpeg.size() * 6 / 10),
+         "Datei ist unvollständig oder beschädigt: abgeschnitten.jpg"},
+        {"abgeschnitten.tif", tiff.left(tiff.size() * 6 / 10),
+         "Datei ist unvollständig oder beschädigt: abgeschnitten.tif"},
+        {"ganz.jpg", jpeg, nullptr},
+        {"ganz.tif", tiff, nullptr},
+    };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.path.toStdString());
+        SCOPED_TRACE(c.name);
+        const QString path = m_Dir.path() + QLatin1Char('/') + QLatin1String(c.name);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes);
+        file.close();
         CDialogAnswerer answerer;
-        W().loadImage(c.path);
+        W().loadImage(path);
         // The picture opens whatever its state.
         ASSERT_NE(Series(), nullptr);
-        EXPECT_EQ(LoadedName(), QFileInfo(c.path).fileName());
-        if (!c.message) {
+        EXPECT_EQ(LoadedName(), QLatin1String(c.name));
+        if (c.message) {
+            // The progress window kept its log open until "continue".
+            ASSERT_EQ(answerer.m_ProgressLogs.size(), 1);
+            EXPECT_EQ(answerer.m_ProgressLogs.first().count(QString::fromUtf8(c.message)), 1);
+        } else {
             EXPECT_TRUE(answerer.m_ProgressLogs.isEmpty());
-            continue;
         }
-        // The progress window kept its log open until "continue".
-        ASSERT_EQ(answerer.m_ProgressLogs.size(), 1);
-        EXPECT_EQ(answerer.m_ProgressLogs.first().count(QString::fromUtf8(c.message)), 1);
         MP_UI_SetAskForSaveProjectMode(0);
         W().newProject();
         MP_UI_SetAskForSaveProjectMode(1);

@@ -1,0 +1,257 @@
+// The panorama viewer: its size from the screen, wheel and drag, the tour
+// stopped by either, the pitch bound, one timer per showing, the invert
+// settings; and through the real main window, opening it counts itself and
+// renders the picture on screen.
+
+#include "tests/gui/main/documenttest.h"
+
+#include "gui/windows/hdraboutwindow.h"
+#include "gui/windows/hdrpanoramaview.h"
+#include "gui/windows/hdrviewerseams.h"
+#include "platform/paths.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QSettings>
+#include <QTimer>
+
+namespace {
+
+// A fixed screen and a clock that advances only when told.
+class ViewerSeams
+{
+public:
+    ViewerSeams(QRect screen = QRect(0, 0, 1440, 900))
+    {
+        HDRViewerSeams::s_Screen = [screen] { return screen; };
+        HDRViewerSeams::s_Clock = [this] { return m_dNow; };
+    }
+    ~ViewerSeams()
+    {
+        HDRViewerSeams::s_Screen = nullptr;
+        HDRViewerSeams::s_Clock = nullptr;
+    }
+    double m_dNow = 1000.0;
+};
+
+class PanoramaViewer : public ::testing::Test
+{
+protected:
+    ViewerSeams m_Seams{QRect(0, 0, 320, 200)};
+    testsupport::TempHome m_Home;
+    HDRPanoramaView m_View{nullptr};
+};
+
+} // namespace
+
+TEST(PanoramaViewerSize, TheViewFollowsTheScreen)
+{
+    const struct
+    {
+        QRect screen;
+        QSize view;
+    } cases[] = {
+        {QRect(0, 0, 1440, 900), QSize(1152, 576)},
+        {QRect(0, 0, 1920, 1080), QSize(1536, 768)},
+        // Wide and low: c falls from 0.8 by 0.05 until 0.5 x c x 3000 < 700.
+        {QRect(0, 0, 3000, 700), QSize(1344, 672)},
+        // Nothing fits: the fifteenth try (c = 0.1) stands.
+        {QRect(0, 0, 3000, 10), QSize(288, 144)},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(HDRPanoramaView::ViewSizeForScreen(c.screen), c.view) << c.screen.width() << " x " << c.screen.height();
+    const ViewerSeams seams;
+    const HDRPanoramaView view(nullptr);
+    EXPECT_EQ(view.m_iViewWidth, 1152);
+    EXPECT_EQ(view.m_iViewHeight, 576);
+    EXPECT_EQ(view.m_pScrollArea->size(), QSize(1152, 576));
+}
+
+TEST_F(PanoramaViewer, WheelAndDragSetZoomTargetAndSpeedsAndStopTheTour)
+{
+    EXPECT_FLOAT_EQ(m_View.m_fZoom, 1.3f);
+    m_View.m_fZoom = 1.0f;
+    m_View.wheelZoom(120);
+    EXPECT_FLOAT_EQ(m_View.m_fZoomTarget, 1.48f);
+    m_View.wheelZoom(-120);
+    EXPECT_FLOAT_EQ(m_View.m_fZoomTarget, 0.52f);
+    m_View.wheelZoom(-250);
+    EXPECT_FLOAT_EQ(m_View.m_fZoomTarget, 0.33333334f);
+    m_View.wheelZoom(100000);
+    EXPECT_FLOAT_EQ(m_View.m_fZoomTarget, 10.0f);
+
+    // A drag 150 pixels right of the press point (delta -150) at zoom 1.
+    m_View.m_pAutomaticButton->click();
+    ASSERT_TRUE(m_View.m_bAutomatic);
+    m_View.cursorDrag(-150, 0);
+    EXPECT_FLOAT_EQ(m_View.m_fYawSpeed, -0.02f);
+    EXPECT_FALSE(m_View.m_bAutomatic);
+    EXPECT_FALSE(m_View.m_pAutomaticButton->isChecked());
+    m_View.m_pMouseHorizontalInvertButton->click();
+    m_View.cursorDrag(-150, 75);
+    EXPECT_FLOAT_EQ(m_View.m_fYawSpeed, 0.02f);
+    EXPECT_FLOAT_EQ(m_View.m_fPitchSpeed, -0.02f);
+    m_View.m_fZoom = 4.0f; // speeds fall with the square root of the zoom
+    m_View.cursorDrag(-150, 0);
+    EXPECT_FLOAT_EQ(m_View.m_fYawSpeed, 0.01f);
+}
+
+TEST_F(PanoramaViewer, TicksMoveDampAndStopAtThePoles)
+{
+    m_View.m_fFrameTime = 30.0f; // one unit step per tick
+    m_View.calcView();
+    EXPECT_FLOAT_EQ(m_View.m_fYaw, -1.567f);
+    EXPECT_FLOAT_EQ(m_View.m_fYawSpeed, 0.003f * 0.95f);
+    EXPECT_FLOAT_EQ(m_View.m_fZoom, 1.27f);
+    EXPECT_FALSE(m_View.m_bForceRedraw);
+
+    m_View.m_fPitch = 1.5f;
+    m_View.m_fPitchSpeed = 0.2f;
+    m_View.calcView();
+    EXPECT_FLOAT_EQ(m_View.m_fPitch, HDRPanoramaView::PITCH_LIMIT);
+    EXPECT_EQ(m_View.m_fPitchSpeed, 0.0f);
+
+    // An idle view changes nothing and measures nothing.
+    m_View.m_fYawSpeed = 0.0f;
+    m_View.m_fZoom = m_View.m_fZoomTarget;
+    m_View.m_pViewLabel->m_fRenderTime = 77.0f;
+    const float yaw = m_View.m_fYaw;
+    m_View.calcView();
+    EXPECT_EQ(m_View.m_fYaw, yaw);
+    EXPECT_EQ(m_View.m_pViewLabel->m_fRenderTime, 77.0f);
+
+    // The tour sets the angles outright and goes on from where it stopped.
+    m_View.m_pAutomaticButton->click();
+    m_View.calcView();
+    EXPECT_EQ(m_View.m_iAutomaticCounter, 4);
+    m_View.m_pAutomaticButton->click();
+    m_View.m_pAutomaticButton->click();
+    m_View.calcView();
+    EXPECT_EQ(m_View.m_iAutomaticCounter, 8);
+    EXPECT_LT(std::fabs(m_View.m_fPitch), 0.25f);
+}
+
+TEST_F(PanoramaViewer, EachShowingHasOneTimerAtTheMeasuredInterval)
+{
+    HDRViewerSeams::s_Clock = [n = 0.0]() mutable { return n += 4.0; }; // every render takes 4 ms
+    m_View.show();
+    ASSERT_NE(m_View.m_pTimer, nullptr);
+    EXPECT_FLOAT_EQ(m_View.m_fFrameTime, 7.0f);
+    EXPECT_EQ(m_View.m_pTimer->interval(), 7);
+    EXPECT_TRUE(m_View.m_pTimer->isActive());
+    m_View.done(0);
+    EXPECT_EQ(m_View.m_pTimer, nullptr);
+    m_View.show();
+    m_View.hide();
+    m_View.show();
+    EXPECT_EQ(m_View.findChildren<QTimer *>(QString(), Qt::FindDirectChildrenOnly).size(), 1);
+    m_View.done(0);
+    EXPECT_TRUE(m_View.findChildren<QTimer *>(QString(), Qt::FindDirectChildrenOnly).isEmpty());
+}
+
+TEST_F(PanoramaViewer, InvertSettingsRoundTripThroughTheFile)
+{
+    const QString ini = PL_UserDataFolder() + QStringLiteral("/panorama.ini");
+    m_View.MouseInvertFromSettings(); // no file: the flags stay
+    EXPECT_FALSE(m_View.m_bMouseVertikalInvert);
+    EXPECT_FALSE(QFile::exists(ini));
+    m_View.m_pMouseVertikalInvertButton->click();
+    EXPECT_TRUE(QSettings(ini, QSettings::IniFormat).value(QStringLiteral("mousevertikalinvert")).toBool());
+    EXPECT_FALSE(QSettings(ini, QSettings::IniFormat).value(QStringLiteral("mousehorizontalinvert"), true).toBool());
+
+    HDRPanoramaView other(nullptr);
+    other.MouseInvertFromSettings();
+    EXPECT_TRUE(other.m_bMouseVertikalInvert);
+    EXPECT_TRUE(other.m_pMouseVertikalInvertButton->isChecked());
+    EXPECT_FALSE(other.m_bMouseHorizontalInvert);
+    other.m_pMouseHorizontalInvertButton->click();
+    other.m_pMouseVertikalInvertButton->click();
+    m_View.MouseInvertFromSettings();
+    EXPECT_FALSE(m_View.m_bMouseVertikalInvert);
+    EXPECT_TRUE(m_View.m_bMouseHorizontalInvert);
+    EXPECT_TRUE(m_View.m_pMouseHorizontalInvertButton->isChecked());
+}
+
+namespace {
+
+class ViewersInWindow : public DocumentTest
+{
+protected:
+    QString Stored(const char *key) const
+    {
+        return QSettings(m_Home.path() + QStringLiteral("/Varnelo Orvanta/statistic.ini"), QSettings::IniFormat)
+            .value(QLatin1String(key))
+            .toString();
+    }
+};
+
+} // namespace
+
+TEST_F(ViewersInWindow, OpeningThePanoramaViewerAndTheAboutWindowCountsThem)
+{
+    const ViewerSeams seams;
+    {
+        CDialogAnswerer answerer;
+        W().loadImage(Png(QStringLiteral("panorama.png"), 96, 48));
+        ASSERT_NE(Series(), nullptr);
+    }
+    HDRPanoramaView *view = W().m_pPanoramaView;
+    bool rendered = false;
+    QTimer::singleShot(0, view, [&] {
+        rendered = !view->m_pViewLabel->pixmap().isNull();
+        Screenshot(view, "panorama_viewer.png");
+        view->m_pExitButton->click();
+    });
+    ASSERT_TRUE(W().panoramaViewerAct->isEnabled());
+    W().panoramaViewerAct->trigger();
+    EXPECT_TRUE(rendered);
+    EXPECT_EQ(Stored("m_iPanoramaViewerOpened"), QStringLiteral("1"));
+    EXPECT_EQ(view->m_pTimer, nullptr);
+
+    HDRAboutWindow *about = W().m_pAboutWindow;
+    QString shown;
+    QTimer::singleShot(0, about, [&] {
+        shown = about->m_pVersionBrowser->toPlainText();
+        Screenshot(about, "about_window.png");
+        about->m_pOKButton->click();
+    });
+    W().aboutAct->trigger();
+    EXPECT_EQ(Stored("m_iAboutOpened"), QStringLiteral("1"));
+    EXPECT_TRUE(shown.contains(QStringLiteral("V1.14.02132"))) << shown.toStdString();
+    EXPECT_FALSE(about->isVisible());
+}
+
+TEST(AboutWindow, TheVersionLineAndTheHomepageInAnyLetterCase)
+{
+    const QString text = HDRAboutWindow::VersionText(
+        QStringLiteral("<a href=\"code_HomePageURL\">CODE_homepageurl</a>"), QStringLiteral("https://example.org"));
+    EXPECT_EQ(text, QStringLiteral("<H4>") + QCoreApplication::translate("Program", "VERSION_NAME VARNELO") +
+                        QLatin1Char(' ') + QCoreApplication::translate("Program", "VARNELO VERSION_NORMAL") +
+                        QStringLiteral(" - V1.14.02132 - <a href=\"https://example.org\">https://example.org</a>"));
+}
+
+TEST(WelcomeWindow, TheShowAlwaysBoxLivesInWelcomeIni)
+{
+    const testsupport::TempHome home;
+    const QString folder = home.path() + QLatin1Char('/');
+    const QString ini = folder + QStringLiteral("welcome.ini");
+    {
+        HDRWelcomeWindow welcome(QStringLiteral("<p>Hallo</p>"), folder, true, nullptr);
+        EXPECT_TRUE(welcome.m_pShowAlwaysCheck->isChecked()); // no file: checked
+        EXPECT_FALSE(QFile::exists(ini));
+        welcome.m_pShowAlwaysCheck->click();
+        EXPECT_FALSE(QSettings(ini, QSettings::IniFormat).value(QStringLiteral("ShowAlways")).toBool());
+        welcome.AppendText(QStringLiteral("<p>Welt</p>"));
+        EXPECT_EQ(welcome.m_sText, QStringLiteral("<p>Hallo</p><p>Welt</p>"));
+        EXPECT_TRUE(welcome.m_pTextBrowser->toPlainText().contains(QStringLiteral("Welt")));
+    }
+    {
+        // Hidden, the box still reads the file.
+        HDRWelcomeWindow welcome(QString(), folder, false, nullptr);
+        EXPECT_TRUE(welcome.m_pShowAlwaysCheck->isHidden());
+        EXPECT_FALSE(welcome.m_pShowAlwaysCheck->isChecked());
+        welcome.Reset();
+        EXPECT_TRUE(QSettings(ini, QSettings::IniFormat).value(QStringLiteral("ShowAlways")).toBool());
+    }
+}
