@@ -250,8 +250,9 @@ void HDRMainWindow::properties()
     m_pOptionsWindow->exec();
     if (!m_pExposureSeries || !m_pOptionsWindow->m_bApplied)
         return;
-    // The undo limits, the merge with the new options and the display follow
-    // with the undo points and the series.
+    // The undo limits may have changed.
+    AutoDeleteTimeline();
+    // The merge with the new options and the display follow with the series.
 }
 
 void HDRMainWindow::showLimitsClicked()

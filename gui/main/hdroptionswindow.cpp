@@ -378,7 +378,9 @@ QGroupBox *HDROptionsWindow::createPreviewGroup(QWidget *page)
     const auto button = [group](const QString &text, const QString &tip) {
         auto *b = new QPushButton(text, group);
         b->setCheckable(true);
-        b->setFixedSize(120, 18);
+        // At least 18 high, more where the style's text needs it.
+        b->setFixedWidth(120);
+        b->setMinimumHeight(18);
         b->setToolTip(HDRToolTipText(tip));
         return b;
     };

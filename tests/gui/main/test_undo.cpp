@@ -169,10 +169,23 @@ TEST_F(Undo, AVanishedPointIsNotRestoredAndTheDocumentStays)
 
 TEST_F(Undo, WithAMaximumOfOneTheNewestPointStaysInTemp0)
 {
+    {
+        CDialogAnswerer answerer;
+        W().setUndo();
+        W().setUndo();
+    }
+    ASSERT_EQ(Timeline().RowCount(), 2);
+    // A lower limit applies once the options are confirmed.
     W().m_pOptionsWindow->m_pUndoMaxAmount->setCurrentIndex(0);
-    CDialogAnswerer answerer;
-    W().setUndo();
+    {
+        CDialogAnswerer ok([](QWidget *dialog) { CDialogAnswerer::PressButton(dialog, QStringLiteral("OK")); });
+        W().properties();
+    }
+    EXPECT_EQ(Timeline().RowCount(), 1);
+    EXPECT_EQ(W().m_iUndoLevel, 0);
     Mark(User() + "temp0");
+
+    CDialogAnswerer answerer;
     W().setUndo();
     EXPECT_EQ(Timeline().RowCount(), 1);
     EXPECT_EQ(W().m_iUndoLevel, 0);

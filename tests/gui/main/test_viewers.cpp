@@ -6,6 +6,7 @@
 #include "tests/gui/main/documenttest.h"
 
 #include "gui/windows/hdraboutwindow.h"
+#include "gui/windows/hdrbenchmarkwindow.h"
 #include "gui/windows/hdrpanoramaview.h"
 #include "gui/windows/hdrviewerseams.h"
 #include "platform/paths.h"
@@ -188,7 +189,7 @@ protected:
 
 } // namespace
 
-TEST_F(ViewersInWindow, OpeningThePanoramaViewerAndTheAboutWindowCountsThem)
+TEST_F(ViewersInWindow, OpeningThePanoramaViewerAboutAndBenchmarkCountsThem)
 {
     const ViewerSeams seams;
     {
@@ -220,6 +221,21 @@ TEST_F(ViewersInWindow, OpeningThePanoramaViewerAndTheAboutWindowCountsThem)
     EXPECT_EQ(Stored("m_iAboutOpened"), QStringLiteral("1"));
     EXPECT_TRUE(shown.contains(QStringLiteral("V1.14.02132"))) << shown.toStdString();
     EXPECT_FALSE(about->isVisible());
+
+    // The benchmark's first tick runs the real first phase on the panel.
+    HDRViewerSeams::s_Clock = [n = 0.0]() mutable { return n += 50.0; };
+    HDRBenchmarkWindow *benchmark = W().m_pBenchmarkWindow;
+    float kernelTime = -1.0f;
+    QTimer::singleShot(0, benchmark, [&] {
+        kernelTime = benchmark->m_pViewLabel->m_fRenderTime;
+        Screenshot(benchmark, "benchmark_window.png");
+        benchmark->m_pExitButton->click();
+    });
+    W().benchmarkAct->trigger();
+    EXPECT_EQ(Stored("m_iBenchmarkOpened"), QStringLiteral("1"));
+    EXPECT_GT(benchmark->m_Run.PhaseTally(1).m_fTicks, 0.0f);
+    EXPECT_EQ(kernelTime, 50.0f);
+    EXPECT_EQ(benchmark->m_pTimer, nullptr);
 }
 
 TEST(AboutWindow, TheVersionLineAndTheHomepageInAnyLetterCase)
@@ -254,4 +270,54 @@ TEST(WelcomeWindow, TheShowAlwaysBoxLivesInWelcomeIni)
         welcome.Reset();
         EXPECT_TRUE(QSettings(ini, QSettings::IniFormat).value(QStringLiteral("ShowAlways")).toBool());
     }
+}
+
+// ---- benchmark ------------------------------------------------------------------
+
+TEST(BenchmarkGauge, NeedleAnglesAndColours)
+{
+    const struct
+    {
+        float tick, angle;
+    } cases[] = {{1000.0f, -96.9f}, {100.0f, -40.0f}, {10.0f, 34.0f}, {1.0f, 110.0f}};
+    for (const auto &c : cases)
+        EXPECT_NEAR(benchmarkQLabel::NeedleTarget(c.tick), c.angle, 0.5f) << c.tick;
+    EXPECT_EQ(benchmarkQLabel::NeedleColor(-120.0f), QColor(255, 0, 0));
+    EXPECT_EQ(benchmarkQLabel::NeedleColor(-200.0f), QColor(255, 0, 0));
+    EXPECT_EQ(benchmarkQLabel::NeedleColor(0.0f), QColor(255, 255, 0));
+    EXPECT_EQ(benchmarkQLabel::NeedleColor(120.0f), QColor(0, 255, 0));
+    EXPECT_EQ(benchmarkQLabel::NeedleColor(-60.0f), QColor(255, 127, 0));
+}
+
+TEST(BenchmarkWindow, TicksRecordPhasesRatesAndMarksAndLeaveTimingOutputOn)
+{
+    std::vector<std::string> kernels;
+    CBenchmarkRun::s_Runner = [&](const char *name, uint16_t *, MP_Params &, bool, bool) { kernels.push_back(name); };
+    // Every clock reading advances 50 ms: a tick's kernels take 50 ms.
+    HDRViewerSeams::s_Clock = [n = 0.0]() mutable { return n += 50.0; };
+    MP_UI_SetShowExexcuteKernelOutput(0);
+    HDRBenchmarkWindow window(nullptr);
+    ASSERT_EQ(window.m_imgBenchmark.size(), QSize(2560, 512));
+    ASSERT_EQ(window.m_pViewLabel->m_imgTacho.size(), QSize(63, 63));
+    window.show();
+    EXPECT_EQ(MP_UI_GetShowExexcuteKernelOutput(), 1); // kept: every tick leaves it on
+    window.m_pTimer->stop();
+    // Three more ticks in phase 1, then a jump past the five phases.
+    for (int i = 0; i < 3; ++i)
+        window.calcView();
+    EXPECT_EQ(kernels.front(), "MP_calcPixelPlastics");
+    EXPECT_NEAR(CBenchmarkRun::Rate(window.m_Run.PhaseTally(1)), 10.49f, 0.01f);
+    EXPECT_TRUE(window.m_sText.contains(QStringLiteral("#7f1f00")));
+    EXPECT_FALSE(window.m_sText.contains(QStringLiteral("Ihr Ergebnis")));
+    HDRViewerSeams::s_Clock = [n = 60000.0]() mutable { return n += 50.0; };
+    window.calcView();
+    EXPECT_TRUE(window.m_sText.contains(QStringLiteral("Ihr Ergebnis")));
+    EXPECT_TRUE(window.m_sText.contains(QString::asprintf("%6.0f ", static_cast<double>(window.m_Run.Marks()))));
+    EXPECT_EQ(kernels.back(), "MP_calcPixelWarp");
+    window.m_pViewLabel->m_fNeedleAngle = 50.0f;
+    window.m_pExitButton->click();
+    EXPECT_EQ(window.m_pViewLabel->m_fNeedleAngle, -120.0f);
+    EXPECT_EQ(window.m_pTimer, nullptr);
+    HDRViewerSeams::s_Clock = nullptr;
+    CBenchmarkRun::s_Runner = nullptr;
 }
