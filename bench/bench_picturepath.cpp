@@ -1,12 +1,18 @@
-// The whole road of one 24-megapixel picture: opened as the main window opens
-// it (the loader's check pass, then the series' load through the decoder
-// process, conversion, import treatment and merge, preview mode off), one
-// tone mapper and black/white point, local contrast and colour intensity run
-// through the execution manager as the chain runs them, and the result saved
-// by the result writer with the picture's own metadata (the save command's
-// quality). The counters split each run into its parts, in milliseconds;
-// the decode, the opening and the save also run alone. Floor: FreeImage_Load
-// of the same file plus a copy of the picture.
+// The whole road of one 24-megapixel picture as the program goes it, in one
+// process: opened as the main window opens it (the loader's check pass, then
+// the series' load through the decoder process, conversion, preparation and
+// merge, preview mode off), the chain's output picture made by
+// CPostProcessing::InitBuffer, the chain run by CPostProcessing::Process at
+// the engine's start values (3-D rounds and gradation passes included) and
+// the result saved by the result writer with the picture's own metadata.
+// Two chains: the first factory preset, and a tone-mapping chain of the
+// catalogue (tone mapper, black/white point, local contrast, colour
+// intensity). The counters split each run into its parts, in milliseconds:
+// open (merge inside it), the first copy beside a parallel copy of the same
+// buffer, the chain and each kernel in it (from the execution manager's
+// timing lines), the save. The decode, the opening and the save also run
+// alone, and every factory preset's chain in preview mode on the preview of
+// a 24-megapixel picture (what a slider move or a tile click costs).
 
 #include "bench_support.h"
 
@@ -14,7 +20,10 @@
 #include "model/imageloader.h"
 #include "model/options.h"
 #include "model/picturefile.h"
+#include "model/postprocessing.h"
 #include "model/resultwriter.h"
+#include "platform/log.h"
+#include "platform/paths.h"
 
 #include "tests/engine/catalogue_defaults.h"
 
@@ -22,11 +31,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QXmlStreamReader>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <map>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -35,7 +49,8 @@ using namespace benchsupport;
 using Clock = std::chrono::steady_clock;
 
 // The road's own picture files, written once (never over the other
-// benchmarks' files): a 16-bit TIFF (LZW), a float EXR and a JPEG.
+// benchmarks' files): a 16-bit TIFF (LZW), an uncompressed one, a float EXR
+// and a JPEG.
 QString pathPicture(const char *name, FREE_IMAGE_TYPE type, FREE_IMAGE_FORMAT format, int flags)
 {
     const QString file = QDir::temp().filePath(QString::fromLatin1(name));
@@ -71,6 +86,11 @@ QString tiffPicture()
     return pathPicture("varnelo_bench_path_24mp_16bit.tif", FIT_RGB16, FIF_TIFF, TIFF_DEFAULT);
 }
 
+QString plainTiffPicture()
+{
+    return pathPicture("varnelo_bench_path_24mp_16bit_none.tif", FIT_RGB16, FIF_TIFF, TIFF_NONE);
+}
+
 QString exrPicture()
 {
     return pathPicture("varnelo_bench_path_24mp_float.exr", FIT_RGBF, FIF_EXR, EXR_DEFAULT);
@@ -91,36 +111,144 @@ struct FullSize
     ~FullSize() { COptions::getInstance()->m_bPreviewMode = true; }
 };
 
-// Slider rows moved off a neutral default (the manual black and white point
-// start at 0 and 1, which the chain skips).
-struct SOperator
-{
-    const char *m_pKernel;
-    float m_fRow0;
-    float m_fRow1;
-};
+// ---- Chains -----------------------------------------------------------------
 
-constexpr SOperator kOperators[] = {
-    {"MP_calcPixelTMmeanlin", -1.0f, -1.0f},
-    {"MP_calcPixelmanualbwpoint", 0.04f, 0.93f},
-    {"MP_calcPixelLocalContrast", -1.0f, -1.0f},
-    {"MP_calcPixelColorIntensity", -1.0f, -1.0f},
-};
-
-MP_Params operatorRecord(const SOperator &op)
+QStringList factoryPresets()
 {
-    MP_Params params = chainRecord();
-    enginetest::fillCatalogueDefaults(op.m_pKernel, &params);
-    if (op.m_fRow0 >= 0.0f)
-        params.p[0][0] = op.m_fRow0;
-    if (op.m_fRow1 >= 0.0f)
-        params.p[1][0] = op.m_fRow1;
-    return params;
+    const QDir folder(PL_ContentsFolder() + QStringLiteral("/settings"));
+    QStringList paths;
+    for (const QString &name : folder.entryList({QStringLiteral("varnelopp_v2_*.ini")}, QDir::Files, QDir::Name))
+        paths << folder.filePath(name);
+    return paths;
 }
+
+// The catalogue entry's switches of an operator, as the dock takes them over.
+void readCatalogueSwitches(const char *kernel, SOperator *op)
+{
+    QFile file(QStringLiteral(":/operators/PPOperators.xml"));
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    QXmlStreamReader xml(&file);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("operator"))
+            continue;
+        const QXmlStreamAttributes a = xml.attributes();
+        if (a.value(QLatin1String("kernel")) != QLatin1String(kernel))
+            continue;
+        op->m_iPrecalcSmooth = a.value(QLatin1String("precalcSmooth")).toInt();
+        op->m_bReadBWPoint = a.value(QLatin1String("readBWpoint")) == QLatin1String("1");
+        op->m_bCalcBW = a.value(QLatin1String("calcBW")) == QLatin1String("1");
+        op->m_bCalcGradation = a.value(QLatin1String("calcGradation")) == QLatin1String("1");
+        return;
+    }
+}
+
+// An operator as the dock makes it from the catalogue, two sliders moved
+// (below 0: the default kept).
+SOperator catalogueOperator(const char *kernel, float row0, float row1)
+{
+    SOperator op;
+    op.SetKernel(QString::fromLatin1(kernel));
+    op.m_strName = QString::fromLatin1(kernel);
+    readCatalogueSwitches(kernel, &op);
+    const enginetest::CatalogueDefaults *defaults = enginetest::catalogueDefaults(kernel);
+    for (int j = 0; defaults && j < MP_MAX_PARAMETER && defaults->m_Kinds[size_t(j)] != enginetest::CatalogueRow::None;
+         ++j) {
+        SParameter parameter;
+        std::memcpy(parameter.m_pfValues, defaults->m_Rows[size_t(j)].data(), sizeof parameter.m_pfValues);
+        op.m_vecParameters.push_back(parameter);
+    }
+    if (row0 >= 0.0f && !op.m_vecParameters.isEmpty())
+        op.m_vecParameters[0].m_pfValues[0] = row0;
+    if (row1 >= 0.0f && op.m_vecParameters.size() > 1)
+        op.m_vecParameters[1].m_pfValues[0] = row1;
+    return op;
+}
+
+using ChainMaker = std::unique_ptr<CPostProcessing> (*)();
+
+std::unique_ptr<CPostProcessing> firstFactoryPreset()
+{
+    auto chain = std::make_unique<CPostProcessing>();
+    const QStringList presets = factoryPresets();
+    if (!presets.isEmpty()) {
+        chain->SetSettingsPath(presets.first());
+        chain->FromSettings();
+    }
+    return chain;
+}
+
+// One tone mapper, black/white point, local contrast and colour intensity
+// (the manual black and white point start at 0 and 1, which the chain skips).
+std::unique_ptr<CPostProcessing> toneMappingChain()
+{
+    auto chain = std::make_unique<CPostProcessing>();
+    chain->m_vecOperators = {catalogueOperator("MP_calcPixelTMmeanlin", -1.0f, -1.0f),
+                             catalogueOperator("MP_calcPixelmanualbwpoint", 0.04f, 0.93f),
+                             catalogueOperator("MP_calcPixelLocalContrast", -1.0f, -1.0f),
+                             catalogueOperator("MP_calcPixelColorIntensity", -1.0f, -1.0f)};
+    return chain;
+}
+
+// ---- Timing lines -----------------------------------------------------------
+
+// The engine's start values of what the benchmarks' start changes, with the
+// diagnostic lines caught instead of printed: the execution manager's line
+// after every kernel ("<ms> ms <kernel>/<mode>/...") and the merge's total.
+class CTimingLines
+{
+public:
+    CTimingLines()
+    {
+        MP_UI_SetCalculationQuality(0.5f);
+        MP_UI_SetShowExexcuteKernelOutput(1);
+        PL_SetLogSink([this](const std::string &line) { Take(line); });
+    }
+    ~CTimingLines()
+    {
+        PL_SetLogSink(nullptr);
+        MP_UI_SetShowExexcuteKernelOutput(0);
+    }
+    CTimingLines(const CTimingLines &) = delete;
+    CTimingLines &operator=(const CTimingLines &) = delete;
+
+    std::map<std::string, double> m_Kernels;
+    double m_dMergeMs = 0.0;
+
+private:
+    void Take(const std::string &line)
+    {
+        char *end = nullptr;
+        const double ms = std::strtod(line.c_str(), &end);
+        if (end == line.c_str() || std::strncmp(end, " ms ", 4) != 0)
+            return;
+        const std::string what(end + 4);
+        if (what.rfind("HDR calculation time", 0) == 0)
+            m_dMergeMs += ms;
+        else if (what.rfind("MP_calcPixel", 0) == 0)
+            m_Kernels[what.substr(12, what.find('/') - 12)] += ms;
+    }
+};
 
 double msSince(Clock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// A copy of bytes in as many bands as the engine has threads: the floor of
+// the chain's first copy.
+void parallelCopy(uint16_t *target, const uint16_t *source, size_t values)
+{
+    const unsigned threads = std::max(1, MP_UI_GetIdealThreadCount());
+    std::vector<std::thread> bands;
+    const size_t step = (values + threads - 1) / threads;
+    for (unsigned i = 0; i < threads; ++i) {
+        const size_t first = std::min(values, step * i);
+        const size_t count = std::min(values, first + step) - first;
+        bands.emplace_back([=] { std::memcpy(target + first, source + first, count * sizeof(uint16_t)); });
+    }
+    for (std::thread &band : bands)
+        band.join();
 }
 
 // The loader's check pass (the format), then the series' load.
@@ -139,52 +267,63 @@ bool openPicture(CExposureSeries &series, const QString &file)
            && series.CurrentHeight() == kHeight;
 }
 
-void BM_PicturePath(benchmark::State &state, PictureMaker picture, const char *target)
+void BM_PicturePath(benchmark::State &state, PictureMaker picture, ChainMaker makeChain, const char *target)
 {
     startEngine(0.5f);
     const FullSize fullSize;
     const QString file = picture();
     const QString result = QDir::temp().filePath(QString::fromLatin1(target));
-    std::vector<MP_Params> records;
-    for (const SOperator &op : kOperators)
-        records.push_back(operatorRecord(op));
-    std::vector<uint16_t> output(kPixels * 3);
-    double loadMs = 0.0, handMs = 0.0, operatorMs = 0.0, saveMs = 0.0;
+    const std::unique_ptr<CPostProcessing> chain = makeChain();
+    if (chain->m_vecOperators.isEmpty()) {
+        state.SkipWithError("no chain");
+        return;
+    }
+    std::vector<uint16_t> floorCopy(kPixels * 3, 1);
+    double openMs = 0.0, copyMs = 0.0, floorMs = 0.0, chainMs = 0.0, saveMs = 0.0, mergeMs = 0.0;
+    std::map<std::string, double> kernelMs;
     for (auto _ : state) {
+        CTimingLines lines;
         auto t = Clock::now();
         CExposureSeries series(false);
         if (!openPicture(series, file)) {
             state.SkipWithError("not loaded");
             break;
         }
-        loadMs += msSince(t);
-        // The chain's output picture starts as a copy of the merged result.
+        openMs += msSince(t);
+        mergeMs += lines.m_dMergeMs;
+        lines.m_Kernels.clear();
+        const QSize size(series.m_iWidth, series.m_iHeight);
         t = Clock::now();
-        std::memcpy(output.data(), series.CurrentBuffer(), output.size() * sizeof(uint16_t));
-        handMs += msSince(t);
+        parallelCopy(floorCopy.data(), series.m_pusBuffer, floorCopy.size());
+        floorMs += msSince(t);
         t = Clock::now();
-        for (const MP_Params &record : records) {
-            MP_Params params = record;
-            const char *kernel = kOperators[&record - records.data()].m_pKernel;
-            if (OpenCLManager::getInstance()->executeKernel(kernel, kWidth, kHeight, output.data(), output.data(), 6,
-                                                            6, &params, -1, 0.0f, 1.0f, true, true)
-                != 0)
-                state.SkipWithError(kernel);
-        }
-        operatorMs += msSince(t);
+        chain->SetAccordingExposureSeries(&series);
+        CPostProcessing::InitBuffer(series.m_pusBuffer, size, size, false);
+        copyMs += msSince(t);
         t = Clock::now();
-        if (!CResultWriter::SaveImageFile(result, output.data(), 100, false, kWidth, kHeight, file, nullptr))
+        chain->Process(unsigned(size.width()), unsigned(size.height()), false);
+        chainMs += msSince(t);
+        for (const auto &kernel : lines.m_Kernels)
+            kernelMs[kernel.first] += kernel.second;
+        t = Clock::now();
+        if (!CResultWriter::SaveImageFile(result, CPostProcessing::GetBuffer(), 100, false, size.width(),
+                                          size.height(), file, nullptr))
             state.SkipWithError("not saved");
         saveMs += msSince(t);
+        chain->SetAccordingExposureSeries(nullptr);
     }
     const double n = state.iterations() > 0 ? double(state.iterations()) : 1.0;
-    state.counters["load ms"] = loadMs / n;
-    state.counters["hand ms"] = handMs / n;
-    state.counters["ops ms"] = operatorMs / n;
+    state.counters["open ms"] = openMs / n;
+    state.counters["merge ms"] = mergeMs / n;
+    state.counters["copy ms"] = copyMs / n;
+    state.counters["par copy ms"] = floorMs / n;
+    state.counters["chain ms"] = chainMs / n;
+    for (const auto &kernel : kernelMs)
+        state.counters["k " + kernel.first] = kernel.second / n;
     state.counters["save ms"] = saveMs / n;
-    MP_UI_SetCalculationQuality(0.5f);
     MP_UI_SetShowExexcuteKernelOutput(1);
     state.SetItemsProcessed(state.iterations() * int64_t(kPixels));
+    CPostProcessing::DeleteBuffer();
     QFile::remove(result);
 }
 
@@ -251,28 +390,93 @@ void BM_PicturePathFloor(benchmark::State &state, PictureMaker picture)
     state.SetItemsProcessed(state.iterations() * int64_t(kPixels));
 }
 
+// ---- Preview mode -------------------------------------------------------------
+
+// The 24-megapixel TIFF opened once in preview mode, as the program starts.
+CExposureSeries *previewSeries()
+{
+    static std::unique_ptr<CExposureSeries> s_pSeries = [] {
+        startEngine(0.5f);
+        auto series = std::make_unique<CExposureSeries>(false);
+        COptions::getInstance()->m_bPreviewMode = true;
+        QVector<SExposure> entries{SExposure{tiffPicture(), nullptr, -1.0f}};
+        series->AddSeries(entries);
+        if (series->GetCount() != 1 || !series->m_pusPreviewBuffer || series->m_iWidth != kWidth)
+            series.reset();
+        return series;
+    }();
+    return s_pSeries.get();
+}
+
+// What a slider move or a tile click of a factory preset costs: the preview
+// output picture made from the series' preview and the chain run on it.
+void BM_PreviewChain(benchmark::State &state)
+{
+    startEngine(0.5f);
+    CExposureSeries *series = previewSeries();
+    const QStringList presets = factoryPresets();
+    if (!series || state.range(0) >= presets.size()) {
+        state.SkipWithError(series ? "no such factory preset" : "not loaded");
+        return;
+    }
+    CPostProcessing chain;
+    chain.SetSettingsPath(presets[int(state.range(0))]);
+    chain.FromSettings();
+    chain.SetAccordingExposureSeries(series);
+    state.SetLabel(QFileInfo(chain.m_strSettingsPath).fileName().toStdString());
+    const QSize size(series->m_iPreviewWidth, series->m_iPreviewHeight);
+    std::map<std::string, double> kernelMs;
+    for (auto _ : state) {
+        CTimingLines lines;
+        CPostProcessing::InitBuffer(series->m_pusPreviewBuffer, size, size, true);
+        chain.Process(unsigned(series->m_iWidth), unsigned(series->m_iHeight), true);
+        benchmark::DoNotOptimize(CPostProcessing::_s_pusPreviewBuffer);
+        for (const auto &kernel : lines.m_Kernels)
+            kernelMs[kernel.first] += kernel.second;
+    }
+    const double n = state.iterations() > 0 ? double(state.iterations()) : 1.0;
+    for (const auto &kernel : kernelMs)
+        state.counters["k " + kernel.first] = kernel.second / n;
+    state.counters["preview w"] = size.width();
+    state.counters["preview h"] = size.height();
+    chain.SetAccordingExposureSeries(nullptr);
+    MP_UI_SetShowExexcuteKernelOutput(1);
+}
+BENCHMARK(BM_PreviewChain)->DenseRange(0, 7)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 const bool s_bRegistered = [] {
     const struct
     {
         const char *name;
         PictureMaker picture;
         const char *target;
+        bool chains;
     } roads[] = {
-        {"Tiff16ToTiff16", tiffPicture, "varnelo_bench_path_result.tiff"},
-        {"ExrToTiff16", exrPicture, "varnelo_bench_path_result_exr.tiff"},
-        {"JpegToJpeg", jpegPicture, "varnelo_bench_path_result.jpg"},
+        {"Tiff16ToTiff16", tiffPicture, "varnelo_bench_path_result.tiff", true},
+        {"PlainTiff16ToTiff16", plainTiffPicture, "varnelo_bench_path_result_plain.tiff", false},
+        {"ExrToTiff16", exrPicture, "varnelo_bench_path_result_exr.tiff", false},
+        {"JpegToJpeg", jpegPicture, "varnelo_bench_path_result.jpg", true},
     };
+    const struct
+    {
+        const char *name;
+        ChainMaker chain;
+    } chains[] = {{"FirstPreset", firstFactoryPreset}, {"ToneMapping", toneMappingChain}};
     for (const auto &road : roads) {
         benchmark::RegisterBenchmark((std::string("BM_PicturePathFloor/") + road.name).c_str(), BM_PicturePathFloor,
                                      road.picture)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(2)
             ->UseRealTime();
-        benchmark::RegisterBenchmark((std::string("BM_PicturePath/") + road.name).c_str(), BM_PicturePath,
-                                     road.picture, road.target)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(2)
-            ->UseRealTime();
+        for (const auto &chain : chains) {
+            if (!road.chains)
+                break;
+            benchmark::RegisterBenchmark((std::string("BM_PicturePath/") + road.name + "/" + chain.name).c_str(),
+                                         BM_PicturePath, road.picture, chain.chain, road.target)
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(2)
+                ->UseRealTime();
+        }
         benchmark::RegisterBenchmark((std::string("BM_PictureDecode/") + road.name).c_str(), BM_PictureDecode,
                                      road.picture)
             ->Unit(benchmark::kMillisecond)

@@ -3,6 +3,9 @@
 // defaults (radius 0.5, strength 0.5) at calculation quality 0.5 (the start
 // value), the automatic black/white point with the picture's own
 // luminance range, and the percentile curve at its defaults.
+// BM_TonalSmall runs local contrast on a small cut of the picture on one
+// thread, short enough for an instruction profile under callgrind
+// (--benchmark_filter=BM_TonalSmall/LocalContrast).
 
 #include "bench_support.h"
 
@@ -60,6 +63,15 @@ void BM_Tonal(benchmark::State &state, const char *kernel, RecordMaker makeRecor
     runKernelByName(state, kernel, sourcePicture(), makeRecord());
 }
 
+void BM_TonalSmall(benchmark::State &state, const char *kernel, RecordMaker makeRecord)
+{
+    startEngine(0.5f);
+    MP_UI_SetIdealThreadCount(1);
+    static const std::vector<uint16_t> small = smallCrop(sourcePicture());
+    runKernelByName(state, kernel, small, makeRecord(), kSmallWidth, kSmallHeight);
+    MP_UI_SetIdealThreadCount(QThread::idealThreadCount());
+}
+
 void registerTonal(const char *label, const char *kernel, RecordMaker makeRecord, float quality,
                    int iterations)
 {
@@ -72,6 +84,11 @@ void registerTonal(const char *label, const char *kernel, RecordMaker makeRecord
 
 const bool s_bRegistered = [] {
     registerTonal("LocalContrast", "MP_calcPixelLocalContrast", localContrastRecord, 0.5f, 1);
+    benchmark::RegisterBenchmark("BM_TonalSmall/LocalContrast", BM_TonalSmall, "MP_calcPixelLocalContrast",
+                                 localContrastRecord)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->UseRealTime();
     registerTonal("automaticbwpoint", "MP_calcPixelautomaticbwpoint", automaticBWRecord, 0.5f, 5);
     registerTonal("percentbwpoint", "MP_calcPixelpercentbwpoint", percentBWRecord, 0.5f, 3);
     return true;

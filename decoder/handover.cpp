@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -649,7 +650,46 @@ FIBITMAP *DEC_PrepareDeclared(int fd, uint64_t maxPixels, uint64_t maxBytes)
     return allocateShape(shape, maxPixels, maxBytes).release();
 }
 
-bool DEC_WriteAnswer(int fd, const SDecodeAnswer &answer, FIBITMAP *bitmap)
+namespace {
+
+// The answer; pixels null for none, kInPlace for pixels already in the file.
+const uint8_t *const kInPlace = reinterpret_cast<const uint8_t *>(uintptr_t(1));
+
+bool writeAnswer(int fd, const SDecodeAnswer &answer, FIBITMAP *bitmap, const uint8_t *pixels);
+
+} // namespace
+
+uint8_t *DEC_MapPixels(int fd, uint64_t bytes)
+{
+    struct stat info{};
+    if (bytes == 0 || fstat(fd, &info) != 0)
+        return nullptr;
+    if (uint64_t(info.st_size) < kPixelsOffset + bytes
+        && ftruncate(fd, static_cast<off_t>(kPixelsOffset + bytes)) != 0)
+        return nullptr;
+    void *map = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, static_cast<off_t>(kPixelsOffset));
+    return map == MAP_FAILED ? nullptr : static_cast<uint8_t *>(map);
+}
+
+void DEC_UnmapPixels(uint8_t *pixels, uint64_t bytes)
+{
+    if (pixels)
+        munmap(pixels, bytes);
+}
+
+bool DEC_WriteAnswerInPlace(int fd, const SDecodeAnswer &answer, FIBITMAP *header)
+{
+    return header && writeAnswer(fd, answer, header, kInPlace);
+}
+
+bool DEC_WriteAnswer(int fd, const SDecodeAnswer &answer, FIBITMAP *bitmap, const uint8_t *pixels)
+{
+    return writeAnswer(fd, answer, bitmap, bitmap && FreeImage_HasPixels(bitmap) ? FreeImage_GetBits(bitmap) : pixels);
+}
+
+namespace {
+
+bool writeAnswer(int fd, const SDecodeAnswer &answer, FIBITMAP *bitmap, const uint8_t *pixels)
 {
     CByteWriter messages;
     writeMessages(messages, answer.m_vecMessages);
@@ -665,8 +705,8 @@ bool DEC_WriteAnswer(int fd, const SDecodeAnswer &answer, FIBITMAP *bitmap)
     header.declaredWidth = answer.m_uDeclaredWidth;
     header.declaredHeight = answer.m_uDeclaredHeight;
     header.pixelsOffset = kPixelsOffset;
-    header.pixelsBytes = bitmap ? heldPixelBytes(bitmap) : 0;
-    header.headerOnly = bitmap && !FreeImage_HasPixels(bitmap) ? 1 : 0;
+    header.pixelsBytes = bitmap && pixels ? pixelBytes(bitmap) : 0;
+    header.headerOnly = bitmap && !pixels ? 1 : 0;
     header.messagesOffset = header.pixelsOffset + header.pixelsBytes;
     header.messagesBytes = messages.Bytes().size();
     header.bitmapOffset = header.messagesOffset + header.messagesBytes;
@@ -675,12 +715,14 @@ bool DEC_WriteAnswer(int fd, const SDecodeAnswer &answer, FIBITMAP *bitmap)
     if (ftruncate(fd, static_cast<off_t>(header.bitmapOffset + header.bitmapBytes)) != 0)
         return false;
     // The header last: until it is there the file holds the declaration.
-    return (!bitmap || header.headerOnly
-            || writePixels(fd, FreeImage_GetBits(bitmap), header.pixelsBytes, header.pixelsOffset))
+    return (!bitmap || header.headerOnly || pixels == kInPlace
+            || writePixels(fd, pixels, header.pixelsBytes, header.pixelsOffset))
            && writeAll(fd, messages.Bytes().data(), header.messagesBytes, header.messagesOffset)
            && writeAll(fd, description.Bytes().data(), header.bitmapBytes, header.bitmapOffset)
            && writeAll(fd, &header, sizeof(header), 0);
 }
+
+} // namespace
 
 bool DEC_ReadAnswer(const uint8_t *data, size_t size, uint64_t maxPixels, SDecodeAnswer &answer, FIBITMAP **bitmap,
                     FIBITMAP *preparedBitmap)

@@ -33,8 +33,19 @@ bool DEC_WriteDeclaration(int fd, FIBITMAP *header);
 // that laying them out (slow for large pictures) overlaps the decode.
 void DEC_ReservePixels(int fd, uint64_t bytes);
 // Decoder side: writes the answer and the bitmap (null when there is none)
-// into the file. False when the file cannot be written.
-bool DEC_WriteAnswer(int fd, const SDecodeAnswer &answer, FIBITMAP *bitmap);
+// into the file. False when the file cannot be written. A header-only
+// bitmap with pixels (its pitch times its height bytes, scan lines as
+// FreeImage lays them out) is handed over as the whole picture.
+bool DEC_WriteAnswer(int fd, const SDecodeAnswer &answer, FIBITMAP *bitmap, const uint8_t *pixels = nullptr);
+// Decoder side: the answer's pixel area for a picture of that many bytes,
+// mapped so a reader decodes straight into it (zeros until written); null
+// when it cannot be mapped. The answer is then written with
+// DEC_WriteAnswerInPlace after DEC_UnmapPixels.
+uint8_t *DEC_MapPixels(int fd, uint64_t bytes);
+void DEC_UnmapPixels(uint8_t *pixels, uint64_t bytes);
+// Decoder side: as DEC_WriteAnswer for a header-only bitmap whose pixels
+// were decoded into the mapped pixel area.
+bool DEC_WriteAnswerInPlace(int fd, const SDecodeAnswer &answer, FIBITMAP *header);
 
 // Program side, while the decoder runs: a bitmap laid out as the published
 // declaration says, or null when there is none yet (or it is torn, or

@@ -8,6 +8,7 @@
 #include "decoder/shortfile.h"
 
 #include <FreeImage.h>
+#include <tiffio.h>
 
 #include <dlfcn.h>
 #include <malloc.h>
@@ -17,10 +18,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdarg>
+#include <cstring>
+#include <memory>
+#include <new>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -120,6 +127,133 @@ void useReaderThreads()
     }
 }
 
+// ---- 16-bit RGB TIFF strips on every core -----------------------------------
+
+// FreeImage decodes a TIFF's strips one after another. A plain 16-bit RGB
+// TIFF (what raw converters write) decodes its strips on every core here,
+// into the scan lines FreeImage would fill (row r into scan line
+// height - 1 - r, padding zero); its description is FreeImage's own
+// header-only load. Any other TIFF, and any message of libtiff on the way,
+// leaves the decode to FreeImage, whose messages then tell of a damaged file.
+
+std::atomic<bool> s_bTiffMessage{false};
+
+void noteTiffMessage(const char *, const char *, va_list)
+{
+    s_bTiffMessage = true;
+}
+
+// libtiff's messages go to this process's note while the strips decode.
+class CTiffMessages
+{
+public:
+    CTiffMessages()
+        : m_Error(TIFFSetErrorHandler(noteTiffMessage)), m_Warning(TIFFSetWarningHandler(noteTiffMessage))
+    {
+        s_bTiffMessage = false;
+    }
+    ~CTiffMessages()
+    {
+        TIFFSetErrorHandler(m_Error);
+        TIFFSetWarningHandler(m_Warning);
+    }
+    CTiffMessages(const CTiffMessages &) = delete;
+    CTiffMessages &operator=(const CTiffMessages &) = delete;
+
+private:
+    TIFFErrorHandler m_Error;
+    TIFFErrorHandler m_Warning;
+};
+
+struct TiffCloser
+{
+    void operator()(TIFF *tiff) const { TIFFClose(tiff); }
+};
+using TiffPtr = std::unique_ptr<TIFF, TiffCloser>;
+
+template <typename T> T tiffField(TIFF *tiff, ttag_t tag, T otherwise)
+{
+    T value = otherwise;
+    return TIFFGetFieldDefaulted(tiff, tag, &value) == 1 ? value : otherwise;
+}
+
+// A first directory of strips of 16-bit R, G, B samples side by side, top row
+// first, of the header's size.
+bool isPlainRgb16(TIFF *tiff, FIBITMAP *header)
+{
+    uint32_t width = 0, height = 0;
+    uint16_t extraCount = 0;
+    uint16_t *extra = nullptr;
+    return tiff && !TIFFIsTiled(tiff) && TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width) == 1
+           && TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height) == 1 && width == FreeImage_GetWidth(header)
+           && height == FreeImage_GetHeight(header) && tiffField<uint16_t>(tiff, TIFFTAG_SAMPLESPERPIXEL, 0) == 3
+           && tiffField<uint16_t>(tiff, TIFFTAG_BITSPERSAMPLE, 0) == 16
+           && tiffField<uint16_t>(tiff, TIFFTAG_SAMPLEFORMAT, 0) == SAMPLEFORMAT_UINT
+           && tiffField<uint16_t>(tiff, TIFFTAG_PLANARCONFIG, 0) == PLANARCONFIG_CONTIG
+           && tiffField<uint16_t>(tiff, TIFFTAG_PHOTOMETRIC, 0) == PHOTOMETRIC_RGB
+           && tiffField<uint16_t>(tiff, TIFFTAG_ORIENTATION, 0) == ORIENTATION_TOPLEFT
+           && (TIFFGetField(tiff, TIFFTAG_EXTRASAMPLES, &extraCount, &extra) != 1 || extraCount == 0)
+           && TIFFScanlineSize64(tiff) == uint64_t(width) * 6;
+}
+
+// Strips [first, end) of the file into the scan lines; false on any failure.
+bool decodeStrips(const char *path, uint8_t *pixels, uint32_t pitch, uint32_t height, uint32_t first, uint32_t end)
+{
+    const TiffPtr tiff(TIFFOpen(path, "rm"));
+    if (!tiff)
+        return false;
+    const uint32_t rowsPerStrip = std::min(height, tiffField<uint32_t>(tiff.get(), TIFFTAG_ROWSPERSTRIP, height));
+    const tmsize_t line = TIFFScanlineSize(tiff.get());
+    std::vector<uint8_t> strip(static_cast<size_t>(TIFFStripSize(tiff.get())));
+    for (uint32_t s = first; s < end && !s_bTiffMessage; ++s) {
+        const uint64_t row = uint64_t(s) * rowsPerStrip;
+        // A strip beyond the picture's rows is a broken file.
+        if (row >= height)
+            return false;
+        const uint32_t rows = std::min(rowsPerStrip, uint32_t(height - row));
+        if (TIFFReadEncodedStrip(tiff.get(), s, strip.data(), line * rows) != line * tmsize_t(rows))
+            return false;
+        for (uint32_t r = 0; r < rows; ++r)
+            std::memcpy(pixels + uint64_t(height - 1 - (row + r)) * pitch, strip.data() + line * r,
+                        static_cast<size_t>(line));
+    }
+    return !s_bTiffMessage;
+}
+
+// The pixels of a plain 16-bit RGB TIFF into the header's layout (zeros
+// before); false when it is not one or anything goes wrong.
+bool decodeRgb16Tiff(const char *path, FIBITMAP *header, uint8_t *pixels)
+{
+    if (FreeImage_GetImageType(header) != FIT_RGB16 || FreeImage_GetBPP(header) != 48)
+        return false;
+    const CTiffMessages messages;
+    uint32_t strips = 0;
+    {
+        const TiffPtr tiff(TIFFOpen(path, "rm"));
+        if (!isPlainRgb16(tiff.get(), header) || s_bTiffMessage)
+            return false;
+        strips = TIFFNumberOfStrips(tiff.get());
+        const uint32_t rowsPerStrip = tiffField<uint32_t>(tiff.get(), TIFFTAG_ROWSPERSTRIP, 0);
+        if (rowsPerStrip == 0 || uint64_t(strips) * rowsPerStrip < FreeImage_GetHeight(header))
+            return false;
+    }
+    const uint32_t pitch = FreeImage_GetPitch(header);
+    const uint32_t height = FreeImage_GetHeight(header);
+    const uint32_t parts = std::max(1u, std::min({8u, std::thread::hardware_concurrency(), strips}));
+    std::vector<char> done(parts, 0);
+    std::vector<std::thread> threads;
+    for (uint32_t i = 0; i < parts; ++i) {
+        const uint32_t first = uint32_t(uint64_t(strips) * i / parts);
+        const uint32_t end = uint32_t(uint64_t(strips) * (i + 1) / parts);
+        threads.emplace_back([&, i, first, end] {
+            done[i] = decodeStrips(path, pixels, pitch, height, first, end) ? 1 : 0;
+        });
+    }
+    for (std::thread &t : threads)
+        t.join();
+    return !s_bTiffMessage && std::all_of(done.begin(), done.end(), [](char d) { return d != 0; });
+}
+
 FREE_IMAGE_FORMAT identify(const char *path)
 {
     FREE_IMAGE_FORMAT format = FreeImage_GetFileType(path, 0);
@@ -139,11 +273,33 @@ bool validFormat(int32_t format)
 // Reserves the answer's pages beside the decode; joined before the answer
 // is written.
 std::thread s_Reservation;
+// The answer's pixels were decoded straight into it.
+bool s_bPixelsInPlace = false;
+
+// The reader of this process that decodes straight into the answer: a
+// plain 16-bit RGB TIFF. False, with nothing to hand over, for any other
+// file or any failure.
+bool decodeIntoAnswer(const SDecodeRequest &request, FREE_IMAGE_FORMAT format, FIBITMAP *header)
+{
+    if (format != FIF_TIFF || FreeImage_GetImageType(header) != FIT_RGB16)
+        return false;
+    // The reservation of the answer's pages ends before they are mapped.
+    if (s_Reservation.joinable())
+        s_Reservation.join();
+    const uint64_t bytes = uint64_t(FreeImage_GetPitch(header)) * FreeImage_GetHeight(header);
+    uint8_t *pixels = DEC_MapPixels(DEC_HANDOVER_FD, bytes);
+    if (!pixels)
+        return false;
+    const bool decoded = decodeRgb16Tiff(request.m_strPath.c_str(), header, pixels);
+    DEC_UnmapPixels(pixels, bytes);
+    return decoded;
+}
 
 // Reads the size the file declares without its pixels, where the reader can.
 // False when it is above the maximum; otherwise the cap is tightened to what
 // a picture of that size needs.
-bool acceptDeclaredSize(const SDecodeRequest &request, FREE_IMAGE_FORMAT format, SDecodeAnswer &answer)
+bool acceptDeclaredSize(const SDecodeRequest &request, FREE_IMAGE_FORMAT format, SDecodeAnswer &answer,
+                        FIBITMAP **keptHeader = nullptr)
 {
     if (!FreeImage_FIFSupportsNoPixels(format))
         return true;
@@ -162,7 +318,10 @@ bool acceptDeclaredSize(const SDecodeRequest &request, FREE_IMAGE_FORMAT format,
         s_Reservation = std::thread(DEC_ReservePixels, DEC_HANDOVER_FD, bytes);
         limitAddressSpace(std::min(request.m_uMemoryBytes, kPictureCopies * bytes));
     }
-    FreeImage_Unload(header);
+    if (accepted && keptHeader)
+        *keptHeader = header;
+    else
+        FreeImage_Unload(header);
     return accepted;
 }
 
@@ -213,12 +372,22 @@ FIBITMAP *decode(const SDecodeRequest &request, SDecodeAnswer &answer)
         whole.m_iFlags &= ~FIF_LOAD_NOPIXELS;
         return decode(whole, answer);
     }
-    if (!acceptDeclaredSize(request, format, answer)) {
+    FIBITMAP *header = nullptr;
+    const bool ownReader = request.m_iFlags == 0 && format == FIF_TIFF;
+    if (!acceptDeclaredSize(request, format, answer, ownReader ? &header : nullptr)) {
         answer.m_eOutcome = DECODE_REFUSED;
         return nullptr;
     }
     if (format == FIF_EXR)
         useReaderThreads();
+    if (header) {
+        if (decodeIntoAnswer(request, format, header)) {
+            s_bPixelsInPlace = true;
+            answer.m_eOutcome = DECODE_LOADED;
+            return header;
+        }
+        FreeImage_Unload(header);
+    }
     errno = 0;
     FIBITMAP *bitmap = FreeImage_Load(format, request.m_strPath.c_str(), request.m_iFlags);
     if (!bitmap) {
@@ -264,7 +433,8 @@ int main(int argc, char **argv)
     answer.m_vecMessages = s_Messages;
     if (s_Reservation.joinable())
         s_Reservation.join();
-    const bool written = DEC_WriteAnswer(DEC_HANDOVER_FD, answer, bitmap);
+    const bool written = s_bPixelsInPlace ? DEC_WriteAnswerInPlace(DEC_HANDOVER_FD, answer, bitmap)
+                                          : DEC_WriteAnswer(DEC_HANDOVER_FD, answer, bitmap);
     // No clean-up: the process ends here and its memory with it.
     _exit(written ? DEC_EXIT_ANSWERED : DEC_EXIT_HANDOVER_FAILED);
 }

@@ -6,6 +6,7 @@
 #include "engine/imaging/stats.h"
 #include "engine/kernelthreads.h"
 
+#include "platform/memory.h"
 #include "platform/sysinfo.h"
 
 #include <QStorageInfo>
@@ -73,7 +74,9 @@ void *allocateBytes(uint64_t bytes)
 {
     if (bytes == 0 || exceedsPhysicalMemory(bytes))
         return nullptr;
-    return std::malloc(static_cast<size_t>(bytes));
+    void *block = std::malloc(static_cast<size_t>(bytes));
+    PL_AdviseHugePages(block, static_cast<size_t>(bytes));
+    return block;
 }
 
 } // namespace

@@ -403,13 +403,52 @@ uint16_t *MP_getScratchPicture(int width, int height, int bytesPerPixel)
     return static_cast<uint16_t *>(MP_UpdateBuffer(bytes));
 }
 
+namespace {
+
+// A picture copy of at least this size goes in bands on the pool: one core
+// copies a few gigabytes a second, and the bands touch fresh pages side by
+// side.
+constexpr int64_t kMinBandedCopyBytes = int64_t(8) << 20;
+
+struct PictureCopy
+{
+    uint8_t *m_pDest;
+    const uint8_t *m_pSource;
+    int64_t m_iRowBytes;
+};
+
+void copyPictureBand(TaskFuncParams task)
+{
+    const PictureCopy &c = *static_cast<const PictureCopy *>(task.shared);
+    const int64_t first = (int64_t)task.y0 * c.m_iRowBytes;
+    std::memcpy(c.m_pDest + first, c.m_pSource + first, (size_t)((int64_t)(task.y1 - task.y0) * c.m_iRowBytes));
+}
+
+// The whole picture, in the calling thread while a cancel request would drop
+// the bands.
+void copyPicture(uint16_t *dest, const uint16_t *source, int width, int height, int bytesPerPixel)
+{
+    const int64_t bytes = MP_pictureBytes(width, height, bytesPerPixel);
+    if (bytes < kMinBandedCopyBytes || MP_UI_GetIsCalculatingCancelRequest() != 0) {
+        std::memcpy(dest, source, (size_t)bytes);
+        return;
+    }
+    PictureCopy copy{reinterpret_cast<uint8_t *>(dest), reinterpret_cast<const uint8_t *>(source),
+                     (int64_t)width * bytesPerPixel};
+    TaskFuncParams params;
+    params.shared = &copy;
+    MP_RunBands(copyPictureBand, params, height, MP_idealThreadCount);
+}
+
+} // namespace
+
 void MP_copyScratchToDest(uint16_t *dest, const uint16_t *scratch, int width, int height,
                           int bytesPerPixel)
 {
     const int64_t bytes = MP_pictureBytes(width, height, bytesPerPixel);
     if (!dest || !scratch || bytes == 0 || dest == scratch)
         return;
-    std::memcpy(dest, scratch, (size_t)bytes);
+    copyPicture(dest, scratch, width, height, bytesPerPixel);
 }
 
 uint16_t *MP_copyPictureToScratch(const uint16_t *source, int width, int height, int bytesPerPixel)
@@ -417,6 +456,6 @@ uint16_t *MP_copyPictureToScratch(const uint16_t *source, int width, int height,
     uint16_t *scratch = MP_getScratchPicture(width, height, bytesPerPixel);
     const int64_t bytes = MP_pictureBytes(width, height, bytesPerPixel);
     if (scratch && source && bytes > 0)
-        std::memcpy(scratch, source, (size_t)bytes);
+        copyPicture(scratch, source, width, height, bytesPerPixel);
     return scratch;
 }

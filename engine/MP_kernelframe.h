@@ -39,6 +39,7 @@
 constexpr int MP_MAX_TM_KERNELSIZE = 500;   // tone mapping
 constexpr int MP_MAX_EH_KERNELSIZE = 500;   // enhancement
 constexpr int MP_MAX_BL_KERNELSIZE = 500;   // bloom and smoothing
+constexpr int MP_MAX_LC_KERNELSIZE = 500;   // local contrast
 constexpr int MP_MAX_WH_KERNELSIZE = 500;   // white balance
 constexpr int MP_MAX_WARP_KERNELSIZE = 500;
 constexpr int MP_MAX_RB_KERNELSIZE = 200;   // radial blur

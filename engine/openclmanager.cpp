@@ -75,19 +75,10 @@ OpenCLManager::OpenCLManager()
 
 OpenCLManager::~OpenCLManager()
 {
-    // Each handle that was made is released; a failure is logged under label.
-    auto release = [this](auto handle, auto releaseHandle, const char *label) {
-        if (handle != nullptr) {
-            m_iError = releaseHandle(handle);
-            checkErr(m_iError, label);
-        }
-    };
-    release(cpu_program, clReleaseProgram, "clReleaseProgram");
-    release(cpu_queue, clReleaseCommandQueue, "clReleaseCommandQueue");
-    release(cpu_context, clReleaseContext, "clReleaseContext");
-    release(gpu_program, clReleaseProgram, "clReleaseProgram");
-    release(gpu_queue, clReleaseCommandQueue, "clReleaseCommandQueue");
-    release(gpu_context, clReleaseContext, "clReleaseContext2");
+    // The kept buffers belong to a context: they go before it.
+    releaseKeptBuffers();
+    releaseDeviceObjects(cpu_context, cpu_queue, cpu_program, "clReleaseContext");
+    releaseDeviceObjects(gpu_context, gpu_queue, gpu_program, "clReleaseContext2");
 }
 
 OpenCLManager *OpenCLManager::getInstance()
@@ -242,26 +233,6 @@ int32_t OpenCLManager::runCPU(const MP_KernelInfo &row, const char *name, uint32
                                progressstart, progressdelta);
 }
 
-// Device seams: until a device has been set up (context, queue and program of
-// the mode) every attempt fails as its first OpenCL call would, which sends the
-// run to the CPU.
-int32_t OpenCLManager::runDeviceFull(const char * /*name*/, uint32_t /*width*/,
-                                     uint32_t /*height*/, uint16_t * /*source*/,
-                                     uint16_t * /*destination*/, uint32_t /*inBytesPerPixel*/,
-                                     uint32_t /*outBytesPerPixel*/, MP_Params * /*params*/,
-                                     bool /*writeInput*/, bool /*readOutput*/)
-{
-    return -6;
-}
-
-int32_t OpenCLManager::runDeviceStripes(const char * /*name*/, uint32_t /*width*/,
-                                        uint32_t /*height*/, uint16_t * /*source*/,
-                                        uint16_t * /*destination*/, uint32_t /*inBytesPerPixel*/,
-                                        uint32_t /*outBytesPerPixel*/, MP_Params * /*params*/)
-{
-    return -6;
-}
-
 int32_t OpenCLManager::executeKernel(const char *name, uint32_t width, uint32_t height,
                                      uint16_t *source, uint16_t *destination,
                                      uint32_t inBytesPerPixel, uint32_t outBytesPerPixel,
@@ -330,9 +301,14 @@ int32_t OpenCLManager::executeKernel(const char *name, uint32_t width, uint32_t 
     } else {
         const int mode = MP_UI_GetCalcMode();
         int32_t deviceStatus = -6;
-        if (mode == MP_CALCMODE_OPENCL_CPU || mode == MP_CALCMODE_OPENCL_GPU)
+        // The halo of a stripe is the window's half size: beyond the 500 rows
+        // of the window table the stripes are not defined, so such a kernel
+        // runs on the CPU when the whole picture does not fit the device.
+        if ((mode == MP_CALCMODE_OPENCL_CPU || mode == MP_CALCMODE_OPENCL_GPU)
+            && halfSize <= MP_KERNELSTRIPE_HEIGHT)
             deviceStatus = runDeviceStripes(name, width, height, source, destination,
-                                            inBytesPerPixel, outBytesPerPixel, params);
+                                            inBytesPerPixel, outBytesPerPixel, params, halfSize,
+                                            category, progressstart, progressdelta);
         if (deviceStatus == 0) {
             runWord = kRunStripes;
         } else {
@@ -377,9 +353,14 @@ int32_t OpenCLManager::runWholePicture(const MP_KernelInfo &row, const char *nam
     const int mode = MP_UI_GetCalcMode();
     if (mode == MP_CALCMODE_OPENCL_CPU || mode == MP_CALCMODE_OPENCL_GPU) {
         if (runDeviceFull(name, width, height, source, destination, inBytesPerPixel,
-                          outBytesPerPixel, params, writeInput, readOutput)
+                          outBytesPerPixel, params, category, progressstart, progressdelta,
+                          writeInput, readOutput)
             == 0)
             return 0;
+        // The input of a run without upload is the result an earlier run left
+        // on the device: the CPU works on it, and the next run uploads afresh.
+        if (!writeInput)
+            takeBackKeptResult(source, width, height, inBytesPerPixel);
     }
     return runCPU(row, name, width, height, source, destination, inBytesPerPixel, outBytesPerPixel,
                   params, category, progressstart, progressdelta);

@@ -259,9 +259,9 @@ bool readAnswer(int fd, uint64_t maxPixels, FIBITMAP *prepared, SDecoderRun &run
         || info.st_size <= 0)
         return false;
     const auto size = static_cast<size_t>(info.st_size);
-    // Not populated here: the pixels are copied out on several threads, which
-    // map their pages in parallel.
-    void *map = mmap(nullptr, size, PROT_READ, MAP_SHARED, fd, 0);
+    // Its page table filled here in one call: the pixels' tens of thousands
+    // of pages would otherwise each cost the copying threads a fault.
+    void *map = mmap(nullptr, size, PROT_READ, MAP_SHARED | MAP_POPULATE, fd, 0);
     if (map == MAP_FAILED)
         return false;
     const bool ok = DEC_ReadAnswer(static_cast<const uint8_t *>(map), size, maxPixels, run.m_Answer, &run.m_pBitmap,

@@ -162,7 +162,12 @@ void CExposure::ScaleFullSizeIntoPreview()
 void CExposure::ZoomFullSizeIntoPreview()
 {
     MP_UI_SetTime();
-    ScaleFullSizeIntoPreview();
+    // In bands on the pool (the picture is loaded in the calling thread);
+    // the same pixels as the single-threaded form.
+    MP_MT_zoomPreviewPicture(m_pusBuffer, m_pusPreviewBuffer, static_cast<float>(m_iPreviewWidth),
+                             static_cast<float>(m_iPreviewHeight), static_cast<float>(m_iPreviewWidth),
+                             static_cast<float>(m_iWidth), static_cast<float>(m_iHeight), 0.0f, 0.0f,
+                             static_cast<float>(m_iWidth), static_cast<float>(m_iHeight));
     PL_Log("%11.4f ms MP_UI_zoomPreviewPicture(%d,%d) to (%d,%d)", MP_UI_GetTimeDifference(), m_iWidth, m_iHeight,
            m_iPreviewWidth, m_iPreviewHeight);
 }

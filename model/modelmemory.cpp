@@ -2,6 +2,8 @@
 
 #include "model/modelmemory.h"
 
+#include "platform/memory.h"
+
 #include <cstdlib>
 
 namespace {
@@ -21,7 +23,9 @@ void *CModelMemory::Allocate(size_t bytes)
 {
     if (bytes == 0 || (s_FailureSeam && s_FailureSeam(bytes)))
         return nullptr;
-    return std::malloc(bytes);
+    void *block = std::malloc(bytes);
+    PL_AdviseHugePages(block, bytes);
+    return block;
 }
 
 void CModelMemory::SetFailureSeam(FailureSeam seam)

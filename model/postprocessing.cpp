@@ -162,7 +162,9 @@ void CPostProcessing::InitBuffer(unsigned short *source, const QSize &sourceSize
             return;
         }
     }
-    MP_UI_zoomPreviewPicture(source, picture, static_cast<float>(w), static_cast<float>(h), static_cast<float>(w),
+    // In bands on the pool: a plain copy at full size is a pass over the
+    // picture, and a new picture's fresh pages are touched on every core.
+    MP_MT_zoomPreviewPicture(source, picture, static_cast<float>(w), static_cast<float>(h), static_cast<float>(w),
                              static_cast<float>(sourceSize.width()), static_cast<float>(sourceSize.height()), 0.0f,
                              0.0f, static_cast<float>(sourceSize.width()), static_cast<float>(sourceSize.height()));
     size = QSize(w, h);

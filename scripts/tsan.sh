@@ -27,4 +27,11 @@ slow+='|^HDFilter\.WorkersMatchAPlainReferenceOfTheFilter$'
 slow+='|^KernelGolden\.'
 slow+='|^TonalPoints\.PercentileOnMoreThan2To24PixelsFindsTheBrightestBin$'
 slow+='|^ToneMapping\.TinyPicturesAndHostileRows$'
+# The device twins against their CPU kernels and a whole speed measurement:
+# every kernel compiled and run once more, no thread of their own.
+slow+='|^DeviceTest\.EveryTwinMatchesItsCpuKernelWholeAndInStripes$'
+slow+='|^DeviceTest\.TheHdrWeightingTwinsBuildWithTheirSwitch$'
+slow+='|^DeviceTest\.AMeasurementOnTheDeviceWritesEveryFlag$'
+# Starts a child process: ThreadSanitizer cannot follow Qt's process start.
+slow+='|^OpenCLWithoutPlatform\.'
 exec ctest --output-on-failure -j "$jobs" --timeout 900 -E "$slow" "$@"

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -90,31 +91,73 @@ void blurRow(const T *in, T *out, int width, int n, int64_t scale)
     }
 }
 
-// All columns down at once, whole rows at a time.
+// The columns [first, end) down at once, whole rows at a time; sums holds
+// their running sums.
 template <typename T, typename Border>
-void blurColumns(const T *in, T *out, int64_t *sums, int width, int height, int n, int64_t scale)
+void blurColumns(const T *in, T *out, int64_t *sums, int width, int height, int n, int64_t scale, int first,
+                 int end)
 {
     const int64_t w = width;
-    std::memset(sums, 0, sizeof(int64_t) * static_cast<size_t>(width));
+    std::memset(sums + first, 0, sizeof(int64_t) * static_cast<size_t>(end - first));
     for (int i = -n; i < n; ++i) {
         const T *row = in + Border::index(i, height) * w;
-        for (int x = 0; x < width; ++x)
+        for (int x = first; x < end; ++x)
             sums[x] += row[x];
     }
     for (int k = 0; k < height; ++k) {
         const T *enter = in + Border::index(k + n, height) * w;
         const T *leave = in + Border::index(k - n, height) * w;
         T *row = out + k * w;
-        for (int x = 0; x < width; ++x) {
+        for (int x = first; x < end; ++x) {
             sums[x] += enter[x] - leave[x];
             row[x] = static_cast<T>(windowMean(sums[x], scale));
         }
     }
 }
 
-// Rows read their ends through RowBorder, columns through ColumnBorder.
+// One blur's planes and shape, shared by its band tasks.
+template <typename T>
+struct BlurJob
+{
+    const T *m_pSource;
+    T *m_pTemp;
+    T *m_pDestination;
+    int64_t *m_pSums;
+    int m_iWidth;
+    int m_iHeight;
+    BlurShape m_Shape;
+};
+
+// The rows [first, end) across, from the source into the temporary plane.
+template <typename T, typename Border>
+void blurRows(const BlurJob<T> &job, int first, int end)
+{
+    const int64_t w = job.m_iWidth;
+    for (int y = first; y < end; ++y)
+        blurRow<T, Border>(job.m_pSource + y * w, job.m_pTemp + y * w, job.m_iWidth, job.m_Shape.m_iHalf,
+                           job.m_Shape.m_iScale);
+}
+
+template <typename T, typename Border>
+void blurRowsBand(TaskFuncParams task)
+{
+    blurRows<T, Border>(*static_cast<const BlurJob<T> *>(task.shared), task.y0, task.y1);
+}
+
+// The bands of the column pass are bands of columns.
+template <typename T, typename Border>
+void blurColumnsBand(TaskFuncParams task)
+{
+    const BlurJob<T> &job = *static_cast<const BlurJob<T> *>(task.shared);
+    blurColumns<T, Border>(job.m_pTemp, job.m_pDestination, job.m_pSums, job.m_iWidth, job.m_iHeight,
+                           job.m_Shape.m_iHalf, job.m_Shape.m_iScale, task.y0, task.y1);
+}
+
+// Rows read their ends through RowBorder, columns through ColumnBorder. In
+// bands on the pool (rows across, then columns down) the values are those of
+// the single thread, every row and every column being its own sum.
 template <typename T, typename RowBorder, typename ColumnBorder>
-int blurPlane(int width, int height, const T *source, T *destination, const MP_Params *params)
+int blurPlane(int width, int height, const T *source, T *destination, const MP_Params *params, bool inBands)
 {
     if (!source || !destination || !params)
         return -2;
@@ -131,11 +174,23 @@ int blurPlane(int width, int height, const T *source, T *destination, const MP_P
         std::free(temp);
         return -1;
     }
-    const int64_t w = width;
+    BlurJob<T> job{source, temp, destination, sums, width, height, shape};
+    // A cancel request would drop bands: then the calling thread does it all.
+    std::unique_ptr<MP_EngineLock> lock;
+    if (inBands)
+        lock = std::make_unique<MP_EngineLock>();
+    inBands = inBands && MP_UI_GetIsCalculatingCancelRequest() == 0 && MP_idealThreadCount > 1;
+    TaskFuncParams bands;
+    bands.shared = &job;
     for (int pass = 0; pass < shape.m_iPasses; ++pass) {
-        for (int y = 0; y < height; ++y)
-            blurRow<T, RowBorder>(source + y * w, temp + y * w, width, shape.m_iHalf, shape.m_iScale);
-        blurColumns<T, ColumnBorder>(temp, destination, sums, width, height, shape.m_iHalf, shape.m_iScale);
+        if (inBands) {
+            MP_RunBands(blurRowsBand<T, RowBorder>, bands, height, MP_idealThreadCount);
+            MP_RunBands(blurColumnsBand<T, ColumnBorder>, bands, width, MP_idealThreadCount);
+        } else {
+            blurRows<T, RowBorder>(job, 0, height);
+            blurColumns<T, ColumnBorder>(temp, destination, sums, width, height, shape.m_iHalf, shape.m_iScale, 0,
+                                         width);
+        }
     }
     std::free(sums);
     std::free(temp);
@@ -179,25 +234,35 @@ void rotateRows(TaskFuncParams params, Sample sample)
 int MP_BlurSignedShortBuffer(int width, int height, int16_t *source, int16_t *destination,
                              int /*bytesIn*/, int /*bytesOut*/, MP_Params *params)
 {
-    return blurPlane<int16_t, ClampBorder, ClampBorder>(width, height, source, destination, params);
+    return blurPlane<int16_t, ClampBorder, ClampBorder>(width, height, source, destination, params, false);
 }
 
 int MP_BlurUnsignedShortBuffer(int width, int height, uint16_t *source, uint16_t *destination,
                                int /*bytesIn*/, int /*bytesOut*/, MP_Params *params)
 {
-    return blurPlane<uint16_t, ClampBorder, ClampBorder>(width, height, source, destination, params);
+    return blurPlane<uint16_t, ClampBorder, ClampBorder>(width, height, source, destination, params, false);
 }
 
 int MP_BlurUnsignedShortBufferWrapRows(int width, int height, uint16_t *source, uint16_t *destination,
                                        int /*bytesIn*/, int /*bytesOut*/, MP_Params *params)
 {
-    return blurPlane<uint16_t, WrapBorder, ClampBorder>(width, height, source, destination, params);
+    return blurPlane<uint16_t, WrapBorder, ClampBorder>(width, height, source, destination, params, false);
 }
 
 int MP_BlurSignedShortBufferNoClip(int width, int height, int16_t *source, int16_t *destination,
                                    int /*bytesIn*/, int /*bytesOut*/, MP_Params *params)
 {
-    return blurPlane<int16_t, WrapBorder, WrapBorder>(width, height, source, destination, params);
+    return blurPlane<int16_t, WrapBorder, WrapBorder>(width, height, source, destination, params, false);
+}
+
+int MP_MT_BlurSignedShortBuffer(int width, int height, int16_t *plane, MP_Params *params)
+{
+    return blurPlane<int16_t, ClampBorder, ClampBorder>(width, height, plane, plane, params, true);
+}
+
+int MP_MT_BlurSignedShortBufferNoClip(int width, int height, int16_t *plane, MP_Params *params)
+{
+    return blurPlane<int16_t, WrapBorder, WrapBorder>(width, height, plane, plane, params, true);
 }
 
 void MP_TaskPre1_RotateBuffer(TaskFuncParams params)

@@ -36,6 +36,11 @@ int MP_BlurUnsignedShortBufferWrapRows(int width, int height, uint16_t *source, 
 // Indices outside the plane wrap around, across and down.
 int MP_BlurSignedShortBufferNoClip(int width, int height, int16_t *source, int16_t *destination,
                                    int bytesIn, int bytesOut, MP_Params *params);
+// The same two blurs of a plane in place as a multi-threaded engine
+// operation: they hold the engine lock and cut rows, then columns, into
+// bands on the pool; the values are those of the forms above.
+int MP_MT_BlurSignedShortBuffer(int width, int height, int16_t *plane, MP_Params *params);
+int MP_MT_BlurSignedShortBufferNoClip(int width, int height, int16_t *plane, MP_Params *params);
 
 // ---------------------------------------------------------------------------
 // Rotation

@@ -96,8 +96,9 @@ void runZoomBands(TaskFunc worker, const ZoomArgs &args)
 // Row copy and nearest sample
 // ---------------------------------------------------------------------------
 
-// Copies the part of each row that lies inside the source.
-void copyRows(const ZoomArgs &a)
+// Copies the part of each target row [rowFirst, rowEnd) that lies inside
+// the source.
+void copyRows(const ZoomArgs &a, int rowFirst, int rowEnd)
 {
     const int64_t sx = MP_truncIndex(a.m_fX0);
     const int64_t sy = MP_truncIndex(a.m_fY0);
@@ -105,7 +106,7 @@ void copyRows(const ZoomArgs &a)
     const int64_t last = std::min<int64_t>(a.m_iTargetWidth, a.m_iSourceWidth - sx);
     if (last <= first)
         return;
-    for (int i = 0; i < a.m_iTargetHeight; ++i) {
+    for (int i = rowFirst; i < rowEnd; ++i) {
         const int64_t row = sy + i;
         if (row < 0 || row >= a.m_iSourceHeight)
             continue;
@@ -320,12 +321,13 @@ void runRows(const ZoomArgs &a, bool inBands)
         Rows(a, 0, a.m_iTargetHeight);
 }
 
-// The dispatcher; the row copy is cheap enough for the calling thread.
+// The dispatcher. The row copy too goes in bands: a large target's fresh
+// pages are then touched on every core at once.
 void zoomPicture(const ZoomArgs &a, bool inBands)
 {
     switch (chooseMethod(a)) {
     case ZoomMethod::Copy:
-        copyRows(a);
+        runRows<copyRows>(a, inBands);
         break;
     case ZoomMethod::Bilinear:
         runRows<bilinearRows>(a, inBands);
@@ -379,7 +381,7 @@ void MP_UI_zoomPreviewPictureSimple(const uint16_t *source, uint16_t *target, fl
     if (!makeZoomArgs(MP_ZOOM_ARGUMENTS, 3, &a))
         return;
     if (x1 - x0 == targetWidth && y1 - y0 == targetHeight)
-        copyRows(a);
+        copyRows(a, 0, a.m_iTargetHeight);
     else
         nearestRows(a);
 }

@@ -8,7 +8,7 @@
 #include "engine/imaging/samplers.h"
 #include "engine/imaging/spline.h"
 #include "engine/kernels/colour.h"
-#include "engine/kernels/tonemapping.h"
+#include "engine/kernels/neighbourhood.h"
 
 #include <cmath>
 #include <cstdint>

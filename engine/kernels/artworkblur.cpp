@@ -6,7 +6,7 @@
 #include "engine/MP_calccl.h"
 #include "engine/MP_kernelframe.h"
 #include "engine/kernels/colour.h"
-#include "engine/kernels/tonemapping.h"
+#include "engine/kernels/neighbourhood.h"
 
 #include <cmath>
 #include <cstdint>

@@ -17,7 +17,7 @@
 #include "engine/imaging/zoom.h"
 #include "engine/kernels/colour.h"
 #include "engine/kernels/structure.h"
-#include "engine/kernels/tonemapping.h"
+#include "engine/kernels/neighbourhood.h"
 
 #include <algorithm>
 #include <cmath>

@@ -11,6 +11,7 @@
 #include "engine/MP_kernelframe.h"
 #include "engine/imaging/geometry.h"
 #include "engine/imaging/layer.h"
+#include "engine/kernels/neighbourhood.h"
 
 #include <cmath>
 #include <cstddef>
@@ -233,7 +234,6 @@ typedef uint16_t MP_Words4 __attribute__((vector_size(8)));
 typedef uint16_t MP_Words8 __attribute__((vector_size(16)));
 typedef float MP_Floats8 __attribute__((vector_size(32)));
 typedef int MP_Ints8 __attribute__((vector_size(32)));
-typedef uint16_t MP_Words16 __attribute__((vector_size(32)));
 
 // The int lanes that go with the float lanes F, and the lane count of F.
 template <typename F>
@@ -254,6 +254,7 @@ struct MP_FloatLanesOf<MP_Ints8>
 {
     typedef MP_Floats8 Type;
 };
+
 template <typename I>
 using MP_FloatsOf = typename MP_FloatLanesOf<I>::Type;
 

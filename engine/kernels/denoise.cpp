@@ -15,7 +15,7 @@
 #include "engine/kernels/denoise.h"
 #include "engine/kernels/hdfilter.h"
 #include "engine/kernels/smallfilter.h"
-#include "engine/kernels/tonemapping.h"
+#include "engine/kernels/neighbourhood.h"
 
 #include <algorithm>
 #include <cmath>
@@ -323,8 +323,22 @@ void subAveragePixel(const SubAverageArgs &a, int x, int y, const uint16_t *s, f
         out[i] = (float)sum[i] * q + (float)s[i] * p;
 }
 
+// The same for sixteen pixels at a time (engine/kernels/denoise_lanes.inc).
+#define MP_LANE_BODY "engine/kernels/denoise_lanes.inc"
+#include "engine/kernels/lanebuilds.inc"
+
+MP_LANE_DISPATCH(subAverageRowLanes, subAverageRow, (const SubAverageArgs &a, int y, int x0, int x1),
+                 (a, y, x0, x1))
+
+void MP_Task_calcPixelSubDeNoiseAverageReduced(TaskFuncParams task)
+{
+    const SubAverageArgs &a = MP_argsOf<SubAverageArgs>(task);
+    MP_runRawLanesWorker(
+        task, a.m_Base, [&a](int y, int x0, int x1) { subAverageRowLanes(a, y, x0, x1); },
+        [&a](int x, int y, const uint16_t *s, float *out) { subAveragePixel(a, x, y, s, out); });
+}
+
 constexpr TaskFunc MP_Task_calcPixelSubDeNoiseAverage = MP_Task_raw<SubAverageArgs, subAveragePixel, true>;
-constexpr TaskFunc MP_Task_calcPixelSubDeNoiseAverageReduced = MP_Task_raw<SubAverageArgs, subAveragePixel, false>;
 
 // ===========================================================================
 // Iterative denoise

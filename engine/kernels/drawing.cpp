@@ -9,7 +9,7 @@
 #include "engine/MP_kernelframe.h"
 #include "engine/imaging/spline.h"
 #include "engine/kernels/colour.h"
-#include "engine/kernels/tonemapping.h"
+#include "engine/kernels/neighbourhood.h"
 
 #include <algorithm>
 #include <climits>

@@ -16,7 +16,8 @@
 #include "engine/imaging/spline.h"
 #include "engine/kernels/colour.h"
 #include "engine/kernels/smallfilter.h"
-#include "engine/kernels/tonemapping.h"
+#include "engine/kernels/neighbourhood.h"
+#include "engine/kernels/tonecompression.h"
 
 #include <algorithm>
 #include <cmath>

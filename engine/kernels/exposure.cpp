@@ -14,7 +14,7 @@
 #include "engine/imaging/blur.h"
 #include "engine/imaging/spline.h"
 #include "engine/kernels/colour.h"
-#include "engine/kernels/tonal.h"
+#include "engine/kernels/neighbourhood.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,9 +46,9 @@ void blurPlane(int width, int height, int16_t *plane, float radius, float passes
     blur.p[0][0] = radius;
     blur.p[1][0] = passes;
     if (MP_UI_GetPanoramaMode() != 0)
-        MP_BlurSignedShortBufferNoClip(width, height, plane, plane, 0, 2, &blur);
+        MP_MT_BlurSignedShortBufferNoClip(width, height, plane, &blur);
     else
-        MP_BlurSignedShortBuffer(width, height, plane, plane, 0, 2, &blur);
+        MP_MT_BlurSignedShortBuffer(width, height, plane, &blur);
 }
 
 // ===========================================================================

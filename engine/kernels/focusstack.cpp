@@ -10,7 +10,7 @@
 #include "engine/imaging/zoom.h"
 #include "engine/kernels/hdrweight.h"
 #include "engine/kernels/smallfilter.h"
-#include "engine/kernels/tonemapping.h"
+#include "engine/kernels/neighbourhood.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -11,7 +11,7 @@
 #include "engine/imaging/spline.h"
 #include "engine/imaging/stats.h"
 #include "engine/kernels/colour.h"
-#include "engine/kernels/tonemapping.h"
+#include "engine/kernels/neighbourhood.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,9 +35,9 @@ void blurPlane(int width, int height, int16_t *plane, float radius)
     record->p[0][0] = radius;
     record->p[1][0] = 2.0f;
     if (MP_UI_GetPanoramaMode() != 0)
-        MP_BlurSignedShortBufferNoClip(width, height, plane, plane, 2, 2, record.get());
+        MP_MT_BlurSignedShortBufferNoClip(width, height, plane, record.get());
     else
-        MP_BlurSignedShortBuffer(width, height, plane, plane, 2, 2, record.get());
+        MP_MT_BlurSignedShortBuffer(width, height, plane, record.get());
 }
 
 // ===========================================================================

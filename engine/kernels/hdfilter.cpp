@@ -15,7 +15,7 @@
 #include "engine/imaging/spline.h"
 #include "engine/kernels/colour.h"
 #include "engine/kernels/smallfilter.h"
-#include "engine/kernels/tonemapping.h"
+#include "engine/kernels/neighbourhood.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,7 +9,7 @@
 #include "engine/MP_calccl.h"
 #include "engine/imaging/blur.h"
 #include "engine/kernels/smallfilter.h"
-#include "engine/kernels/tonemapping.h"
+#include "engine/kernels/neighbourhood.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -4,7 +4,7 @@
 // middle and the edges by a power curve.
 //
 // Layout as in every family file: tables and preparation passes, workers,
-// entries. The light tuner reads the tone-mapping family's luminance map and
+// entries. The light tuner reads the shared luminance map and
 // is built from the relief machinery (gradient, light cosine, shading
 // curve); the vignette and the centre light are point operators whose shape
 // is measured from a centre in fractions of the picture.
@@ -14,7 +14,7 @@
 #include "engine/MP_kernelframe.h"
 #include "engine/kernels/colour.h"
 #include "engine/kernels/relief.h"
-#include "engine/kernels/tonemapping.h"
+#include "engine/kernels/neighbourhood.h"
 
 #include <algorithm>
 #include <cfloat>

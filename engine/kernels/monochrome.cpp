@@ -4,7 +4,7 @@
 // decolouring).
 //
 // Layout as in every family file: tables and preparation passes, workers,
-// entries. The black-and-white threshold reads the tone-mapping family's
+// entries. The black-and-white threshold reads the shared
 // luminance map and neighbourhood walk; the other two are point operators.
 
 #include "engine/MP_calc.h"
@@ -12,8 +12,7 @@
 #include "engine/MP_kernelframe.h"
 #include "engine/imaging/spline.h"
 #include "engine/kernels/colour.h"
-#include "engine/kernels/tonal.h"
-#include "engine/kernels/tonemapping.h"
+#include "engine/kernels/neighbourhood.h"
 
 #include <algorithm>
 #include <cmath>

@@ -13,7 +13,7 @@
 #include "engine/kernels/colour.h"
 #include "engine/kernels/morphology.h"
 #include "engine/kernels/smallfilter.h"
-#include "engine/kernels/tonemapping.h"
+#include "engine/kernels/neighbourhood.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,7 +9,7 @@
 #include "engine/MP_calccl.h"
 #include "engine/MP_kernelframe.h"
 #include "engine/kernels/colour.h"
-#include "engine/kernels/tonemapping.h"
+#include "engine/kernels/neighbourhood.h"
 
 #include <algorithm>
 #include <cmath>
@@ -89,8 +89,40 @@ void artworkEnhanceEffect(const ArtworkEnhanceArgs &a, const MP_Params *params, 
 }
 
 constexpr TaskFunc MP_Task_calcPixelArtworkEnhance = MP_Task_pointFull<ArtworkEnhanceArgs, artworkEnhanceEffect>;
-constexpr TaskFunc MP_Task_calcPixelArtworkEnhanceReduced
-    = MP_Task_pointReduced<ArtworkEnhanceArgs, artworkEnhanceEffect, MP_writeChannel>;
+
+// The same for sixteen pixels at a time (engine/kernels/neighbourpaint_lanes.inc).
+#define MP_LANE_BODY "engine/kernels/neighbourpaint_lanes.inc"
+#include "engine/kernels/lanebuilds.inc"
+
+MP_LANE_DISPATCH(artworkEnhanceGroupLanes, artworkEnhanceGroup,
+                 (const ArtworkEnhanceArgs &a, const MP_Params *params, int x, int y, MP_LaneGroup group),
+                 (a, params, x, y, group))
+
+// The Reduced worker: sixteen pixels at a time where their windows allow it
+// (MP_laneGroup), the rest one at a time.
+void MP_Task_calcPixelArtworkEnhanceReduced(TaskFuncParams task)
+{
+    const ArtworkEnhanceArgs &a = MP_argsOf<ArtworkEnhanceArgs>(task);
+    const MP_WalkInterior interior = MP_walkInteriorColumns(a.m_Walk);
+    const int w = a.m_Base.m_iWidth;
+    for (int y = task.y0; y < task.y1; ++y) {
+        int x = 0;
+        while (x < w) {
+            const MP_LaneGroup group = MP_laneGroup<MP_LANES16>(a.m_Walk, interior, x);
+            if (group != MP_LaneGroup::None) {
+                artworkEnhanceGroupLanes(a, task.params, x, y, group);
+                x += MP_LANES16;
+                continue;
+            }
+            const uint16_t *s = a.m_Base.m_pSource + MP_pixelOffset(x, y, w);
+            const float c[3] = {MP_readChannel(s[0]), MP_readChannel(s[1]), MP_readChannel(s[2])};
+            float e[3];
+            artworkEnhanceEffect(a, task.params, x, y, s, c, e);
+            MP_writePixel(a.m_Base.m_pDest + MP_pixelOffset(x, y, w), e);
+            ++x;
+        }
+    }
+}
 
 // ---------------------------------------------------------------------------
 // "Gemälde"

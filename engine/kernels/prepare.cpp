@@ -8,7 +8,7 @@
 #include "engine/MP_kernelframe.h"
 #include "engine/kernels/colour.h"
 #include "engine/kernels/smallfilter.h"
-#include "engine/kernels/tonemapping.h"
+#include "engine/kernels/neighbourhood.h"
 #include "engine/kernelthreads.h"
 
 #include <algorithm>

@@ -20,7 +20,7 @@
 #include "engine/MP_kernelframe.h"
 #include "engine/imaging/blur.h"
 #include "engine/kernels/colour.h"
-#include "engine/kernels/tonemapping.h"
+#include "engine/kernels/neighbourhood.h"
 
 #include <algorithm>
 #include <cmath>
@@ -407,7 +407,7 @@ int32_t MP_calcPixelSoftRelief(int32_t width, int32_t height, uint16_t *source, 
     MP_Params blur{};
     blur.p[0][0] = (float)((int)((float)longer * (0.001f + 0.05f * glaettung) * 0.5f) * 2);
     blur.p[1][0] = 2.0f;
-    MP_BlurSignedShortBufferNoClip(a.m_Base.m_iWidth, a.m_Base.m_iHeight, a.m_pPlane15, a.m_pPlane15, 2, 2, &blur);
+    MP_MT_BlurSignedShortBufferNoClip(a.m_Base.m_iWidth, a.m_Base.m_iHeight, a.m_pPlane15, &blur);
     frame.runPlanePass(MP_TaskPre2_calcPixelSoftRelief);
     writeReliefKernel(a);
     return MP_finishPointKernel(a, params, {MP_TaskPre1_calcPixelSoftRelief}, MP_Task_calcPixelSoftRelief,

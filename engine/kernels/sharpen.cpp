@@ -14,9 +14,10 @@
 #include "engine/imaging/spline.h"
 #include "engine/kernels/colour.h"
 #include "engine/kernels/hdfilter.h"
+#include "engine/kernels/linesamples.h"
 #include "engine/kernels/sharpen.h"
 #include "engine/kernels/smallfilter.h"
-#include "engine/kernels/tonemapping.h"
+#include "engine/kernels/neighbourhood.h"
 
 #include <algorithm>
 #include <cmath>
@@ -111,8 +112,22 @@ void subSharpenPixel(const SubSharpenArgs &a, int x, int y, const uint16_t *s, f
         out[k] = std::min((float)s[k] * d, 65535.0f);
 }
 
+// The same for sixteen pixels at a time (engine/kernels/sharpen_lanes.inc).
+#define MP_LANE_BODY "engine/kernels/sharpen_lanes.inc"
+#include "engine/kernels/lanebuilds.inc"
+
+MP_LANE_DISPATCH(subSharpenRowLanes, subSharpenRow, (const SubSharpenArgs &a, int y, int x0, int x1),
+                 (a, y, x0, x1))
+
+void MP_Task_calcPixelSubSharpenReduced(TaskFuncParams task)
+{
+    const SubSharpenArgs &a = MP_argsOf<SubSharpenArgs>(task);
+    MP_runRawLanesWorker(
+        task, a.m_Base, [&a](int y, int x0, int x1) { subSharpenRowLanes(a, y, x0, x1); },
+        [&a](int x, int y, const uint16_t *s, float *out) { subSharpenPixel(a, x, y, s, out); });
+}
+
 constexpr TaskFunc MP_Task_calcPixelSubSharpen = MP_Task_raw<SubSharpenArgs, subSharpenPixel, true>;
-constexpr TaskFunc MP_Task_calcPixelSubSharpenReduced = MP_Task_raw<SubSharpenArgs, subSharpenPixel, false>;
 
 // ===========================================================================
 // Directional sharpen
@@ -155,14 +170,11 @@ inline int dirSampleColumn(int column, int width, bool panorama)
     return std::clamp(column, 0, width - 1);
 }
 
-// The pixel pushed away from the mean of the segment through it by the
-// compressed difference, then mixed by strength and mask curve.
-void dirSharpenEffect(const DirSharpenArgs &a, const MP_Params *params, int x, int y, const uint16_t *,
-                      const float *c, float *e)
+// The channel sums of the segment through pixel (x, y).
+void dirSharpenSums(const DirSharpenArgs &a, int x, int y, int64_t *sum)
 {
     const MP_PointKernelArgs &b = a.m_Base;
     const MP_DirSharpenLine &l = a.m_Line;
-    int64_t sum[3] = {0, 0, 0};
     float fx = (float)x + l.m_fStartX;
     float fy = (float)y + l.m_fStartY;
     for (int k = 0; k * l.m_iStep < l.m_iCount; ++k, fx += l.m_fIncX, fy += l.m_fIncY) {
@@ -173,7 +185,15 @@ void dirSharpenEffect(const DirSharpenArgs &a, const MP_Params *params, int x, i
         sum[1] += px[1];
         sum[2] += px[2];
     }
-    const float scale = l.m_fAdd / 65535.0f;
+}
+
+// The pixel pushed away from the mean of the segment through it (its
+// channel sums) by the compressed difference, then mixed by strength and
+// mask curve.
+void dirSharpenFinish(const DirSharpenArgs &a, const MP_Params *params, const int64_t *sum, const float *c,
+                      float *e)
+{
+    const float scale = a.m_Line.m_fAdd / 65535.0f;
     const float s = a.m_fStrength;
     const float u = MP_temp_table[MP_tableIndex(MP_lumOf(params, c))];
     for (int i = 0; i < 3; ++i) {
@@ -188,7 +208,35 @@ void dirSharpenEffect(const DirSharpenArgs &a, const MP_Params *params, int x, i
     }
 }
 
-constexpr TaskFunc MP_Task_calcPixelDirSharpen = MP_Task_pointFull<DirSharpenArgs, dirSharpenEffect>;
+// The full worker: the segments of sixteen neighbouring pixels are summed at
+// once (MP_sumLineSamplesLanes, the same sums) where the columns do not wrap
+// (panorama mode) and the pixels fill a whole group; the rest one at a time.
+void MP_Task_calcPixelDirSharpen(TaskFuncParams task)
+{
+    const DirSharpenArgs &a = MP_argsOf<DirSharpenArgs>(task);
+    const MP_PointKernelArgs &b = a.m_Base;
+    const MP_LineSamples line{a.m_Line.m_fStartX, a.m_Line.m_fStartY, a.m_Line.m_fIncX, a.m_Line.m_fIncY,
+                              (a.m_Line.m_iCount + a.m_Line.m_iStep - 1) / a.m_Line.m_iStep};
+    int32_t groupSums[3 * MP_LINE_LANES];
+    int groupX = -1, groupY = -1;
+    MP_runPointFullWorker(task, b, [&](int x, int y, const uint16_t *, const float *c, float *e) {
+        int64_t sum[3] = {0, 0, 0};
+        const int group = x - x % MP_LINE_LANES;
+        if (!a.m_bPanorama && group + MP_LINE_LANES <= b.m_iWidth && line.m_iCount > 0) {
+            if (group != groupX || y != groupY) {
+                MP_sumLineSamplesLanes(b.m_pSource, b.m_iWidth, b.m_iHeight, group, y, line, groupSums);
+                groupX = group;
+                groupY = y;
+            }
+            for (int i = 0; i < 3; ++i)
+                sum[i] = groupSums[3 * (x - group) + i];
+        } else {
+            dirSharpenSums(a, x, y, sum);
+        }
+        dirSharpenFinish(a, task.params, sum, c, e);
+    });
+}
+
 
 // A line point as a fraction: NaN reads 0, far values are bounded.
 float dirLinePoint(float v)

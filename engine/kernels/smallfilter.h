@@ -10,7 +10,7 @@
 #include "engine/MP_params.h"
 #include "engine/imaging/geometry.h"
 #include "engine/kernels/colour.h"
-#include "engine/kernels/tonal.h"
+#include "engine/kernels/neighbourhood.h"
 #include "engine/kernelthreads.h"
 
 #include <algorithm>
@@ -195,38 +195,51 @@ inline uint16_t MP_writeRawChannel(float v)
     return v < 65535.0f ? (uint16_t)(int)v : 65535;
 }
 
-// The rows of one band of an integer worker: pixel(x, y, source pixel,
-// result) gives the three raw results. Masked (the full worker): a pixel at
-// opacity 0 or less keeps its source values and is not computed, one below 1
-// is mixed with its source.
+// One pixel of an integer worker: pixel(x, y, source pixel, result) gives
+// the three raw results. Masked (the full worker): a pixel at opacity 0 or
+// less keeps its source values and is not computed, one below 1 is mixed
+// with its source.
+template <bool Masked, typename Pixel>
+[[gnu::always_inline]] inline void MP_rawPixel(const MP_Params *params, const MP_PointKernelArgs &a, int x, int y,
+                                               const uint16_t *s, uint16_t *d, Pixel &pixel)
+{
+    float o = 1.0f;
+    if (Masked)
+        o = MP_calcGeometryMethodOpacity(x, y, a.m_iWidth, a.m_iHeight, a.m_iGeometryRow, params);
+    if (!(o > 0.0f)) {
+        d[0] = s[0];
+        d[1] = s[1];
+        d[2] = s[2];
+        return;
+    }
+    float r[3];
+    pixel(x, y, s, r);
+    if (o < 1.0f) {
+        const float c[3] = {(float)s[0], (float)s[1], (float)s[2]};
+        MP_calcGeometryMethodBlend(c, r, o, r);
+    }
+    d[0] = MP_writeRawChannel(r[0]);
+    d[1] = MP_writeRawChannel(r[1]);
+    d[2] = MP_writeRawChannel(r[2]);
+}
+
+// The pixels [x0, x1) of row y, one at a time.
+template <bool Masked, typename Pixel>
+inline void MP_rawPixels(const TaskFuncParams &task, const MP_PointKernelArgs &a, int y, int x0, int x1,
+                         Pixel &pixel)
+{
+    const uint16_t *s = a.m_pSource + ((size_t)y * a.m_iWidth + x0) * 3;
+    uint16_t *d = a.m_pDest + ((size_t)y * a.m_iWidth + x0) * 3;
+    for (int x = x0; x < x1; ++x, s += 3, d += 3)
+        MP_rawPixel<Masked>(task.params, a, x, y, s, d, pixel);
+}
+
+// The rows of one band of an integer worker, pixel by pixel.
 template <bool Masked, typename Pixel>
 inline void MP_runRawWorker(const TaskFuncParams &task, const MP_PointKernelArgs &a, Pixel &&pixel)
 {
-    const MP_Params *params = task.params;
-    for (int y = task.y0; y < task.y1; ++y) {
-        const uint16_t *s = a.m_pSource + (size_t)y * a.m_iWidth * 3;
-        uint16_t *d = a.m_pDest + (size_t)y * a.m_iWidth * 3;
-        for (int x = 0; x < a.m_iWidth; ++x, s += 3, d += 3) {
-            float o = 1.0f;
-            if (Masked)
-                o = MP_calcGeometryMethodOpacity(x, y, a.m_iWidth, a.m_iHeight, a.m_iGeometryRow, params);
-            if (!(o > 0.0f)) {
-                d[0] = s[0];
-                d[1] = s[1];
-                d[2] = s[2];
-                continue;
-            }
-            float r[3];
-            pixel(x, y, s, r);
-            if (o < 1.0f) {
-                const float c[3] = {(float)s[0], (float)s[1], (float)s[2]};
-                MP_calcGeometryMethodBlend(c, r, o, r);
-            }
-            d[0] = MP_writeRawChannel(r[0]);
-            d[1] = MP_writeRawChannel(r[1]);
-            d[2] = MP_writeRawChannel(r[2]);
-        }
-    }
+    for (int y = task.y0; y < task.y1; ++y)
+        MP_rawPixels<Masked>(task, a, y, 0, a.m_iWidth, pixel);
 }
 
 // The worker of a raw pixel function. Args starts with its MP_PointKernelArgs
@@ -241,4 +254,33 @@ void MP_Task_raw(TaskFuncParams task)
     MP_runRawWorker<Masked>(task, a.m_Base, [&a](int x, int y, const uint16_t *s, float *out) {
         Pixel(a, x, y, s, out);
     });
+}
+
+// ---------------------------------------------------------------------------
+// Integer steps in lanes
+// ---------------------------------------------------------------------------
+
+// The pixels an integer step takes at once; their 48 channel values, in the
+// picture's order, fill three vectors.
+constexpr int MP_STEP_LANES = MP_LANES16;
+
+// The Reduced worker of an integer step whose 3 x 3 block has no edge inside
+// the picture: rows(y, x0, x1) computes the pixels [x0, x1) of an inner row
+// y, a whole number of lane groups between columns 1 and width - 2; every
+// other pixel goes through pixel as in MP_runRawWorker.
+template <typename Rows, typename Pixel>
+inline void MP_runRawLanesWorker(const TaskFuncParams &task, const MP_PointKernelArgs &a, Rows &&rows,
+                                 Pixel &&pixel)
+{
+    const int groups = std::max(a.m_iWidth - 2, 0) / MP_STEP_LANES;
+    const int x1 = 1 + groups * MP_STEP_LANES;
+    for (int y = task.y0; y < task.y1; ++y) {
+        if (groups == 0 || y < 1 || y >= a.m_iHeight - 1) {
+            MP_rawPixels<false>(task, a, y, 0, a.m_iWidth, pixel);
+            continue;
+        }
+        MP_rawPixels<false>(task, a, y, 0, 1, pixel);
+        rows(y, 1, x1);
+        MP_rawPixels<false>(task, a, y, x1, a.m_iWidth, pixel);
+    }
 }

@@ -10,7 +10,7 @@
 #include "engine/MP_kernelframe.h"
 #include "engine/imaging/spline.h"
 #include "engine/kernels/colour.h"
-#include "engine/kernels/tonemapping.h"
+#include "engine/kernels/neighbourhood.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,7 +40,8 @@ struct SmoothArgs
     float m_Colour[3] = {0.0f, 0.0f, 0.0f}; // normalised target hue, or the channel shares
     float m_fScaleX = 1.0f;             // focus: width and height over the shorter side
     float m_fScaleY = 1.0f;
-    // Sums already gathered for the pixels m_iLaneX .. m_iLaneX + 3 of row
+    float m_fRange = RANGE_SMOOTH;      // c of the range weight 1 / (d + c)
+    // Sums already gathered for the pixels m_iLaneX .. m_iLaneX + 15 of row
     // m_iLaneY (their centre luminances in m_pLaneLc); null outside a group.
     const struct NeighbourhoodSums *m_pLaneSums = nullptr;
     const int *m_pLaneLc = nullptr;
@@ -70,7 +71,7 @@ inline int centreLuminance(const MP_Params *params, const float *c)
 template <bool EdgeShare>
 inline NeighbourhoodSums gatherSums(const SmoothArgs &a, int x, int y, int lc)
 {
-    if (a.m_pLaneSums && y == a.m_iLaneY && x >= a.m_iLaneX && x < a.m_iLaneX + 4
+    if (a.m_pLaneSums && y == a.m_iLaneY && x >= a.m_iLaneX && x < a.m_iLaneX + MP_LANES16
         && a.m_pLaneLc[x - a.m_iLaneX] == lc)
         return a.m_pLaneSums[x - a.m_iLaneX];
     NeighbourhoodSums s;
@@ -97,53 +98,14 @@ inline NeighbourhoodSums gatherSums(const SmoothArgs &a, int x, int y, int lc)
     return s;
 }
 
-// The sums of the four pixels x .. x + 3 of the interior columns in vector
-// lanes, each lane adding its samples in gatherSums' order (the same bits).
-template <bool EdgeShare>
-void gatherSumsLanes(const SmoothArgs &a, int x, int y, const int *lc, NeighbourhoodSums *out)
-{
-    const MP_Ints4 L = {lc[0], lc[1], lc[2], lc[3]};
-    MP_Floats4 w0{}, e0{}, r{}, g{}, b{};
-    const uint16_t *source = a.m_Base.m_pSource;
-    const uint16_t *plane = a.m_pPlane;
-    const uint32_t wr = (uint32_t)a.m_Weights.m_iR, wg = (uint32_t)a.m_Weights.m_iG, wb = (uint32_t)a.m_Weights.m_iB;
-    MP_walkInteriorRows(a.m_Walk, x, y, [&](int dy, int dxFirst, int dxLast, int step, int64_t rowIndex) {
-        const float *spatial = localexp[MP_LOCALEXP_CENTER + dy] + MP_LOCALEXP_CENTER;
-        for (int dx = dxFirst; dx <= dxLast; dx += step) {
-            MP_Ints4 rgb[3];
-            MP_loadRgbLanes(source + 3 * (rowIndex + dx), rgb);
-            MP_Ints4 ln;
-            if (plane) {
-                MP_Words4 words;
-                std::memcpy(&words, plane + rowIndex + dx, sizeof words);
-                ln = __builtin_convertvector(words, MP_Ints4);
-            } else {
-                // 14-bit weights and 16-bit channels: the sum stays below 2^32.
-                typedef uint32_t Unsigned4 __attribute__((vector_size(16)));
-                const Unsigned4 sum = wg * (Unsigned4)rgb[1] + wr * (Unsigned4)rgb[0] + wb * (Unsigned4)rgb[2];
-                const Unsigned4 shifted = sum >> 14;
-                ln = (MP_Ints4)(shifted > 65535u ? Unsigned4{} + 65535u : shifted);
-            }
-            const MP_Ints4 diff = L - ln;
-            MP_Ints4 d = diff < 0 ? -diff : diff;
-            d = d > 65535 ? MP_Ints4{} + 65535 : (d < 0 ? MP_Ints4{} : d);
-            const MP_Floats4 w = spatial[dx] * MP_lookUpLanes(MP_temp3_table, d);
-            w0 += w;
-            if constexpr (EdgeShare)
-                e0 += w * MP_lookUpLanes(MP_temp_table, d);
-            r += w * __builtin_convertvector(rgb[0], MP_Floats4);
-            g += w * __builtin_convertvector(rgb[1], MP_Floats4);
-            b += w * __builtin_convertvector(rgb[2], MP_Floats4);
-        }
-    });
-    for (int j = 0; j < 4; ++j) {
-        out[j].m_fWeight = w0[j];
-        out[j].m_fEdge = e0[j];
-        out[j].m_Channel[0] = r[j];
-        out[j].m_Channel[1] = g[j];
-        out[j].m_Channel[2] = b[j];
-    }
-}
+// The sums of sixteen pixels at once (engine/kernels/smoothing_lanes.inc).
+#define MP_LANE_BODY "engine/kernels/smoothing_lanes.inc"
+#include "engine/kernels/lanebuilds.inc"
+
+MP_LANE_DISPATCH(smoothSumsLanes, smoothSums,
+                 (const SmoothArgs &a, int x, int y, const int *lc, bool edgeShare, MP_LaneGroup group,
+                  NeighbourhoodSums *out),
+                 (a, x, y, lc, edgeShare, group, out))
 
 // The mean colour 0..1 of the sums; a pixel without any sample (a picture
 // narrower than the loop step) takes its own colour as the mean.
@@ -189,30 +151,30 @@ void MP_TaskPre1_calcPixelImageSmooth(TaskFuncParams task)
 {
     fillPowerTable(MP_temp_table, task, MP_argsOf<SmoothArgs>(task).m_fValue);
     MP_cubicSplineTableRow(task.y0, task.y1, MP_temp2_table, MP_curveRowOf<SmoothArgs>(task));
-    MP_fillRangeTable(MP_temp3_table, task.y0, task.y1, RANGE_SMOOTH);
+    MP_fillRangeTable(MP_temp3_table, task.y0, task.y1, MP_argsOf<SmoothArgs>(task).m_fRange);
 }
 
 void MP_TaskPre1_calcPixelColorSmooth(TaskFuncParams task)
 {
     fillPowerTable(MP_temp_table, task, MP_argsOf<SmoothArgs>(task).m_fValue);
     fillPowerTable(MP_temp2_table, task, HUE_MASK_POWER);
-    MP_fillRangeTable(MP_temp3_table, task.y0, task.y1, RANGE_SMOOTH);
+    MP_fillRangeTable(MP_temp3_table, task.y0, task.y1, MP_argsOf<SmoothArgs>(task).m_fRange);
 }
 
 void MP_TaskPre1_calcPixelChannelSmooth(TaskFuncParams task)
 {
-    MP_fillRangeTable(MP_temp3_table, task.y0, task.y1, RANGE_SMOOTH);
+    MP_fillRangeTable(MP_temp3_table, task.y0, task.y1, MP_argsOf<SmoothArgs>(task).m_fRange);
 }
 
 void MP_TaskPre1_calcPixelFocus(TaskFuncParams task)
 {
-    MP_fillRangeTable(MP_temp3_table, task.y0, task.y1, RANGE_FOCUS);
+    MP_fillRangeTable(MP_temp3_table, task.y0, task.y1, MP_argsOf<SmoothArgs>(task).m_fRange);
 }
 
 void MP_TaskPre1_calcPixelColorContrast(TaskFuncParams task)
 {
     MP_cubicSplineTableRow(task.y0, task.y1, MP_temp2_table, MP_curveRowOf<SmoothArgs>(task));
-    MP_fillRangeTable(MP_temp3_table, task.y0, task.y1, RANGE_CONTRAST);
+    MP_fillRangeTable(MP_temp3_table, task.y0, task.y1, MP_argsOf<SmoothArgs>(task).m_fRange);
     // The contrast curve x^(1 + 4x): about x for small x, 1 at x = 1.
     for (int i = task.y0; i < task.y1; ++i) {
         const float x = (float)i * MP_INV65535;
@@ -223,7 +185,7 @@ void MP_TaskPre1_calcPixelColorContrast(TaskFuncParams task)
 void MP_TaskPre1_calcPixelLocalWhitebalance(TaskFuncParams task)
 {
     fillPowerTable(MP_temp_table, task, 2.0f);
-    MP_fillRangeTable(MP_temp3_table, task.y0, task.y1, RANGE_WHITEBALANCE);
+    MP_fillRangeTable(MP_temp3_table, task.y0, task.y1, MP_argsOf<SmoothArgs>(task).m_fRange);
 }
 
 // ---------------------------------------------------------------------------
@@ -364,9 +326,9 @@ void localWhitebalanceEffect(const SmoothArgs &a, const MP_Params *params, int x
 template <MP_PointEffect<SmoothArgs> Effect>
 constexpr TaskFunc fullWorker = MP_Task_pointFull<SmoothArgs, Effect>;
 
-// The Reduced worker: for four pixels of the interior columns at a time the
-// sums are gathered in lanes first and the effect finds them in its copy of
-// the argument block; the other pixels gather their own.
+// The Reduced worker: for sixteen pixels at a time (MP_laneGroup) the sums
+// are gathered in lanes first and the effect finds them in its copy of the
+// argument block; the other pixels gather their own.
 template <MP_PointEffect<SmoothArgs> Effect, bool EdgeShare>
 void reducedLanesWorker(TaskFuncParams task)
 {
@@ -375,8 +337,8 @@ void reducedLanesWorker(TaskFuncParams task)
     const MP_WalkInterior interior = MP_walkInteriorColumns(a.m_Walk);
     const int w = a.m_Base.m_iWidth;
     SmoothArgs lanes = a;
-    NeighbourhoodSums sums[4];
-    int lc[4];
+    NeighbourhoodSums sums[MP_LANES16];
+    int lc[MP_LANES16];
     lanes.m_pLaneSums = sums;
     lanes.m_pLaneLc = lc;
     for (int y = task.y0; y < task.y1; ++y) {
@@ -384,18 +346,19 @@ void reducedLanesWorker(TaskFuncParams task)
         uint16_t *out = a.m_Base.m_pDest + MP_pixelOffset(0, y, w);
         int x = 0;
         while (x < w) {
-            const int count = x >= interior.m_iFirst && x + 4 <= interior.m_iEnd ? 4 : 1;
-            if (count == 4) {
-                for (int j = 0; j < 4; ++j) {
+            const MP_LaneGroup group = MP_laneGroup<MP_LANES16>(a.m_Walk, interior, x);
+            const int count = group != MP_LaneGroup::None ? MP_LANES16 : 1;
+            if (count == MP_LANES16) {
+                for (int j = 0; j < MP_LANES16; ++j) {
                     const uint16_t *s = row + 3 * (x + j);
                     const float c[3] = {MP_readChannel(s[0]), MP_readChannel(s[1]), MP_readChannel(s[2])};
                     lc[j] = centreLuminance(params, c);
                 }
-                gatherSumsLanes<EdgeShare>(a, x, y, lc, sums);
+                smoothSumsLanes(a, x, y, lc, EdgeShare, group, sums);
                 lanes.m_iLaneX = x;
                 lanes.m_iLaneY = y;
             }
-            const SmoothArgs &use = count == 4 ? lanes : a;
+            const SmoothArgs &use = count == MP_LANES16 ? lanes : a;
             for (int j = 0; j < count; ++j) {
                 const uint16_t *s = row + 3 * (x + j);
                 uint16_t *d = out + 3 * (x + j);
@@ -424,6 +387,7 @@ constexpr TaskFunc reducedEdgeWorker = reducedLanesWorker<Effect, true>;
 struct SmoothOperator
 {
     MP_WalkEdges m_eEdges;
+    float m_fRange; // c of the range weight, for its table and the lanes
     TaskFunc m_pTables;
     TaskFunc m_pFull;
     TaskFunc m_pReduced;
@@ -443,6 +407,7 @@ int32_t runSmoothOperator(const SmoothOperator &op, const MP_KernelInfo &row, in
         a.m_Walk = MP_makeNeighbourhoodWalk(a.m_Base.m_iWidth, a.m_Base.m_iHeight, radius.m_iRadius,
                                             radius.m_iLoopstep, params, op.m_eEdges);
         a.m_Weights = MP_getLuminanceWeights14(params);
+        a.m_fRange = op.m_fRange;
         fill(a);
         if (plane) {
             MP_calcLuminanceMap(a.m_Base.m_iWidth, a.m_Base.m_iHeight, source, plane, params);
@@ -475,7 +440,7 @@ float edgeExponent(const MP_Params *params)
 int32_t MP_calcPixelImageSmooth(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
                                 int32_t, int32_t outBPP, MP_Params *params)
 {
-    constexpr SmoothOperator op{MP_WalkEdges::EngineSetting, MP_TaskPre1_calcPixelImageSmooth,
+    constexpr SmoothOperator op{MP_WalkEdges::EngineSetting, RANGE_SMOOTH, MP_TaskPre1_calcPixelImageSmooth,
                                 fullWorker<imageSmoothEffect>, reducedEdgeWorker<imageSmoothEffect>};
     return runSmoothOperator(op, MP_kernelRowOf<MP_calcPixelImageSmooth>(), width, height, source, dest,
                              outBPP, params, [&](SmoothArgs &a) { a.m_fValue = edgeExponent(params); });
@@ -484,7 +449,7 @@ int32_t MP_calcPixelImageSmooth(int32_t width, int32_t height, uint16_t *source,
 int32_t MP_calcPixelColorSmooth(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
                                 int32_t, int32_t outBPP, MP_Params *params)
 {
-    constexpr SmoothOperator op{MP_WalkEdges::EngineSetting, MP_TaskPre1_calcPixelColorSmooth,
+    constexpr SmoothOperator op{MP_WalkEdges::EngineSetting, RANGE_SMOOTH, MP_TaskPre1_calcPixelColorSmooth,
                                 fullWorker<colorSmoothEffect>, reducedEdgeWorker<colorSmoothEffect>};
     return runSmoothOperator(op, MP_kernelRowOf<MP_calcPixelColorSmooth>(), width, height, source, dest,
                              outBPP, params, [&](SmoothArgs &a) {
@@ -502,7 +467,7 @@ int32_t MP_calcPixelColorSmooth(int32_t width, int32_t height, uint16_t *source,
 int32_t MP_calcPixelChannelSmooth(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
                                   int32_t, int32_t outBPP, MP_Params *params)
 {
-    constexpr SmoothOperator op{MP_WalkEdges::EngineSetting, MP_TaskPre1_calcPixelChannelSmooth,
+    constexpr SmoothOperator op{MP_WalkEdges::EngineSetting, RANGE_SMOOTH, MP_TaskPre1_calcPixelChannelSmooth,
                                 fullWorker<channelSmoothEffect>, reducedWorker<channelSmoothEffect>};
     return runSmoothOperator(op, MP_kernelRowOf<MP_calcPixelChannelSmooth>(), width, height, source, dest,
                              outBPP, params, [&](SmoothArgs &a) {
@@ -516,7 +481,7 @@ int32_t MP_calcPixelChannelSmooth(int32_t width, int32_t height, uint16_t *sourc
 int32_t MP_calcPixelFocus(int32_t width, int32_t height, uint16_t *source, uint16_t *dest, int32_t,
                           int32_t outBPP, MP_Params *params)
 {
-    constexpr SmoothOperator op{MP_WalkEdges::Cut, MP_TaskPre1_calcPixelFocus, fullWorker<focusEffect>,
+    constexpr SmoothOperator op{MP_WalkEdges::Cut, RANGE_FOCUS, MP_TaskPre1_calcPixelFocus, fullWorker<focusEffect>,
                                 reducedWorker<focusEffect>};
     return runSmoothOperator(op, MP_kernelRowOf<MP_calcPixelFocus>(), width, height, source, dest, outBPP,
                              params, [&](SmoothArgs &a) {
@@ -530,7 +495,7 @@ int32_t MP_calcPixelFocus(int32_t width, int32_t height, uint16_t *source, uint1
 int32_t MP_calcPixelColorContrast(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
                                   int32_t, int32_t outBPP, MP_Params *params)
 {
-    constexpr SmoothOperator op{MP_WalkEdges::EngineSetting, MP_TaskPre1_calcPixelColorContrast,
+    constexpr SmoothOperator op{MP_WalkEdges::EngineSetting, RANGE_CONTRAST, MP_TaskPre1_calcPixelColorContrast,
                                 fullWorker<colorContrastEffect>, reducedWorker<colorContrastEffect>};
     return runSmoothOperator(op, MP_kernelRowOf<MP_calcPixelColorContrast>(), width, height, source, dest,
                              outBPP, params,
@@ -541,7 +506,7 @@ int32_t MP_calcPixelColorContrast(int32_t width, int32_t height, uint16_t *sourc
 int32_t MP_calcPixelLocalWhitebalance(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
                                       int32_t, int32_t outBPP, MP_Params *params)
 {
-    constexpr SmoothOperator op{MP_WalkEdges::EngineSetting, MP_TaskPre1_calcPixelLocalWhitebalance,
+    constexpr SmoothOperator op{MP_WalkEdges::EngineSetting, RANGE_WHITEBALANCE, MP_TaskPre1_calcPixelLocalWhitebalance,
                                 fullWorker<localWhitebalanceEffect>, reducedWorker<localWhitebalanceEffect>};
     const int64_t pixels = MP_pictureBytes(width, height, 1);
     std::unique_ptr<uint16_t[]> plane(pixels > 0 ? new (std::nothrow) uint16_t[(size_t)pixels] : nullptr);

@@ -5,7 +5,7 @@
 //
 // Layout as in every family file: tables and preparation passes, workers,
 // entries. The point operators use the colour families' worker loops; the
-// neighbourhood operators use the tone-mapping family's luminance map and
+// neighbourhood operators use the shared luminance map and
 // neighbourhood walk.
 
 #include "engine/kernels/tonal.h"
@@ -15,7 +15,7 @@
 #include "engine/imaging/zoom.h"
 #include "engine/MP_calccl.h"
 #include "engine/kernels/colour.h"
-#include "engine/kernels/tonemapping.h"
+#include "engine/kernels/neighbourhood.h"
 #include "engine/imaging/geometry.h"
 #include "engine/MP_kernelframe.h"
 #include "engine/imaging/layer.h"
@@ -537,38 +537,23 @@ void veilingGlareEffect(const LocalArgs &a, const MP_Params *params, int x, int 
     maskMix(c, changed, MP_temp2_table[li & 0xFFFF], e);
 }
 
-// The plane means of the four pixels x .. x + 3 of the interior columns in
-// vector lanes, each lane adding its samples in planeMean's order (so the
-// same bits); found[j] as planeMean's result.
-void planeMeanLanes(const LocalArgs &a, int x, int y, const int *li, float *mean, bool *found)
-{
-    const MP_Ints4 L = {li[0], li[1], li[2], li[3]};
-    MP_Floats4 sumWeight{};
-    MP_Floats4 sumValue{};
-    MP_walkInteriorRows(a.m_Walk, x, y, [&](int ky, int kxFirst, int kxLast, int step, int64_t rowIndex) {
-        const float *spatial = localexp[MP_LOCALEXP_CENTER + ky] + MP_LOCALEXP_CENTER;
-        const uint16_t *samples = a.m_pPlane + rowIndex;
-        for (int kx = kxFirst; kx <= kxLast; kx += step) {
-            MP_Words4 words;
-            std::memcpy(&words, samples + kx, sizeof words);
-            const MP_Ints4 v = __builtin_convertvector(words, MP_Ints4);
-            const MP_Ints4 d = L - v;
-            MP_Ints4 ad = d < 0 ? -d : d;
-            ad = ad > 65535 ? MP_Ints4{} + 65535 : (ad < 0 ? MP_Ints4{} : ad);
-            const MP_Floats4 w = spatial[kx] * MP_lookUpLanes(MP_temp3_table, ad);
-            sumValue += __builtin_convertvector(v, MP_Floats4) * w;
-            sumWeight += w;
-        }
-    });
-    for (int j = 0; j < 4; ++j) {
-        found[j] = sumWeight[j] > 0.0f;
-        mean[j] = found[j] ? sumValue[j] * MP_INV65535 / sumWeight[j] : 0.0f;
-    }
-}
+// ---- The plane operators in lanes ----
 
-// The Reduced worker of the two plane operators: the pixels whose windows
-// lie inside the picture four at a time, the others through planeEffect.
-template <void (*Change)(const LocalArgs &a, float lum, float mean, const float *c, float *changed)>
+#define MP_LANE_BODY "engine/kernels/tonal_lanes.inc"
+#include "engine/kernels/lanebuilds.inc"
+
+MP_LANE_DISPATCH(contrastGroupLanes, contrastGroup,
+                 (const LocalArgs &a, const MP_Params *params, int x, int y, MP_LaneGroup group),
+                 (a, params, x, y, group))
+MP_LANE_DISPATCH(contourGroupLanes, contourGroup,
+                 (const LocalArgs &a, const MP_Params *params, int x, int y, MP_LaneGroup group),
+                 (a, params, x, y, group))
+
+// The Reduced worker of the two plane operators: the pixels MP_PLANE_LANES at
+// a time (each lane adds its samples in planeMean's order and finishes as
+// planeEffect does, so the same bits), the rest through planeEffect.
+template <void (*Change)(const LocalArgs &a, float lum, float mean, const float *c, float *changed),
+          void (*Group)(const LocalArgs &a, const MP_Params *params, int x, int y, MP_LaneGroup group)>
 void planeReducedLanes(TaskFuncParams task)
 {
     const LocalArgs &a = MP_argsOf<LocalArgs>(task);
@@ -576,43 +561,19 @@ void planeReducedLanes(TaskFuncParams task)
     const MP_WalkInterior interior = MP_walkInteriorColumns(a.m_Walk);
     const int w = a.m_Base.m_iWidth;
     for (int y = task.y0; y < task.y1; ++y) {
-        const uint16_t *row = a.m_Base.m_pSource + MP_pixelOffset(0, y, w);
-        uint16_t *out = a.m_Base.m_pDest + MP_pixelOffset(0, y, w);
         int x = 0;
         while (x < w) {
-            if (x >= interior.m_iFirst && x + 4 <= interior.m_iEnd) {
-                float c[4][3];
-                float lum[4];
-                int li[4];
-                for (int j = 0; j < 4; ++j) {
-                    const uint16_t *s = row + 3 * (x + j);
-                    for (int i = 0; i < 3; ++i)
-                        c[j][i] = MP_readChannel(s[i]);
-                    lum[j] = lumOf(params, c[j]);
-                    li[j] = luminanceIndex(lum[j]);
-                }
-                float mean[4];
-                bool found[4];
-                planeMeanLanes(a, x, y, li, mean, found);
-                for (int j = 0; j < 4; ++j) {
-                    float e[3];
-                    if (found[j]) {
-                        float changed[3];
-                        Change(a, lum[j], mean[j], c[j], changed);
-                        maskMix(c[j], changed, MP_temp2_table[li[j]], e);
-                    } else {
-                        std::copy(c[j], c[j] + 3, e);
-                    }
-                    MP_writePixel(out + 3 * (x + j), e);
-                }
-                x += 4;
+            const MP_LaneGroup group = MP_laneGroup<MP_PLANE_LANES>(a.m_Walk, interior, x);
+            if (group != MP_LaneGroup::None) {
+                Group(a, params, x, y, group);
+                x += MP_PLANE_LANES;
                 continue;
             }
-            const uint16_t *s = row + 3 * x;
+            const uint16_t *s = a.m_Base.m_pSource + MP_pixelOffset(x, y, w);
             const float c[3] = {MP_readChannel(s[0]), MP_readChannel(s[1]), MP_readChannel(s[2])};
             float e[3];
             planeEffect<Change>(a, params, x, y, s, c, e);
-            MP_writePixel(out + 3 * x, e);
+            MP_writePixel(a.m_Base.m_pDest + MP_pixelOffset(x, y, w), e);
             ++x;
         }
     }
@@ -620,10 +581,12 @@ void planeReducedLanes(TaskFuncParams task)
 
 constexpr TaskFunc MP_Task_calcPixelLocalContrast
     = MP_Task_pointFull<LocalArgs, planeEffect<localContrastChange>>;
-constexpr TaskFunc MP_Task_calcPixelLocalContrastReduced = planeReducedLanes<localContrastChange>;
+constexpr TaskFunc MP_Task_calcPixelLocalContrastReduced
+    = planeReducedLanes<localContrastChange, contrastGroupLanes>;
 constexpr TaskFunc MP_Task_calcPixelLocalContour
     = MP_Task_pointFull<LocalArgs, planeEffect<localContourChange>>;
-constexpr TaskFunc MP_Task_calcPixelLocalContourReduced = planeReducedLanes<localContourChange>;
+constexpr TaskFunc MP_Task_calcPixelLocalContourReduced
+    = planeReducedLanes<localContourChange, contourGroupLanes>;
 constexpr TaskFunc MP_Task_calcPixelVeilingGlare = MP_Task_pointFull<LocalArgs, veilingGlareEffect>;
 constexpr TaskFunc MP_Task_calcPixelVeilingGlareReduced
     = MP_Task_pointReduced<LocalArgs, veilingGlareEffect, MP_writeChannel>;
@@ -688,14 +651,6 @@ int32_t runLocalOperator(const LocalOperator &op, const MP_KernelInfo &row, int 
 // ===========================================================================
 // Shared helpers
 // ===========================================================================
-
-int MP_luminanceWeight16383(float weight)
-{
-    const float f = weight * 16383.0f;
-    if (!(f > 0.0f))
-        return 0;
-    return f < 16383.0f ? (int)f : 16383;
-}
 
 MP_PercentileThresholds MP_calcPercentileThresholds(float s, float m, float l, int64_t pixelCount)
 {

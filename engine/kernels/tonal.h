@@ -8,10 +8,6 @@
 
 #include <cstdint>
 
-// Luminance weight for the 16383-based fixed-point sums of the histograms:
-// trunc(16383 x weight), limited to 0..16383 (NaN gives 0).
-int MP_luminanceWeight16383(float weight);
-
 // The three points of the percentile curve: the shadow, midtone and light
 // points are i / 65536 for the first luminance bin i whose running pixel count
 // reaches the threshold of the slider values s, m and l; -1/65536 when none
@@ -37,7 +33,3 @@ struct MP_PercentileThresholds
     int64_t m_iLight = 0;
 };
 MP_PercentileThresholds MP_calcPercentileThresholds(float s, float m, float l, int64_t pixelCount);
-
-// Limit of the local contrast operators' neighbourhood half size (radius
-// slider at 1.0).
-constexpr int MP_MAX_LC_KERNELSIZE = 500;

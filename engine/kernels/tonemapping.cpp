@@ -374,44 +374,6 @@ struct LaneSums
     }
 };
 
-// The grid columns kx = *first, *first + step, .. <= *last of a sample row
-// of half width m where at least one of the lanes x, x + 1, .. lies inside
-// the picture (the single walk cuts each pixel's row at the edges).
-inline void cutLaneColumns(int x, int width, int m, int step, int *first, int *last)
-{
-    int kx = -m;
-    if (x + kLanes - 1 + kx < 0)
-        kx += (-(x + kLanes - 1 + kx) + step - 1) / step * step;
-    *first = kx;
-    *last = std::min(m, width - 1 - x);
-}
-
-// True when the lanes' samples of column kx all lie inside the picture.
-inline bool wholeLaneColumn(int x, int width, int kx)
-{
-    return x + kx >= 0 && x + kx + kLanes <= width;
-}
-
-// The samples of column kx for the lanes of a row cut by an edge: luminance
-// and (with rgb) colour of each lane's sample, and keep 1 where the sample is
-// inside the picture. A lane outside reads the first lane's own pixel, so
-// every read stays in the picture.
-inline void cutLaneSamples(const uint16_t *samples, const uint16_t *rgb, int x, int width, int kx,
-                           uint16_t *lum, uint16_t *colour, int *keep)
-{
-    for (int j = 0; j < kLanes; ++j) {
-        const int column = x + j + kx;
-        const bool inside = column >= 0 && column < width;
-        const int at = (inside ? column : x) - x;
-        keep[j] = inside ? 1 : 0;
-        lum[j] = samples[at];
-        if (rgb) {
-            for (int c = 0; c < 3; ++c)
-                colour[3 * j + c] = rgb[3 * at + c];
-        }
-    }
-}
-
 // The sums of the kLanes pixels x, x + 1, .. over a luminance plane (and,
 // with Colour, the source's colours), luminances L. Interior: the pixels lie
 // in the interior columns, so every sample of every lane is inside the
@@ -435,9 +397,9 @@ template <unsigned Sums, bool Colour, bool Interior>
         const uint16_t *rgb = Colour ? source + 3 * rowIndex : nullptr;
         LaneInts channels[3];
         if constexpr (!Interior)
-            cutLaneColumns(x, width, kxLast, step, &kxFirst, &kxLast);
+            MP_cutLaneColumns<kLanes>(x, width, kxLast, step, &kxFirst, &kxLast);
         for (int kx = kxFirst; kx <= kxLast; kx += step) {
-            if (Interior || wholeLaneColumn(x, width, kx)) {
+            if (Interior || MP_wholeLaneColumn<kLanes>(x, width, kx)) {
                 if constexpr (Colour)
                     loadRgbLanes(rgb + 3 * kx, channels);
                 s.template add<false>(Lv, loadLanes(samples + kx), spatial[kx], detailTable, channels, LaneInts{});
@@ -445,7 +407,7 @@ template <unsigned Sums, bool Colour, bool Interior>
             }
             uint16_t lum[kLanes], colour[3 * kLanes];
             int keep[kLanes];
-            cutLaneSamples(samples, rgb, x, width, kx, lum, colour, keep);
+            MP_cutLaneSamples<kLanes>(samples, rgb, x, width, kx, lum, colour, keep);
             LaneInts keepv;
             std::memcpy(&keepv, keep, sizeof keepv);
             if constexpr (Colour)
@@ -702,16 +664,16 @@ inline void storeLaneSums(const double *w, const double *s, const double *a, con
             const uint16_t *rgb = Colour ? source + 3 * rowIndex : nullptr;                                     \
             int kxFirst = -m, kxLast = m;                                                                       \
             if constexpr (!Interior)                                                                            \
-                cutLaneColumns(x, width, m, step, &kxFirst, &kxLast);                                           \
+                MP_cutLaneColumns<kLanes>(x, width, m, step, &kxFirst, &kxLast);                                           \
             for (int kx = kxFirst; kx <= kxLast; kx += step) {                                                  \
-                if (Interior || wholeLaneColumn(x, width, kx)) {                                                \
+                if (Interior || MP_wholeLaneColumn<kLanes>(x, width, kx)) {                                                \
                     s.template add<false>(Lv, samples + kx, spatial[kx], Colour ? rgb + 3 * kx : nullptr,      \
                                           _mm256_setzero_ps());                                                 \
                     continue;                                                                                   \
                 }                                                                                               \
                 uint16_t lum[kLanes], colour[kColourValues];                                                    \
                 int keep[kLanes];                                                                               \
-                cutLaneSamples(samples, rgb, x, width, kx, lum, colour, keep);                                  \
+                MP_cutLaneSamples<kLanes>(samples, rgb, x, width, kx, lum, colour, keep);                                  \
                 const __m256i keepv = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(keep));             \
                 s.template add<true>(Lv, lum, spatial[kx], colour,                                              \
                                      _mm256_castsi256_ps(_mm256_cmpgt_epi32(keepv, _mm256_setzero_si256())));   \
@@ -729,25 +691,10 @@ MP_TM_WIDE_LANES(gatherPlaneLanesAvx512, MP_TM_AVX512_TARGET)
 #undef MP_TM_AVX2
 
 // The lane sums of each member compiled three times, for AVX-512, for AVX2
-// and for the base instruction set, and chosen by the processor at the first
-// call (a plain test, not an ifunc: the sanitizers cannot run code while
-// relocating). Only the width of the vector instructions differs: no fused
-// multiply-add (contraction is off, and every operation is written out), so
-// all give the same bits.
-std::atomic<int> s_iWidestVectorSet{(int)MP_VectorSet::Avx512};
-
-MP_VectorSet vectorSet()
-{
-    static const MP_VectorSet s_Processor = [] {
-        __builtin_cpu_init();
-        if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl")
-            && __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512bw"))
-            return MP_VectorSet::Avx512;
-        return __builtin_cpu_supports("avx2") ? MP_VectorSet::Avx2 : MP_VectorSet::Base;
-    }();
-    return (MP_VectorSet)std::min((int)s_Processor, s_iWidestVectorSet.load(std::memory_order_relaxed));
-}
-
+// and for the base instruction set, and chosen by MP_vectorSet(). Only the
+// width of the vector instructions differs: no fused multiply-add
+// (contraction is off, and every operation is written out), so all give the
+// same bits.
 #define MP_TM_LANE_GATHER(Name, Sums, Colour)                                                            \
     __attribute__((target(MP_TM_AVX512_TARGET))) void Name##Avx512(                                      \
         const uint16_t *plane, const uint16_t *source, const float *detailTable,                         \
@@ -784,7 +731,7 @@ MP_VectorSet vectorSet()
               const MP_NeighbourhoodWalk &walk, int x, int y, const int *L, bool interior,               \
               MP_TMSums *out)                                                                            \
     {                                                                                                    \
-        switch (vectorSet()) {                                                                           \
+        switch (MP_vectorSet()) {                                                                           \
         case MP_VectorSet::Avx512:                                                                       \
             Name##Avx512(plane, source, detailTable, walk, x, y, L, interior, out);                      \
             return;                                                                                      \
@@ -930,12 +877,11 @@ void runRows(TaskFuncParams task)
     // Pixels near the left and right edges take the lanes too, each lane
     // cutting its own samples, unless the columns wrap (panorama) or start
     // off the grid.
-    const bool cutLanes = !walk.m_bPanorama && !walk.m_bFromEdge;
     const auto row = [&](int y) {
         int x = 0;
         while (x < w) {
-            const bool inside = x >= interior.m_iFirst && x + kLanes <= interior.m_iEnd;
-            if (inside || (cutLanes && x + kLanes <= w)) {
+            const MP_LaneGroup group = MP_laneGroup<kLanes>(walk, interior, x);
+            if (group != MP_LaneGroup::None) {
                 MP_TMPixel px[kLanes];
                 float opacity[kLanes];
                 bool used[kLanes];
@@ -945,7 +891,7 @@ void runRows(TaskFuncParams task)
                     L[j] = px[j].L;
                 }
                 MP_TMSums sums[kLanes];
-                op.gatherLanes(rec, walk, x, y, L, inside, sums);
+                op.gatherLanes(rec, walk, x, y, L, group == MP_LaneGroup::Interior, sums);
                 for (int j = 0; j < kLanes; ++j)
                     if (used[j])
                         finish(x + j, y, px[j], opacity[j], sums[j]);
@@ -1175,59 +1121,6 @@ struct TMmeandiff
 };
 
 } // namespace
-
-// ---------------------------------------------------------------------------
-// Neighbourhood walk
-// ---------------------------------------------------------------------------
-
-MP_NeighbourhoodWalk MP_makeNeighbourhoodWalk(int width, int height, int radius, int loopstep,
-                                              const MP_Params *params, MP_WalkEdges edges)
-{
-    MP_NeighbourhoodWalk walk;
-    walk.m_iWidth = width;
-    walk.m_iHeight = height;
-    walk.m_iRadius = radius;
-    walk.m_iLoopstep = loopstep;
-    walk.m_pLx = params->lx;
-    walk.m_bPanorama = edges == MP_WalkEdges::EngineSetting && MP_UI_GetPanoramaMode() != 0;
-    return walk;
-}
-
-// ---------------------------------------------------------------------------
-// Light-compression table and luminance map
-// ---------------------------------------------------------------------------
-
-void MP_TaskPre_calcPixelLItable(TaskFuncParams task)
-{
-    const float q = *static_cast<const float *>(task.shared);
-    for (int i = task.y0; i < task.y1; ++i)
-        MP_litemp_table[i] = std::pow((float)i * MP_INV65535, q);
-}
-
-void MP_Pre_calcPixelLItable(float lightcompression)
-{
-    float exponent = lightcompression * 0.999f + 1.0f + 0.001f;
-    const CKernelFrame frame(0, 0, nullptr, &exponent);
-    frame.runTablePass(MP_TaskPre_calcPixelLItable);
-}
-
-void MP_TaskPre2_calcLuminanceMap(TaskFuncParams task)
-{
-    const MP_LuminanceMapArgs &args = MP_argsOf<MP_LuminanceMapArgs>(task);
-    const MP_LuminanceWeights14 weights = MP_getLuminanceWeights14(args.m_pParams);
-    const int64_t first = (int64_t)task.y0 * args.m_iWidth;
-    const int64_t end = (int64_t)task.y1 * args.m_iWidth;
-    for (int64_t i = first; i < end; ++i)
-        args.m_pMap[i] = (uint16_t)MP_luminance14(args.m_pSource + 3 * i, weights);
-}
-
-void MP_calcLuminanceMap(int width, int height, const uint16_t *source, uint16_t *map,
-                         const MP_Params *params)
-{
-    MP_LuminanceMapArgs args{width, source, map, params};
-    const CKernelFrame frame(width, height, const_cast<MP_Params *>(params), &args);
-    frame.runPlanePass(MP_TaskPre2_calcLuminanceMap);
-}
 
 // ---------------------------------------------------------------------------
 // Workers
@@ -1619,19 +1512,4 @@ int32_t MP_calcPixelTMgradpowlum(int32_t width, int32_t height, uint16_t *source
         return true;
     });
     return 0;
-}
-
-void MP_SetWideVectorsAllowed(bool allowed)
-{
-    MP_SetWidestVectorSet(allowed ? MP_VectorSet::Avx512 : MP_VectorSet::Base);
-}
-
-void MP_SetWidestVectorSet(MP_VectorSet set)
-{
-    s_iWidestVectorSet.store((int)set, std::memory_order_relaxed);
-}
-
-bool MP_WideVectorsInUse()
-{
-    return (int)vectorSet() >= (int)MP_VectorSet::Avx2;
 }

@@ -16,6 +16,7 @@
 #include "gui/view/hdrexposuredockwidget.h"
 #include "gui/view/hdrimagepreview.h"
 #include "gui/windows/hdrbatchwindow.h"
+#include "gui/windows/hdrrawdevelopmentwindow.h"
 #include "model/exposureseries.h"
 #include "model/imageloader.h"
 #include "model/importsettings.h"
@@ -47,13 +48,6 @@ int ImportStages(const IImportSettings &settings)
     if (settings.IsGroupChecked(EImportGroup::DeGhosting))
         ++stages;
     return stages;
-}
-
-// The loading-parameters window's box "Fenster immer anzeigen"; the window
-// has no such box yet, so loading never opens it by itself.
-bool RawWindowAlwaysShown()
-{
-    return false;
 }
 
 } // namespace
@@ -168,15 +162,15 @@ void HDRMainWindow::loadExposureLatitudeVecSExp(QVector<SExposure> &records)
         m_pExposureSeries = nullptr;
         return;
     }
-    // The motif of the loading parameters; none while the window has no motifs.
-    CountUsage("m_iRawDevMotiv0");
+    // The motif chosen in the loading parameters, 0 for none.
+    HandleStatisticValue(QStringLiteral("m_iRawDevMotiv%1").arg(m_pRAWDevelopmentWindow->getImageTypeIndex()), 1);
     postLoad(false, false, true);
 }
 
 void HDRMainWindow::prepareExposureSeries()
 {
     if (!m_pExposureSeries) {
-        if (MP_UI_GetRawDevOnLoadMode() == 1 && RawWindowAlwaysShown())
+        if (MP_UI_GetRawDevOnLoadMode() == 1 && m_pRAWDevelopmentWindow->m_pShowAgain->isChecked())
             rawDevelopment();
         m_pExposureSeries = new CExposureSeries();
     }

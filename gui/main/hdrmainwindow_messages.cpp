@@ -6,7 +6,7 @@
 #include "engine/MP_calc.h"
 #include "gui/base/hdrdialogs.h"
 #include "gui/windows/hdrbatchwindow.h"
-#include "model/importsettings.h"
+#include "gui/windows/hdrrawdevelopmentwindow.h"
 #include "platform/log.h"
 
 #include <QDir>
@@ -31,50 +31,43 @@ const char *const MESSAGE_EXTENSIONS[] = {
     ".mrw", ".nef", ".nrw", ".nrf", ".orf",  ".rw2", ".raw",  ".rwl", ".pef",   ".srw", ".sr2", ".srf",
     ".arw", ".pcd", ".koa", ".iff", ".lbm",  ".pict", ".pct", ".pic", ".sgi"};
 
-// The loading parameters with every group unchecked; boxes, sliders and
-// lists as the settings beneath say.
-class CGroupsOffImportSettings : public IImportSettings
+// The loading-parameter groups and the RAW-development-on-load mode of one
+// message: kept aside when the message arrives and put back however the
+// handler returns.
+class CMessageLoadBracket
 {
 public:
-    explicit CGroupsOffImportSettings(const IImportSettings &base)
-        : m_Base(base)
+    explicit CMessageLoadBracket(HDRRAWDevelopmentWindow *window)
+        : m_pWindow(window)
+        , m_iRawDevOnLoad(MP_UI_GetRawDevOnLoadMode())
     {
+        m_pWindow->rememberGroupboxStates();
     }
-    bool IsGroupChecked(EImportGroup) const override { return false; }
-    bool IsBoxChecked(EImportBox box) const override { return m_Base.IsBoxChecked(box); }
-    float GetSliderValueF(EImportSlider slider) const override { return m_Base.GetSliderValueF(slider); }
-    int GetColorSpaceIndex() const override { return m_Base.GetColorSpaceIndex(); }
-    float GetColorTemperature() const override { return m_Base.GetColorTemperature(); }
-    double GetScalingPercent() const override { return m_Base.GetScalingPercent(); }
-    int GetScalingMethod() const override { return m_Base.GetScalingMethod(); }
-    int GetInterpolationIndex() const override { return m_Base.GetInterpolationIndex(); }
-    int GetDenoiseQualityByCheckdState() const override { return m_Base.GetDenoiseQualityByCheckdState(); }
-    int GetAlignQualityByCheckdState() const override { return m_Base.GetAlignQualityByCheckdState(); }
+    ~CMessageLoadBracket()
+    {
+        if (m_bGroupsOff)
+            m_pWindow->recoverGroupboxStates();
+        MP_UI_SetRawDevOnLoadMode(m_iRawDevOnLoad);
+    }
+    CMessageLoadBracket(const CMessageLoadBracket &) = delete;
+    CMessageLoadBracket &operator=(const CMessageLoadBracket &) = delete;
+
+    // Loads without the window and without any of its groups.
+    void SwitchGroupsOff()
+    {
+        MP_UI_SetRawDevOnLoadMode(0);
+        m_pWindow->disableAllGroupboxStates();
+        m_bGroupsOff = true;
+    }
+    // Loads with the groups as the user left them, the window as its box says.
+    void KeepGroups() { MP_UI_SetRawDevOnLoadMode(1); }
+    // The groups back as the user left them before several pictures load.
+    void RecoverGroups() { m_pWindow->recoverGroupboxStates(); }
 
 private:
-    const IImportSettings &m_Base;
-};
-
-// The user's parameter groups switched off for one message and back on.
-class CGroupStates
-{
-public:
-    CGroupStates()
-        : m_pUser(&IImportSettings::Current())
-        , m_GroupsOff(*m_pUser)
-    {
-    }
-    ~CGroupStates() { recover(); }
-    void disableAll() { IImportSettings::SetCurrent(&m_GroupsOff); }
-    void recover()
-    {
-        if (&IImportSettings::Current() == &m_GroupsOff)
-            IImportSettings::SetCurrent(m_pUser);
-    }
-
-private:
-    const IImportSettings *m_pUser;
-    CGroupsOffImportSettings m_GroupsOff;
+    HDRRAWDevelopmentWindow *m_pWindow;
+    const int m_iRawDevOnLoad;
+    bool m_bGroupsOff = false;
 };
 
 void LogWith(const char *prefix, const QString &text)
@@ -101,21 +94,17 @@ void HDRMainWindow::receiveMessage(QString message)
 
 void HDRMainWindow::InterpretReceivedMessage(QString message)
 {
-    const int rawDevOnLoad = MP_UI_GetRawDevOnLoadMode();
     const int askForSave = MP_UI_GetAskForSaveProjectMode();
     MP_UI_SetAskForSaveProjectMode(0);
     if (!message.isEmpty()) {
         const int suppressSynthetics = MP_UI_GetSuppressAutoSyntheticsMode();
         MP_UI_SetSuppressAutoSyntheticsMode(1);
-        CGroupStates groups;
-        bool restoreGroups = false;
+        CMessageLoadBracket bracket(m_pRAWDevelopmentWindow);
         if (message.contains(QLatin1String(RAW_DEVELOPMENT_MARKER))) {
-            MP_UI_SetRawDevOnLoadMode(1);
+            bracket.KeepGroups();
             message.remove(QLatin1String(RAW_DEVELOPMENT_MARKER));
         } else {
-            MP_UI_SetRawDevOnLoadMode(0);
-            groups.disableAll();
-            restoreGroups = true;
+            bracket.SwitchGroupsOff();
         }
 
         if (message.endsWith(QLatin1String(PROJECT_SUFFIX))) {
@@ -145,7 +134,7 @@ void HDRMainWindow::InterpretReceivedMessage(QString message)
                     CountUsage("m_iImagesFromPlugin");
             } else if (occurrences > 1) {
                 message.replace(QLatin1Char('\\'), QLatin1Char('/'));
-                groups.recover();
+                bracket.RecoverGroups();
                 QStringList paths;
                 for (qsizetype k = 0; k < occurrences; ++k) {
                     const qsizetype p = lower.indexOf(e);
@@ -161,11 +150,8 @@ void HDRMainWindow::InterpretReceivedMessage(QString message)
             }
         }
         MP_UI_SetSuppressAutoSyntheticsMode(suppressSynthetics);
-        if (restoreGroups)
-            groups.recover();
     }
     MP_UI_SetAskForSaveProjectMode(askForSave);
-    MP_UI_SetRawDevOnLoadMode(rawDevOnLoad);
 }
 
 void HDRMainWindow::dragEnterEvent(QDragEnterEvent *event)

@@ -6,6 +6,7 @@
 #include "tests/engine/kernels/test_tonal_support.h"
 
 #include "engine/MP_calccl.h"
+#include "engine/kernels/neighbourhood.h"
 #include "engine/kernels/tonal.h"
 
 #include <gtest/gtest.h>

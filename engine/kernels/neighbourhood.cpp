@@ -1,0 +1,115 @@
+// The neighbourhood operators' shared pieces: the walk's set-up, the
+// luminance map and the choice of the lane sums' instruction set.
+
+#include "engine/kernels/neighbourhood.h"
+
+#include "engine/MP_calc.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+
+namespace {
+
+std::atomic<int> s_iWidestVectorSet{(int)MP_VectorSet::Avx512};
+
+// A plain test at the first call, not an ifunc: the sanitizers cannot run
+// code while relocating.
+MP_VectorSet processorVectorSet()
+{
+    static const MP_VectorSet s_Processor = [] {
+        __builtin_cpu_init();
+        if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl")
+            && __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512bw"))
+            return MP_VectorSet::Avx512;
+        return __builtin_cpu_supports("avx2") ? MP_VectorSet::Avx2 : MP_VectorSet::Base;
+    }();
+    return s_Processor;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Luminance map
+// ---------------------------------------------------------------------------
+
+int MP_luminanceWeight16383(float weight)
+{
+    const float f = weight * 16383.0f;
+    if (!(f > 0.0f))
+        return 0;
+    return f < 16383.0f ? (int)f : 16383;
+}
+
+void MP_TaskPre2_calcLuminanceMap(TaskFuncParams task)
+{
+    const MP_LuminanceMapArgs &args = MP_argsOf<MP_LuminanceMapArgs>(task);
+    const MP_LuminanceWeights14 weights = MP_getLuminanceWeights14(args.m_pParams);
+    const int64_t first = (int64_t)task.y0 * args.m_iWidth;
+    const int64_t end = (int64_t)task.y1 * args.m_iWidth;
+    for (int64_t i = first; i < end; ++i)
+        args.m_pMap[i] = (uint16_t)MP_luminance14(args.m_pSource + 3 * i, weights);
+}
+
+void MP_calcLuminanceMap(int width, int height, const uint16_t *source, uint16_t *map,
+                         const MP_Params *params)
+{
+    MP_LuminanceMapArgs args{width, source, map, params};
+    const CKernelFrame frame(width, height, const_cast<MP_Params *>(params), &args);
+    frame.runPlanePass(MP_TaskPre2_calcLuminanceMap);
+}
+
+// ---------------------------------------------------------------------------
+// Neighbourhood walk
+// ---------------------------------------------------------------------------
+
+MP_NeighbourhoodWalk MP_makeNeighbourhoodWalk(int width, int height, int radius, int loopstep,
+                                              const MP_Params *params, MP_WalkEdges edges)
+{
+    MP_NeighbourhoodWalk walk;
+    walk.m_iWidth = width;
+    walk.m_iHeight = height;
+    walk.m_iRadius = radius;
+    walk.m_iLoopstep = loopstep;
+    walk.m_pLx = params->lx;
+    walk.m_bPanorama = edges == MP_WalkEdges::EngineSetting && MP_UI_GetPanoramaMode() != 0;
+    return walk;
+}
+
+// ---------------------------------------------------------------------------
+// Instruction sets of the lane sums
+// ---------------------------------------------------------------------------
+
+MP_VectorSet MP_vectorSet()
+{
+    return (MP_VectorSet)std::min((int)processorVectorSet(), s_iWidestVectorSet.load(std::memory_order_relaxed));
+}
+
+bool MP_WideVectorsInUse()
+{
+    return (int)MP_vectorSet() >= (int)MP_VectorSet::Avx2;
+}
+
+void MP_SetWideVectorsAllowed(bool allowed)
+{
+    MP_SetWidestVectorSet(allowed ? MP_VectorSet::Avx512 : MP_VectorSet::Base);
+}
+
+void MP_SetWidestVectorSet(MP_VectorSet set)
+{
+    s_iWidestVectorSet.store((int)set, std::memory_order_relaxed);
+}
+
+// ---------------------------------------------------------------------------
+// Similarity-weighted plane sums in lanes
+// ---------------------------------------------------------------------------
+
+namespace {
+#define MP_LANE_BODY "engine/kernels/neighbourhood_lanes.inc"
+#include "engine/kernels/lanebuilds.inc"
+} // namespace
+
+MP_LANE_DISPATCH(MP_sumPlaneLanes, sumPlaneLanes,
+                 (const MP_NeighbourhoodWalk &walk, const uint16_t *plane, int x, int y, const int *L, float c,
+                  MP_LaneGroup group, MP_PlaneSums *out),
+                 (walk, plane, x, y, L, c, group, out))

@@ -1,0 +1,2767 @@
+//#define CL_COMPILE_ALG_HDR
+//#define CL_COMPILE_ALG_FOCUS
+//#define CL_COMPILE_ALG_TONEMAPPING
+
+// Device forms of the engine's kernels. Each __kernel here is the twin of
+// the CPU kernel of the same name and computes what it computes, operation by
+// operation in the same order, so that the two agree bit for bit where no
+// library function (pow, exp, log, sin) is involved. The CPU kernel's
+// behaviour is the program's behaviour.
+//
+// The switches above guard groups of kernels: the HDR weighting kernels
+// (CL_COMPILE_ALG_HDR). The focus-stacking and tone-mapping operators have no
+// device form; their kernel creation fails and they run on the CPU.
+//
+// The execution manager puts two define lines in front of this text:
+// FEATURE_FILTERLIST_GEOMETRY (the geometry masks) and
+// FEATURE_FILTERLIST_LAYEREFFECT (the layer blend modes).
+
+// ---------------------------------------------------------------------------
+// Optimisation macros
+// ---------------------------------------------------------------------------
+
+#define KERNEL_EXPONENT (params->kernel_exponent)
+#define STRUCTTYPE __global
+#define SPLINECALL MP_cubicSplineFromCoefficients
+#define USE_NATIVE_DIVIDE
+#define USE_SPLINE_FROM_COEFFICIENT
+// The approximate library forms. The twins call the exact functions instead,
+// since their results must follow the CPU kernels'.
+#define MYLOG native_log
+#define MYLOG2 native_log2
+#define MYPOW native_powr
+#define MYEXP native_exp
+#define MYSQRT native_sqrt
+#define MYNORMALIZE fast_normalize
+#define HDR_WEIGHT_POWER 3.0f
+
+// The CPU kernels are built without contraction: a * b + c rounds twice
+// there, and so it must here.
+#pragma OPENCL FP_CONTRACT OFF
+
+#ifdef cl_khr_fp64
+#pragma OPENCL EXTENSION cl_khr_fp64 : enable
+#endif
+
+// ---------------------------------------------------------------------------
+// Constants shared with the CPU kernels
+// ---------------------------------------------------------------------------
+
+#define MP_WB_EXPONENT 2.0f
+#define MP_MAX_PARAMETER 10
+#define MP_MAX_PARAMETERSETS 256
+#define MP_MAX_GEOMETRYSETS 32
+#define MP_GEOMETRY_SHARPNESS_EXP 0.08f
+#define MP_MAX_HDR_KERNELSIZE 50
+#define MP_MAX_LT_KERNELSIZE 50
+#define MP_MAX_PA_KERNELSIZE 50
+#define MP_MAX_CA_KERNELSIZE 50
+#define MP_MAX_DN_KERNELSIZE 50
+#define MP_MAX_TM_KERNELSIZE 500
+#define MP_MAX_EH_KERNELSIZE 500
+#define MP_MAX_BL_KERNELSIZE 500
+#define MP_MAX_WH_KERNELSIZE 500
+#define MP_MAX_KERNEL_HEIGHT 500
+#define MP_KERNELSTRIPE_HEIGHT 500
+#define MP_MAX_RB_KERNELSIZE 200
+#define MP_MAX_WARP_KERNELSIZE 500
+#define MP_HDR_MUL 65534.0f
+#define MP_HDR_ADD 1.0f
+#define MP_TM_MAKRO_MUL 1.3f
+#define MP_TM_MIKRO_MUL 5.0f
+#define MP_PI 3.14159265358979f
+#define MP_EPSILON 0.001f
+
+// An RGB16 channel v reads as v * MP_INV65535, the float nearest 1/65535.
+#define MP_INV65535 1.5259022e-05f
+
+// ---------------------------------------------------------------------------
+// The kernel parameter record, byte for byte the engine's MP_Params
+// ---------------------------------------------------------------------------
+
+typedef struct
+{
+    int loopstep;
+    float lumr;
+    float lumg;
+    float lumb;
+    float lummin;
+    float lummax;
+    float previewscalingfactor;
+    float kernel_exponent;
+    float anim_count;
+    float gpu_loopstep_mulitplier;
+    float cpu_loopstep_mulitplier;
+    float unit_kernel_multiplier;
+    int panoramamode;
+    int geometry_needed;
+    int geometry_addidx[MP_MAX_GEOMETRYSETS];
+    int geometry_addam;
+    int geometry_subidx[MP_MAX_GEOMETRYSETS];
+    int geometry_subam;
+    int width;
+    int height;
+    int y_offset;
+    float a[7];
+    float b[7];
+    float c[7];
+    float d[7];
+    float xp[7];
+    float p[MP_MAX_PARAMETER][MP_MAX_PARAMETERSETS];
+    short lx[2 * MP_MAX_KERNEL_HEIGHT + 1];
+    short lx_padding;
+    int depthmapwidth;
+    int depthmapheight;
+    int depthmap_padding;
+    ulong depthmap; // a host pointer; no kernel reads it
+} Params;
+
+// The five arguments of every kernel: the buffers' width and rows, the input
+// and output buffers and the record.
+#define MP_KERNEL_ARGS                                                                                    \
+    const uint sizex, const uint sizey, __global const ushort *source, __global ushort *dest,           \
+        STRUCTTYPE const Params *params
+
+// Where the record's fields lie, for the test of the shared layout: entry 0
+// the record's size, then the offset of each field in declaration order.
+__kernel void MP_reportParamsLayout(STRUCTTYPE const Params *params, __global uint *offsets)
+{
+    if (get_global_id(0) != 0)
+        return;
+    __global const char *base = (__global const char *)params;
+#define MP_OFFSET(field) (uint)((__global const char *)&params->field - base)
+    offsets[0] = (uint)sizeof(Params);
+    offsets[1] = MP_OFFSET(loopstep);
+    offsets[2] = MP_OFFSET(lumr);
+    offsets[3] = MP_OFFSET(lumg);
+    offsets[4] = MP_OFFSET(lumb);
+    offsets[5] = MP_OFFSET(lummin);
+    offsets[6] = MP_OFFSET(lummax);
+    offsets[7] = MP_OFFSET(previewscalingfactor);
+    offsets[8] = MP_OFFSET(kernel_exponent);
+    offsets[9] = MP_OFFSET(anim_count);
+    offsets[10] = MP_OFFSET(gpu_loopstep_mulitplier);
+    offsets[11] = MP_OFFSET(cpu_loopstep_mulitplier);
+    offsets[12] = MP_OFFSET(unit_kernel_multiplier);
+    offsets[13] = MP_OFFSET(panoramamode);
+    offsets[14] = MP_OFFSET(geometry_needed);
+    offsets[15] = MP_OFFSET(geometry_addidx);
+    offsets[16] = MP_OFFSET(geometry_addam);
+    offsets[17] = MP_OFFSET(geometry_subidx);
+    offsets[18] = MP_OFFSET(geometry_subam);
+    offsets[19] = MP_OFFSET(width);
+    offsets[20] = MP_OFFSET(height);
+    offsets[21] = MP_OFFSET(y_offset);
+    offsets[22] = MP_OFFSET(a);
+    offsets[23] = MP_OFFSET(b);
+    offsets[24] = MP_OFFSET(c);
+    offsets[25] = MP_OFFSET(d);
+    offsets[26] = MP_OFFSET(xp);
+    offsets[27] = MP_OFFSET(p);
+    offsets[28] = MP_OFFSET(lx);
+    offsets[29] = MP_OFFSET(lx_padding);
+    offsets[30] = MP_OFFSET(depthmapwidth);
+    offsets[31] = MP_OFFSET(depthmapheight);
+    offsets[32] = MP_OFFSET(depthmap_padding);
+    offsets[33] = MP_OFFSET(depthmap);
+#undef MP_OFFSET
+}
+
+// ---------------------------------------------------------------------------
+// Pixels, channels and table indices
+// ---------------------------------------------------------------------------
+
+// The work item's pixel: column x, row y in the buffers, row Y in the picture
+// (a stripe's buffers begin at the record's y_offset).
+typedef struct
+{
+    int x;
+    int y;
+    int Y;
+    size_t index; // the pixel's number in the buffers
+} MP_Pixel;
+
+inline MP_Pixel MP_pixelOf(const uint sizex, STRUCTTYPE const Params *params)
+{
+    MP_Pixel px;
+    px.x = (int)get_global_id(0);
+    px.y = (int)get_global_id(1);
+    px.Y = px.y + params->y_offset;
+    px.index = (size_t)px.y * sizex + (size_t)px.x;
+    return px;
+}
+
+// The number in the buffers of picture pixel (x, Y). A row the buffers do
+// not hold (a kernel reaching beyond the stripe's halo) reads the nearest
+// row they hold: no kernel ever reads outside its buffer.
+inline size_t MP_bufferIndex(const uint sizex, const uint sizey, STRUCTTYPE const Params *params, int x, int Y)
+{
+    const int row = clamp(Y - params->y_offset, 0, (int)sizey - 1);
+    return (size_t)row * sizex + (size_t)x;
+}
+
+inline float MP_readChannel(ushort v)
+{
+    return (float)v * MP_INV65535;
+}
+
+inline void MP_readPixel(__global const ushort *s, float *c)
+{
+    c[0] = MP_readChannel(s[0]);
+    c[1] = MP_readChannel(s[1]);
+    c[2] = MP_readChannel(s[2]);
+}
+
+// trunc(65535 c), above 1 giving 65535 and below 0 (or NaN) giving 0.
+inline ushort MP_writeChannel(float c)
+{
+    if (!(c > 0.0f))
+        return 0;
+    if (c >= 1.0f)
+        return 65535;
+    return (ushort)(int)(65535.0f * c);
+}
+
+inline void MP_writePixel(__global ushort *d, const float *e)
+{
+    d[0] = MP_writeChannel(e[0]);
+    d[1] = MP_writeChannel(e[1]);
+    d[2] = MP_writeChannel(e[2]);
+}
+
+// trunc(v) for a value that may lie outside int range: such a value (or NaN)
+// gives 0.
+inline int MP_truncIndex(float v)
+{
+    if (!(fabs(v) < 2147483520.0f))
+        return 0;
+    return (int)v;
+}
+
+inline int MP_wrapTableIndex(float v)
+{
+    return MP_truncIndex(v) & 0xFFFF;
+}
+
+inline int MP_clampTableIndex(float v)
+{
+    const int i = MP_truncIndex(v);
+    return i < 0 ? 0 : (i > 65535 ? 65535 : i);
+}
+
+inline int MP_clampIndex(int i)
+{
+    return i < 0 ? 0 : (i > 65535 ? 65535 : i);
+}
+
+// int(65535 v) mod 65536, NaN and far values reading entry 0.
+inline int MP_tableIndex(float v)
+{
+    const float f = v * 65535.0f;
+    if (!(f > -2.0e9f && f < 2.0e9f))
+        return 0;
+    return (int)f & 0xFFFF;
+}
+
+// int(65535 lum) within the int range (NaN gives 0).
+inline int MP_luminanceValue(float lum)
+{
+    const float f = 65535.0f * lum;
+    if (!(f > -2.0e9f && f < 2.0e9f))
+        return 0;
+    return (int)f;
+}
+
+// trunc(65535 v), above 1 giving 65535, nothing limited below.
+inline ushort MP_writeChannelHigh(float v)
+{
+    if (v > 1.0f)
+        return 65535;
+    return (ushort)MP_truncIndex(65535.0f * v);
+}
+
+// trunc(65535 v) without any limit.
+inline ushort MP_writeChannelRaw(float v)
+{
+    return (ushort)MP_truncIndex(65535.0f * v);
+}
+
+// A raw 0..65535 value written truncated, limited to 16 bits.
+inline ushort MP_writeRawChannel(float v)
+{
+    if (!(v > 0.0f))
+        return 0;
+    return v < 65535.0f ? (ushort)(int)v : 65535;
+}
+
+inline float MP_limitUnit(float v)
+{
+    v = v > 0.0f ? v : 0.0f;
+    return v < 1.0f ? v : 1.0f;
+}
+
+// A slider p[row][0] limited to 0..1 (NaN reads 0).
+inline float MP_getSliderValue(STRUCTTYPE const Params *params, int row)
+{
+    const float v = params->p[row][0];
+    if (!(v > 0.0f))
+        return 0.0f;
+    return v < 1.0f ? v : 1.0f;
+}
+
+inline float MP_lumOf(STRUCTTYPE const Params *params, float r, float g, float b)
+{
+    return params->lumr * r + params->lumg * g + params->lumb * b;
+}
+
+// The 14-bit fixed-point weight of a luminance weight, 0..16384.
+inline int MP_luminanceWeight14(float weight)
+{
+    const float f = 16384.0f * weight;
+    if (!(f > 0.0f))
+        return 0;
+    return f < 16384.0f ? (int)f : 16384;
+}
+
+// (wg G + wr R + wb B) >> 14 of one pixel, at most 65535.
+inline int MP_luminance14(__global const ushort *rgb, STRUCTTYPE const Params *params)
+{
+    const long sum = (long)MP_luminanceWeight14(params->lumg) * rgb[1]
+                     + (long)MP_luminanceWeight14(params->lumr) * rgb[0]
+                     + (long)MP_luminanceWeight14(params->lumb) * rgb[2];
+    return (int)min(sum >> 14, (long)65535);
+}
+
+// trunc(16383 weight) within 0..16383 (NaN gives 0).
+inline long MP_luminanceWeight16383(float weight)
+{
+    const float f = 16383.0f * weight;
+    if (!(f > 0.0f))
+        return 0;
+    return f < 16383.0f ? (long)(int)f : 16383;
+}
+
+// (wg G + wr R + wb B) >> 14 with the 16383-based weights.
+inline int MP_luminance16383(__global const ushort *px, STRUCTTYPE const Params *params)
+{
+    return (int)((MP_luminanceWeight16383(params->lumg) * px[1] + MP_luminanceWeight16383(params->lumr) * px[0]
+                  + MP_luminanceWeight16383(params->lumb) * px[2])
+                 >> 14);
+}
+
+// ---------------------------------------------------------------------------
+// Loop step
+// ---------------------------------------------------------------------------
+
+// loopstep + kernelsize / (int)cpu_loopstep_mulitplier, at least 1.
+inline int MP_calcLoopstep(int loopstep, int kernelsize, STRUCTTYPE const Params *params)
+{
+    const float multiplier = params->cpu_loopstep_mulitplier;
+    const int divisor = multiplier >= 1.0f ? (int)fmin(multiplier, 1.0e6f) : 1;
+    const long step = (long)loopstep + max(kernelsize, 0) / divisor;
+    return (int)clamp(step, (long)1, (long)(1 << 20));
+}
+
+// trunc(((maxSize slider) psf) unit multiplier) within 0..500.
+inline int MP_calcRawKernelRadius(int maxSize, STRUCTTYPE const Params *params)
+{
+    const float size = (((float)maxSize * MP_getSliderValue(params, 0)) * params->previewscalingfactor)
+                       * params->unit_kernel_multiplier;
+    if (!(size > 0.0f))
+        return 0;
+    if (!(size < (float)MP_MAX_KERNEL_HEIGHT))
+        return MP_MAX_KERNEL_HEIGHT;
+    return min(MP_MAX_KERNEL_HEIGHT, (int)size);
+}
+
+// ---------------------------------------------------------------------------
+// Layer blending
+// ---------------------------------------------------------------------------
+
+typedef struct
+{
+    int mode;
+    float opacity;
+} MP_Layer;
+
+// Blend mode (the truncated p[row][0], 0 for NaN and below) and opacity
+// fraction of a layer row.
+inline MP_Layer MP_getLayerSettings(STRUCTTYPE const Params *params, int row)
+{
+    MP_Layer layer;
+    const float mode = params->p[row][0];
+    layer.mode = mode > 0.0f ? (int)fmin(mode, 1000.0f) : 0;
+    layer.opacity = params->p[row][1] * 0.01f;
+    return layer;
+}
+
+inline float MP_limitLayerChannel(float v)
+{
+    v = v > 0.0f ? v : 0.0f;
+    return v < 1.0f ? v : 1.0f;
+}
+
+#ifdef FEATURE_FILTERLIST_LAYEREFFECT
+
+// One channel of blend modes 1..31 (any other gives the effect channel): a the
+// input channel, b the effect channel, q the effect's brightness.
+inline float MP_calcLayerChannel(int mode, float a, float b, float q)
+{
+    const float eps = 0.001f;
+    switch (mode) {
+    case 1:
+        return a > b ? a : b;
+    case 2:
+        return a < b ? a : b;
+    case 3:
+        return a * b;
+    case 4:
+        return (a + b) * 0.5f;
+    case 5:
+        return sqrt(a * b * (a + b) * 0.5f);
+    case 6:
+        return a + (b - a) * 2.0f;
+    case 7:
+        return fabs(b - a);
+    case 8:
+        return 1.0f - fabs(1.0f - b - a);
+    case 9:
+        return 1.0f - (1.0f - a) * (1.0f - b);
+    case 10:
+        return a + b - 2.0f * a * b;
+    case 11:
+        return a < b ? a * a / (b + eps) : b * b / (a + eps);
+    case 12: {
+        const float s = b > 0.0f ? b : 0.0f;
+        if (a <= 0.5f)
+            return s + (2.0f * a - 1.0f) * (s - s * s);
+        return s + (2.0f * a - 1.0f) * (sqrt(s) - s);
+    }
+    case 13:
+        return a <= 0.5f ? 2.0f * a * b : 1.0f - 2.0f * (1.0f - a) * (1.0f - b);
+    case 14:
+        return b / (1.0f - a + eps);
+    case 15:
+        return 1.0f - (1.0f - b) / (a + eps);
+    case 16:
+        return a + b;
+    case 17:
+        return a + b - 1.0f;
+    case 18:
+        return b + 2.0f * a - 1.0f;
+    case 19:
+    case 21: {
+        const float v = a <= 0.5f ? 1.0f - (1.0f - b) / (2.0f * a + eps) : b / (2.0f * (1.0f - a) + eps);
+        if (mode == 19)
+            return v;
+        return v < 0.5f ? 0.0f : 1.0f;
+    }
+    case 20: {
+        const float lo = 2.0f * a - 1.0f;
+        const float hi = 2.0f * a;
+        if (b < lo)
+            return lo;
+        if (b > hi)
+            return hi;
+        return b;
+    }
+    case 22:
+        return b * b / (1.0f - a + eps);
+    case 23: {
+        const float inv = 1.0f - b;
+        return a * a / ((inv > 0.0f ? inv : 0.0f) + eps);
+    }
+    case 24:
+        return (a < b ? a : b) - (a > b ? a : b) + 1.0f;
+    case 25:
+        return b / (a + eps);
+    case 26:
+        return sqrt(a * a * a + b * b * b);
+    case 27:
+        return sqrt(0.5f * (a * a + b * b));
+    case 28:
+        return b - 0.5f * (q - a);
+    case 29:
+        return b + 0.5f * (q - a);
+    case 30:
+        return q < 0.5f ? 2.0f * a * b : 1.0f - 2.0f * (1.0f - a) * (1.0f - b);
+    case 31:
+        return (1.0f - b) * b + a;
+    default:
+        return b;
+    }
+}
+
+// The blend of one colour, not limited.
+inline void MP_calcLayerMethod(int mode, const float *c0, const float *ce, float *out)
+{
+    const float sum = ce[0] + ce[1] + ce[2];
+    const float q = mode == 30 ? sum * 0.33333f : sum * 0.333f;
+    const float r = MP_calcLayerChannel(mode, c0[0], ce[0], q);
+    const float g = MP_calcLayerChannel(mode, c0[1], ce[1], q);
+    const float b = MP_calcLayerChannel(mode, c0[2], ce[2], q);
+    out[0] = r;
+    out[1] = g;
+    out[2] = b;
+}
+
+#endif
+
+// The effect colour ce blended over c0 by mode (0 or below: ce itself) and
+// mixed with c0 by an opacity below 1, each channel limited to 0..1.
+inline void MP_calcLayerMethodOpacity(int mode, const float *c0, const float *ce, float opacity, float *out)
+{
+    float r[3] = {ce[0], ce[1], ce[2]};
+#ifdef FEATURE_FILTERLIST_LAYEREFFECT
+    if (mode > 0)
+        MP_calcLayerMethod(mode, c0, ce, r);
+#endif
+    if (opacity < 1.0f) {
+        const float rest = 1.0f - opacity;
+        for (int i = 0; i < 3; ++i)
+            r[i] = r[i] * opacity + c0[i] * rest;
+    }
+    for (int i = 0; i < 3; ++i)
+        out[i] = MP_limitLayerChannel(r[i]);
+}
+
+// ---------------------------------------------------------------------------
+// Geometry masks
+// ---------------------------------------------------------------------------
+
+// The number of active sets (direction not 0) of a geometry row.
+inline int MP_geometrySetCount(STRUCTTYPE const Params *params, int row)
+{
+    int count = 0;
+#ifdef FEATURE_FILTERLIST_GEOMETRY
+    for (int i = 0; i < MP_MAX_GEOMETRYSETS; ++i)
+        if (params->p[row][8 * i] != 0.0f)
+            ++count;
+#endif
+    return count;
+}
+
+#ifdef FEATURE_FILTERLIST_GEOMETRY
+
+#define MP_GEO_ONE 268435456                 // a term of 1.0 in fixed point, 2^28
+#define MP_GEO_INSIDE_MAX (MP_GEO_ONE - 1)   // largest term (and sum) inside a set
+#define MP_GEO_OUTSIDE 536870912             // the term of a column or row outside, 2^29
+#define MP_GEO_PROFILE_STEP 6.1038882e-05f   // radius of one profile entry
+#define MP_GEO_PROFILE_SHIFT 14
+
+// Fixed-point term of a normalised distance: d^n 2^28 inside, the outside
+// mark otherwise (also for NaN).
+inline int MP_geometryTerm(float d, float n)
+{
+    if (!(d <= 1.0f))
+        return MP_GEO_OUTSIDE;
+    const float t = pow(d, n);
+    if (!(t < 2.0f) || !(t >= 0.0f))
+        return MP_GEO_OUTSIDE;
+    return (int)(t * (float)MP_GEO_ONE);
+}
+
+// The profile value of set i of the row at picture pixel (x, y), or -1 where
+// the set does not cover it. The set is converted from the row as the CPU's
+// preparation converts it: half sizes to term factors, sharpness to the
+// profile exponent, shape to the superquadric exponent, centre to pixels.
+inline float MP_geometrySetValue(__global const float *set, int x, int y, int width, int height, int panorama)
+{
+    const float scaleX = 1.0f / ((0.999f * set[1] + 0.001f) * (float)width);
+    const float scaleY = 1.0f / ((0.999f * set[2] + 0.001f) * (float)height);
+    const float sharpness = (1.0f - set[3]) * 1.999f + 0.001f;
+    const float g = 0.999f * set[4] + 0.001f;
+    float exponent;
+    if (g < 0.5f) {
+        exponent = 2.0f * g + 1.0f;
+    } else {
+        const float t = 8.0f * (g - 0.5f);
+        exponent = t * t + 2.0f;
+    }
+    const float centreX = (float)width * set[6];
+    const float centreY = (float)height * set[7];
+    float dx = fabs((float)x - centreX);
+    if (panorama) {
+        // The set wraps around the left and right edges.
+        const float left = fabs((float)(x - width) - centreX);
+        const float right = fabs((float)(x + width) - centreX);
+        dx = left < dx ? left : dx;
+        dx = right < dx ? right : dx;
+    }
+    const int tx = MP_geometryTerm(dx * scaleX, exponent);
+    if (tx > MP_GEO_INSIDE_MAX)
+        return -1.0f;
+    const int ty = MP_geometryTerm(fabs((float)y - centreY) * scaleY, exponent);
+    if (ty > MP_GEO_INSIDE_MAX || tx + ty > MP_GEO_INSIDE_MAX)
+        return -1.0f;
+    const int j = (tx + ty) >> MP_GEO_PROFILE_SHIFT;
+    const float shape = 1.0f / (MP_GEOMETRY_SHARPNESS_EXP * exponent + 0.92f);
+    const float r = pow((float)j * MP_GEO_PROFILE_STEP, shape);
+    return pow(1.0f - r, sharpness) * set[5];
+}
+
+// Opacity 0..1 of picture pixel (x, y): the additive sets combine by their
+// maximum (a pixel outside all of them is 0 when there are additive sets,
+// else 1), the largest subtractive value is taken off.
+inline float MP_calcGeometryMethodOpacity(int x, int y, int width, int height, int row,
+                                          STRUCTTYPE const Params *params)
+{
+    float add = -1.0f;
+    float sub = -1.0f;
+    int additive = 0;
+    for (int i = 0; i < MP_MAX_GEOMETRYSETS; ++i) {
+        __global const float *set = params->p[row] + 8 * i;
+        const float direction = set[0];
+        if (direction == 1.0f) {
+            ++additive;
+            const float v = MP_geometrySetValue(set, x, y, width, height, params->panoramamode);
+            if (v > add)
+                add = v;
+        } else if (direction == 2.0f) {
+            const float v = MP_geometrySetValue(set, x, y, width, height, params->panoramamode);
+            if (v > sub)
+                sub = v;
+        }
+    }
+    if (add < 0.0f)
+        add = additive > 0 ? 0.0f : 1.0f;
+    float result = sub > 0.0f ? add - sub : add;
+    result = result > 0.0f ? result : 0.0f;
+    return result < 1.0f ? result : 1.0f;
+}
+
+#else
+
+inline float MP_calcGeometryMethodOpacity(int x, int y, int width, int height, int row,
+                                          STRUCTTYPE const Params *params)
+{
+    return 1.0f;
+}
+
+#endif
+
+// ce m + c0 (1 - m) per channel; out may alias either colour.
+inline void MP_calcGeometryMethodBlend(const float *c0, const float *ce, float m, float *out)
+{
+    const float rest = 1.0f - m;
+    const float r = ce[0] * m + c0[0] * rest;
+    const float g = ce[1] * m + c0[1] * rest;
+    const float b = ce[2] * m + c0[2] * rest;
+    out[0] = r;
+    out[1] = g;
+    out[2] = b;
+}
+
+inline void MP_calcGeometryMethod(int x, int y, int width, int height, int row, STRUCTTYPE const Params *params,
+                                  const float *c0, const float *ce, float *out)
+{
+    MP_calcGeometryMethodBlend(c0, ce, MP_calcGeometryMethodOpacity(x, y, width, height, row, params), out);
+}
+
+// ---------------------------------------------------------------------------
+// The look of a point kernel: layer and masks, and the two ways to write
+// ---------------------------------------------------------------------------
+
+// What the full worker needs of the layer and geometry rows; full is false
+// where the Reduced worker runs (normal blend at full opacity, no mask).
+typedef struct
+{
+    MP_Layer layer;
+    int geometryRow;
+    int sets;
+    bool full;
+} MP_Look;
+
+inline MP_Look MP_lookOf(STRUCTTYPE const Params *params, int layerRow, int geometryRow)
+{
+    MP_Look look;
+    look.layer = MP_getLayerSettings(params, layerRow);
+    look.geometryRow = geometryRow;
+    look.sets = MP_geometrySetCount(params, geometryRow);
+    look.full = (float)look.layer.mode > 0.0f || look.layer.opacity < 1.0f || look.sets != 0;
+    return look;
+}
+
+// The mask opacity of the pixel (1 without active sets).
+inline float MP_lookOpacity(const MP_Look *look, MP_Pixel px, STRUCTTYPE const Params *params)
+{
+    if (look->sets == 0)
+        return 1.0f;
+    return MP_calcGeometryMethodOpacity(px.x, px.Y, params->width, params->height, look->geometryRow, params);
+}
+
+// The full worker's end: layer blend, mask blend where the opacity is below 1,
+// conversion.
+inline void MP_finishFull(const MP_Look *look, float m, const float *c0, const float *ce, __global ushort *d)
+{
+    float out[3];
+    MP_calcLayerMethodOpacity(look->layer.mode, c0, ce, look->layer.opacity, out);
+    if (m < 1.0f)
+        MP_calcGeometryMethodBlend(c0, out, m, out);
+    MP_writePixel(d, out);
+}
+
+// ---------------------------------------------------------------------------
+// Splines
+// ---------------------------------------------------------------------------
+
+// The segment of x: the largest k with xp[k] <= x, else 1.
+inline int MP_cubicSplineSegment(STRUCTTYPE const Params *params, float x)
+{
+    for (int k = 6; k >= 1; --k)
+        if (params->xp[k] <= x)
+            return k;
+    return 1;
+}
+
+// The record's spline at x through its coefficients (Horner), limited to 0..1.
+inline float MP_cubicSplineFromCoefficients(float x, STRUCTTYPE const Params *params)
+{
+    const int k = MP_cubicSplineSegment(params, x);
+    const float v = x - params->xp[k];
+    return MP_limitUnit(((params->d[k] * v + params->c[k]) * v + params->b[k]) * v + params->a[k]);
+}
+
+// The curve table entry i of the record's spline.
+inline float MP_splineEntry(int i, STRUCTTYPE const Params *params)
+{
+    return MP_cubicSplineFromCoefficients((float)i * MP_INV65535, params);
+}
+
+// The record's spline at x in powers of v, limited to 0..1; six equal y
+// values of the curve row give the first directly.
+inline float MP_cubicSpline(float x, __global const float *row, STRUCTTYPE const Params *params)
+{
+    const float y1 = row[1];
+    if (y1 == row[3] && y1 == row[5] && y1 == row[7] && y1 == row[9] && y1 == row[11])
+        return y1;
+    const int k = MP_cubicSplineSegment(params, x);
+    const float v = x - params->xp[k];
+    return MP_limitUnit(params->a[k] + params->b[k] * v + params->c[k] * v * v + params->d[k] * v * v * v);
+}
+
+// A spline of the kernel's own through six points (segments 1..6).
+typedef struct
+{
+    float a[7];
+    float b[7];
+    float c[7];
+    float d[7];
+    float xp[7];
+} MP_Spline;
+
+// The natural cubic spline through (x, y); its outer knots lie at -0.01 and
+// 1.01, and coincident knots are widened to 0.001.
+inline MP_Spline MP_cubicSplineBuild(const float *x, const float *y)
+{
+    MP_Spline s;
+    float xp[7] = {-0.02f, -0.01f, x[1], x[2], x[3], x[4], 1.01f};
+    float a[7] = {0.0f, y[0], y[1], y[2], y[3], y[4], y[5]};
+    float T[7] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+    float Ta[7] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+    float Tl[7] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+    float Tu[7] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+    float Tz[7] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+    float c[7] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+    for (int i = 1; i <= 5; ++i) {
+        T[i] = xp[i + 1] - xp[i];
+        if (T[i] == 0.0f)
+            T[i] = 0.001f;
+    }
+    for (int i = 2; i <= 5; ++i)
+        Ta[i] = 3.0f * (a[i + 1] * T[i - 1] - a[i] * (xp[i + 1] - xp[i - 1]) + a[i - 1] * T[i]) / (T[i] * T[i - 1]);
+    Tl[1] = 1.0f;
+    for (int i = 2; i <= 5; ++i) {
+        Tl[i] = 2.0f * (xp[i + 1] - xp[i - 1]) - T[i - 1] * Tu[i - 1];
+        if (Tl[i] == 0.0f)
+            Tl[i] = 0.001f;
+        Tu[i] = T[i] / Tl[i];
+        Tz[i] = (Ta[i] - T[i - 1] * Tz[i - 1]) / Tl[i];
+    }
+    for (int k = 0; k < 7; ++k) {
+        s.a[k] = a[k];
+        s.b[k] = 0.0f;
+        s.d[k] = 0.0f;
+        s.xp[k] = xp[k];
+    }
+    for (int j = 5; j >= 1; --j) {
+        c[j] = Tz[j] - Tu[j] * c[j + 1];
+        s.b[j] = (a[j + 1] - a[j]) / T[j] - T[j] * (c[j + 1] + 2.0f * c[j]) / 3.0f;
+        s.d[j] = (c[j + 1] - c[j]) / (3.0f * T[j]);
+    }
+    for (int k = 0; k < 7; ++k)
+        s.c[k] = c[k];
+    s.b[6] = 0.0f;
+    s.c[6] = 0.0f;
+    s.d[6] = 0.0f;
+    return s;
+}
+
+// The kernel's own spline at x (Horner), limited to 0..1.
+inline float MP_splineAt(const MP_Spline *s, float x)
+{
+    int k = 1;
+    for (int j = 6; j >= 1; --j) {
+        if (s->xp[j] <= x) {
+            k = j;
+            break;
+        }
+    }
+    const float v = x - s->xp[k];
+    return MP_limitUnit(((s->d[k] * v + s->c[k]) * v + s->b[k]) * v + s->a[k]);
+}
+
+// ---------------------------------------------------------------------------
+// Samplers
+// ---------------------------------------------------------------------------
+
+// Positions beyond this magnitude all read the border; NaN becomes the lower
+// limit.
+inline float MP_samplerSafeCoord(float v)
+{
+    const float limit = 1.0e9f;
+    if (!(v > -limit))
+        return -limit;
+    return v < limit ? v : limit;
+}
+
+inline int MP_samplerClampIndex(int v, int size)
+{
+    return v < 0 ? 0 : (v >= size ? size - 1 : v);
+}
+
+// (w b + (16384 - w) a) >> 14 in 64 bits.
+inline long MP_samplerBlend(long a, long b, long w)
+{
+    return (w * b + (16384 - w) * a) >> 14;
+}
+
+// The four taps (pixel numbers in the buffers) and the two 14-bit weights of
+// one bilinear sample of the clamping family: taps clamped to the picture,
+// weights from the unclamped position.
+typedef struct
+{
+    size_t p11;
+    size_t p12;
+    size_t p21;
+    size_t p22;
+    int fx;
+    int fy;
+} MP_SamplerCell;
+
+inline MP_SamplerCell MP_samplerClampCell(const uint sizex, const uint sizey, STRUCTTYPE const Params *params,
+                                          float x, float y)
+{
+    x = MP_samplerSafeCoord(x);
+    y = MP_samplerSafeCoord(y);
+    const int ix = (int)x;
+    const int iy = (int)y;
+    const int x1 = MP_samplerClampIndex(ix, params->width);
+    const int x2 = MP_samplerClampIndex(x1 + 1, params->width);
+    const int y1 = MP_samplerClampIndex(iy, params->height);
+    const int y2 = MP_samplerClampIndex(y1 + 1, params->height);
+    MP_SamplerCell cell;
+    cell.p11 = MP_bufferIndex(sizex, sizey, params, x1, y1);
+    cell.p12 = MP_bufferIndex(sizex, sizey, params, x1, y2);
+    cell.p21 = MP_bufferIndex(sizex, sizey, params, x2, y1);
+    cell.p22 = MP_bufferIndex(sizex, sizey, params, x2, y2);
+    cell.fx = (int)(16384.0f * (x - (float)ix));
+    cell.fy = (int)(16384.0f * (y - (float)iy));
+    return cell;
+}
+
+// Channel c of the cell: the column pairs blended by fy, then across by fx.
+inline int MP_samplerCellChannel(const MP_SamplerCell *cell, __global const ushort *buffer, int c)
+{
+    const long left = MP_samplerBlend(buffer[3 * cell->p11 + c], buffer[3 * cell->p12 + c], cell->fy);
+    const long right = MP_samplerBlend(buffer[3 * cell->p21 + c], buffer[3 * cell->p22 + c], cell->fy);
+    return (int)MP_samplerBlend(left, right, cell->fx);
+}
+
+// The bilinear sample at (x, y) of the picture as three floats 0..1.
+inline void MP_tex2D16intBilinear(const uint sizex, const uint sizey, __global const ushort *buffer,
+                                  STRUCTTYPE const Params *params, float x, float y, float *rgb)
+{
+    const MP_SamplerCell cell = MP_samplerClampCell(sizex, sizey, params, x, y);
+    for (int c = 0; c < 3; ++c)
+        rgb[c] = (float)MP_samplerCellChannel(&cell, buffer, c) * MP_INV65535;
+}
+
+// 0 <= x < width and 0 <= y < height; NaN is outside.
+inline bool MP_warpInside(STRUCTTYPE const Params *params, float x, float y)
+{
+    return x >= 0.0f && x < (float)params->width && y >= 0.0f && y < (float)params->height;
+}
+
+// ---------------------------------------------------------------------------
+// Colour temperature
+// ---------------------------------------------------------------------------
+
+inline float MP_temperatureFactor(float v)
+{
+    const float clamped = v < 0.0f ? 0.0f : (v < 255.0f ? v : 255.0f);
+    const float f = clamped / 255.0f;
+#ifdef cl_khr_fp64
+    return (float)((double)f * f);
+#else
+    return f * f;
+#endif
+}
+
+// The white of a black body at kelvin as red, green and blue factors.
+inline void GetRGBFromTemperatur(float *r, float *g, float *b, float kelvin)
+{
+#ifdef cl_khr_fp64
+    const float a = (float)pow((double)kelvin, -1.5);
+#else
+    const float a = pow(kelvin, -1.5f);
+#endif
+    const float l = log(kelvin);
+    const float red = kelvin >= 800.0f ? 56100000.0f * a + 148.0f : 36.09f * l - 2204.0f;
+    const float green = kelvin > 6500.0f ? 35200000.0f * a + 184.0f : 100.04f * l - 623.6f;
+    const float blue = 194.18f * l - 1448.6f;
+    *r = MP_temperatureFactor(red);
+    *g = MP_temperatureFactor(green);
+    *b = MP_temperatureFactor(blue);
+}
+
+// ===========================================================================
+// Kernels
+// ===========================================================================
+
+// The first lines of a point kernel: its pixel, the source and destination of
+// that pixel, its 0..1 channels c and the look of its layer and geometry rows.
+#define MP_POINT_BEGIN(layerRow, geometryRow)                                                            \
+    const MP_Pixel px = MP_pixelOf(sizex, params);                                                       \
+    __global const ushort *s = source + 3 * px.index;                                                    \
+    __global ushort *d = dest + 3 * px.index;                                                            \
+    float c[3];                                                                                          \
+    MP_readPixel(s, c);                                                                                  \
+    const MP_Look look = MP_lookOf(params, layerRow, geometryRow);                                       \
+    float m = 1.0f;                                                                                      \
+    if (look.full) {                                                                                     \
+        m = MP_lookOpacity(&look, px, params);                                                           \
+        if (!(m > 0.0f)) {                                                                               \
+            MP_writePixel(d, c);                                                                         \
+            return;                                                                                      \
+        }                                                                                                \
+    }
+
+// The full worker's end, or the Reduced worker's conversion of the effect e.
+#define MP_POINT_END(reducedWrite)                                                                       \
+    if (look.full) {                                                                                     \
+        MP_finishFull(&look, m, c, e, d);                                                                \
+    } else {                                                                                             \
+        d[0] = reducedWrite(e[0]);                                                                       \
+        d[1] = reducedWrite(e[1]);                                                                       \
+        d[2] = reducedWrite(e[2]);                                                                       \
+    }
+
+// ---------------------------------------------------------------------------
+// "Negativ"
+// ---------------------------------------------------------------------------
+
+__kernel void MP_calcPixelNegative(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(0, 1)
+    if (!look.full) {
+        // Exact integer inversion.
+        d[0] = (ushort)(65535 - s[0]);
+        d[1] = (ushort)(65535 - s[1]);
+        d[2] = (ushort)(65535 - s[2]);
+        return;
+    }
+    const float e[3] = {1.0f - c[0], 1.0f - c[1], 1.0f - c[2]};
+    MP_finishFull(&look, m, c, e, d);
+}
+
+// ---------------------------------------------------------------------------
+// "Spiegelung horizontal", "Spiegelung vertikal": the stored values moved
+// ---------------------------------------------------------------------------
+
+__kernel void MP_calcPixelXFlip(MP_KERNEL_ARGS)
+{
+    const MP_Pixel px = MP_pixelOf(sizex, params);
+    __global const ushort *s = source + 3 * MP_bufferIndex(sizex, sizey, params, (int)sizex - 1 - px.x, px.Y);
+    __global ushort *d = dest + 3 * px.index;
+    d[0] = s[0];
+    d[1] = s[1];
+    d[2] = s[2];
+}
+
+__kernel void MP_calcPixelYFlip(MP_KERNEL_ARGS)
+{
+    const MP_Pixel px = MP_pixelOf(sizex, params);
+    __global const ushort *s = source + 3 * MP_bufferIndex(sizex, sizey, params, px.x, params->height - 1 - px.Y);
+    __global ushort *d = dest + 3 * px.index;
+    d[0] = s[0];
+    d[1] = s[1];
+    d[2] = s[2];
+}
+
+// ---------------------------------------------------------------------------
+// Colour-space conversion in fixed point
+// ---------------------------------------------------------------------------
+
+// trunc(coefficient 1024), limited to +-2^20 (NaN gives 0).
+inline long MP_fixedCoefficient(float coefficient)
+{
+    const float v = coefficient * 1024.0f;
+    if (!(fabs(v) <= 1048576.0f))
+        return v > 0.0f ? 1048576 : (v < 0.0f ? -1048576 : 0);
+    return (long)v;
+}
+
+__kernel void MP_calcPixelColorSpaceConversion(MP_KERNEL_ARGS)
+{
+    const MP_Pixel px = MP_pixelOf(sizex, params);
+    __global const ushort *s = source + 3 * px.index;
+    __global ushort *d = dest + 3 * px.index;
+    __global const float *in = params->p[3];
+    __global const float *out = params->p[4];
+    const long r = s[0];
+    const long g = s[1];
+    const long b = s[2];
+    long xyz[3];
+    for (int i = 0; i < 3; ++i)
+        xyz[i] = (MP_fixedCoefficient(in[3 * i]) * r + MP_fixedCoefficient(in[3 * i + 1]) * g
+                  + MP_fixedCoefficient(in[3 * i + 2]) * b)
+                 >> 8;
+    for (int i = 0; i < 3; ++i) {
+        const long v = (MP_fixedCoefficient(out[3 * i]) * xyz[0] + MP_fixedCoefficient(out[3 * i + 1]) * xyz[1]
+                        + MP_fixedCoefficient(out[3 * i + 2]) * xyz[2])
+                       >> 12;
+        d[i] = (ushort)clamp(v, (long)0, (long)65535);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// HDR weights: the average weight of "Durchschnitt"
+// ---------------------------------------------------------------------------
+
+// clamp(v, 0, 1) 65534 + 1 as a 16-bit weight; NaN counts as 0.
+inline ushort MP_encodeWeight(float v)
+{
+    if (!(v > 0.0f))
+        v = 0.0f;
+    if (v > 1.0f)
+        v = 1.0f;
+    return (ushort)(int)(v * MP_HDR_MUL + MP_HDR_ADD);
+}
+
+__kernel void MP_calcPixelHDRaverage(MP_KERNEL_ARGS)
+{
+    const MP_Pixel px = MP_pixelOf(sizex, params);
+    dest[px.index] = MP_encodeWeight(MP_getSliderValue(params, 2));
+}
+
+// ---------------------------------------------------------------------------
+// Re-exposure and synthetic exposure
+// ---------------------------------------------------------------------------
+
+// floor((v/65535)^k 65535), the power in double where the device has it.
+inline ushort MP_reExposed(ushort v, float k)
+{
+#ifdef cl_khr_fp64
+    const double e = floor(pow((double)((float)v * MP_INV65535), (double)k) * 65535.0);
+    return (ushort)clamp(e, 0.0, 65535.0);
+#else
+    const float e = floor(pow((float)v * MP_INV65535, k) * 65535.0f);
+    return (ushort)clamp(e, 0.0f, 65535.0f);
+#endif
+}
+
+__kernel void MP_calcPixelReExposePicture(MP_KERNEL_ARGS)
+{
+    const MP_Pixel px = MP_pixelOf(sizex, params);
+    __global const ushort *s = source + 3 * px.index;
+    __global ushort *d = dest + 3 * px.index;
+    const float now = MP_getSliderValue(params, 0);
+    const float wanted = MP_getSliderValue(params, 1);
+    const float k = pow(1.5f - wanted, 1.3f) * (1.0f / pow(1.5f - now, 1.3f));
+    d[0] = MP_reExposed(s[0], k);
+    d[1] = MP_reExposed(s[1], k);
+    d[2] = MP_reExposed(s[2], k);
+}
+
+__kernel void MP_calcPixelSyntheticExposePicture(MP_KERNEL_ARGS)
+{
+    const MP_Pixel px = MP_pixelOf(sizex, params);
+    __global const ushort *s = source + 3 * px.index;
+    __global ushort *d = dest + 3 * px.index;
+    const float e = MP_getSliderValue(params, 0);
+    float exponent;
+    float offset;
+    if (e > 0.5f) {
+        const float c = (e - 0.5f) * 2.0f;
+        exponent = 1.0f / (2.0f * c + 1.0f);
+        offset = c / 2.0f;
+    } else {
+        const float c = (0.5f - e) * 2.0f;
+        exponent = 2.0f * c + 1.0f;
+        offset = -c / 8.0f;
+    }
+    float c[3];
+    MP_readPixel(s, c);
+    const float lum = MP_lumOf(params, c[0], c[1], c[2]) + 0.001f;
+    const float f = pow((float)MP_clampTableIndex(lum * 65535.0f) * MP_INV65535, exponent - 1.0f);
+    for (int i = 0; i < 3; ++i)
+        d[i] = MP_writeChannel(c[i] * f + offset);
+}
+
+// ---------------------------------------------------------------------------
+// "manueller Schwarz-/Weißpunkt"
+// ---------------------------------------------------------------------------
+
+// The stretch of v from lo..lo + range to 0..65535.
+inline ushort MP_stretched(ushort v, float lo, float scale)
+{
+    return MP_writeChannel(((float)v * MP_INV65535 - lo) * scale);
+}
+
+__kernel void MP_calcPixelmanualbwpoint(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(2, 3)
+    const float lo = 0.499f * MP_getSliderValue(params, 0);
+    const float hi = 0.499f * MP_getSliderValue(params, 1) + 0.501f;
+    const float range = hi - lo;
+    const float scale = range > 0.0f ? 1.0f / range : 1.0f;
+    const ushort t[3] = {MP_stretched(s[0], lo, scale), MP_stretched(s[1], lo, scale), MP_stretched(s[2], lo, scale)};
+    if (!look.full) {
+        d[0] = t[0];
+        d[1] = t[1];
+        d[2] = t[2];
+        return;
+    }
+    const float e[3] = {MP_readChannel(t[0]), MP_readChannel(t[1]), MP_readChannel(t[2])};
+    MP_finishFull(&look, m, c, e, d);
+}
+
+// ---------------------------------------------------------------------------
+// "Helligkeit Kontrast Gamma", "Licht/Schatten anpassen"
+// ---------------------------------------------------------------------------
+
+__kernel void MP_calcPixelBasicTools(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(4, 5)
+    const float brightness = (MP_getSliderValue(params, 0) - 0.5f) * 2.0f;
+    const float contrast = 2.0f * MP_getSliderValue(params, 1);
+    float gamma = (1.0f - MP_getSliderValue(params, 2)) * 1.99f + 0.005f;
+    gamma = gamma >= 1.0f ? gamma * gamma : gamma;
+    const float mask = MP_splineEntry(MP_wrapTableIndex(MP_lumOf(params, c[0], c[1], c[2]) * 65535.0f), params);
+    float e[3];
+    for (int i = 0; i < 3; ++i) {
+        const float x = c[i];
+        const float t = ((x + brightness * mask - 0.5f) * contrast + 0.5f) * mask + x * (1.0f - mask);
+        e[i] = x * (1.0f - mask) + mask * pow((float)MP_clampTableIndex(t * 65535.0f) * MP_INV65535, gamma);
+    }
+    MP_POINT_END(MP_writeChannel)
+}
+
+__kernel void MP_calcPixelLightShadow(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(4, 5)
+    const float white = 0.5f * MP_getSliderValue(params, 0) + 0.5f;
+    const float black = 0.5f * MP_getSliderValue(params, 1);
+    const float lightExp = (1.0f - MP_getSliderValue(params, 2)) * 1.99f + 0.01f;
+    const float shadowExp = 1.99f * (1.0f - MP_getSliderValue(params, 3)) + 0.01f;
+    const float lum = MP_lumOf(params, c[0], c[1], c[2]);
+    float e[3] = {c[0], c[1], c[2]};
+    if (lum > white) {
+        const float f = white / lum;
+        for (int i = 0; i < 3; ++i)
+            e[i] *= f;
+    }
+    if (!(lum >= black))
+        e[0] = e[1] = e[2] = 0.0f;
+    const float light = (lum - 0.5f) * 2.0f;
+    if (light > 0.0f)
+        for (int i = 0; i < 3; ++i)
+            e[i] = light * pow((float)MP_wrapTableIndex(e[i] * 65535.0f) * MP_INV65535, lightExp)
+                   + (1.0f - light) * e[i];
+    const float shadow = (0.5f - lum) * 2.0f;
+    if (shadow > 0.0f)
+        for (int i = 0; i < 3; ++i)
+            e[i] = shadow * pow((float)MP_wrapTableIndex(e[i] * 65535.0f) * MP_INV65535 + 0.001f, shadowExp)
+                   + (1.0f - shadow) * e[i];
+    MP_POINT_END(MP_writeChannel)
+}
+
+// ---------------------------------------------------------------------------
+// "graue Tinte", "Sepia Tönung", "manueller Weißabgleich"
+// ---------------------------------------------------------------------------
+
+__kernel void MP_calcPixelColorTint(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(2, 3)
+    const float t = MP_getSliderValue(params, 0);
+    if (!look.full) {
+        // On the stored values as floats.
+        const float v[3] = {(float)s[0], (float)s[1], (float)s[2]};
+        const float w = MP_splineEntry(MP_wrapTableIndex(MP_lumOf(params, v[0], v[1], v[2])), params);
+        for (int i = 0; i < 3; ++i)
+            d[i] = (ushort)MP_truncIndex(v[i] * (1.0f - w) + (v[i] * (1.0f - t) + 65535.0f * t) * w);
+        return;
+    }
+    const float w = MP_splineEntry(MP_wrapTableIndex(65535.0f * MP_lumOf(params, c[0], c[1], c[2])), params);
+    float e[3];
+    for (int i = 0; i < 3; ++i)
+        e[i] = c[i] * (1.0f - w) + (c[i] * (1.0f - t) + t) * w;
+    MP_finishFull(&look, m, c, e, d);
+}
+
+__kernel void MP_calcPixelSepia(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(2, 3)
+    __global const float *colour = params->p[1] + 2;
+    const float mean = (colour[0] + colour[1] + colour[2]) / 3.0f;
+    const float y = MP_lumOf(params, c[0], c[1], c[2]);
+    const float w = MP_splineEntry(MP_wrapTableIndex(65535.0f * y), params);
+    float e[3];
+    for (int i = 0; i < 3; ++i)
+        e[i] = c[i] * (1.0f - w) + ((colour[i] - mean) + 1.0f) * y * w;
+    MP_POINT_END(MP_writeChannelHigh)
+}
+
+__kernel void MP_calcPixelWhitebalance(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(1, 2)
+    __global const float *w = params->p[0] + 2;
+    // The Reduced worker has always weighed the mean by 0.33333, not 1/3.
+    const float mean = look.full ? (w[0] + w[1] + w[2]) / 3.0f : (w[0] + w[1] + w[2]) * 0.33333f;
+    const float a = mean + 1.0f;
+    float e[3];
+    for (int i = 0; i < 3; ++i)
+        e[i] = c[i] * ((a - w[i]) * (a - w[i]));
+    MP_POINT_END(MP_writeChannel)
+}
+
+// ---------------------------------------------------------------------------
+// "Farbkanal Gamma", "Farbbalance", "Farbleuchtkraft"
+// ---------------------------------------------------------------------------
+
+inline float MP_channelGamma(float slider)
+{
+    return (1.0f - slider) * 1.99f + 0.005f;
+}
+
+inline float MP_limitGamma(float g)
+{
+    if (g < 0.0f)
+        return 0.0f;
+    return g > 4.0f ? 4.0f : g;
+}
+
+// Each channel through its power curve.
+inline void MP_channelGammaEffect(__global const ushort *s, const float *g, float *e)
+{
+    for (int i = 0; i < 3; ++i)
+        e[i] = pow((float)s[i] * MP_INV65535, g[i]);
+}
+
+__kernel void MP_calcPixelGammaColor(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(3, 4)
+    const float g[3] = {MP_channelGamma(MP_getSliderValue(params, 0)), MP_channelGamma(MP_getSliderValue(params, 1)),
+                        MP_channelGamma(MP_getSliderValue(params, 2))};
+    float e[3];
+    MP_channelGammaEffect(s, g, e);
+    MP_POINT_END(MP_writeChannelRaw)
+}
+
+__kernel void MP_calcPixelColorBalance(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(3, 4)
+    const float g0 = MP_channelGamma(MP_getSliderValue(params, 0));
+    const float g1 = MP_channelGamma(MP_getSliderValue(params, 1));
+    const float g2 = MP_channelGamma(MP_getSliderValue(params, 2));
+    // Each channel corrected by half the difference of the other two
+    // channels' deviations from 1.
+    const float d0 = fabs(1.0f - g0);
+    const float d1 = fabs(1.0f - g1);
+    const float d2 = fabs(1.0f - g2);
+    const float g[3] = {MP_limitGamma(g0 - 0.5f * (d1 - d2)), MP_limitGamma(g1 - 0.5f * (d0 - d2)),
+                        MP_limitGamma(g2 - 0.5f * (d0 - d1))};
+    float e[3];
+    MP_channelGammaEffect(s, g, e);
+    MP_POINT_END(MP_writeChannelRaw)
+}
+
+// (ln(1 + i/65535))^e factor.
+inline float MP_log2Power(int i, float exponent, float factor)
+{
+    return pow(log((float)i * MP_INV65535 + 1.0f), exponent) * factor;
+}
+
+__kernel void MP_calcPixelColorIntensity(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(2, 3)
+    float slider = MP_getSliderValue(params, 0);
+    if (slider < 0.5f)
+        slider = slider * 0.25f;
+    const float exponent = slider >= 0.5f ? (slider - 0.375f) * 10.0f : slider * 10.0f;
+#ifdef cl_khr_fp64
+    const float factor = 1.0f / (float)pow(log(2.0), (double)exponent);
+#else
+    const float factor = 1.0f / pow(log(2.0f), exponent);
+#endif
+    float curved[3];
+    for (int i = 0; i < 3; ++i)
+        curved[i] = MP_log2Power(MP_clampTableIndex(65535.0f * MP_readChannel(s[i])), exponent, factor);
+    const float sum = curved[0] + curved[1] + curved[2];
+    const float h = sum > 0.0f ? (c[0] + c[1] + c[2]) / sum : 1.0f;
+    const float w = MP_splineEntry(MP_clampTableIndex(65535.0f * MP_lumOf(params, c[0], c[1], c[2])), params);
+    float e[3];
+    for (int i = 0; i < 3; ++i) {
+        float v = h * curved[i];
+        if (v > 1.0f)
+            v = 1.0f;
+        e[i] = c[i] * (1.0f - w) + v * w;
+    }
+    MP_POINT_END(MP_writeChannelRaw)
+}
+
+// ---------------------------------------------------------------------------
+// "Farbtemperatur" and "Licht/Schatten färben" in 14- and 15-bit fixed point
+// ---------------------------------------------------------------------------
+
+// The 16-bit luminance with the weights trunc(16384 w), limited to 0..65535.
+inline int MP_luminance16(__global const ushort *s, STRUCTTYPE const Params *params)
+{
+    const long l = ((long)MP_truncIndex(params->lumr * 16384.0f) * s[0]
+                    + (long)MP_truncIndex(params->lumg * 16384.0f) * s[1]
+                    + (long)MP_truncIndex(params->lumb * 16384.0f) * s[2])
+                   >> 14;
+    return l < 0 ? 0 : (l > 65535 ? 65535 : (int)l);
+}
+
+__kernel void MP_calcPixelColorTemperature(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(2, 3)
+    float w[3];
+    GetRGBFromTemperatur(&w[0], &w[1], &w[2], 1000.0f + 15500.0f * MP_getSliderValue(params, 0));
+    const int base = MP_truncIndex(((w[0] + w[1] + w[2]) / 3.0f) * 16384.0f) + 16384;
+    const int l16 = MP_luminance16(s, params);
+    // The mask curve as a 15-bit weight.
+    float v = MP_cubicSpline((float)l16 * MP_INV65535, params->p[1], params);
+    v = v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f;
+    const int p = (int)(32767.0f * v);
+    int out[3];
+    for (int i = 0; i < 3; ++i) {
+        const int gain = base - MP_truncIndex(w[i] * 16384.0f);
+        int gained = (gain * (int)s[i]) >> 14;
+        gained = gained < 0 ? 0 : (gained > 65535 ? 65535 : gained);
+        out[i] = (gained * p + (32767 - p) * (int)s[i]) >> 15;
+    }
+    if (!look.full) {
+        d[0] = (ushort)out[0];
+        d[1] = (ushort)out[1];
+        d[2] = (ushort)out[2];
+        return;
+    }
+    const float e[3] = {(float)out[0] * MP_INV65535, (float)out[1] * MP_INV65535, (float)out[2] * MP_INV65535};
+    MP_finishFull(&look, m, c, e, d);
+}
+
+// The highlight and shadow exponents: 1.3 at 0.5, 0.025..6.25 overall.
+inline float MP_lightShadowExponent(float v)
+{
+    float l = 0.99f * v + 0.01f;
+    if (l < 0.5f)
+        l = l * 0.25f;
+    return l >= 0.5f ? 10.0f * (l - 0.375f) : 10.0f * l;
+}
+
+__kernel void MP_calcPixelColorLightShadow(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(2, 3)
+    const int l16 = MP_luminance16(s, params);
+    const bool highlight = l16 >= 32767;
+    const float exponent = MP_lightShadowExponent(MP_getSliderValue(params, highlight ? 0 : 1));
+    const float factor = 1.0f / pow(log(2.0f), exponent);
+    const float f = highlight ? 2.0f * ((float)l16 * MP_INV65535 - 0.5f) : 2.0f * (0.5f - (float)l16 * MP_INV65535);
+    const float curve[3] = {MP_log2Power(s[0], exponent, factor), MP_log2Power(s[1], exponent, factor),
+                            MP_log2Power(s[2], exponent, factor)};
+    const float sum = curve[0] + curve[1] + curve[2];
+    const float k = sum > 0.0f ? f * (c[0] + c[1] + c[2]) / sum : f;
+    float e[3];
+    for (int i = 0; i < 3; ++i)
+        e[i] = c[i] * (1.0f - f) + curve[i] * k;
+    MP_POINT_END(MP_writeChannel)
+}
+
+// ---------------------------------------------------------------------------
+// "Gradationskurve", "Bleach Bypass"
+// ---------------------------------------------------------------------------
+
+__kernel void MP_calcPixelGradationLagrange(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(1, 2)
+    // The gain S(x) / x of the curve at the luminance index.
+    const int i = MP_wrapTableIndex(MP_lumOf(params, c[0], c[1], c[2]) * 65535.0f);
+    const float g = i > 0 ? MP_splineEntry(i, params) / ((float)i * MP_INV65535) : 0.0f;
+    if (!look.full) {
+        for (int k = 0; k < 3; ++k)
+            d[k] = MP_writeChannelHigh(c[k] * g);
+        return;
+    }
+    const float e[3] = {fmin(1.0f, c[0] * g), fmin(1.0f, c[1] * g), fmin(1.0f, c[2] * g)};
+    MP_finishFull(&look, m, c, e, d);
+}
+
+__kernel void MP_calcPixelBleachBypass(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(3, 4)
+    const float strength = 1.0f + MP_getSliderValue(params, 0);
+    const float low = pow(0.2f, strength);
+    const float mid = pow(0.4f, strength);
+    const float x[6] = {0.0f, 0.2f, 0.4f, 0.6f, 0.8f, 1.0f};
+    const float y[6] = {0.0f, low, mid, 1.0f - mid, 1.0f - low, 1.0f};
+    const MP_Spline curve = MP_cubicSplineBuild(x, y);
+    const float decolour = MP_getSliderValue(params, 1);
+    // The Reduced worker forms the luminance on the stored values.
+    const int index = look.full ? MP_wrapTableIndex(MP_lumOf(params, c[0], c[1], c[2]) * 65535.0f)
+                                : MP_wrapTableIndex(MP_lumOf(params, (float)s[0], (float)s[1], (float)s[2]));
+    const float gain = MP_splineAt(&curve, (float)index * MP_INV65535) / ((float)max(index, 1) * MP_INV65535);
+    const float mask = MP_splineEntry(index, params);
+    float boosted[3];
+    for (int i = 0; i < 3; ++i)
+        boosted[i] = fmin(1.0f, c[i] * gain);
+    const float grey = MP_lumOf(params, boosted[0], boosted[1], boosted[2]) * decolour;
+    float e[3];
+    for (int i = 0; i < 3; ++i)
+        e[i] = c[i] * (1.0f - mask) + (boosted[i] * (1.0f - decolour) + grey) * mask;
+    MP_POINT_END(MP_writeChannel)
+}
+
+// ---------------------------------------------------------------------------
+// Hue decomposition: "Graustufenumwandlung", "Farbton Sättigung Belichtung",
+// "Farbpalette"
+// ---------------------------------------------------------------------------
+
+typedef struct
+{
+    float h; // degrees 0..360
+    float s;
+    float v;
+} MP_HSV;
+
+// V = max, D = V - min (0.001 when not above 0), S = D / V, hue by the
+// channel that holds the maximum (red wins a tie, then green).
+inline MP_HSV MP_rgbToHsv(float r, float g, float b)
+{
+    MP_HSV hsv;
+    hsv.h = 0.0f;
+    hsv.s = 0.0f;
+    hsv.v = 0.0f;
+    float v = r;
+    if (g > v)
+        v = g;
+    if (b > v)
+        v = b;
+    float lo = r;
+    if (g < lo)
+        lo = g;
+    if (b < lo)
+        lo = b;
+    float d = v - lo;
+    if (!(d > 0.0f))
+        d = 0.001f;
+    if (v == 0.0f)
+        return hsv;
+    hsv.s = d / v;
+    hsv.v = v;
+    float h;
+    if (r == v)
+        h = (g - b) / d;
+    else if (g == v)
+        h = 2.0f + (b - r) / d;
+    else
+        h = 4.0f + (r - g) / d;
+    h = 60.0f * h;
+    if (h < 0.0f)
+        h += 360.0f;
+    hsv.h = h;
+    return hsv;
+}
+
+// The six-sector reconstruction; the sector position is H 0.016666666 or,
+// with divide, H / 60.
+inline void MP_hsvToRgb(float h, float s, float v, bool divide, float *rgb)
+{
+    const float x = divide ? h / 60.0f : h * 0.016666666f;
+    const float whole = floor(x);
+    const float f = x - whole;
+    int i = MP_truncIndex(whole) % 6;
+    if (i < 0)
+        i += 6;
+    const float p = v * (1.0f - s);
+    const float q = v * (1.0f - s * f);
+    const float t = v * (1.0f - s * (1.0f - f));
+    float r, g, b;
+    switch (i) {
+    case 1:
+        r = q, g = v, b = p;
+        break;
+    case 2:
+        r = p, g = v, b = t;
+        break;
+    case 3:
+        r = p, g = q, b = v;
+        break;
+    case 4:
+        r = t, g = p, b = v;
+        break;
+    case 5:
+        r = v, g = p, b = q;
+        break;
+    default:
+        r = v, g = t, b = p;
+        break;
+    }
+    rgb[0] = r;
+    rgb[1] = g;
+    rgb[2] = b;
+}
+
+inline float MP_clampTo(float v, float lo, float hi)
+{
+    if (v < lo)
+        return lo;
+    return v > hi ? hi : v;
+}
+
+// The grey of the stored values (0..65535), lifted or lowered by the gains of
+// the six hue sectors as far as the pixel is saturated.
+inline float MP_greyscaleValue(__global const ushort *s, STRUCTTYPE const Params *params)
+{
+    const float r = (float)s[0];
+    const float g = (float)s[1];
+    const float b = (float)s[2];
+    const MP_HSV hsv = MP_rgbToHsv(r, g, b);
+    const float saturation = MP_clampTo(hsv.s, 0.0f, 1.0f);
+    const float h = hsv.h;
+    float gain = 0.0f;
+    for (int k = 0; k < 6; ++k) {
+        float weight;
+        if (k == 0) {
+            weight = h <= 60.0f ? 60.0f - h : (h >= 300.0f ? h - 300.0f : 0.0f);
+        } else {
+            const float centre = 60.0f * (float)k;
+            if (h >= centre - 60.0f && h < centre)
+                weight = h - (centre - 60.0f);
+            else if (h >= centre && h < centre + 60.0f)
+                weight = centre + 60.0f - h;
+            else
+                weight = 0.0f;
+        }
+        gain += weight * (2.0f * MP_getSliderValue(params, k));
+    }
+    const float grey = (r + g + b) * 0.3333f;
+    return (1.0f - saturation) * grey + saturation * grey * gain * 0.016666668f;
+}
+
+__kernel void MP_calcPixelGreyscale(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(6, 7)
+    const float v = MP_greyscaleValue(s, params);
+    if (!look.full) {
+        d[0] = d[1] = d[2] = (ushort)MP_clampTableIndex(v);
+        return;
+    }
+    const float g = MP_clampTo(v * MP_INV65535, 0.0f, 1.0f);
+    const float e[3] = {g, g, g};
+    MP_finishFull(&look, m, c, e, d);
+}
+
+__kernel void MP_calcPixelHSL(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(4, 5)
+    const float turn = 360.0f * (MP_getSliderValue(params, 0) - 0.5f);
+    const float satOffset = 2.0f * MP_getSliderValue(params, 1) - 1.0f;
+    const float valOffset = 2.0f * MP_getSliderValue(params, 2) - 1.0f;
+    const MP_HSV hsv = MP_rgbToHsv(c[0], c[1], c[2]);
+    const float sat = MP_clampTo(hsv.s + satOffset, 0.001f, 1.0f);
+    const float val = MP_clampTo(hsv.v + valOffset, 0.0f, 1.0f);
+    float h = hsv.h + turn;
+    if (h < 0.0f)
+        h += 360.0f;
+    else if (h >= 360.0f)
+        h -= 360.0f;
+    float turned[3];
+    MP_hsvToRgb(h, sat, val, false, turned);
+    const float mask = MP_splineEntry(MP_wrapTableIndex(65535.0f * MP_lumOf(params, c[0], c[1], c[2])), params);
+    float e[3];
+    for (int i = 0; i < 3; ++i)
+        e[i] = c[i] * (1.0f - mask) + turned[i] * mask;
+    MP_POINT_END(MP_writeChannelRaw)
+}
+
+// The direction of v (the unit diagonal for length 0).
+inline void MP_normalize3(float x, float y, float z, float *n)
+{
+    const float length = sqrt(x * x + y * y + z * z);
+    if (length > 0.0f) {
+        const float inv = 1.0f / length;
+        n[0] = x * inv;
+        n[1] = y * inv;
+        n[2] = z * inv;
+    } else {
+        n[0] = n[1] = n[2] = 0.57735f;
+    }
+}
+
+__constant float MP_paletteColours[8][3] = {
+    {1.0f, 0.01f, 0.01f}, {1.0f, 0.5f, 0.01f}, {1.0f, 1.0f, 0.01f}, {0.01f, 1.0f, 0.01f},
+    {0.01f, 1.0f, 1.0f},  {0.01f, 0.01f, 1.0f}, {1.0f, 0.01f, 1.0f}, {1.0f, 0.05f, 0.5f},
+};
+__constant float MP_paletteExponents[8] = {4.0f, 12.0f, 12.0f, 3.0f, 7.0f, 2.0f, 12.0f, 12.0f};
+
+__kernel void MP_calcPixelColorPalette(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(8, 9)
+    const float u[3] = {c[0] + 0.001f, c[1] + 0.001f, c[2] + 0.001f};
+    const float inv = 1.0f / sqrt(u[0] * u[0] + u[1] * u[1] + u[2] * u[2]);
+    const float n[3] = {u[0] * inv, u[1] * inv, u[2] * inv};
+    float gain = 0.0f;
+    for (int k = 0; k < 8; ++k) {
+        float r[3];
+        MP_normalize3(MP_paletteColours[k][0], MP_paletteColours[k][1], MP_paletteColours[k][2], r);
+        const float similarity = 1.0f - 0.3333f * (fabs(n[0] - r[0]) + fabs(n[1] - r[1]) + fabs(n[2] - r[2]));
+        gain += (2.0f * MP_getSliderValue(params, k) - 1.0f) * pow(similarity, MP_paletteExponents[k]);
+    }
+    const MP_HSV hsv = MP_rgbToHsv(c[0], c[1], c[2]);
+    const float sat = MP_clampTo(hsv.s + sqrt(hsv.s) * gain, 0.001f, 1.0f);
+    float e[3];
+    MP_hsvToRgb(hsv.h, sat, hsv.v, true, e);
+    MP_POINT_END(MP_writeChannelRaw)
+}
+
+// ---------------------------------------------------------------------------
+// "Solarisation", "Posterize", "Unterwasser"
+// ---------------------------------------------------------------------------
+
+__kernel void MP_calcPixelColorSolarize(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(1, 2)
+    const float strength = 5.0f * MP_getSliderValue(params, 0) + 0.999f;
+    const float lum = MP_lumOf(params, c[0], c[1], c[2]);
+    float x = strength * lum;
+    if (x >= 2.0f)
+        x -= 2.0f;
+    if (x >= 2.0f)
+        x -= 2.0f;
+    float e[3] = {c[0], c[1], c[2]};
+    if (x > 0.0f && lum > 0.0f) {
+        const float t = x <= 1.0f ? x : 2.0f - x;
+        const float n = 1.0f / sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2] + 0.001f);
+        const float top = fmax(fmax(c[1] * n, c[0] * n), c[2] * n);
+        for (int i = 0; i < 3; ++i)
+            e[i] = c[i] * n * t / top;
+    }
+    MP_POINT_END(MP_writeChannel)
+}
+
+__kernel void MP_calcPixelPosterize(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(1, 2)
+    const float step = (0.3f - 0.3f * MP_getSliderValue(params, 0)) * 0.99f + 0.005f;
+    // The factor that takes the luminance down to the last step below it.
+    const int i = MP_luminance14(s, params);
+    float factor = 0.0f;
+    if (i > 0) {
+        const float x = (float)i * MP_INV65535;
+        factor = ((x - fmod(x, step)) / x) * 0.99f + 0.005f;
+    }
+    if (!look.full) {
+        for (int k = 0; k < 3; ++k) {
+            const float v = (float)s[k] * factor;
+            d[k] = !(v > 0.0f) ? 0 : (v >= 65535.0f ? 65535 : (ushort)(int)v);
+        }
+        return;
+    }
+    const float f = factor / 65535.0f;
+    const float e[3] = {fmin(1.0f, (float)s[0] * f), fmin(1.0f, (float)s[1] * f), fmin(1.0f, (float)s[2] * f)};
+    MP_finishFull(&look, m, c, e, d);
+}
+
+inline float MP_absorption(float v)
+{
+    return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
+}
+
+__kernel void MP_calcPixelUnderWater(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(1, 2)
+    // The 14-bit keep factors of the picture row.
+    const float z = ((float)px.Y / (float)params->height) * 0.2f + MP_getSliderValue(params, 0);
+    const float k[3] = {MP_absorption(1.5f * z), MP_absorption((z - 0.25f) * 1.5f), MP_absorption(1.5f * (z - 0.5f))};
+    int kept[3];
+    for (int i = 0; i < 3; ++i)
+        kept[i] = (s[i] * (16384 - (int)(16384.0f * k[i]))) >> 14;
+    if (!look.full) {
+        d[0] = (ushort)kept[0];
+        d[1] = (ushort)kept[1];
+        d[2] = (ushort)kept[2];
+        return;
+    }
+    const float e[3] = {(float)kept[0] / 65535.0f, (float)kept[1] / 65535.0f, (float)kept[2] / 65535.0f};
+    MP_finishFull(&look, m, c, e, d);
+}
+
+// ---------------------------------------------------------------------------
+// Shapes and warps: "Vignettierung", "Linsenkorrektur", "Airbag",
+// "Wellenverzerrung"
+// ---------------------------------------------------------------------------
+
+__kernel void MP_calcPixelVignette(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(5, 6)
+    // Distances from the centre: in units of the shorter side at aspect 0,
+    // in fractions of width and height at aspect 1.
+    const float aspect = MP_getSliderValue(params, 2);
+    const float width = (float)max(params->width, 1);
+    const float height = (float)max(params->height, 1);
+    const float shorter = fmin(width, height);
+    const float scaleX = (width / shorter) * (1.0f - aspect) + aspect;
+    const float scaleY = (height / shorter) * (1.0f - aspect) + aspect;
+    const float dx = ((float)px.x / width - params->p[3][0]) * scaleX;
+    const float dy = ((float)px.Y / height - params->p[3][1]) * scaleY;
+    const float strength = 3.9f * (MP_getSliderValue(params, 0) - 0.5f);
+    const float sigma = 1.0f + 5.0f * MP_getSliderValue(params, 1);
+    const float exponent = 3.0f * (sigma * sigma);
+    const float depth = 2.0f - fabs(strength);
+    __global const float *tint = params->p[4] + 2;
+
+    const float rowTerm = dy * dy + depth * depth;
+    const float distance = sqrt(dx * dx + rowTerm);
+    const int j = distance > 0.0f ? MP_wrapTableIndex(depth / distance * 65535.0f) : 0;
+    const float n = pow((float)j * MP_INV65535, exponent);
+    const float o = MP_clampTo(2.0f * (n - 0.25f), 0.0f, 1.0f);
+    const float p = 1.0f - o;
+    const float q = MP_lumOf(params, c[0], c[1], c[2]);
+    float e[3];
+    for (int i = 0; i < 3; ++i) {
+        const float t = o * c[i] + tint[i] * q * p;
+        if (strength > 0.0f) {
+            // Divided by a vanishing N: white above 0, and 0 stays 0.
+            if (!(t > 0.0f)) {
+                e[i] = 0.0f;
+            } else {
+                const float b = t / n;
+                e[i] = b <= FLT_MAX ? b : 1.0f;
+            }
+        } else if (strength < 0.0f) {
+            e[i] = t * n;
+        } else {
+            e[i] = t;
+        }
+    }
+    MP_POINT_END(MP_writeChannel)
+}
+
+__kernel void MP_calcPixelLensCorrection(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(2, 3)
+    const float strength = pow(MP_getSliderValue(params, 0), 0.125f) * 9.9f;
+    const float eye = fmax(10.0f - strength, 0.1f);
+    const float w = (float)params->width;
+    const float h = (float)params->height;
+    const float shorter = w < h ? w : h;
+    // The ray from an eye above "Position" to the pixel.
+    const float u = ((1.0f / w) * (float)px.x - params->p[1][0]) * (w / shorter);
+    const float v = ((1.0f / h) * (float)px.Y - params->p[1][1]) * (h / shorter);
+    const float kappa = eye / sqrt(u * u + (v * v + eye * eye));
+    const float sx = ((float)px.x - 0.5f * w) * kappa + 0.5f * w;
+    const float sy = ((float)px.Y - 0.5f * h) * kappa + 0.5f * h;
+    int rgb[3] = {0, 0, 0};
+    if (sx > -1.0f && sx < w && sy > -1.0f && sy < h) {
+        const MP_SamplerCell cell = MP_samplerClampCell(sizex, sizey, params, sx, sy);
+        for (int i = 0; i < 3; ++i)
+            rgb[i] = clamp(MP_samplerCellChannel(&cell, source, i), 0, 65535);
+    }
+    if (!look.full) {
+        d[0] = (ushort)rgb[0];
+        d[1] = (ushort)rgb[1];
+        d[2] = (ushort)rgb[2];
+        return;
+    }
+    const float e[3] = {(float)rgb[0] * MP_INV65535, (float)rgb[1] * MP_INV65535, (float)rgb[2] * MP_INV65535};
+    MP_finishFull(&look, m, c, e, d);
+}
+
+// The warp rule's sample: bilinear inside the picture, black outside.
+inline void MP_warpSample(const uint sizex, const uint sizey, __global const ushort *source,
+                          STRUCTTYPE const Params *params, float x, float y, float *e)
+{
+    if (!MP_warpInside(params, x, y)) {
+        e[0] = e[1] = e[2] = 0.0f;
+        return;
+    }
+    MP_tex2D16intBilinear(sizex, sizey, source, params, x, y, e);
+}
+
+__kernel void MP_calcPixelAirbag(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(3, 4)
+    const float exponent = 1.0f + 0.5f * MP_getSliderValue(params, 0);
+    const float invZoom = 1.0f / (1.0f + MP_getSliderValue(params, 1));
+    // Each pixel samples along its own ray at the radius rho^e / z.
+    const float w = (float)params->width;
+    const float h = (float)params->height;
+    const float cx = params->p[2][0] * w;
+    const float cy = params->p[2][1] * h;
+    const float nx = ((float)px.x - cx) * (1.0f / w);
+    const float ny = ((float)px.Y - cy) * (1.0f / h);
+    const float rho = sqrt(nx * nx + ny * ny);
+    const int n = MP_wrapTableIndex(32767.0f * rho);
+    const float f = invZoom * pow((float)(n + n) * MP_INV65535, exponent) / (rho + 0.0001f);
+    float e[3];
+    MP_warpSample(sizex, sizey, source, params, nx * f * w + cx, f * ny * h + cy, e);
+    MP_POINT_END(MP_writeChannel)
+}
+
+#define MP_PI_F 3.1415927f
+#define MP_TWO_PI_F 6.2831855f
+
+// sin and cos of one period at the table index of a f (65536 entries).
+inline float MP_tableSin(float a, float f)
+{
+    return sin((((float)MP_wrapTableIndex(a * f) * MP_INV65535) * MP_PI_F) * 2.0f);
+}
+
+inline float MP_tableCos(float a, float f)
+{
+    return cos((((float)MP_wrapTableIndex(a * f) * MP_INV65535) * MP_PI_F) * 2.0f);
+}
+
+// Zoom about the picture's centre, one axis.
+inline float MP_zoomed(float u, int size, float zoom)
+{
+    return ((u * (1.0f / (float)size) - 0.5f) * zoom + 0.5f) * (float)size;
+}
+
+// The factor of a lookup at a f: about sin(omega a / size).
+inline float MP_tableFactor(int size, float omega)
+{
+    return (((1.0f / (float)size) * omega) / MP_TWO_PI_F) * 65535.0f;
+}
+
+__kernel void MP_calcPixelWaveDistort(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(6, 7)
+    const int w = params->width;
+    const int h = params->height;
+    const float omegaX = 3.0f * MP_getSliderValue(params, 0) * 2.0f * MP_PI_F;
+    const float omegaY = 3.0f * MP_getSliderValue(params, 1) * 2.0f * MP_PI_F;
+    const float ampX = (float)w * (0.1f * MP_getSliderValue(params, 2));
+    const float ampY = (float)h * (0.1f * MP_getSliderValue(params, 3));
+    const float zoom = 1.0f / (MP_getSliderValue(params, 4) + 1.0f);
+    const float t = isfinite(params->anim_count) ? params->anim_count : 0.0f;
+    const int x = px.x;
+    const int y = px.Y;
+    const float fx = (float)x;
+    const float fy = (float)y;
+    const float c1 = MP_tableCos((float)(y - x) + (-6.7f * t), MP_tableFactor(h, omegaY));
+    const float s1 = MP_tableSin((float)(x + y) + 5.0f * t, MP_tableFactor(w, omegaX));
+    const float xs = MP_zoomed(ampX * s1 + fx, w, zoom);
+    const float ys = MP_zoomed(ampY * c1 + fy, h, zoom);
+    float e[3] = {0.0f, 0.0f, 0.0f};
+    if (xs >= 0.0f && xs < (float)w && ys >= 0.0f && ys < (float)h) {
+        float rgb[3];
+        MP_tex2D16intBilinear(sizex, sizey, source, params, xs, ys, rgb);
+        const float l = params->lumr * rgb[0] + params->lumg * rgb[1] + params->lumb * rgb[2];
+        // The glint pattern, on places shifted by the luminance.
+        const float p = (float)w * l * 0.1f + fx;
+        const float q = (float)h * l * -0.1f + fy;
+        const float s2 = MP_tableSin(p + q + 2.1f * t, MP_tableFactor(w, omegaX * 3.0f));
+        const float x2 = MP_zoomed(ampX * s2 * 1.5f + p, w, zoom);
+        const float c2 = MP_tableCos((q - p) + (-2.5f * t), MP_tableFactor(h, omegaY * 3.0f));
+        const float y2 = MP_zoomed(ampY * c2 * 1.5f + q, h, zoom);
+        const float s3 = MP_tableSin(x2 + y2 + (-1.3f * t), MP_tableFactor(w, omegaX * 1.7f));
+        const float c3 = MP_tableCos((y2 - x2) + 1.9f * t, MP_tableFactor(h, omegaY * 2.1f));
+        const float gv = 1.0f - 0.5f * fabs(s3 + c3);
+        const float gv2 = gv * gv;
+        const float gain = gv2 * gv2 * 0.5f + 0.001f + 1.0f;
+        const float sp = MP_splineEntry(MP_clampTableIndex(l * 65535.0f), params);
+        for (int i = 0; i < 3; ++i)
+            e[i] = rgb[i] * (1.0f - sp) + rgb[i] * gain * sp;
+    }
+    MP_POINT_END(MP_writeChannel)
+}
+
+// ---------------------------------------------------------------------------
+// 3 x 3 blocks: "Median", "Rauschfilter Mittelwert", "Schärfen"
+// ---------------------------------------------------------------------------
+
+#define MP_EDGE_LEFT_OUT 0
+#define MP_EDGE_REPLICATED 1
+#define MP_EDGE_WRAPPED 2
+
+// The indices i - 1, i, i + 1 along an axis of n, beyond the edges left out,
+// replicated or wrapped.
+typedef struct
+{
+    int count;
+    int i[3];
+} MP_Span3;
+
+inline MP_Span3 MP_span3(int i, int n, int edge)
+{
+    MP_Span3 s;
+    s.count = 0;
+    if (i > 0 && i < n - 1) {
+        s.count = 3;
+        s.i[0] = i - 1;
+        s.i[1] = i;
+        s.i[2] = i + 1;
+        return s;
+    }
+    for (int d = -1; d <= 1; ++d) {
+        int j = i + d;
+        if (j < 0 || j >= n) {
+            if (edge == MP_EDGE_LEFT_OUT)
+                continue;
+            if (edge == MP_EDGE_REPLICATED)
+                j = clamp(j, 0, n - 1);
+            else
+                j = (j + n) % n;
+        }
+        s.i[s.count++] = j;
+    }
+    return s;
+}
+
+// The columns' edge rule: wrapped in panorama mode.
+inline int MP_columnEdge(STRUCTTYPE const Params *params, int normal)
+{
+    return params->panoramamode != 0 ? MP_EDGE_WRAPPED : normal;
+}
+
+// c (1 - v) + ce v per channel.
+inline void MP_maskMix(const float *c, const float *ce, float v, float *e)
+{
+    for (int i = 0; i < 3; ++i)
+        e[i] = c[i] * (1.0f - v) + ce[i] * v;
+}
+
+// Puts the smaller value of each channel at position a.
+inline void MP_exchange(ushort4 *v, int a, int b)
+{
+    const ushort4 lo = min(v[a], v[b]);
+    const ushort4 hi = max(v[a], v[b]);
+    v[a] = lo;
+    v[b] = hi;
+}
+
+__constant int MP_networkNine[19][2] = {{1, 2}, {4, 5}, {7, 8}, {0, 1}, {3, 4}, {6, 7}, {1, 2}, {4, 5}, {7, 8}, {0, 3},
+                                        {5, 8}, {4, 7}, {3, 6}, {1, 4}, {2, 5}, {4, 7}, {4, 2}, {6, 4}, {4, 2}};
+__constant int MP_networkSix[5][2] = {{0, 1}, {4, 5}, {1, 2}, {3, 4}, {2, 3}};
+__constant int MP_networkFour[3][2] = {{0, 1}, {2, 3}, {1, 2}};
+
+// What the fixed exchange networks leave at their result position: the
+// median of 9; for 6 and 4 values partial sequences; for other counts the
+// middle position unsorted.
+inline ushort4 MP_networkMedian(ushort4 *v, int n)
+{
+    switch (n) {
+    case 9:
+        for (int i = 0; i < 19; ++i)
+            MP_exchange(v, MP_networkNine[i][0], MP_networkNine[i][1]);
+        return v[4];
+    case 6:
+        for (int i = 0; i < 5; ++i)
+            MP_exchange(v, MP_networkSix[i][0], MP_networkSix[i][1]);
+        return v[3];
+    case 4:
+        for (int i = 0; i < 3; ++i)
+            MP_exchange(v, MP_networkFour[i][0], MP_networkFour[i][1]);
+        return v[2];
+    default:
+        return v[n / 2];
+    }
+}
+
+__kernel void MP_calcPixelDeNoiseMedian(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(2, 3)
+    const MP_Span3 rows = MP_span3(px.Y, params->height, MP_EDGE_LEFT_OUT);
+    const MP_Span3 cols = MP_span3(px.x, params->width, MP_columnEdge(params, MP_EDGE_LEFT_OUT));
+    ushort4 v[9];
+    int n = 0;
+    for (int r = 0; r < rows.count; ++r) {
+        for (int k = 0; k < cols.count; ++k, ++n) {
+            __global const ushort *q = source + 3 * MP_bufferIndex(sizex, sizey, params, cols.i[k], rows.i[r]);
+            v[n] = (ushort4)(q[0], q[1], q[2], 0);
+        }
+    }
+    const ushort4 median = MP_networkMedian(v, n);
+    const float mix = MP_getSliderValue(params, 0);
+    const float ce[3] = {mix * MP_readChannel(median.x) + (1.0f - mix) * c[0],
+                         mix * MP_readChannel(median.y) + (1.0f - mix) * c[1],
+                         mix * MP_readChannel(median.z) + (1.0f - mix) * c[2]};
+    float e[3];
+    MP_maskMix(c, ce, MP_splineEntry(MP_tableIndex(MP_lumOf(params, c[0], c[1], c[2])), params), e);
+    MP_POINT_END(MP_writeChannel)
+}
+
+__kernel void MP_calcPixelDeNoiseAverage(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(2, 3)
+    const float exponent = MP_getSliderValue(params, 0) + 0.005f;
+    const float lum = MP_lumOf(params, c[0], c[1], c[2]);
+    const int l0 = MP_luminanceValue(lum);
+    const MP_Span3 rows = MP_span3(px.Y, params->height, MP_EDGE_REPLICATED);
+    const MP_Span3 cols = MP_span3(px.x, params->width, MP_columnEdge(params, MP_EDGE_REPLICATED));
+    float weight = 0.0f;
+    int sum[3] = {0, 0, 0};
+    for (int r = 0; r < rows.count; ++r) {
+        for (int k = 0; k < cols.count; ++k) {
+            __global const ushort *q = source + 3 * MP_bufferIndex(sizex, sizey, params, cols.i[k], rows.i[r]);
+            const int ls = MP_luminance16383(q, params);
+            weight += pow((float)MP_clampIndex(abs(l0 - ls)) * MP_INV65535, exponent);
+            sum[0] += q[0];
+            sum[1] += q[1];
+            sum[2] += q[2];
+        }
+    }
+    const float keep = weight * 0.11111111f;
+    float ce[3];
+    for (int i = 0; i < 3; ++i)
+        ce[i] = c[i] * keep + (float)sum[i] * 1.6954469e-6f * (1.0f - keep);
+    float e[3];
+    MP_maskMix(c, ce, MP_splineEntry(MP_tableIndex(lum), params), e);
+    MP_POINT_END(MP_writeChannel)
+}
+
+__kernel void MP_calcPixelSharpen(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(2, 3)
+    // The 3 x 3 block of the 14-bit luminance map, rows replicated.
+    const MP_Span3 rows = MP_span3(px.Y, params->height, MP_EDGE_REPLICATED);
+    const MP_Span3 cols = MP_span3(px.x, params->width, MP_columnEdge(params, MP_EDGE_REPLICATED));
+    const int centre = MP_luminance14(s, params);
+    int lo = centre;
+    int hi = centre;
+    for (int r = 0; r < rows.count; ++r) {
+        for (int k = 0; k < cols.count; ++k) {
+            const int v = MP_luminance14(source + 3 * MP_bufferIndex(sizex, sizey, params, cols.i[k], rows.i[r]), params);
+            lo = min(lo, v);
+            hi = max(hi, v);
+        }
+    }
+    // The centre stretched between half the minimum and half the maximum plus
+    // one half, by the block's contrast.
+    const float strength = MP_getSliderValue(params, 0);
+    float f = 1.0f;
+    if (hi != lo) {
+        const float q = fmin((float)(hi - lo) * 0.00030518044f, 1.0f);
+        float ratio = 0.0f;
+        if (centre != 0) {
+            const int low = lo / 2;
+            const int high = hi / 2 + 32768;
+            ratio = (float)(centre - low) / ((float)(high - low) * (float)centre / 65535.0f);
+        }
+        f = (1.0f - strength) + strength * (q * ratio + (1.0f - q));
+    }
+    const float u = MP_splineEntry(centre, params);
+    float e[3];
+    for (int i = 0; i < 3; ++i)
+        e[i] = c[i] * (1.0f - u) + c[i] * f * u;
+    MP_POINT_END(MP_writeChannel)
+}
+
+// ---------------------------------------------------------------------------
+// The neighbourhood walk and "lokaler Weißabgleich"
+// ---------------------------------------------------------------------------
+
+// The Gaussian weight of offset (dx, dy) at scale: e^(-i/65535) at the
+// truncated index i = (dx^2 + dy^2) scale, within the table.
+inline float MP_gaussWeight(int dx, int dy, float scale)
+{
+    const float index = (float)(dx * dx + dy * dy) * scale;
+    int i;
+    if (!(index < 65535.0f))
+        i = index >= 0.0f ? 65535 : 0;
+    else
+        i = index > 0.0f ? (int)index : 0;
+    return exp((float)i / -65535.0f);
+}
+
+// The rows of a pixel's window: offsets first, first + step, .. last, the
+// rows cut by the top starting on the grid -r, -r + step, .. (panorama mode:
+// at the edge).
+typedef struct
+{
+    int first;
+    int last;
+    int step;
+} MP_WalkRows;
+
+inline MP_WalkRows MP_walkRowSpan(int y, int height, int radius, int loopstep, bool panorama)
+{
+    MP_WalkRows span;
+    span.step = max(loopstep, 1);
+    const int r = clamp(radius, 0, MP_MAX_KERNEL_HEIGHT);
+    span.last = y + r < height - 1 ? r : height - 1 - y;
+    span.first = -r;
+    if (y - r < 0)
+        span.first = panorama ? -y : -r + (-(y - r) + span.step - 1) / span.step * span.step;
+    return span;
+}
+
+// The half width of window row ky from the record's table (negative: no
+// samples).
+inline int MP_walkHalfWidth(STRUCTTYPE const Params *params, int ky)
+{
+    return min((int)params->lx[MP_MAX_KERNEL_HEIGHT + ky], MP_MAX_KERNEL_HEIGHT);
+}
+
+// The sums of the smoothing walk: weights and weighted channels.
+typedef struct
+{
+    float weight;
+    float channel[3];
+} MP_NeighbourhoodSums;
+
+// The local white balance's walk over pixel (x, y): each sample weighed by
+// its Gaussian weight and by 1 / (d + 0.001), d the distance of its 14-bit
+// luminance from the centre's lc.
+inline MP_NeighbourhoodSums MP_whiteBalanceSums(const uint sizex, const uint sizey, __global const ushort *source,
+                                                STRUCTTYPE const Params *params, int x, int y, int lc, int radius,
+                                                int loopstep, float scale)
+{
+    MP_NeighbourhoodSums s;
+    float w0 = 0.0f, r = 0.0f, g = 0.0f, b = 0.0f;
+    const int width = params->width;
+    const bool panorama = params->panoramamode != 0;
+    const MP_WalkRows rows = MP_walkRowSpan(y, params->height, radius, loopstep, panorama);
+    const int step = rows.step;
+    for (int ky = rows.first; ky <= rows.last; ky += step) {
+        const int m = MP_walkHalfWidth(params, ky);
+        if (m < 0)
+            continue;
+        int kx = -m;
+        int xlast = m;
+        if (!panorama) {
+            if (x + kx < 0)
+                kx = kx + (-(x + kx) + step - 1) / step * step;
+            xlast = x + m < width - 1 ? m : width - 1 - x;
+        }
+        for (; kx <= xlast; kx += step) {
+            int column = x + kx;
+            if (panorama) {
+                column %= width;
+                if (column < 0)
+                    column += width;
+            }
+            __global const ushort *q = source + 3 * MP_bufferIndex(sizex, sizey, params, column, y + ky);
+            const int d = MP_clampIndex(abs(lc - MP_luminance14(q, params)));
+            const float w = MP_gaussWeight(kx, ky, scale) * (1.0f / ((float)d * MP_INV65535 + 0.001f));
+            w0 += w;
+            r += w * (float)q[0];
+            g += w * (float)q[1];
+            b += w * (float)q[2];
+        }
+    }
+    s.weight = w0;
+    s.channel[0] = r;
+    s.channel[1] = g;
+    s.channel[2] = b;
+    return s;
+}
+
+__kernel void MP_calcPixelLocalWhitebalance(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(2, 3)
+    const int raw = MP_calcRawKernelRadius(MP_MAX_BL_KERNELSIZE, params);
+    const int loopstep = MP_calcLoopstep(params->loopstep, raw, params);
+    int radius = raw - raw % loopstep;
+    if (radius < 1)
+        radius = 1;
+    const float scale = 65535.0f / (float)(2 * radius * radius);
+    const int lc = MP_luminanceValue(MP_lumOf(params, c[0], c[1], c[2]));
+    const MP_NeighbourhoodSums sums =
+        MP_whiteBalanceSums(sizex, sizey, source, params, px.x, px.Y, lc, radius, loopstep, scale);
+    float q[3];
+    if (sums.weight > 0.0f) {
+        const float inverse = MP_INV65535 / sums.weight;
+        for (int i = 0; i < 3; ++i) {
+            const float v = (float)MP_clampTableIndex(sums.channel[i] * inverse * 65535.0f) * MP_INV65535;
+            q[i] = pow(v, 2.0f);
+        }
+    } else {
+        for (int i = 0; i < 3; ++i)
+            q[i] = pow((float)MP_clampTableIndex(c[i] * 65535.0f) * MP_INV65535, 2.0f);
+    }
+    const float top = fmax(fmax(q[0], q[1]), q[2]);
+    if (top > 0.0f)
+        for (int i = 0; i < 3; ++i)
+            q[i] /= top;
+    const float target = (q[0] + q[1] + q[2]) * 0.33333f + 1.0f;
+    const float o = 0.45f * MP_getSliderValue(params, 1);
+    float e[3];
+    for (int i = 0; i < 3; ++i) {
+        const float d = target - q[i];
+        e[i] = c[i] * (d * d * o + (1.0f - o));
+    }
+    MP_POINT_END(MP_writeChannel)
+}
+
+// ---------------------------------------------------------------------------
+// The patch-similarity (HD) filter: "HD Rauschfilter", "HD Luminanz
+// Rauschfilter", "HD Schärfen", "HD Luminanz Schärfen"
+// ---------------------------------------------------------------------------
+
+#define MP_HD_DENOISE 0
+#define MP_HD_SHARPEN 1
+#define MP_HD_LUM_SHARPEN 2
+
+__constant int MP_hdPatchRadius[10] = {1, 1, 2, 2, 2, 3, 3, 3, 3, 3};
+__constant int MP_hdSearchRadius[10] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+
+// What one HD pixel needs: its kind, radii, filter width and picture.
+typedef struct
+{
+    bool lum;          // distances on the luminance (one weight for the three channels)
+    int output;        // MP_HD_DENOISE, MP_HD_SHARPEN or MP_HD_LUM_SHARPEN
+    int patch;         // K
+    int search;        // L
+    float inverse;     // 1 / h^2
+} MP_HDFilter;
+
+inline MP_HDFilter MP_hdFilterOf(STRUCTTYPE const Params *params, bool lum, int output)
+{
+    MP_HDFilter f;
+    f.lum = lum;
+    f.output = output;
+    const int index = clamp((int)(MP_getSliderValue(params, 1) * 9.0f + 0.1f), 0, 9);
+    f.patch = MP_hdPatchRadius[index];
+    f.search = MP_hdSearchRadius[index];
+    // The filter width h = (1 - (1 - psf)^0.5) factor f^2 + 0.000001; the
+    // sharpeners multiply in the order factor f^2 (1 - ..).
+    const float strength = MP_getSliderValue(params, 0);
+    const float psf = params->previewscalingfactor;
+    const float scale = psf > 0.0f ? fmin(psf, 1.0f) : 0.0f;
+    const float root = 1.0f - pow(1.0f - scale, 0.5f);
+    const float factor = lum ? 0.09f : 0.27f;
+    const float h = output != MP_HD_DENOISE ? factor * (strength * strength) * root + 0.000001f
+                                            : root * factor * (strength * strength) + 0.000001f;
+    f.inverse = 1.0f / (h * h);
+    return f;
+}
+
+// The patch weight of offset (dy, dx): e^-(dx^2 + dy^2).
+inline float MP_hdPatchWeight(int dy, int dx)
+{
+    return exp(-(float)(dx * dx + dy * dy) / 1.0f);
+}
+
+// The luminance patch leaves out every offset beyond 2.
+inline bool MP_hdInReach(const MP_HDFilter *f, int d)
+{
+    return !f->lum || abs(d) <= 2;
+}
+
+// Value k (0..2 the channels, 3 the luminance) of picture pixel (x, y) as
+// the filter's float copy holds it.
+inline float MP_hdValue(const uint sizex, const uint sizey, __global const ushort *source,
+                        STRUCTTYPE const Params *params, int x, int y, int k)
+{
+    __global const ushort *q = source + 3 * MP_bufferIndex(sizex, sizey, params, x, y);
+    if (k < 3)
+        return MP_readChannel(q[k]);
+    return MP_lumOf(params, MP_readChannel(q[0]), MP_readChannel(q[1]), MP_readChannel(q[2]));
+}
+
+// The similarity weight of a distance index: e^(-(i/65535)^2 / h^2).
+inline float MP_hdSimilarity(const MP_HDFilter *f, float distance)
+{
+    const int i = distance < 65535.0f ? (int)distance : 65535;
+    const float fi = (float)i;
+    const float q = MP_INV65535;
+    return exp(-(fi * (fi * q)) * q * f->inverse);
+}
+
+// The similarity mean n of picture pixel (x, y). Where a window needs no
+// clipping (and the patch radius is 1..3) the patch weights are divided by
+// their sum first and the whole diamond is searched; elsewhere the patch is
+// clipped to the picture and the distances divided by the clipped sum after.
+inline void MP_hdMean(const MP_HDFilter *f, const uint sizex, const uint sizey, __global const ushort *source,
+                      STRUCTTYPE const Params *params, int x, int y, float *n)
+{
+    const int width = params->width;
+    const int height = params->height;
+    const int K = f->patch;
+    const int L = f->search;
+    const int reach = K + L;
+    const bool interior = x - reach >= 0 && x + reach <= width - 1 && y - reach >= 0 && y + reach <= height - 1;
+    const int components = f->lum ? 1 : 3;
+    const int first = f->lum ? 3 : 0;
+    // The patch extents: clipped on the border path only.
+    const int kxS = interior ? -K : max(0, x - K) - x;
+    const int kxE = interior ? K : min(width - 1, x + K) - x;
+    const int kyS = interior ? -K : max(0, y - K) - y;
+    const int kyE = interior ? K : min(height - 1, y + K) - y;
+    float sumT = 0.0f;
+    for (int dy = kyS; dy <= kyE; ++dy) {
+        if (!MP_hdInReach(f, dy))
+            continue;
+        const int r = K - abs(dy);
+        int dxFirst = max(kxS, -r);
+        int dxLast = min(kxE, r);
+        if (f->lum) {
+            dxFirst = max(dxFirst, -2);
+            dxLast = min(dxLast, 2);
+        }
+        for (int dx = dxFirst; dx <= dxLast; ++dx)
+            sumT += MP_hdPatchWeight(dy, dx);
+    }
+    const float norm = 65535.0f / sumT;
+    float a[3] = {0.0f, 0.0f, 0.0f};
+    float z[3] = {0.0f, 0.0f, 0.0f};
+    const int yFirst = max(y - L, -kyS);
+    const int yLast = min(y + L, height - 1 - kyE);
+    for (int yc = yFirst; yc <= yLast; ++yc) {
+        const int r = L - abs(yc - y);
+        const int xFirst = max(x - r, -kxS);
+        const int xLast = min(x + r, width - 1 - kxE);
+        for (int xc = xFirst; xc <= xLast; ++xc) {
+            float distance[3] = {0.0f, 0.0f, 0.0f};
+            for (int dy = kyS; dy <= kyE; ++dy) {
+                if (!MP_hdInReach(f, dy))
+                    continue;
+                const int rr = K - abs(dy);
+                int dxFirst = max(kxS, -rr);
+                int dxLast = min(kxE, rr);
+                if (f->lum) {
+                    dxFirst = max(dxFirst, -2);
+                    dxLast = min(dxLast, 2);
+                }
+                for (int dx = dxFirst; dx <= dxLast; ++dx) {
+                    const float t = MP_hdPatchWeight(dy, dx);
+                    const float weight = interior ? t * norm : t;
+                    for (int k = 0; k < components; ++k) {
+                        const float d = MP_hdValue(sizex, sizey, source, params, xc + dx, yc + dy, first + k)
+                                        - MP_hdValue(sizex, sizey, source, params, x + dx, y + dy, first + k);
+                        distance[k] += weight * (d * d);
+                    }
+                }
+            }
+            if (!interior)
+                for (int k = 0; k < components; ++k)
+                    distance[k] = norm * distance[k];
+            float candidate[3];
+            for (int k = 0; k < 3; ++k)
+                candidate[k] = MP_hdValue(sizex, sizey, source, params, xc, yc, k);
+            if (f->lum) {
+                const float w = MP_hdSimilarity(f, distance[0]);
+                for (int k = 0; k < 3; ++k)
+                    a[k] += w * candidate[k];
+                z[0] += w;
+            } else {
+                for (int k = 0; k < 3; ++k) {
+                    const float w = MP_hdSimilarity(f, distance[k]);
+                    a[k] += w * candidate[k];
+                    z[k] += w;
+                }
+            }
+        }
+    }
+    for (int k = 0; k < 3; ++k)
+        n[k] = a[k] / z[f->lum ? 0 : k];
+}
+
+// One HD pixel: the mean replaces the pixel (denoise) or is taken off it
+// (sharpen), mixed in by the mask curve.
+inline void MP_hdPixel(bool lum, int output, const uint sizex, const uint sizey, __global const ushort *source,
+                       __global ushort *dest, STRUCTTYPE const Params *params)
+{
+    MP_POINT_BEGIN(3, 4)
+    const MP_HDFilter f = MP_hdFilterOf(params, lum, output);
+    float n[3];
+    MP_hdMean(&f, sizex, sizey, source, params, px.x, px.Y, n);
+    const float mask = MP_splineEntry(MP_tableIndex(MP_lumOf(params, c[0], c[1], c[2])), params);
+    float e[3];
+    for (int i = 0; i < 3; ++i) {
+        float o = n[i];
+        if (output != MP_HD_DENOISE) {
+            const float sharpened = (c[i] + c[i]) - n[i];
+            o = output == MP_HD_SHARPEN ? sharpened : sharpened + (sharpened - c[i]) * 0.2f;
+        }
+        e[i] = c[i] * (1.0f - mask) + o * mask;
+    }
+    MP_POINT_END(MP_writeChannel)
+}
+
+__kernel void MP_calcPixelDeNoiseHD(MP_KERNEL_ARGS)
+{
+    MP_hdPixel(false, MP_HD_DENOISE, sizex, sizey, source, dest, params);
+}
+
+__kernel void MP_calcPixelDeNoiseLumHD(MP_KERNEL_ARGS)
+{
+    MP_hdPixel(true, MP_HD_DENOISE, sizex, sizey, source, dest, params);
+}
+
+__kernel void MP_calcPixelHDSharpen(MP_KERNEL_ARGS)
+{
+    MP_hdPixel(false, MP_HD_SHARPEN, sizex, sizey, source, dest, params);
+}
+
+__kernel void MP_calcPixelHDLumSharpen(MP_KERNEL_ARGS)
+{
+    MP_hdPixel(true, MP_HD_LUM_SHARPEN, sizex, sizey, source, dest, params);
+}
+
+// ===========================================================================
+// HDR weighting kernels: one 16-bit weight per pixel
+// ===========================================================================
+
+#ifdef CL_COMPILE_ALG_HDR
+
+// The derived rows of a weight kernel.
+typedef struct
+{
+    float edge;     // b = (1 - p[1][0]) 1.99 + 0.001
+    float gain;     // W = (2 p[2][0])^3
+    float dayNight; // d = p[3][0]
+    float gamma;    // p[5][0], linear when not finite
+} MP_WeightShape;
+
+inline MP_WeightShape MP_readWeightShape(STRUCTTYPE const Params *params)
+{
+    MP_WeightShape s;
+    s.edge = (1.0f - MP_getSliderValue(params, 1)) * 1.99f + 0.001f;
+    s.gain = pow(2.0f * MP_getSliderValue(params, 2), 3.0f);
+    s.dayNight = MP_getSliderValue(params, 3);
+    const float gamma = params->p[5][0];
+    s.gamma = isfinite(gamma) ? gamma : 1.0f;
+    return s;
+}
+
+// The day/night factor 1 - |d - lum|.
+inline float MP_dayNight(const MP_WeightShape *s, float lum)
+{
+    return 1.0f - fabs(s->dayNight - lum);
+}
+
+inline float MP_clamp01(float v)
+{
+    if (!(v > 0.0f))
+        return 0.0f;
+    return v < 1.0f ? v : 1.0f;
+}
+
+// trunc(65535 f^e) as a table index.
+inline int MP_powIndex(float f, float exponent)
+{
+    return MP_clampTableIndex(pow(f, exponent) * 65535.0f);
+}
+
+// The float luminance (R/65535) lumr + (G/65535) lumg + (B/65535) lumb.
+inline float MP_hdrLuminance(__global const ushort *px, STRUCTTYPE const Params *params)
+{
+    return (float)px[0] * MP_INV65535 * params->lumr + (float)px[1] * MP_INV65535 * params->lumg
+           + (float)px[2] * MP_INV65535 * params->lumb;
+}
+
+// The radius of a weight kernel, a multiple of its loop step, and the scale
+// of its spatial weights (1 / r^2).
+typedef struct
+{
+    int radius;
+    int loopstep;
+    float scale;
+} MP_WeightRadius;
+
+inline MP_WeightRadius MP_calcHDRWeightRadius(STRUCTTYPE const Params *params)
+{
+    MP_WeightRadius r;
+    const int raw = MP_calcRawKernelRadius(MP_MAX_HDR_KERNELSIZE, params);
+    r.loopstep = MP_calcLoopstep(params->loopstep, raw, params);
+    r.radius = raw - raw % r.loopstep;
+    if (r.radius < 1) {
+        r.radius = 1;
+        r.scale = 1.0f;
+    } else {
+        r.scale = 1.0f / (float)(r.radius * r.radius);
+    }
+    return r;
+}
+
+// The spatial weight of (dy, dx): e^(-i/65535), i = (dx^2 + dy^2) scale
+// truncated within the table.
+inline float MP_spatialWeight(const MP_WeightRadius *r, int dy, int dx)
+{
+    const float index = (float)(dx * dx + dy * dy) * r->scale;
+    return exp((float)(index < 65535.0f ? (int)index : 65535) / -65535.0f);
+}
+
+// The samples of a weight kernel's window: rows from max(-r, -y), columns
+// from max(-l, -x) with l from the record's table, both in loop steps, cut
+// at every edge. Every sample calls MP_WEIGHT_SAMPLE(dy, dx, n) with n the
+// sample's picture row and column as (column, row).
+#define MP_WALK_WEIGHT_WINDOW(radius, x, y, SAMPLE)                                                     \
+    {                                                                                                    \
+        const int step_ = max((radius).loopstep, 1);                                                     \
+        const int r_ = clamp((radius).radius, 0, MP_MAX_KERNEL_HEIGHT);                                  \
+        const int ylast_ = min(r_, params->height - 1 - (y));                                            \
+        for (int dy = max(-r_, -(y)); dy <= ylast_; dy += step_) {                                       \
+            const int l_ = clamp((int)params->lx[MP_MAX_KERNEL_HEIGHT + dy], 0, MP_MAX_KERNEL_HEIGHT);    \
+            const int xlast_ = min(l_, params->width - 1 - (x));                                         \
+            for (int dx = max(-l_, -(x)); dx <= xlast_; dx += step_) {                                   \
+                SAMPLE                                                                                   \
+            }                                                                                            \
+        }                                                                                                \
+    }
+
+// The weight kernels' sample pixel at (dx, dy) from the work item's pixel.
+#define MP_SAMPLE_PIXEL (source + 3 * MP_bufferIndex(sizex, sizey, params, px.x + dx, px.Y + dy))
+
+// The gamma luminance of a pixel: itemp2 of the linear member (16383
+// weights) and itemp of the quadric and entropy members (14-bit weights).
+inline int MP_gammaLuminance16383(__global const ushort *q, STRUCTTYPE const Params *params, float gamma)
+{
+    return MP_powIndex((float)MP_clampIndex(MP_luminance16383(q, params)) * MP_INV65535, gamma);
+}
+
+inline int MP_gammaLuminance14(__global const ushort *q, STRUCTTYPE const Params *params, float gamma)
+{
+    return MP_powIndex((float)MP_clampIndex(MP_luminance14(q, params)) * MP_INV65535, gamma);
+}
+
+// --- linear: the plain mean of the gamma-luminance differences ------------
+
+__kernel void MP_calcPixelHDRlinear(MP_KERNEL_ARGS)
+{
+    const MP_Pixel px = MP_pixelOf(sizex, params);
+    const MP_WeightShape shape = MP_readWeightShape(params);
+    const MP_WeightRadius radius = MP_calcHDRWeightRadius(params);
+    const int c = MP_gammaLuminance16383(source + 3 * px.index, params, shape.gamma);
+    long h = 0;
+    int n = 0;
+    MP_WALK_WEIGHT_WINDOW(radius, px.x, px.Y, {
+        const int delta = abs(MP_gammaLuminance16383(MP_SAMPLE_PIXEL, params, shape.gamma) - c);
+        h += MP_powIndex((float)delta * MP_INV65535, shape.edge);
+        ++n;
+    })
+    const float v = MP_dayNight(&shape, (float)c * MP_INV65535) * ((float)h * MP_INV65535 / (float)n) * shape.gain;
+    dest[px.index] = MP_encodeWeight(v);
+}
+
+// --- quadric: the mean of |delta|^(4b), large steps counting less ---------
+
+__kernel void MP_calcPixelHDRquadriclinear(MP_KERNEL_ARGS)
+{
+    const MP_Pixel px = MP_pixelOf(sizex, params);
+    const MP_WeightShape shape = MP_readWeightShape(params);
+    const MP_WeightRadius radius = MP_calcHDRWeightRadius(params);
+    const int c = MP_gammaLuminance14(source + 3 * px.index, params, shape.gamma);
+    float s1 = 0.0f;
+    float s0 = 0.0f;
+    MP_WALK_WEIGHT_WINDOW(radius, px.x, px.Y, {
+        const int delta = abs(c - MP_gammaLuminance14(MP_SAMPLE_PIXEL, params, shape.gamma));
+        const float f = (float)delta * MP_INV65535;
+        const float omega = MP_spatialWeight(&radius, dy, dx) * (1.0f / (f + 0.001f));
+        s1 += omega * pow(f, 4.0f * shape.edge);
+        s0 += omega;
+    })
+    const float mean = s1 / s0;
+    const float v = (1.0f - fabs(shape.dayNight - (float)c / 65536.0f)) * mean * shape.gain * 150.0f;
+    // Eighth root: three square roots in a row.
+    dest[px.index] = MP_encodeWeight(sqrt(sqrt(sqrt(MP_clamp01(v)))));
+}
+
+// --- loglinear: squared log-luminance differences -------------------------
+
+// The gamma luminance q of a pixel and log2(q + 0.001).
+inline float MP_logGamma(__global const ushort *q, STRUCTTYPE const Params *params, float gamma)
+{
+    return pow((float)MP_tableIndex(MP_hdrLuminance(q, params)) * MP_INV65535, gamma);
+}
+
+inline float MP_log2Of(float v)
+{
+    return log(v + 0.001f) / 0.6931472f;
+}
+
+__kernel void MP_calcPixelHDRloglinear(MP_KERNEL_ARGS)
+{
+    const MP_Pixel px = MP_pixelOf(sizex, params);
+    const MP_WeightShape shape = MP_readWeightShape(params);
+    const MP_WeightRadius radius = MP_calcHDRWeightRadius(params);
+    const float c = MP_logGamma(source + 3 * px.index, params, shape.gamma);
+    const float j = MP_log2Of(c);
+    const float b = shape.edge;
+    float s1 = 0.0f;
+    float s0 = 0.0f;
+    MP_WALK_WEIGHT_WINDOW(radius, px.x, px.Y, {
+        const float qn = MP_logGamma(MP_SAMPLE_PIXEL, params, shape.gamma);
+        const float u = MP_log2Of(qn) - j;
+        const float uu = u * u;
+        // A step of 0 gives 0 without the power, as the power does for b > 0.
+        const float value = uu == 0.0f && b > 0.0f ? 0.0f : pow(uu, b);
+        const float omega = MP_spatialWeight(&radius, dy, dx) / (fabs(c - qn) + 0.001f);
+        s1 += omega * value;
+        s0 += omega;
+    })
+    const float v = MP_dayNight(&shape, c) * (s1 / s0) * shape.gain * 150.0f;
+    // Fourth root: two square roots.
+    dest[px.index] = MP_encodeWeight(sqrt(sqrt(MP_clamp01(v))));
+}
+
+// --- lumentropy: entropy of the neighbours plus |delta|^0.1 ---------------
+
+__kernel void MP_calcPixelHDRlumentropy(MP_KERNEL_ARGS)
+{
+    const MP_Pixel px = MP_pixelOf(sizex, params);
+    const MP_WeightShape shape = MP_readWeightShape(params);
+    const MP_WeightRadius radius = MP_calcHDRWeightRadius(params);
+    const int c = MP_gammaLuminance14(source + 3 * px.index, params, shape.gamma);
+    float s1 = 0.0f;
+    float s0 = 0.0f;
+    MP_WALK_WEIGHT_WINDOW(radius, px.x, px.Y, {
+        const int q = MP_gammaLuminance14(MP_SAMPLE_PIXEL, params, shape.gamma);
+        const int delta = abs(c - q);
+        const float fq = (float)q * MP_INV65535;
+        const float fd = (float)delta * MP_INV65535;
+        const float m = -fq * log2(0.999f * fq + 0.001f) + pow(fd, 0.1f);
+        // The entropy term's index: 0 below 0 (and for NaN), the last above 2.
+        const int k = !(m >= 0.0f) ? 0 : (m > 2.0f ? 65535 : (int)(m * 32767.5f));
+        const float omega = MP_spatialWeight(&radius, dy, dx) * (1.0f / (fd + 0.001f));
+        s1 += omega * pow(2.0f * ((float)k * MP_INV65535), shape.edge);
+        s0 += omega;
+    })
+    const int g = (int)(65535.0f * shape.dayNight);
+    const float v = (1.0f - (float)abs(g - c) * MP_INV65535) * (s1 / s0) * shape.gain;
+    dest[px.index] = MP_encodeWeight(v);
+}
+
+// --- lumrgb: the chroma deviation relative to the centre's luminance ------
+
+// The pixel's 14-bit luminance and its chroma deviation.
+inline float MP_chromaDeviation(__global const ushort *q, int l)
+{
+    return (float)((abs(q[0] - l) + abs(q[1] - l) + abs(q[2] - l)) >> 2);
+}
+
+__kernel void MP_calcPixelHDRlumrgb(MP_KERNEL_ARGS)
+{
+    const MP_Pixel px = MP_pixelOf(sizex, params);
+    const MP_WeightShape shape = MP_readWeightShape(params);
+    const MP_WeightRadius radius = MP_calcHDRWeightRadius(params);
+    const float lum0 = MP_hdrLuminance(source + 3 * px.index, params);
+    const int l0 = MP_luminanceValue(lum0);
+    const float inverse = 1.0f / (lum0 + 0.001f);
+    float s1 = 0.0f;
+    float s0 = 0.0f;
+    MP_WALK_WEIGHT_WINDOW(radius, px.x, px.Y, {
+        __global const ushort *q = MP_SAMPLE_PIXEL;
+        const int ln = MP_luminance14(q, params);
+        const int k = MP_clampTableIndex(inverse * MP_chromaDeviation(q, ln));
+        const float fd = (float)MP_clampIndex(abs(l0 - ln)) * MP_INV65535;
+        const float omega = MP_spatialWeight(&radius, dy, dx) * (1.0f / (fd + 0.001f));
+        s1 += omega * pow(4.0f * ((float)k * MP_INV65535), shape.edge);
+        s0 += omega;
+    })
+    dest[px.index] = MP_encodeWeight(MP_dayNight(&shape, lum0) * (s1 / s0) * shape.gain);
+}
+
+// --- satlig: value and saturation ratio of red and green ------------------
+
+// The value max(R, G) and the ratio min(R, G) / max(R, G).
+inline float MP_redGreenValue(__global const ushort *q)
+{
+    return (float)max(q[0], q[1]) * MP_INV65535;
+}
+
+inline float MP_redGreenRatio(__global const ushort *q)
+{
+    const float v = MP_redGreenValue(q);
+    return v > 0.0f ? (float)min(q[0], q[1]) * MP_INV65535 / v : 0.0f;
+}
+
+__kernel void MP_calcPixelHDRsatlig(MP_KERNEL_ARGS)
+{
+    const MP_Pixel px = MP_pixelOf(sizex, params);
+    const MP_WeightShape shape = MP_readWeightShape(params);
+    const MP_WeightRadius radius = MP_calcHDRWeightRadius(params);
+    __global const ushort *own = source + 3 * px.index;
+    const float lum0 = MP_hdrLuminance(own, params);
+    const int j = MP_luminanceValue(lum0);
+    const float v0 = MP_redGreenValue(own);
+    const float q0 = MP_redGreenRatio(own);
+    float s1 = 0.0f;
+    float s0 = 0.0f;
+    MP_WALK_WEIGHT_WINDOW(radius, px.x, px.Y, {
+        __global const ushort *q = MP_SAMPLE_PIXEL;
+        const int d = j - MP_luminance16383(q, params);
+        const int kq = MP_tableIndex(fabs(MP_redGreenRatio(q) - q0) * 0.5f);
+        const int kv = MP_tableIndex(fabs(MP_redGreenValue(q) - v0) * 0.5f);
+        const float fd = (float)MP_clampIndex(abs(d)) * MP_INV65535;
+        const float omega = MP_spatialWeight(&radius, dy, dx) * (1.0f / (fd + 0.001f));
+        s1 += omega * (pow((float)kq * MP_INV65535, shape.edge) + pow((float)kv * MP_INV65535, shape.edge));
+        s0 += omega;
+    })
+    const float v = MP_dayNight(&shape, lum0) * (s1 / s0) * shape.gain * 10.0f;
+    dest[px.index] = MP_encodeWeight(sqrt(MP_clamp01(v)));
+}
+
+// --- per-pixel members: entropy, absolute distance, distance, colour mix --
+
+// The table index of a pixel's 16383-weight luminance and its 0..1 value.
+inline int MP_weightIndex(__global const ushort *q, STRUCTTYPE const Params *params)
+{
+    return MP_clampIndex(MP_luminance16383(q, params));
+}
+
+__kernel void MP_calcPixelFastHDRentropy(MP_KERNEL_ARGS)
+{
+    const MP_Pixel px = MP_pixelOf(sizex, params);
+    const MP_WeightShape shape = MP_readWeightShape(params);
+    const int j = MP_weightIndex(source + 3 * px.index, params);
+    const float l = pow((0.999f * (float)j + 0.001f) * MP_INV65535, shape.gamma);
+    const float e = -l * log2(l);
+    // The day/night term compares d with the entropy, not the luminance.
+    dest[px.index] = MP_encodeWeight(MP_dayNight(&shape, e) * e * shape.gain);
+}
+
+__kernel void MP_calcPixelFastHDRabsdist(MP_KERNEL_ARGS)
+{
+    const MP_Pixel px = MP_pixelOf(sizex, params);
+    const MP_WeightShape shape = MP_readWeightShape(params);
+    const float l = (float)MP_weightIndex(source + 3 * px.index, params) * MP_INV65535;
+    const float q = 0.5f * shape.dayNight + 1.0f;
+    // Row 5 is a plain scale here.
+    dest[px.index] = MP_encodeWeight(MP_dayNight(&shape, l) * shape.gain * (fabs(q - l) * shape.gamma / q));
+}
+
+__kernel void MP_calcPixelFastHDRdistance(MP_KERNEL_ARGS)
+{
+    const MP_Pixel px = MP_pixelOf(sizex, params);
+    const MP_WeightShape shape = MP_readWeightShape(params);
+    const float l = pow((float)MP_weightIndex(source + 3 * px.index, params) * MP_INV65535, shape.gamma);
+    const float v = pow(log2(2.0f - 2.0f * fabs(0.5f - l)), shape.edge);
+    dest[px.index] = MP_encodeWeight(MP_dayNight(&shape, v) * v * shape.gain);
+}
+
+__kernel void MP_calcPixelFastHDRrgrbgb(MP_KERNEL_ARGS)
+{
+    const MP_Pixel px = MP_pixelOf(sizex, params);
+    const MP_WeightShape shape = MP_readWeightShape(params);
+    __global const ushort *q = source + 3 * px.index;
+    const int r = q[0];
+    const int g = q[1];
+    const int b = q[2];
+    const int c = MP_gammaLuminance14(q, params, shape.gamma);
+    const long mix = ((long)abs(r - b) * MP_luminanceWeight14(params->lumg)
+                      + (long)abs(r - g) * MP_luminanceWeight14(params->lumb)
+                      + (long)abs(g - b) * MP_luminanceWeight14(params->lumr))
+                     >> 14;
+    const float f = (float)MP_clampIndex((int)min(mix, (long)65535)) * MP_INV65535;
+    const float v = (1.0f - fabs(shape.dayNight - (float)c * MP_INV65535)) * pow(f, shape.edge) * shape.gain;
+    dest[px.index] = MP_encodeWeight(v);
+}
+
+#endif

@@ -1,0 +1,141 @@
+// The kernels that take sixteen pixels at once (the local contrast
+// operators' similarity sums, the smoothing operators' neighbourhood sums,
+// the artistic edge exaggerator, the chain's integer sharpen and box steps,
+// the directional blur and sharpen): in the base, AVX2 and AVX-512 builds of
+// the lanes they give the bytes of their full worker, which walks one pixel
+// at a time (a mask that covers everything sends a run through it), and the
+// directional ones, whose full worker takes the lanes too, the same bytes in
+// every build.
+
+#include "tests/engine/kernels/test_filter_support.h"
+
+#include "engine/kernels/neighbourhood.h"
+#include "engine/kernels/smallfilter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using namespace filtertest;
+
+struct SLaneCase
+{
+    const char *m_pKernel;
+    std::function<std::unique_ptr<MP_Params>()> m_Record;
+    int m_iGeometryRow;
+};
+
+// Radius 7 and 20 at quality 0.1 (loop step 1 and 2): pictures 53 and 112
+// wide hold lane groups inside, at the edges and a rest one pixel at a time.
+std::unique_ptr<MP_Params> localRecord(const char *kernel, float radius, float strength)
+{
+    auto p = catalogueRecord(kernel);
+    p->p[0][0] = radius;
+    p->p[1][0] = strength;
+    p->unit_kernel_multiplier = 1.0f;
+    p->cpu_loopstep_mulitplier = 14.0f;
+    for (int dy = -MP_LOCALEXP_CENTER; dy <= MP_LOCALEXP_CENTER; ++dy)
+        p->lx[MP_LOCALEXP_CENTER + dy] = (int16_t)std::max(0, 20 - std::abs(dy) / 2);
+    return p;
+}
+
+// A neighbourhood operator at its catalogue defaults with a small radius.
+std::unique_ptr<MP_Params> smallRadius(const char *kernel, float radius)
+{
+    auto p = localRecord(kernel, radius, -1.0f);
+    enginetest::copyCatalogueRows(kernel, {1}, p.get());
+    return p;
+}
+
+const SLaneCase kCases[] = {
+    {"MP_calcPixelLocalContrast", [] { return localRecord("MP_calcPixelLocalContrast", 0.014f, 0.8f); }, 4},
+    {"MP_calcPixelLocalContrast", [] { return localRecord("MP_calcPixelLocalContrast", 0.04f, 0.1f); }, 4},
+    {"MP_calcPixelLocalContour", [] { return localRecord("MP_calcPixelLocalContour", 0.04f, 0.9f); }, 4},
+    {"MP_calcPixelSubSharpen", [] { return stepRecord(0.8f, 0.3f); }, MP_STEP_GEOMETRY_ROW},
+    {"MP_calcPixelSubSharpen", [] { return stepRecord(1.0f, 1.0f); }, MP_STEP_GEOMETRY_ROW},
+    {"MP_calcPixelSubDeNoiseAverage", [] { return stepRecord(0.7f, 0.45f); }, MP_STEP_GEOMETRY_ROW},
+    {"MP_calcPixelSubDeNoiseAverage", [] { return stepRecord(1.0f, 1.0f); }, MP_STEP_GEOMETRY_ROW},
+    {"MP_calcPixelImageSmooth", [] { return smallRadius("MP_calcPixelImageSmooth", 0.04f); }, 4},
+    {"MP_calcPixelFocus", [] { return smallRadius("MP_calcPixelFocus", 0.014f); }, 4},
+    {"MP_calcPixelColorContrast", [] { return smallRadius("MP_calcPixelColorContrast", 0.04f); }, 4},
+    {"MP_calcPixelLocalWhitebalance", [] { return smallRadius("MP_calcPixelLocalWhitebalance", 0.014f); }, 3},
+    {"MP_calcPixelArtworkEnhance", [] { return smallRadius("MP_calcPixelArtworkEnhance", 0.04f); }, 3},
+};
+
+class Lanes : public FilterKernelTest
+{
+protected:
+    void TearDown() override
+    {
+        MP_SetWidestVectorSet(MP_VectorSet::Avx512);
+        MP_UI_SetPanoramaMode(0);
+        FilterKernelTest::TearDown();
+    }
+};
+
+// Noise with the extremes in it: black and white runs cross the lane groups,
+// so the steps meet flat blocks, channels clipped at 65535 and luminances at
+// both ends of the range tables.
+Picture lanePicture(int width, int height)
+{
+    Picture p = makeNoisePicture(width, height, 29);
+    for (int x = 3; x < width; x += 7) {
+        const uint16_t v = (x / 7) % 2 ? 65535 : 0;
+        for (int c = 0; c < 3; ++c)
+            p.at(x, height / 2)[c] = v;
+    }
+    return p;
+}
+
+TEST_F(Lanes, EveryBuildGivesTheBytesOfThePixelByPixelWorker)
+{
+    const MP_VectorSet sets[] = {MP_VectorSet::Base, MP_VectorSet::Avx2, MP_VectorSet::Avx512};
+    for (const SLaneCase &c : kCases) {
+        for (const int width : {53, 112}) {
+            for (const int panorama : {0, 1}) {
+                const Picture source = lanePicture(width, 11 + width / 16);
+                MP_UI_SetPanoramaMode(panorama);
+                auto full = c.m_Record();
+                colourtest::forceFullWorker(*full, c.m_iGeometryRow);
+                const Picture single = runDirect(c.m_pKernel, source, *full, 3);
+                ASSERT_NE(comparePictures(single, source), "") << c.m_pKernel;
+                for (const MP_VectorSet set : sets) {
+                    MP_SetWidestVectorSet(set);
+                    EXPECT_EQ(comparePictures(runDirect(c.m_pKernel, source, *c.m_Record(), 3), single), "")
+                        << c.m_pKernel << " width " << width << " panorama " << panorama << " set " << (int)set;
+                }
+                MP_SetWidestVectorSet(MP_VectorSet::Avx512);
+            }
+        }
+    }
+}
+
+// Lines across the picture at two slopes: sixteen neighbouring pixels
+// sample side by side, or not.
+TEST_F(Lanes, DirectionalLinesGiveTheSameBytesInEveryBuild)
+{
+    const Picture source = lanePicture(53, 29);
+    const float lines[][4] = {{0.1f, 0.5f, 0.9f, 0.5f}, {0.2f, 0.9f, 0.7f, 0.05f}};
+    for (const char *kernel : {"MP_calcPixelDirBlur", "MP_calcPixelDirSharpen"}) {
+        for (const auto &line : lines) {
+            auto p = catalogueRecord(kernel);
+            for (int i = 0; i < 4; ++i)
+                p->p[1][i] = line[i];
+            p->p[0][0] = 0.7f;
+            p->previewscalingfactor = 0.05f;
+            MP_SetWidestVectorSet(MP_VectorSet::Avx512);
+            const Picture widest = runDirect(kernel, source, *p, 3);
+            ASSERT_NE(comparePictures(widest, source), "") << kernel;
+            for (const MP_VectorSet set : {MP_VectorSet::Base, MP_VectorSet::Avx2}) {
+                MP_SetWidestVectorSet(set);
+                EXPECT_EQ(comparePictures(runDirect(kernel, source, *p, 3), widest), "")
+                    << kernel << " line " << line[1] << " set " << (int)set;
+            }
+            MP_SetWidestVectorSet(MP_VectorSet::Avx512);
+        }
+    }
+}
+
+} // namespace

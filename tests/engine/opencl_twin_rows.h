@@ -1,0 +1,106 @@
+#pragma once
+// The rows the device twins run with in the tests and the benchmarks: for
+// each calibrated kernel slider, colour and matrix values that make it change
+// the picture (the catalogue defaults leave some of them neutral), and a
+// curve that is no identity in its curve row.
+
+#include "engine/MP_params.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+namespace opencltest {
+
+struct STwinCell
+{
+    int m_iRow;
+    int m_iColumn;
+    float m_fValue;
+};
+
+struct STwinRows
+{
+    const char *m_pKernel;
+    std::initializer_list<STwinCell> m_Cells;
+    int m_iCurveRow = -1;
+    int m_iOutBytes = 6; // 2: a weight map
+    // Behind CL_COMPILE_ALG_HDR.
+    bool m_bHdrGroup = false;
+};
+
+// The HDR weighting kernels' rows: radius, edge, exposure, day/night and the
+// merge's gamma.
+#define OPENCLTEST_WEIGHT_ROWS {{0, 0, 0.3f}, {1, 0, 0.3f}, {2, 0, 0.5f}, {3, 0, 0.4f}, {5, 0, 0.8f}}
+
+inline const STwinRows kTwinRows[] = {
+    {"MP_calcPixelReExposePicture", {{0, 0, 0.3f}, {1, 0, 0.7f}}},
+    {"MP_calcPixelSyntheticExposePicture", {{0, 0, 0.35f}}},
+    {"MP_calcPixelmanualbwpoint", {{0, 0, 0.2f}, {1, 0, 0.7f}}},
+    {"MP_calcPixelBasicTools", {{0, 0, 0.6f}, {1, 0, 0.7f}, {2, 0, 0.35f}}, 3},
+    {"MP_calcPixelColorTint", {{0, 0, 0.4f}}, 1},
+    {"MP_calcPixelNegative", {}},
+    {"MP_calcPixelGreyscale", {{0, 0, 0.2f}, {1, 0, 0.4f}, {2, 0, 0.6f}, {3, 0, 0.8f}, {4, 0, 0.3f}, {5, 0, 0.9f}}},
+    {"MP_calcPixelColorSolarize", {{0, 0, 0.45f}}},
+    {"MP_calcPixelGammaColor", {{0, 0, 0.3f}, {1, 0, 0.55f}, {2, 0, 0.8f}}},
+    {"MP_calcPixelColorBalance", {{0, 0, 0.35f}, {1, 0, 0.6f}, {2, 0, 0.7f}}},
+    {"MP_calcPixelColorIntensity", {{0, 0, 0.7f}}, 1},
+    {"MP_calcPixelColorTemperature", {{0, 0, 0.6f}}, 1},
+    {"MP_calcPixelWhitebalance", {{0, 2, 0.3f}, {0, 3, 0.5f}, {0, 4, 0.8f}}},
+    {"MP_calcPixelGradationLagrange", {}, 0},
+    {"MP_calcPixelBleachBypass", {{0, 0, 0.3f}, {1, 0, 0.6f}}, 2},
+    {"MP_calcPixelXFlip", {}},
+    {"MP_calcPixelYFlip", {}},
+    {"MP_calcPixelUnderWater", {{0, 0, 0.4f}}},
+    {"MP_calcPixelDeNoiseMedian", {{0, 0, 0.7f}}, 1},
+    {"MP_calcPixelDeNoiseAverage", {{0, 0, 0.6f}}, 1},
+    {"MP_calcPixelSepia", {{1, 2, 0.9f}, {1, 3, 0.6f}, {1, 4, 0.2f}}, 0},
+    {"MP_calcPixelPosterize", {{0, 0, 0.55f}}},
+    {"MP_calcPixelSharpen", {{0, 0, 0.8f}}, 1},
+    {"MP_calcPixelLocalWhitebalance", {{0, 0, 0.04f}, {1, 0, 0.7f}}},
+    {"MP_calcPixelLightShadow", {{0, 0, 0.3f}, {1, 0, 0.2f}, {2, 0, 0.7f}, {3, 0, 0.6f}}},
+    {"MP_calcPixelColorLightShadow", {{0, 0, 0.7f}, {1, 0, 0.3f}}},
+    {"MP_calcPixelHSL", {{0, 0, 0.4f}, {1, 0, 0.6f}, {2, 0, 0.55f}}, 3},
+    {"MP_calcPixelVignette",
+     {{0, 0, 0.3f}, {1, 0, 0.4f}, {2, 0, 0.6f}, {3, 0, 0.45f}, {3, 1, 0.55f}, {4, 2, 0.9f}, {4, 3, 0.7f},
+      {4, 4, 0.4f}}},
+    {"MP_calcPixelLensCorrection", {{0, 0, 0.7f}, {1, 0, 0.45f}, {1, 1, 0.55f}}},
+    {"MP_calcPixelAirbag", {{0, 0, 0.6f}, {1, 0, 0.3f}, {2, 0, 0.45f}, {2, 1, 0.5f}}},
+    {"MP_calcPixelWaveDistort", {{0, 0, 0.4f}, {1, 0, 0.6f}, {2, 0, 0.3f}, {3, 0, 0.5f}, {4, 0, 0.2f}}, 5},
+    {"MP_calcPixelColorPalette",
+     {{0, 0, 0.2f}, {1, 0, 0.7f}, {2, 0, 0.4f}, {3, 0, 0.9f}, {4, 0, 0.6f}, {5, 0, 0.1f}, {6, 0, 0.5f},
+      {7, 0, 0.8f}}},
+    {"MP_calcPixelColorSpaceConversion",
+     {{3, 0, 0.41f}, {3, 1, 0.36f}, {3, 2, 0.18f}, {3, 3, 0.21f}, {3, 4, 0.72f}, {3, 5, 0.07f}, {3, 6, 0.02f},
+      {3, 7, 0.12f}, {3, 8, 0.95f}, {4, 0, 3.24f}, {4, 1, -1.54f}, {4, 2, -0.5f}, {4, 3, -0.97f}, {4, 4, 1.88f},
+      {4, 5, 0.04f}, {4, 6, 0.06f}, {4, 7, -0.2f}, {4, 8, 1.06f}}},
+    {"MP_calcPixelDeNoiseHD", {{0, 0, 0.6f}, {1, 0, 0.445f}}, 2},
+    {"MP_calcPixelDeNoiseLumHD", {{0, 0, 0.6f}, {1, 0, 0.445f}}, 2},
+    {"MP_calcPixelHDSharpen", {{0, 0, 0.6f}, {1, 0, 0.3f}}, 2},
+    {"MP_calcPixelHDLumSharpen", {{0, 0, 0.6f}, {1, 0, 0.3f}}, 2},
+    {"MP_calcPixelHDRaverage", {{2, 0, 0.3f}}, -1, 2},
+    {"MP_calcPixelFastHDRentropy", {{2, 0, 0.5f}, {3, 0, 0.4f}, {5, 0, 0.8f}}, -1, 2, true},
+    {"MP_calcPixelFastHDRrgrbgb", {{1, 0, 0.3f}, {2, 0, 0.5f}, {3, 0, 0.4f}, {5, 0, 0.8f}}, -1, 2, true},
+    {"MP_calcPixelFastHDRdistance", {{1, 0, 0.3f}, {2, 0, 0.5f}, {3, 0, 0.4f}, {5, 0, 0.8f}}, -1, 2, true},
+    {"MP_calcPixelHDRlumentropy", OPENCLTEST_WEIGHT_ROWS, -1, 2, true},
+    {"MP_calcPixelHDRlumrgb", OPENCLTEST_WEIGHT_ROWS, -1, 2, true},
+    {"MP_calcPixelHDRlinear", OPENCLTEST_WEIGHT_ROWS, -1, 2, true},
+    {"MP_calcPixelHDRloglinear", OPENCLTEST_WEIGHT_ROWS, -1, 2, true},
+    {"MP_calcPixelHDRquadriclinear", OPENCLTEST_WEIGHT_ROWS, -1, 2, true},
+    {"MP_calcPixelHDRsatlig", OPENCLTEST_WEIGHT_ROWS, -1, 2, true},
+    {"MP_calcPixelFastHDRabsdist", {{2, 0, 0.5f}, {3, 0, 0.4f}, {5, 0, 0.8f}}, -1, 2, true},
+};
+
+#undef OPENCLTEST_WEIGHT_ROWS
+
+// The twin's rows written into a record whose other fields are set.
+inline void fillTwinRows(const STwinRows &twin, MP_Params *params)
+{
+    for (const STwinCell &c : twin.m_Cells)
+        params->p[c.m_iRow][c.m_iColumn] = c.m_fValue;
+    if (twin.m_iCurveRow >= 0) {
+        const float points[12] = {0.0f, 0.1f, 0.2f, 0.5f, 0.4f, 0.3f, 0.6f, 0.8f, 0.8f, 0.6f, 1.0f, 0.9f};
+        std::copy(points, points + 12, params->p[twin.m_iCurveRow]);
+    }
+}
+
+} // namespace opencltest

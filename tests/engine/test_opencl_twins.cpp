@@ -1,0 +1,237 @@
+// Every device twin against its CPU kernel on pocl: the whole-picture run and
+// the run in stripes give the same bytes, and both give the CPU's bytes where
+// the CPU kernel computes in integers, else stay within the kernel's
+// tolerance (library functions round differently on the device).
+
+#include "engine/MP_calc.h"
+#include "engine/MP_calccl.h"
+#include "engine/openclmanager.h"
+#include "tests/engine/opencl_twin_rows.h"
+#include "tests/engine/test_engine_support.h"
+#include "tests/engine/test_opencl_support.h"
+#include "tests/support/testsupport.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+using opencltest::DeviceTest;
+using opencltest::forceMode;
+using opencltest::kDeviceMode;
+using opencltest::runKernel;
+
+namespace {
+
+// Odd sizes; tall enough for three stripes.
+constexpr int kWidth = 37;
+constexpr int kHeight = 1033;
+
+// Largest difference a twin may show in a sample (of 65535) and the largest
+// mean difference over the picture; {0, 0} for identical bytes.
+struct STolerance
+{
+    int m_iMax = 0;
+    double m_fMean = 0.0;
+};
+
+using opencltest::kTwinRows;
+using opencltest::STwinRows;
+
+// Normal blend at full opacity (the Reduced worker), or a hard light at 70 %
+// with an additive and a subtractive set (the full worker).
+void setLook(MP_Params &p, const MP_KernelInfo &row, bool full)
+{
+    if (row.layerRow < 0)
+        return;
+    p.p[row.layerRow][0] = full ? 13.0f : 0.0f;
+    p.p[row.layerRow][1] = full ? 70.0f : 100.0f;
+    if (!full || row.geometryRow < 0)
+        return;
+    const float sets[16] = {1.0f, 0.45f, 0.35f, 0.4f, 0.5f, 0.9f, 0.5f, 0.45f,
+                            2.0f, 0.15f, 0.1f, 0.8f, 0.2f, 0.6f, 0.3f, 0.6f};
+    std::copy(sets, sets + 16, p.p[row.geometryRow]);
+}
+
+MP_Params twinRecord(const STwinRows &twin, bool full)
+{
+    MP_Params p = *enginetest::runRecord(0.299f, 0.587f, 0.114f, 4.0f);
+    opencltest::fillTwinRows(twin, &p);
+    setLook(p, MP_kernelRow(twin.m_pKernel), full);
+    return p;
+}
+
+// Noise over the full range with a soft ramp under it, so that both smooth
+// areas and edges occur.
+std::vector<uint16_t> twinPicture()
+{
+    testsupport::Picture noise = testsupport::makeNoisePicture(kWidth, kHeight, 31);
+    const testsupport::Picture ramp = testsupport::makeGradientPicture(kWidth, kHeight);
+    for (size_t i = 0; i < noise.pixels.size(); ++i)
+        noise.pixels[i] = static_cast<uint16_t>((3 * (uint32_t)ramp.pixels[i] + noise.pixels[i]) / 4);
+    return noise.pixels;
+}
+
+// How far two results are apart: the largest difference of a sample and
+// the mean over all samples.
+struct SDifference
+{
+    int m_iMax = 0;
+    double m_fMean = 0.0;
+};
+
+SDifference difference(const std::vector<uint16_t> &a, const std::vector<uint16_t> &b)
+{
+    SDifference d;
+    double sum = 0.0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const int v = std::abs((int)a[i] - (int)b[i]);
+        d.m_iMax = std::max(d.m_iMax, v);
+        sum += v;
+    }
+    d.m_fMean = a.empty() ? 0.0 : sum / (double)a.size();
+    return d;
+}
+
+// The three runs of one twin and record: the CPU, the device on the whole
+// picture and the device in stripes (kernels that may run in stripes).
+void checkTwin(const STwinRows &twin, const MP_Params &record, const char *variant, STolerance tolerance)
+{
+    const std::string what = std::string(twin.m_pKernel) + " " + variant;
+    const std::vector<uint16_t> picture = twinPicture();
+    const size_t outValues = (size_t)kWidth * kHeight * twin.m_iOutBytes / 2;
+    const auto run = [&](int mode, double limit) {
+        forceMode(mode);
+        if (mode == kDeviceMode)
+            MP_UI_SetMaxMemAllocSize(kDeviceMode, limit);
+        std::vector<uint16_t> source = picture;
+        std::vector<uint16_t> out(outValues, 0);
+        EXPECT_EQ(runKernel(twin.m_pKernel, kWidth, kHeight, source, record, true, true, &out, twin.m_iOutBytes), 0)
+            << what;
+        return out;
+    };
+    const std::vector<uint16_t> cpu = run(1, 0.0);
+    const std::vector<uint16_t> whole = run(kDeviceMode, opencltest::deviceLimit());
+    EXPECT_EQ(MP_UI_GetCalcMode(), kDeviceMode) << what << ": the device run fell back to the CPU";
+    const SDifference d = difference(cpu, whole);
+    EXPECT_LE(d.m_iMax, tolerance.m_iMax) << what << " (mean " << d.m_fMean << ")";
+    EXPECT_LE(d.m_fMean, tolerance.m_fMean) << what << " (largest " << d.m_iMax << ")";
+    if (!MP_kernelHasFlag(MP_kernelRow(twin.m_pKernel), MP_KERNEL_FULL_SIZE)) {
+        // A limit of exactly the whole picture's bytes: no whole run.
+        const double wholeBytes = (6.0 + twin.m_iOutBytes) * kWidth * kHeight;
+        const std::vector<uint16_t> stripes = run(kDeviceMode, wholeBytes);
+        EXPECT_TRUE(stripes == whole) << what << ": stripes and whole picture differ by up to "
+                                      << difference(stripes, whole).m_iMax;
+    }
+}
+
+// One step where a power, exponential, logarithm or sine decides a value:
+// the device's functions round differently from the C library's in about
+// one result of ten, by one unit in the last place.
+constexpr STolerance kLibrary{1, 0.05};
+
+// The twins that call a library function, and how far that can take them.
+struct SLibraryTwin
+{
+    const char *m_pKernel;
+    STolerance m_Tolerance;
+};
+const SLibraryTwin kLibraryTwins[] = {
+    {"MP_calcPixelReExposePicture", kLibrary},
+    {"MP_calcPixelSyntheticExposePicture", kLibrary},
+    {"MP_calcPixelBasicTools", kLibrary},
+    {"MP_calcPixelGammaColor", kLibrary},
+    {"MP_calcPixelColorBalance", kLibrary},
+    {"MP_calcPixelColorIntensity", kLibrary},
+    {"MP_calcPixelColorTemperature", kLibrary},
+    {"MP_calcPixelBleachBypass", kLibrary},
+    {"MP_calcPixelDeNoiseAverage", kLibrary},
+    {"MP_calcPixelLocalWhitebalance", kLibrary},
+    {"MP_calcPixelLightShadow", kLibrary},
+    {"MP_calcPixelColorLightShadow", kLibrary},
+    {"MP_calcPixelVignette", kLibrary},
+    {"MP_calcPixelLensCorrection", kLibrary},
+    // A table power one place apart moves the sample position.
+    {"MP_calcPixelAirbag", {2, 0.05}},
+    // A sine one place apart moves the sample by up to a pixel where the
+    // wave is steep, next to an edge of the noise.
+    {"MP_calcPixelWaveDistort", {48, 0.05}},
+    {"MP_calcPixelColorPalette", kLibrary},
+    {"MP_calcPixelDeNoiseHD", kLibrary},
+    {"MP_calcPixelDeNoiseLumHD", kLibrary},
+    {"MP_calcPixelHDSharpen", kLibrary},
+    {"MP_calcPixelHDLumSharpen", kLibrary},
+    {"MP_calcPixelFastHDRentropy", kLibrary},
+    {"MP_calcPixelFastHDRrgrbgb", kLibrary},
+    {"MP_calcPixelFastHDRdistance", kLibrary},
+    // A logarithm one place apart changes an entropy sample's table index.
+    {"MP_calcPixelHDRlumentropy", {48, 0.05}},
+    {"MP_calcPixelHDRlumrgb", kLibrary},
+    {"MP_calcPixelHDRlinear", kLibrary},
+    {"MP_calcPixelHDRloglinear", kLibrary},
+    // The eighth root magnifies a difference near 0.
+    {"MP_calcPixelHDRquadriclinear", {8, 0.05}},
+    {"MP_calcPixelHDRsatlig", kLibrary},
+    {"MP_calcPixelFastHDRabsdist", kLibrary},
+};
+
+// A twin's tolerance with normal blend: identical bytes unless it calls a
+// library function.
+STolerance toleranceOf(const STwinRows &twin)
+{
+    for (const SLibraryTwin &t : kLibraryTwins)
+        if (std::string(t.m_pKernel) == twin.m_pKernel)
+            return t.m_Tolerance;
+    return {};
+}
+
+// The masks' profile is a power of a power: with masks, one step more.
+STolerance masked(STolerance t)
+{
+    return {std::max(t.m_iMax, 1), std::max(t.m_fMean, 0.01)};
+}
+
+} // namespace
+
+TEST_F(DeviceTest, EveryTwinMatchesItsCpuKernelWholeAndInStripes)
+{
+    opencltest::DeviceWorkLock lock;
+    for (const STwinRows &twin : kTwinRows) {
+        if (twin.m_bHdrGroup)
+            continue;
+        checkTwin(twin, twinRecord(twin, false), "(normal blend)", toleranceOf(twin));
+        if (MP_kernelRow(twin.m_pKernel).layerRow >= 0)
+            checkTwin(twin, twinRecord(twin, true), "(hard light 70 % with masks)", masked(toleranceOf(twin)));
+    }
+    // The kernels whose edges wrap in panorama mode.
+    MP_UI_SetPanoramaMode(1);
+    for (const char *name : {"MP_calcPixelDeNoiseMedian", "MP_calcPixelDeNoiseAverage", "MP_calcPixelSharpen",
+                             "MP_calcPixelLocalWhitebalance"}) {
+        const STwinRows *twin = std::find_if(std::begin(kTwinRows), std::end(kTwinRows),
+                                             [name](const STwinRows &t) { return std::string(t.m_pKernel) == name; });
+        checkTwin(*twin, twinRecord(*twin, true), "(panorama)", masked(toleranceOf(*twin)));
+    }
+    MP_UI_SetPanoramaMode(0);
+}
+
+TEST_F(DeviceTest, TheHdrWeightingTwinsBuildWithTheirSwitch)
+{
+    opencltest::DeviceWorkLock lock;
+    QFile resource(QStringLiteral(":/kernels/MP_calc.cl"));
+    ASSERT_TRUE(resource.open(QIODevice::ReadOnly));
+    OpenCLManager::destroy();
+    OpenCLManager::setKernelSourceOverride("#define CL_COMPILE_ALG_HDR\n" + resource.readAll());
+    OpenCLManager *manager = OpenCLManager::getInstance();
+    ASSERT_EQ(manager->setMaxMemAllocSize(kDeviceMode), 0);
+    ASSERT_EQ(manager->init(kDeviceMode), 0);
+    for (const STwinRows &twin : kTwinRows)
+        if (twin.m_bHdrGroup)
+            checkTwin(twin, twinRecord(twin, false), "", toleranceOf(twin));
+    OpenCLManager::destroy();
+}
