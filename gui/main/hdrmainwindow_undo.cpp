@@ -208,6 +208,8 @@ bool HDRMainWindow::SaveUndoProject(int level)
     const QString folder = UndoFolderPath(level);
     // A folder left by an earlier document holds nothing of this one.
     removeDir(folder);
+    // The project save writes beside its file, so the folder must exist.
+    QDir().mkpath(folder);
     m_sProjectPath = UndoProjectPath(level);
     const int compression = MP_UI_GetBufferCompressionMode();
     const int multithreading = MP_UI_GetUseMultithreadingMode();
