@@ -181,6 +181,13 @@ public:
 
     // The depth map of the series into a picture file.
     void SaveDepthMap();
+    // Web animation and film of the wipe between the merged picture and the
+    // result: metadata flag, unused, JPEG quality, width, focal-length, light and
+    // rotation flags, stereo mode, author, title.
+    void CalcWebAnim(bool metadata, int unused, int quality, int width, int focalFlags, int lightFlags,
+                     int rotationFlags, int stereoMode, QString author, QString title);
+    void CalcVideoAnim(bool metadata, int unused, int quality, int width, int focalFlags, int lightFlags,
+                       int rotationFlags, int stereoMode, QString author, QString title);
 
     // Window state, dialog folders, shortcuts and textures (hdrmainwindow_state.cpp).
     // The value of a key of "lastsaveformat.ini"; "" without the file or key.

@@ -171,6 +171,19 @@ public:
     // function restores the main window's texture selector).
     static std::function<int(const HDRSlider *)> s_fnChooseTexture;
 
+    // ---- Structure assistant and optimizer, as the batch window uses them ----------
+    // The checked structure type 0..10, 0 when none is checked.
+    int getStructureType() const;
+    // Shows a type; pushes nothing to the chains.
+    void setStructureType(int type);
+    // Smoothing and the four class strengths, relative 0..1, without signals.
+    void setStructureSliderValues(float smooth, float v1, float v2, float v3, float v4);
+    // The batch window keeps and restores the optimizer around a run; they change nothing.
+    void RememberOptimizerForBatchProcessing();
+    void RecoverOptimizerForBatchProcessing();
+    void SetAllOptimizerButtonsActive();
+    void SetAllOptimizerButtonsInActive();
+
 signals:
     // After every change of the current chain.
     void updateCurrentPostProcessing();
