@@ -8,6 +8,8 @@
 #include "engine/MP_calc.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 
@@ -37,14 +39,6 @@ double CBatchRun::Now()
             return s_Clock();
     }
     return MP_UI_GetActualTime();
-}
-
-QString CBatchRun::SeriesTitle(const QString &fileName)
-{
-    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
-    const QString base = dot < 0 ? fileName : fileName.left(dot);
-    const QString ending = dot < 0 ? fileName : fileName.mid(dot + 1);
-    return base + QLatin1Char('_') + ending;
 }
 
 QString CBatchRun::ResultPath(const QString &folder, const QString &title, const QString &ext)
@@ -128,5 +122,19 @@ void CBatchRun::Run(IBatchRunSeries &series, const QString &targetFolder, const 
         CProgressReport::AddMessage(PROGRESS_CATEGORY, 1.0f - static_cast<float>(i) / static_cast<float>(count));
         if (cancel.load())
             break;
+    }
+}
+
+void CBatchRun::ResortSeries(const QString &targetFolder, const QString &title, const QStringList &files)
+{
+    QString folder = targetFolder + QLatin1Char('/') + title + QLatin1Char('/');
+    folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    QDir().mkdir(folder);
+    for (const QString &source : files) {
+        const QString destination = folder + source.mid(source.lastIndexOf(QLatin1Char('/')) + 1);
+        if (!QFile::copy(source, destination))
+            continue;
+        if (QFileInfo(destination).canonicalFilePath() != QFileInfo(source).canonicalFilePath())
+            QFile::remove(source);
     }
 }

@@ -6,6 +6,7 @@
 // the run can be driven by the batch window or by a test.
 
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <cstdint>
@@ -37,10 +38,6 @@ public:
     static void SetClock(Clock clock);
     static double Now();
 
-    // The title of a series from its first picture's file name: base and
-    // ending joined by "_" ("IMG_0815.JPG" gives "IMG_0815_JPG"); a name
-    // without a dot is both ("scan" gives "scan_scan").
-    static QString SeriesTitle(const QString &fileName);
     // folder/title + ext, or the first of folder/title_0 + ext, title_1 + ext,
     // ... that names no file (nor a dangling link).
     static QString ResultPath(const QString &folder, const QString &title, const QString &ext);
@@ -48,6 +45,12 @@ public:
     // minutes and seconds left when the mean time per series so far
     // (elapsedMs / done) leaves any; translated.
     static QString ProgressText(int done, int total, double elapsedMs);
+
+    // Re-sort mode for one series: targetFolder/title/ is made (or used as it
+    // is) and every file copied into it; a source is deleted only after its
+    // copy to another path succeeded, so a failed copy (the name exists there
+    // already) leaves it where it was.
+    static void ResortSeries(const QString &targetFolder, const QString &title, const QStringList &files);
 
     // The whole run in the calling thread. cancel is read after each series.
     static void Run(IBatchRunSeries &series, const QString &targetFolder, const QString &ext,

@@ -29,6 +29,12 @@ void HDRBatchLoadThread::ReleaseBitmap()
 
 void HDRBatchLoadThread::run()
 {
+    Load();
+    PublishEnd();
+}
+
+void HDRBatchLoadThread::Load()
+{
     const CPictureFile::SRead identified = CPictureFile::IdentifyFile(m_sFilePath);
     if (identified.m_eFormat == FIF_UNKNOWN)
         return;

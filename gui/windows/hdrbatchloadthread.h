@@ -5,11 +5,12 @@
 // shared state; the window reads m_pBitmap once finished() has arrived or
 // after waiting for the thread.
 
+#include "model/publishedthread.h"
+
 #include <FreeImage.h>
 #include <QString>
-#include <QThread>
 
-class HDRBatchLoadThread : public QThread
+class HDRBatchLoadThread : public CPublishedThread
 {
     Q_OBJECT
 
@@ -32,4 +33,7 @@ public:
 
 protected:
     void run() override;
+
+private:
+    void Load();
 };

@@ -3,11 +3,11 @@
 // computes nothing. The requests reach the window queued, so every merge and
 // post-processing of the pass runs in the GUI thread, one series per event.
 
-#include <QThread>
+#include "model/publishedthread.h"
 
 #include <atomic>
 
-class HDRBatchPreviewsThread : public QThread
+class HDRBatchPreviewsThread : public CPublishedThread
 {
     Q_OBJECT
 

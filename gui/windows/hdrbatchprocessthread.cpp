@@ -8,11 +8,21 @@ HDRBatchProcessThread::HDRBatchProcessThread(IBatchRunSeries *series, const QStr
 {
 }
 
+HDRBatchProcessThread::HDRBatchProcessThread(std::unique_ptr<IBatchRunSeries> series, const QString &targetFolder,
+                                             const QString &ext, const std::atomic<bool> *cancel)
+    : HDRBatchProcessThread(series.get(), targetFolder, ext, cancel)
+{
+    m_pOwnedSeries = std::move(series);
+}
+
+// The owner waits for the thread before it deletes it.
+HDRBatchProcessThread::~HDRBatchProcessThread() = default;
+
 void HDRBatchProcessThread::run()
 {
-    if (!m_pSeries || !m_pCancel)
-        return;
-    CBatchRun::Run(*this, m_sTargetFolder, m_sExtension, *m_pCancel);
+    if (m_pSeries && m_pCancel)
+        CBatchRun::Run(*this, m_sTargetFolder, m_sExtension, *m_pCancel);
+    PublishEnd();
 }
 
 int HDRBatchProcessThread::SeriesCount() const

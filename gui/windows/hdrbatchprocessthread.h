@@ -2,14 +2,16 @@
 // The batch run's worker: runs CBatchRun over the series it is given and
 // tells the window, queued, of every series it has passed.
 
+#include "model/publishedthread.h"
+
 #include "model/batchrun.h"
 
 #include <QString>
-#include <QThread>
 
 #include <atomic>
+#include <memory>
 
-class HDRBatchProcessThread : public QThread, private IBatchRunSeries
+class HDRBatchProcessThread : public CPublishedThread, private IBatchRunSeries
 {
     Q_OBJECT
 
@@ -18,6 +20,10 @@ public:
     // taken once, in the GUI thread; cancel is read between series.
     HDRBatchProcessThread(IBatchRunSeries *series, const QString &targetFolder, const QString &ext,
                           const std::atomic<bool> *cancel);
+    // The same, owning the series.
+    HDRBatchProcessThread(std::unique_ptr<IBatchRunSeries> series, const QString &targetFolder, const QString &ext,
+                          const std::atomic<bool> *cancel);
+    ~HDRBatchProcessThread() override;
 
 signals:
     void removeBatchExposure(quint32 index);
@@ -32,6 +38,7 @@ private:
     uint16_t *CalculateResult(int index, int &width, int &height, QString &masterPath) override;
     void SeriesHandled(int index) override;
 
+    std::unique_ptr<IBatchRunSeries> m_pOwnedSeries;
     IBatchRunSeries *m_pSeries;
     QString m_sTargetFolder;
     QString m_sExtension;

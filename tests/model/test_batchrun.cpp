@@ -83,13 +83,8 @@ protected:
 
 } // namespace
 
-TEST(BatchRunNames, TitlesAndCollisionFreeResultNames)
+TEST(BatchRunNames, CollisionFreeResultNames)
 {
-    EXPECT_EQ(CBatchRun::SeriesTitle(QStringLiteral("IMG_0815.JPG")), QStringLiteral("IMG_0815_JPG"));
-    EXPECT_EQ(CBatchRun::SeriesTitle(QStringLiteral("scan")), QStringLiteral("scan_scan"));
-    EXPECT_EQ(CBatchRun::SeriesTitle(QStringLiteral("archive.tar.gz")), QStringLiteral("archive.tar_gz"));
-    EXPECT_EQ(CBatchRun::SeriesTitle(QStringLiteral("Grün.tif")), QStringLiteral("Grün_tif"));
-
     QTemporaryDir dir;
     const QString title = QStringLiteral("IMG_0815_JPG");
     const QString expected[] = {QStringLiteral("IMG_0815_JPG.jpg"), QStringLiteral("IMG_0815_JPG_0.jpg"),
@@ -215,4 +210,32 @@ TEST_F(BatchRun, ExistingResultsAreKeptAndAReadOnlyTargetReportsEachSeries)
     EXPECT_TRUE(QDir(locked).entryList(QDir::Files).isEmpty());
     // The count goes on as before.
     EXPECT_EQ(RunTexts().back(), "11/1 2/2 abgeschlossen");
+}
+
+TEST(BatchRunResort, ASourceIsDeletedOnlyAfterItsCopySucceeded)
+{
+    QTemporaryDir dir;
+    const QString source = dir.path() + QStringLiteral("/quelle");
+    const QString target = dir.path() + QStringLiteral("/ziel");
+    ASSERT_TRUE(QDir().mkpath(source));
+    ASSERT_TRUE(QDir().mkpath(target + QStringLiteral("/IMG_1_JPG")));
+    const auto write = [](const QString &path, const QByteArray &bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    write(source + QStringLiteral("/IMG_1.JPG"), "first");
+    write(source + QStringLiteral("/IMG_2.JPG"), "second");
+    write(target + QStringLiteral("/IMG_1_JPG/IMG_2.JPG"), "there before");
+    CBatchRun::ResortSeries(target, QStringLiteral("IMG_1_JPG"),
+                            {source + QStringLiteral("/IMG_1.JPG"), source + QStringLiteral("/IMG_2.JPG"),
+                             source + QStringLiteral("/gone.JPG")});
+    // Moved; kept where its copy failed; the file there before unchanged.
+    EXPECT_EQ(QDir(source).entryList(QDir::Files), (QStringList{"IMG_2.JPG"}));
+    QFile moved(target + QStringLiteral("/IMG_1_JPG/IMG_1.JPG"));
+    ASSERT_TRUE(moved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(moved.readAll(), QByteArray("first"));
+    QFile before(target + QStringLiteral("/IMG_1_JPG/IMG_2.JPG"));
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    EXPECT_EQ(before.readAll(), QByteArray("there before"));
 }

@@ -46,7 +46,7 @@ public:
 
     int SeriesCount() const override { return static_cast<int>(m_Files.size()); }
     bool IsChecked(int) const override { return true; }
-    QString Title(int i) const override { return CBatchRun::SeriesTitle(QFileInfo(m_Files[i]).fileName()); }
+    QString Title(int i) const override { return QFileInfo(m_Files[i]).completeBaseName(); }
     uint16_t *CalculateResult(int i, int &width, int &height, QString &master) override
     {
         if (m_OnCompute)
@@ -116,7 +116,7 @@ TEST_F(BatchThreads, LoadThreadsDecodeAWaveAndDropWhatIsNoWholePicture)
     for (auto &thread : threads)
         thread->start(QThread::IdlePriority);
     for (size_t i = 0; i < threads.size(); ++i) {
-        ASSERT_TRUE(threads[i]->wait(60000));
+        ASSERT_TRUE(threads[i]->WaitForEnd(QDeadlineTimer(60000)));
         SCOPED_TRACE(cases[i].path.toStdString());
         FIBITMAP *bitmap = threads[i]->m_pBitmap;
         EXPECT_EQ(bitmap ? static_cast<int>(FreeImage_GetWidth(bitmap)) : 0, cases[i].width);
@@ -137,7 +137,7 @@ TEST_F(BatchThreads, APreviewPassWalksEveryIndexAndAStopFromTheGuiThreadEndsIt)
         QObject::connect(&pass, &HDRBatchPreviewsThread::calculatePreview, &receiver,
                          [&received](quint32 i) { received.push_back(i); });
         pass.start(QThread::IdlePriority);
-        ASSERT_TRUE(pass.wait(60000));
+        ASSERT_TRUE(pass.WaitForEnd(QDeadlineTimer(60000)));
         QCoreApplication::processEvents();
     }
     // The requests arrive queued, in index order.
@@ -161,7 +161,7 @@ TEST_F(BatchThreads, APreviewPassWalksEveryIndexAndAStopFromTheGuiThreadEndsIt)
     atThird.acquire();
     pass.m_bStop = true;
     goOn.release();
-    ASSERT_TRUE(pass.wait(60000));
+    ASSERT_TRUE(pass.WaitForEnd(QDeadlineTimer(60000)));
     EXPECT_EQ(walked, (std::vector<quint32>{0, 1, 2}));
 }
 
@@ -199,11 +199,11 @@ TEST_F(BatchThreads, ARunCancelledFromTheGuiThreadDuringTheThirdOfFiveSavesThree
         atThird.acquire();
         cancel = true;
         goOn.release();
-        ASSERT_TRUE(run.wait(120000));
+        ASSERT_TRUE(run.WaitForEnd(QDeadlineTimer(120000)));
         QCoreApplication::processEvents();
     }
     EXPECT_EQ(handled, (std::vector<quint32>{4, 3, 2}));
     EXPECT_EQ(QDir(target).entryList(QDir::Files, QDir::Name),
-              (QStringList{"s2_jpg.tiff", "s3_jpg.tiff", "s4_jpg.tiff"}));
+              (QStringList{"s2.tiff", "s3.tiff", "s4.tiff"}));
     EXPECT_EQ(g_pExposureSeries, nullptr);
 }
