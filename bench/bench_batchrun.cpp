@@ -173,7 +173,7 @@ void BM_BatchScanAndLoadPerFile(benchmark::State &state)
         for (const QString &file : files) {
             auto step = Clock::now();
             HDRBatchLoadThread thread(file);
-            thread.start(QThread::IdlePriority);
+            thread.start(QThread::LowestPriority);
             thread.WaitForEnd();
             decodeMs += msSince(step) / double(files.size());
             step = Clock::now();
