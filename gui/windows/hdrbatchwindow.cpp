@@ -877,8 +877,10 @@ void HDRBatchWindow::contextMenuPasteExposure()
     CExposure *picture = source->RemoveExposureBatch(label, false);
     if (!picture)
         return;
-    if (!widget->AddExposureBatch(static_cast<CExposureBatch *>(picture)))
-        delete picture; // a full series refuses it; nothing else holds it now
+    // A full series refuses it; it then goes back where it came from.
+    if (!widget->AddExposureBatch(static_cast<CExposureBatch *>(picture)) &&
+        !source->AddExposureBatch(static_cast<CExposureBatch *>(picture)))
+        delete picture;
     widget->RefreshExposureSeries(false);
     const int sourceIndex = IndexOf(source);
     if (source->m_pExposureSeries && source->m_pExposureSeries->GetCount() > 0)

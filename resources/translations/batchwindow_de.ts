@@ -71,6 +71,10 @@
         <source>HDRBatchWindowBrowser Infotext varnelo</source>
         <translation>&lt;h3&gt;Bilddaten-Browser&lt;/h3&gt;&lt;p&gt;Die Bilder des Quellordners erscheinen als Liste mit Vorschaubildern. Fahren Sie mit der Maus über ein Vorschaubild, um es vergrößert zu sehen.&lt;/p&gt;&lt;p&gt;Ein Rechtsklick auf ein Bild und &lt;b&gt;Als Projekt öffnen&lt;/b&gt; lädt es zur Bearbeitung.&lt;/p&gt;</translation>
     </message>
+    <message>
+        <source>PP Voreinstellung Varnelo/Brasko:</source>
+        <translation>Voreinstellung:</translation>
+    </message>
 </context>
 <context>
     <name>HDRBatchExposureWidget</name>

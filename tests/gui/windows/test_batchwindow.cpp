@@ -354,3 +354,54 @@ TEST_F(BatchWindowAlone, TheFullSizeResultLeavesPreviewModeOnAndAnUnloadableSeri
     EXPECT_EQ(widget.m_vFilePaths.size(), 1);
 }
 
+
+TEST_F(BatchWindowAlone, PicturesMoveBetweenSeriesByTheCommandsNoMenuOffers)
+{
+    B().show();
+    HDRBatchExposureWidget *a = AddSeries(QStringLiteral("a.jpg"));
+    HDRBatchExposureWidget *b = AddSeries(QStringLiteral("b.jpg"));
+    HDRExposureLabel *cut = a->m_aExposureLabels[0];
+    emit a->cutExposure(cut);
+    EXPECT_EQ(HDRBatchWindow::s_pCurrentlyCutBatchExposure, a);
+    EXPECT_EQ(HDRBatchWindow::s_pCurrentlyCutExposureLabel, cut);
+    EXPECT_FALSE(cut->isEnabled());
+    // b is full (a series holds one picture): the picture stays in a.
+    emit b->pasteExposure();
+    EXPECT_EQ(a->m_pExposureSeries->GetCount(), 1);
+    EXPECT_EQ(b->m_pExposureSeries->GetCount(), 1);
+    EXPECT_TRUE(cut->isEnabled());
+    EXPECT_EQ(HDRBatchWindow::s_pCurrentlyCutBatchExposure, nullptr);
+    EXPECT_EQ(HDRBatchWindow::s_pCurrentlyCutExposureLabel, nullptr);
+    EXPECT_EQ(B().m_pImagesGroup->title(), QStringLiteral("Bilder: 2"));
+    // Nothing cut: a paste changes nothing.
+    emit b->pasteExposure();
+    EXPECT_EQ(a->m_pExposureSeries->GetCount(), 1);
+
+    // b's picture moves into a series of its own, at the top of the list.
+    emit b->createNewSeries(b->m_aExposureLabels[0]);
+    ASSERT_EQ(B().m_aSeriesWidgets.size(), 3);
+    HDRBatchExposureWidget *c = B().m_aSeriesWidgets[2];
+    EXPECT_EQ(c->m_pExposureSeries->GetCount(), 1);
+    EXPECT_EQ(c->title(), QStringLiteral("b_jpg"));
+    EXPECT_TRUE(c->m_bLoadingDone);
+    EXPECT_EQ(b->m_pExposureSeries->GetCount(), 0);
+    EXPECT_EQ(B().m_pImagesGroup->title(), QStringLiteral("Bilder: 3"));
+
+    // A thumbnail of another series, or beyond the pictures, removes nothing.
+    emit a->removeExposure(c->m_aExposureLabels[0]);
+    emit a->removeExposure(a->m_aExposureLabels[4]);
+    EXPECT_EQ(a->m_pExposureSeries->GetCount(), 1);
+    // Removing the only picture takes the series out of the list.
+    emit c->removeExposure(c->m_aExposureLabels[0]);
+    EXPECT_TRUE(c->isHidden());
+    EXPECT_EQ(B().m_pImagesGroup->title(), QStringLiteral("Bilder: 2"));
+
+    // The dormant list commands: all off, all on, one-picture series out.
+    B().allInactiveClicked();
+    EXPECT_FALSE(a->isChecked());
+    B().allActiveClicked();
+    EXPECT_TRUE(a->isChecked());
+    B().onepicSeriesClicked();
+    EXPECT_TRUE(a->isHidden());
+    EXPECT_FALSE(b->isHidden()); // it holds no picture
+}
