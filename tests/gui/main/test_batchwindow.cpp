@@ -63,6 +63,7 @@ protected:
             B().reject();
         B().clearBatchExposures();
         HDRBatchWindow::s_MainWindowWidth = m_DefaultWidth;
+        HDRBatchWindow::s_ScreenHeight = m_DefaultScreen;
         HDRBatchWindow::s_uiCurrentPPPresetIdx = 0;
         HDRDialogSeams::s_ExistingDirectory = nullptr;
         HDRDialogSeams::s_Exec = nullptr;
@@ -118,6 +119,7 @@ protected:
     static HDRMainWindow *s_pWindow;
     QTemporaryDir m_Dir;
     std::function<int()> m_DefaultWidth = HDRBatchWindow::s_MainWindowWidth;
+    std::function<int()> m_DefaultScreen = HDRBatchWindow::s_ScreenHeight;
 };
 
 testsupport::TempHome *BatchWindowTest::s_pHome = nullptr;
