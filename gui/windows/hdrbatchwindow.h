@@ -23,9 +23,11 @@
 #include <functional>
 
 class CExposureBatch;
+struct FIBITMAP;
 class HDRBatchExposureWidget;
 class HDRBatchPreviewsThread;
 class HDRBatchProcessThread;
+class HDRBatchLoadThread;
 class HDRExposureLabel;
 class HDROperatorDockWidget;
 class HDRPresetsDockWidget;
@@ -231,6 +233,23 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // ---- Scan and run helpers (hdrbatchwindow_run.cpp) -------------------------
+    // The grouping's answer for a picture no series may take.
+    static constexpr int DROP_PICTURE = -2;
+    // The grouping mode of the combo box; 1 for a value it cannot have.
+    int MatchMode() const;
+    // The next wave of load threads, or the end of loading.
+    void ContinueLoading();
+    void SetLoadingDone();
+    // The finished thread's picture into a series, or dropped.
+    void GroupPicture(HDRBatchLoadThread *thread);
+    int ChooseFixedSeries(int mode, int width, int height) const;
+    int ChooseAutomaticSeries(CExposureBatch *picture, FIBITMAP *bitmap) const;
+    // A preset is chosen and its tile exists.
+    bool HasPresetForRun() const;
+    // Re-sort mode: the checked series' files moved into target folders.
+    void ResortSeries();
+
     void BuildSourceGroup(QLayout *row);
     void BuildOutputGroup(QLayout *row);
     void BuildProcessingGroup(QLayout *column);
