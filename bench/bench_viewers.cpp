@@ -57,21 +57,25 @@ const std::vector<int16_t> &ManualWeights()
     return weights;
 }
 
-// Threads from the benchmark's argument; the yaw turns a little each frame as the tour does.
+// Threads from the benchmark's argument; the yaw turns a little each frame as
+// the tour does, over the same 32 views whatever the number of frames, so
+// that every thread count draws the same frames (a yaw growing without end
+// would bring the seam, drawn per pixel, only into the longer runs).
 void BM_PanoramaFrame(benchmark::State &state)
 {
     MP_UI_SetIdealThreadCount(static_cast<int>(state.range(0)));
     std::vector<uint32_t> view(static_cast<size_t>(kPanoramaWidth) * kPanoramaHeight);
-    float yaw = 0.0f;
+    constexpr int kViews = 32;
+    int frame = 0;
     benchmark::DoNotOptimize(First().data()); // made before the clock runs
     for (auto _ : state) {
+        const float yaw = 0.01f * static_cast<float>(frame++ % kViews);
         MP_MT_CalcPanoramaView(kPanoramaWidth, kPanoramaHeight, kPanoramaWidth, kWidth, kHeight, First().data(), yaw,
                                0.3f, 1.0f, view.data());
-        yaw += 0.01f;
         benchmark::DoNotOptimize(view.data());
     }
 }
-BENCHMARK(BM_PanoramaFrame)->ArgName("threads")->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PanoramaFrame)->ArgName("threads")->Arg(1)->Arg(6)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PanoramaZoomFloor(benchmark::State &state)
 {
