@@ -23,9 +23,11 @@
 #include <functional>
 
 class CExposureBatch;
+struct FIBITMAP;
 class HDRBatchExposureWidget;
 class HDRBatchPreviewsThread;
 class HDRBatchProcessThread;
+class HDRBatchLoadThread;
 class HDRExposureLabel;
 class HDROperatorDockWidget;
 class HDRPresetsDockWidget;
@@ -62,6 +64,8 @@ public:
     static constexpr int BROWSER_LIST_MIN_HEIGHT = 415;
     static constexpr int BATCH_LIST_SPACING = 12;
     static constexpr int BROWSER_LIST_SPACING = 19;
+    // Room left on the screen for the window's title bar.
+    static constexpr int TITLE_BAR_ALLOWANCE = 40;
     static constexpr int PRESET_VISIBLE_ITEMS = 15;
     // Index of "Einzelbilder" in the grouping combo box, of "Jpeg 8-Bit" in the formats.
     static constexpr int SINGLE_PICTURE_GROUPING = 1;
@@ -108,8 +112,12 @@ public:
     // Called with m_Mutex held.
     void startBatchProcess();
 
-    // The main window's width, which sets the list's height; tests replace it.
+    // The main window's width, which sets the list's height, and the height
+    // of the screen the window has to fit on (0: no limit); tests replace them.
     static std::function<int()> s_MainWindowWidth;
+    static std::function<int()> s_ScreenHeight;
+    // The list's height for the mode, from the main window's width, but no
+    // taller than lets the whole window fit on the screen.
     int ListHeight() const;
 
 public slots:
@@ -225,6 +233,23 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // ---- Scan and run helpers (hdrbatchwindow_run.cpp) -------------------------
+    // The grouping's answer for a picture no series may take.
+    static constexpr int DROP_PICTURE = -2;
+    // The grouping mode of the combo box; 1 for a value it cannot have.
+    int MatchMode() const;
+    // The next wave of load threads, or the end of loading.
+    void ContinueLoading();
+    void SetLoadingDone();
+    // The finished thread's picture into a series, or dropped.
+    void GroupPicture(HDRBatchLoadThread *thread);
+    int ChooseFixedSeries(int mode, int width, int height) const;
+    int ChooseAutomaticSeries(CExposureBatch *picture, FIBITMAP *bitmap) const;
+    // A preset is chosen and its tile exists.
+    bool HasPresetForRun() const;
+    // Re-sort mode: the checked series' files moved into target folders.
+    void ResortSeries();
+
     void BuildSourceGroup(QLayout *row);
     void BuildOutputGroup(QLayout *row);
     void BuildProcessingGroup(QLayout *column);
