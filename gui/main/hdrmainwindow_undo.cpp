@@ -290,9 +290,11 @@ void HDRMainWindow::WriteUndoPictures(int level)
         file.write(reinterpret_cast<const char *>(thumbnail.get()), HDRTimelineDockWidget::THUMBNAIL_BYTES);
     file.close();
 
-    m_pTimelineDock->AddItem(thumbnail.get(), THUMBNAIL_WIDTH, THUMBNAIL_HEIGHT, level, DateTimeText(), true);
+    // One reading of the clock, so the row and the stored point show the same time.
+    const QString when = DateTimeText();
+    m_pTimelineDock->AddItem(thumbnail.get(), THUMBNAIL_WIDTH, THUMBNAIL_HEIGHT, level, when, true);
     QSettings date(folder + QStringLiteral("datetime.ini"), QSettings::IniFormat);
-    date.setValue(QStringLiteral("datetime"), DateTimeText());
+    date.setValue(QStringLiteral("datetime"), when);
 }
 
 // ---- restoring a point ------------------------------------------------------------------
