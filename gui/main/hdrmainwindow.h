@@ -192,6 +192,11 @@ public:
     // density, model size, height scale, base (0 shell, 1 hollow, 2 block),
     // edge fall-off, thickness. No command offers it.
     void ExportVrml(float density, float size, float heightScale, int baseMode, bool falloff, float thickness);
+    // One picture of the series as a TIFF for an image editor's layers: ".tif"
+    // 8 bits, ".tiff" 16 bits, with the weights as transparency unless index
+    // is 0 (the first picture, opaque); failures go to the progress window.
+    void ExportExposureFile(const QString &path, unsigned short *picture, unsigned short *automaticWeights,
+                            short *manualWeights, int width, int height, int index, const QString &metadataSource);
 
     // Window state, dialog folders, shortcuts and textures (hdrmainwindow_state.cpp).
     // The value of a key of "lastsaveformat.ini"; "" without the file or key.
@@ -455,6 +460,11 @@ public slots:
     void printResultImage();
     void sendResultImageToQuendra();
     void sendResultImageTo();
+    // The series' pictures, or three, five or nine exposures made from the
+    // result, as numbered TIFF files opened together in the external editor;
+    // an empty name asks for one. No command offers them.
+    void exportExposureSeries(QString name = QString());
+    void createExposureSeries(QString name = QString());
     void setUndo();
     void getUndo();
     void postProcessing();
