@@ -100,11 +100,5 @@ void HDRMainWindow::resetWindowState()
 }
 
 
-// Result export and the family applications.
+// Result export.
 void HDRMainWindow::SaveDepthMap() {}
-void HDRMainWindow::printResultImage() {}
-void HDRMainWindow::sendResultImageToQuendra() {}
-void HDRMainWindow::sendResultImageTo() {}
-void HDRMainWindow::LoadAllQuendraIniInformation() {}
-void HDRMainWindow::LoadSelectedQuendraVersionFromIni() {}
-void HDRMainWindow::SelectedQuendraComboBoxChanged(int) {}
