@@ -1,6 +1,4 @@
-// Main window: the default layout, and the commands whose work belongs to
-// the export, texture and shortcut parts of the window.
-// Until those are built their commands do nothing.
+// Main window: the default layout and the command that restores it.
 #include "gui/main/hdrmainwindow.h"
 
 #include "gui/base/hdrinfodockwidget.h"
@@ -98,7 +96,3 @@ void HDRMainWindow::resetWindowState()
 {
     restoreDefaultWindowState();
 }
-
-
-// Result export.
-void HDRMainWindow::SaveDepthMap() {}
