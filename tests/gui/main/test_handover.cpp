@@ -62,7 +62,7 @@ struct SHandOverWorld
     std::unique_ptr<HDRMainWindow> m_pWindow;
 };
 
-class HandOver : public ::testing::Test
+class SendAndPrint : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite()
@@ -182,8 +182,8 @@ protected:
     static QString s_strLoaded;
 };
 
-SHandOverWorld *HandOver::s_pWorld = nullptr;
-QString HandOver::s_strLoaded;
+SHandOverWorld *SendAndPrint::s_pWorld = nullptr;
+QString SendAndPrint::s_strLoaded;
 
 // The size of a 16-bit TIFF, or 0 x 0 when it is none.
 QSize Tiff16Size(const QString &path)
@@ -201,7 +201,7 @@ QSize Tiff16Size(const QString &path)
 
 } // namespace
 
-TEST_F(HandOver, TheSelectorListsTheFamilyInOrderAndRemembersTheChoice)
+TEST_F(SendAndPrint, TheSelectorListsTheFamilyInOrderAndRemembersTheChoice)
 {
     QComboBox *combo = W().m_pQuendraComboBox;
     QStringList items;
@@ -240,7 +240,7 @@ TEST_F(HandOver, TheSelectorListsTheFamilyInOrderAndRemembersTheChoice)
     EXPECT_EQ(combo->currentIndex(), 1);
 }
 
-TEST_F(HandOver, TwoHandOversLeaveOnlyTheLatestPictureAndCountEach)
+TEST_F(SendAndPrint, TwoHandOversLeaveOnlyTheLatestPictureAndCountEach)
 {
     QDir().mkpath(SendToFolder());
     for (const char *name : {"old.tif", "older.tiff", "keep.jpg"})
@@ -267,7 +267,7 @@ TEST_F(HandOver, TwoHandOversLeaveOnlyTheLatestPictureAndCountEach)
     EXPECT_EQ(Counted("m_iImagesSaved"), saved + 2);
 }
 
-TEST_F(HandOver, ALinkedHandOverFolderIsLeftAloneAndTheUsersOwnFolderTakesThePicture)
+TEST_F(SendAndPrint, ALinkedHandOverFolderIsLeftAloneAndTheUsersOwnFolderTakesThePicture)
 {
     const QString victim = Dir() + QStringLiteral("/victim");
     QDir().mkpath(victim);
@@ -289,7 +289,7 @@ TEST_F(HandOver, ALinkedHandOverFolderIsLeftAloneAndTheUsersOwnFolderTakesThePic
     QFile::remove(Dir() + QStringLiteral("/tmp/VarneloExport"));
 }
 
-TEST_F(HandOver, AnEditorThatCannotBeStartedIsNamedInAWarningAndNoNameReachesAShell)
+TEST_F(SendAndPrint, AnEditorThatCannotBeStartedIsNamedInAWarningAndNoNameReachesAShell)
 {
     HDRHandOverSeams::s_Opener = nullptr;
     const struct
@@ -319,7 +319,7 @@ TEST_F(HandOver, AnEditorThatCannotBeStartedIsNamedInAWarningAndNoNameReachesASh
         EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/x"))) << folder.toStdString();
 }
 
-TEST_F(HandOver, AFailedSaveIsReportedAndTheProgramIsStartedAllTheSame)
+TEST_F(SendAndPrint, AFailedSaveIsReportedAndTheProgramIsStartedAllTheSame)
 {
     Load(QStringLiteral("Herbstlaub.png"));
     // A folder in the picture's place cannot be replaced by the writer.
@@ -339,7 +339,7 @@ TEST_F(HandOver, AFailedSaveIsReportedAndTheProgramIsStartedAllTheSame)
     QDir(blocked).removeRecursively();
 }
 
-TEST_F(HandOver, WithoutAPictureNothingIsSavedCountedOrStarted)
+TEST_F(SendAndPrint, WithoutAPictureNothingIsSavedCountedOrStarted)
 {
     {
         CDialogAnswerer answerer;
@@ -446,7 +446,7 @@ struct SPrintProbe
 
 } // namespace
 
-TEST_F(HandOver, TheResultIsPrintedOnAPageOfItsOrientationWithinTheMargins)
+TEST_F(SendAndPrint, TheResultIsPrintedOnAPageOfItsOrientationWithinTheMargins)
 {
     const struct
     {
@@ -495,7 +495,7 @@ TEST_F(HandOver, TheResultIsPrintedOnAPageOfItsOrientationWithinTheMargins)
     }
 }
 
-TEST_F(HandOver, TheEngineBufferIsTakenOnlyAfterThePrintDialog)
+TEST_F(SendAndPrint, TheEngineBufferIsTakenOnlyAfterThePrintDialog)
 {
     Load(QStringLiteral("Druck.png"), 60, 20);
     const QString pdf = Dir() + QStringLiteral("/print.pdf");
