@@ -1,4 +1,4 @@
-// The dock's assistant panels inside one main window shared by the tests:
+// The dock's assistant panels inside the main window:
 // what reaches the preset tiles, the light effect in a chain run, the
 // correction painter's round trip and the panels laid out when shown.
 #include "tests/gui/main/documenttest.h"
@@ -98,6 +98,201 @@ protected:
         W().updatePostProcessing(&m_Chain, nullptr, false);
     }
 
+    void GreyscaleAndStructureReachEveryTile()
+    {
+        ASSERT_FALSE(Tiles().isEmpty());
+        D().FarbfilterButton(1)->click();
+        for (HDRPresetGroupBox *tile : Tiles()) {
+            EXPECT_EQ(tile->m_pPostProcessing->GetGreyScaleColor(), 0.0f);
+            EXPECT_FLOAT_EQ(tile->m_pPostProcessing->GetGreyScaleSaturation(), 100.0f / 300.0f);
+        }
+        D().StructureTypButton(3)->click();
+        for (HDRPresetGroupBox *tile : Tiles()) {
+            EXPECT_EQ(tile->m_pPostProcessing->m_iStructureType, 3);
+            EXPECT_EQ(tile->m_pPostProcessing->m_iStructureColors[0], 0xDFBF1F);
+            EXPECT_FALSE(tile->m_pPostProcessing->m_bStructureFlag);
+        }
+
+        // With the classes shown a type switch leaves the tile previews alone.
+        const auto allDone = [] {
+            for (HDRPresetGroupBox *tile : Tiles())
+                tile->m_bPreviewDone = true;
+        };
+        const auto anyRestarted = [] {
+            for (HDRPresetGroupBox *tile : Tiles())
+                if (!tile->m_bPreviewDone)
+                    return true;
+            return false;
+        };
+        D().StructureShowButton()->click();
+        EXPECT_TRUE(Tiles().first()->m_pPostProcessing->m_bStructureFlag);
+        allDone();
+        D().StructureTypButton(5)->click();
+        EXPECT_FALSE(anyRestarted());
+        EXPECT_EQ(Tiles().last()->m_pPostProcessing->m_iStructureType, 5);
+        D().StructureShowButton()->click();
+        allDone();
+        D().StructureTypButton(3)->click();
+        EXPECT_TRUE(anyRestarted());
+        D().setStructureType(0);
+    }
+
+    void LightEffectRepeatsToneMapping()
+    {
+        CPostProcessing chain;
+        D().SetCurrentPostProcessing(&chain);
+        AddOperator(QStringLiteral("MP_calcPixelTMsigmoid"));
+        std::vector<uint16_t> source(37 * 23 * 3, 20000);
+        for (int mode : {1, 2, 0}) {
+            D().TonemappingMultipleButton(mode)->click();
+            CPostProcessing::InitBuffer(source.data(), QSize(37, 23), QSize(), true);
+            RunRecorder recorder;
+            chain.Process(37, 23, true);
+            int runs = 0;
+            for (const SRun &run : recorder.m_Runs)
+                runs += run.name == "MP_calcPixelTMsigmoid";
+            EXPECT_EQ(runs, mode + 1) << mode;
+        }
+        D().SetCurrentPostProcessing(nullptr);
+    }
+
+    // Without a result the painter does not open; the steps after it still run.
+    // Asked for inside an engine operation, nothing happens at all.
+    void CorrectionsWithoutAResult()
+    {
+        int opened = 0;
+        HDRDialogSeams::s_Exec = [&opened](QDialog *) {
+            ++opened;
+            return 0;
+        };
+        QSignalSpy spy(&D(), &HDRPostProcessingDockWidget::updateCurrentPostProcessing);
+        D().StencilActiveButton()->click();
+        ASSERT_EQ(MP_UI_GetPPStencilCopyMode(), 0);
+        {
+            const MP_EngineLock busy;
+            D().StencilOpenButton()->click();
+        }
+        EXPECT_EQ(MP_UI_GetPPStencilCopyMode(), 0);
+        EXPECT_FALSE(D().StencilActiveButton()->isChecked());
+        EXPECT_EQ(spy.count(), 1);
+        D().StencilOpenButton()->click();
+        EXPECT_EQ(opened, 0);
+        EXPECT_EQ(MP_UI_GetPPStencilCopyMode(), 1);
+        EXPECT_TRUE(D().StencilActiveButton()->isChecked());
+        EXPECT_EQ(spy.count(), 3); // preview mode on: before and after
+    }
+
+    void CorrectionsOpenThePainterAtPreviewSize()
+    {
+        OpenPicture();
+        AddOperator(QStringLiteral("MP_calcPixelVignette"));
+        COptions::getInstance()->m_bPreviewMode = false;
+        W().m_pImagePreview->PreviewModeButton()->setChecked(false);
+        QSignalSpy spy(&D(), &HDRPostProcessingDockWidget::updateCurrentPostProcessing);
+        RunRecorder recorder;
+        struct
+        {
+            int opened = 0;
+            bool preview = false;
+            int copyMode = -1;
+            bool painter = false;
+            int announced = 0;
+            size_t runsBefore = 0;
+            QSize size;
+        } seen;
+        HDRDialogSeams::s_Exec = [&](QDialog *dialog) {
+            ++seen.opened;
+            seen.preview = COptions::getInstance()->m_bPreviewMode;
+            seen.copyMode = MP_UI_GetPPStencilCopyMode();
+            seen.painter = qobject_cast<CStencilPainter *>(dialog) != nullptr;
+            seen.runsBefore = recorder.m_Runs.size();
+            int w = 0;
+            int h = 0;
+            W().GetActualPPBuffer(&w, &h);
+            seen.size = QSize(w, h);
+            // A change asked for while the painter is open waits for its closing.
+            const int before = static_cast<int>(spy.count());
+            D().FarbfilterButton(2)->click();
+            D().OptimizeAllActiveButton()->click();
+            seen.announced = static_cast<int>(spy.count()) - before;
+            return 0;
+        };
+        MP_UI_SetPPStencilCopyMode(1);
+        D().StencilOpenButton()->click();
+
+        EXPECT_EQ(seen.opened, 1);
+        EXPECT_TRUE(seen.painter);
+        EXPECT_TRUE(seen.preview);
+        EXPECT_EQ(seen.copyMode, 1);
+        EXPECT_EQ(seen.announced, 0);
+        EXPECT_FALSE(COptions::getInstance()->m_bPreviewMode);
+        EXPECT_EQ(MP_UI_GetPPStencilCopyMode(), 1);
+        EXPECT_TRUE(D().StencilActiveButton()->isChecked());
+        EXPECT_FALSE(D().IsStencilPainterOpen());
+        // The painter got the result at preview size, calculated without the
+        // stencils; after it the result is at full size again.
+        const CExposureSeries &series = *W().m_pExposureSeries;
+        ASSERT_LT(series.m_iPreviewWidth, series.m_iWidth);
+        EXPECT_EQ(seen.size, QSize(series.m_iPreviewWidth, series.m_iPreviewHeight));
+        int width = 0;
+        int height = 0;
+        W().GetActualPPBuffer(&width, &height);
+        EXPECT_EQ(QSize(width, height), QSize(480, 320));
+        int before = 0;
+        int after = 0;
+        for (size_t i = 0; i < recorder.m_Runs.size(); ++i) {
+            const SRun &run = recorder.m_Runs[i];
+            if (run.name != "MP_calcPixelVignette")
+                continue;
+            (i < seen.runsBefore ? before : after) += 1;
+            if (i < seen.runsBefore)
+                EXPECT_EQ(run.copyMode, 0) << i;
+        }
+        EXPECT_GE(before, 1);
+        EXPECT_GE(after, 1);
+        EXPECT_FLOAT_EQ(m_Chain.GetGreyScaleColor(), 1.0f / 12.0f);
+    }
+
+    // The panels are built hidden; shown here only to look at their layout.
+    void PanelsLaidOutWithoutOverlaps()
+    {
+        W().resize(1400, 1000);
+        W().show();
+        QGroupBox *boxes[] = {D().GreyScaleBox(), D().LightEffectBox(), D().StructureBox(), D().EmotionBox(),
+                              D().OptimizerBox(), D().StencilBox(),     D().WebAnimBox()};
+        for (QGroupBox *box : boxes)
+            box->show();
+        D().setStructureType(1);
+        for (int r = 0; r < HDRPostProcessingDockWidget::OPTIMIZER_ROWS; ++r)
+            D().OptimizeSlider(r)->show();
+        QApplication::processEvents();
+        Screenshot(D().ContentWidget(), "postprocessing_dock_panels.png");
+
+        for (size_t i = 0; i < std::size(boxes); ++i) {
+            for (size_t j = i + 1; j < std::size(boxes); ++j)
+                EXPECT_FALSE(boxes[i]->geometry().intersects(boxes[j]->geometry())) << i << " " << j;
+            // The box's visible widgets lie inside it and apart from each other.
+            QList<QWidget *> parts;
+            for (QWidget *w : boxes[i]->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+                if (w->isVisible())
+                    parts.append(w);
+            ASSERT_FALSE(parts.isEmpty()) << i;
+            for (int a = 0; a < parts.size(); ++a) {
+                EXPECT_TRUE(boxes[i]->rect().contains(parts[a]->geometry()))
+                    << boxes[i]->title().toStdString() << " " << parts[a]->metaObject()->className();
+                for (int b = a + 1; b < parts.size(); ++b)
+                    EXPECT_FALSE(parts[a]->geometry().intersects(parts[b]->geometry()))
+                        << boxes[i]->title().toStdString() << " " << parts[a]->metaObject()->className() << " "
+                        << parts[b]->metaObject()->className();
+            }
+        }
+        for (QGroupBox *box : boxes)
+            box->hide();
+        D().setStructureType(0);
+        for (int r = 0; r < HDRPostProcessingDockWidget::OPTIMIZER_ROWS; ++r)
+            D().OptimizeSlider(r)->hide();
+    }
+
     static HDRMainWindow *s_pWindow;
     CPostProcessing m_Chain;
 };
@@ -106,197 +301,17 @@ HDRMainWindow *DockPanelsInWindow::s_pWindow = nullptr;
 
 } // namespace
 
-TEST_F(DockPanelsInWindow, GreyscaleAndStructureReachEveryTile)
+// Every test here starts a main window of its own, so the cases share two.
+TEST_F(DockPanelsInWindow, TilesLightEffectAndLayout)
 {
-    ASSERT_FALSE(Tiles().isEmpty());
-    D().FarbfilterButton(1)->click();
-    for (HDRPresetGroupBox *tile : Tiles()) {
-        EXPECT_EQ(tile->m_pPostProcessing->GetGreyScaleColor(), 0.0f);
-        EXPECT_FLOAT_EQ(tile->m_pPostProcessing->GetGreyScaleSaturation(), 100.0f / 300.0f);
-    }
-    D().StructureTypButton(3)->click();
-    for (HDRPresetGroupBox *tile : Tiles()) {
-        EXPECT_EQ(tile->m_pPostProcessing->m_iStructureType, 3);
-        EXPECT_EQ(tile->m_pPostProcessing->m_iStructureColors[0], 0xDFBF1F);
-        EXPECT_FALSE(tile->m_pPostProcessing->m_bStructureFlag);
-    }
-
-    // With the classes shown a type switch leaves the tile previews alone.
-    const auto allDone = [] {
-        for (HDRPresetGroupBox *tile : Tiles())
-            tile->m_bPreviewDone = true;
-    };
-    const auto anyRestarted = [] {
-        for (HDRPresetGroupBox *tile : Tiles())
-            if (!tile->m_bPreviewDone)
-                return true;
-        return false;
-    };
-    D().StructureShowButton()->click();
-    EXPECT_TRUE(Tiles().first()->m_pPostProcessing->m_bStructureFlag);
-    allDone();
-    D().StructureTypButton(5)->click();
-    EXPECT_FALSE(anyRestarted());
-    EXPECT_EQ(Tiles().last()->m_pPostProcessing->m_iStructureType, 5);
-    D().StructureShowButton()->click();
-    allDone();
-    D().StructureTypButton(3)->click();
-    EXPECT_TRUE(anyRestarted());
-    D().setStructureType(0);
+    GreyscaleAndStructureReachEveryTile();
+    LightEffectRepeatsToneMapping();
+    PanelsLaidOutWithoutOverlaps();
 }
 
-TEST_F(DockPanelsInWindow, LightEffectRepeatsToneMapping)
+TEST_F(DockPanelsInWindow, CorrectionPainterRoundTrip)
 {
-    CPostProcessing chain;
-    D().SetCurrentPostProcessing(&chain);
-    AddOperator(QStringLiteral("MP_calcPixelTMsigmoid"));
-    std::vector<uint16_t> source(37 * 23 * 3, 20000);
-    for (int mode : {1, 2, 0}) {
-        D().TonemappingMultipleButton(mode)->click();
-        CPostProcessing::InitBuffer(source.data(), QSize(37, 23), QSize(), true);
-        RunRecorder recorder;
-        chain.Process(37, 23, true);
-        int runs = 0;
-        for (const SRun &run : recorder.m_Runs)
-            runs += run.name == "MP_calcPixelTMsigmoid";
-        EXPECT_EQ(runs, mode + 1) << mode;
-    }
-    D().SetCurrentPostProcessing(nullptr);
-}
-
-// Without a result the painter does not open; the steps after it still run.
-// Asked for inside an engine operation, nothing happens at all.
-TEST_F(DockPanelsInWindow, CorrectionsWithoutAResult)
-{
-    int opened = 0;
-    HDRDialogSeams::s_Exec = [&opened](QDialog *) {
-        ++opened;
-        return 0;
-    };
-    QSignalSpy spy(&D(), &HDRPostProcessingDockWidget::updateCurrentPostProcessing);
-    D().StencilActiveButton()->click();
-    ASSERT_EQ(MP_UI_GetPPStencilCopyMode(), 0);
-    {
-        const MP_EngineLock busy;
-        D().StencilOpenButton()->click();
-    }
-    EXPECT_EQ(MP_UI_GetPPStencilCopyMode(), 0);
-    EXPECT_FALSE(D().StencilActiveButton()->isChecked());
-    EXPECT_EQ(spy.count(), 1);
-    D().StencilOpenButton()->click();
-    EXPECT_EQ(opened, 0);
-    EXPECT_EQ(MP_UI_GetPPStencilCopyMode(), 1);
-    EXPECT_TRUE(D().StencilActiveButton()->isChecked());
-    EXPECT_EQ(spy.count(), 3); // preview mode on: before and after
-}
-
-TEST_F(DockPanelsInWindow, CorrectionsOpenThePainterAtPreviewSize)
-{
-    OpenPicture();
-    AddOperator(QStringLiteral("MP_calcPixelVignette"));
-    COptions::getInstance()->m_bPreviewMode = false;
-    W().m_pImagePreview->PreviewModeButton()->setChecked(false);
-    QSignalSpy spy(&D(), &HDRPostProcessingDockWidget::updateCurrentPostProcessing);
-    RunRecorder recorder;
-    struct
-    {
-        int opened = 0;
-        bool preview = false;
-        int copyMode = -1;
-        bool painter = false;
-        int announced = 0;
-        size_t runsBefore = 0;
-        QSize size;
-    } seen;
-    HDRDialogSeams::s_Exec = [&](QDialog *dialog) {
-        ++seen.opened;
-        seen.preview = COptions::getInstance()->m_bPreviewMode;
-        seen.copyMode = MP_UI_GetPPStencilCopyMode();
-        seen.painter = qobject_cast<CStencilPainter *>(dialog) != nullptr;
-        seen.runsBefore = recorder.m_Runs.size();
-        int w = 0;
-        int h = 0;
-        W().GetActualPPBuffer(&w, &h);
-        seen.size = QSize(w, h);
-        // A change asked for while the painter is open waits for its closing.
-        const int before = static_cast<int>(spy.count());
-        D().FarbfilterButton(2)->click();
-        D().OptimizeAllActiveButton()->click();
-        seen.announced = static_cast<int>(spy.count()) - before;
-        return 0;
-    };
-    MP_UI_SetPPStencilCopyMode(1);
-    D().StencilOpenButton()->click();
-
-    EXPECT_EQ(seen.opened, 1);
-    EXPECT_TRUE(seen.painter);
-    EXPECT_TRUE(seen.preview);
-    EXPECT_EQ(seen.copyMode, 1);
-    EXPECT_EQ(seen.announced, 0);
-    EXPECT_FALSE(COptions::getInstance()->m_bPreviewMode);
-    EXPECT_EQ(MP_UI_GetPPStencilCopyMode(), 1);
-    EXPECT_TRUE(D().StencilActiveButton()->isChecked());
-    EXPECT_FALSE(D().IsStencilPainterOpen());
-    // The painter got the result at preview size, calculated without the
-    // stencils; after it the result is at full size again.
-    const CExposureSeries &series = *W().m_pExposureSeries;
-    ASSERT_LT(series.m_iPreviewWidth, series.m_iWidth);
-    EXPECT_EQ(seen.size, QSize(series.m_iPreviewWidth, series.m_iPreviewHeight));
-    int width = 0;
-    int height = 0;
-    W().GetActualPPBuffer(&width, &height);
-    EXPECT_EQ(QSize(width, height), QSize(480, 320));
-    int before = 0;
-    int after = 0;
-    for (size_t i = 0; i < recorder.m_Runs.size(); ++i) {
-        const SRun &run = recorder.m_Runs[i];
-        if (run.name != "MP_calcPixelVignette")
-            continue;
-        (i < seen.runsBefore ? before : after) += 1;
-        if (i < seen.runsBefore)
-            EXPECT_EQ(run.copyMode, 0) << i;
-    }
-    EXPECT_GE(before, 1);
-    EXPECT_GE(after, 1);
-    EXPECT_FLOAT_EQ(m_Chain.GetGreyScaleColor(), 1.0f / 12.0f);
-}
-
-// The panels are built hidden; shown here only to look at their layout.
-TEST_F(DockPanelsInWindow, PanelsLaidOutWithoutOverlaps)
-{
-    W().resize(1400, 1000);
-    W().show();
-    QGroupBox *boxes[] = {D().GreyScaleBox(), D().LightEffectBox(), D().StructureBox(), D().EmotionBox(),
-                          D().OptimizerBox(), D().StencilBox(),     D().WebAnimBox()};
-    for (QGroupBox *box : boxes)
-        box->show();
-    D().setStructureType(1);
-    for (int r = 0; r < HDRPostProcessingDockWidget::OPTIMIZER_ROWS; ++r)
-        D().OptimizeSlider(r)->show();
-    QApplication::processEvents();
-    Screenshot(D().ContentWidget(), "postprocessing_dock_panels.png");
-
-    for (size_t i = 0; i < std::size(boxes); ++i) {
-        for (size_t j = i + 1; j < std::size(boxes); ++j)
-            EXPECT_FALSE(boxes[i]->geometry().intersects(boxes[j]->geometry())) << i << " " << j;
-        // The box's visible widgets lie inside it and apart from each other.
-        QList<QWidget *> parts;
-        for (QWidget *w : boxes[i]->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
-            if (w->isVisible())
-                parts.append(w);
-        ASSERT_FALSE(parts.isEmpty()) << i;
-        for (int a = 0; a < parts.size(); ++a) {
-            EXPECT_TRUE(boxes[i]->rect().contains(parts[a]->geometry()))
-                << boxes[i]->title().toStdString() << " " << parts[a]->metaObject()->className();
-            for (int b = a + 1; b < parts.size(); ++b)
-                EXPECT_FALSE(parts[a]->geometry().intersects(parts[b]->geometry()))
-                    << boxes[i]->title().toStdString() << " " << parts[a]->metaObject()->className() << " "
-                    << parts[b]->metaObject()->className();
-        }
-    }
-    for (QGroupBox *box : boxes)
-        box->hide();
-    D().setStructureType(0);
-    for (int r = 0; r < HDRPostProcessingDockWidget::OPTIMIZER_ROWS; ++r)
-        D().OptimizeSlider(r)->hide();
+    CorrectionsWithoutAResult();
+    TearDown();
+    CorrectionsOpenThePainterAtPreviewSize();
 }
