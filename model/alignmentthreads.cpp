@@ -104,9 +104,9 @@ void CAlignmentThread::run()
     if (s_RunObserver)
         s_RunObserver(*this);
     // Kinds beyond the table do nothing.
-    if (m_eType < 0 || m_eType >= eAT_KIND_COUNT || !s_Work[m_eType])
-        return;
-    (this->*s_Work[m_eType])();
+    if (m_eType >= 0 && m_eType < eAT_KIND_COUNT && s_Work[m_eType])
+        (this->*s_Work[m_eType])();
+    PublishEnd();
 }
 
 void CAlignmentThread::ResetCropRectangle()
@@ -414,6 +414,9 @@ void CAlignmentScheduler::Process()
             if (job->isRunning())
                 job->wait();
     }
+    // The jobs' results are read from here on.
+    for (const CAlignmentThread *job : m_vThreads)
+        job->AcquireEnd();
 }
 
 bool CAlignmentScheduler::AllFinished() const

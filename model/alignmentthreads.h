@@ -12,6 +12,7 @@
 // writes only its own picture, band or members; everything it points to
 // belongs to the caller and must outlive Process.
 
+#include "model/publishedthread.h"
 #include <QString>
 #include <QThread>
 #include <QVector>
@@ -54,7 +55,7 @@ enum EAlignmentType
     eAT_KIND_COUNT = 26
 };
 
-class CAlignmentThread : public QThread
+class CAlignmentThread : public CPublishedThread
 {
 public:
     CAlignmentThread();

@@ -35,6 +35,12 @@ CLoadThread::~CLoadThread() = default;
 
 void CLoadThread::run()
 {
+    Read();
+    PublishEnd();
+}
+
+void CLoadThread::Read()
+{
     const CPictureFile::SRead identified = CPictureFile::IdentifyFile(m_strPath);
     if (identified.m_eFormat == FIF_UNKNOWN) {
         // A missing decoder is reported once by the loader; a cancel needs
@@ -149,6 +155,7 @@ void CImageLoader::ReportStart(const CLoadThread *thread) const
 
 void CImageLoader::AppendResults(const CLoadThread *thread)
 {
+    thread->AcquireEnd();
     m_vecBitmaps.append(thread->m_pBitmap);
     m_vecPreviewLuminance.append(thread->m_fPreviewLuminance);
 }
@@ -249,7 +256,7 @@ void CImageLoader::DestroyThreads()
 {
     for (CLoadThread *thread : std::as_const(m_vecThreads)) {
         if (thread)
-            thread->wait();
+            thread->WaitForEnd();
         delete thread;
     }
     m_vecThreads.clear();

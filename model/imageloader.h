@@ -6,13 +6,14 @@
 // embedded preview.
 
 #include "model/picturefile.h"
+#include "model/publishedthread.h"
 
 #include <FreeImage.h>
 #include <QString>
 #include <QThread>
 #include <QVector>
 
-class CLoadThread : public QThread
+class CLoadThread : public CPublishedThread
 {
     Q_OBJECT
 
@@ -33,6 +34,7 @@ protected:
     void run() override;
 
 private:
+    void Read();
     // Decodes the file in its format: JPEG accurate and turned by its Exif
     // orientation, RAW developed by default after its preview was measured.
     void LoadPicture(FREE_IMAGE_FORMAT format);

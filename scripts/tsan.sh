@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the engine, progress and usage-statistics thread tests with
+# Builds the engine, progress, usage-statistics and batch thread tests with
 # ThreadSanitizer in a tree of its own (build/tsan) and runs them; exits
 # non-zero on a failure or a reported race. Only Qt's uninstrumented
 # internals are suppressed (tests/tsan.supp).
@@ -9,7 +9,7 @@ build="$root/build/tsan"
 jobs=$(nproc)
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARNELO_TSAN=ON \
       -DVARNELO_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build" -j "$jobs" --target engine_tests guibase_tests statistic_threads_tests
+cmake --build "$build" -j "$jobs" --target engine_tests guibase_tests statistic_threads_tests batch_threads_tests
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 export HOME="$home"
@@ -18,7 +18,7 @@ export QT_QPA_PLATFORM=offscreen
 export QT_NO_GLIB=1
 export TSAN_OPTIONS="suppressions=$root/tests/tsan.supp:halt_on_error=1:second_deadlock_stack=1"
 cd "$build"
-# Only the three executables above are built (the others show as *_NOT_BUILT).
+# Only the four executables above are built (the others show as *_NOT_BUILT).
 # Left out: sweeps of hostile values and large pictures, which check no
 # threading that the thread-count tests do not, at ten times their cost here.
 slow='_NOT_BUILT$'

@@ -133,17 +133,18 @@ inline size_t MP_pixelOffset(int x, int y, int width)
 // mask blend, conversion. A pixel the masks leave out is written back through
 // the conversion without computing the effect.
 // effect(x, y, source pixel (3 x uint16), c0 (3 floats), ce (3 floats out)).
+// MP_runPointFullColumns takes the columns x0 .. x1 - 1 of the band's rows.
 template <typename Effect>
-inline void MP_runPointFullWorker(const TaskFuncParams &task, const MP_PointKernelArgs &args,
-                                  Effect &&effect)
+inline void MP_runPointFullColumns(const TaskFuncParams &task, const MP_PointKernelArgs &args, int x0, int x1,
+                                   Effect &&effect)
 {
     MP_clearUpperVectorState();
     const MP_Params *params = task.params;
     const bool masked = params->geometry_needed != 0;
     for (int y = task.y0; y < task.y1; ++y) {
-        const uint16_t *s = args.m_pSource + MP_pixelOffset(0, y, args.m_iWidth);
-        uint16_t *d = args.m_pDest + MP_pixelOffset(0, y, args.m_iWidth);
-        for (int x = 0; x < args.m_iWidth; ++x, s += 3, d += 3) {
+        const uint16_t *s = args.m_pSource + MP_pixelOffset(x0, y, args.m_iWidth);
+        uint16_t *d = args.m_pDest + MP_pixelOffset(x0, y, args.m_iWidth);
+        for (int x = x0; x < x1; ++x, s += 3, d += 3) {
             const float c0[3] = {MP_readChannel(s[0]), MP_readChannel(s[1]), MP_readChannel(s[2])};
             float m = 1.0f;
             if (masked)
@@ -162,6 +163,13 @@ inline void MP_runPointFullWorker(const TaskFuncParams &task, const MP_PointKern
             d[2] = MP_writeChannel(out[2]);
         }
     }
+}
+
+template <typename Effect>
+inline void MP_runPointFullWorker(const TaskFuncParams &task, const MP_PointKernelArgs &args,
+                                  Effect &&effect)
+{
+    MP_runPointFullColumns(task, args, 0, args.m_iWidth, effect);
 }
 
 // The Reduced worker over the rows of one band: pixel(x, y, source pixel,

@@ -209,55 +209,17 @@ void MP_TaskPre1_calcPixelDirBlur(TaskFuncParams task)
     MP_cubicSplineTableRow(task.y0, task.y1, MP_temp_table, MP_curveRowOf<DirArgs>(task));
 }
 
-// A sample column: limited to the picture, or around it in panorama mode.
-inline int lineColumn(const DirArgs &a, float px)
-{
-    const int w = a.m_Base.m_iWidth;
-    const int column = pixelIndexOf(px);
-    if (a.m_bPanorama)
-        return ((column % w) + w) % w;
-    return std::clamp(column, 0, w - 1);
-}
-
-// The channel sums of the line through pixel (x, y).
-void dirSums(const DirArgs &a, int x, int y, int64_t *sum)
-{
-    float px = (float)x + a.m_fStartX;
-    float py = (float)y + a.m_fStartY;
-    for (int k = 0; k < a.m_iSamples; ++k) {
-        addPixel(a.m_Base, lineColumn(a, px), std::clamp(pixelIndexOf(py), 0, a.m_Base.m_iHeight - 1), sum);
-        px += a.m_fStepX;
-        py += a.m_fStepY;
-    }
-}
-
-// The full worker: the lines of sixteen neighbouring pixels are summed at
-// once (MP_sumLineSamplesLanes, the same sums) where the columns do not wrap
-// (panorama mode) and the pixels fill a whole group; the rest one at a time.
+// The full worker: each pixel's streak mean from its line's sums.
 void MP_Task_calcPixelDirBlur(TaskFuncParams task)
 {
     const DirArgs &a = MP_argsOf<DirArgs>(task);
-    const MP_PointKernelArgs &b = a.m_Base;
     const MP_LineSamples line{a.m_fStartX, a.m_fStartY, a.m_fStepX, a.m_fStepY, a.m_iSamples};
-    int32_t groupSums[3 * MP_LINE_LANES];
-    int groupX = -1, groupY = -1;
-    MP_runPointFullWorker(task, b, [&](int x, int y, const uint16_t *, const float *c, float *e) {
-        int64_t sum[3] = {0, 0, 0};
-        const int group = x - x % MP_LINE_LANES;
-        if (!a.m_bPanorama && group + MP_LINE_LANES <= b.m_iWidth && line.m_iCount > 0) {
-            if (group != groupX || y != groupY) {
-                MP_sumLineSamplesLanes(b.m_pSource, b.m_iWidth, b.m_iHeight, group, y, line, groupSums);
-                groupX = group;
-                groupY = y;
-            }
-            for (int i = 0; i < 3; ++i)
-                sum[i] = groupSums[3 * (x - group) + i];
-        } else {
-            dirSums(a, x, y, sum);
-        }
-        const float m[3] = {(float)sum[0] * a.m_fNorm, (float)sum[1] * a.m_fNorm, (float)sum[2] * a.m_fNorm};
-        streakEffect(task.params, c, m, a.m_fGlow, e);
-    });
+    MP_runLineSamplesWorker(task, a.m_Base, line, a.m_bPanorama,
+                            [&](int, int, const float *c, const int64_t *sum, float *e) {
+                                const float m[3] = {(float)sum[0] * a.m_fNorm, (float)sum[1] * a.m_fNorm,
+                                                    (float)sum[2] * a.m_fNorm};
+                                streakEffect(task.params, c, m, a.m_fGlow, e);
+                            });
 }
 
 // The path blurs' entry: scratch picture, masks, values, table, workers with

@@ -160,33 +160,6 @@ void MP_TaskPre1_calcPixelDirSharpen(TaskFuncParams task)
     MP_cubicSplineTableRow(task.y0, task.y1, MP_temp_table, MP_curveRowOf<DirSharpenArgs>(task));
 }
 
-// A sample column: wrapped around the width in panorama mode, else clamped.
-inline int dirSampleColumn(int column, int width, bool panorama)
-{
-    if (panorama) {
-        column %= width;
-        return column < 0 ? column + width : column;
-    }
-    return std::clamp(column, 0, width - 1);
-}
-
-// The channel sums of the segment through pixel (x, y).
-void dirSharpenSums(const DirSharpenArgs &a, int x, int y, int64_t *sum)
-{
-    const MP_PointKernelArgs &b = a.m_Base;
-    const MP_DirSharpenLine &l = a.m_Line;
-    float fx = (float)x + l.m_fStartX;
-    float fy = (float)y + l.m_fStartY;
-    for (int k = 0; k * l.m_iStep < l.m_iCount; ++k, fx += l.m_fIncX, fy += l.m_fIncY) {
-        const int column = dirSampleColumn((int)fx, b.m_iWidth, a.m_bPanorama);
-        const int row = std::clamp((int)fy, 0, b.m_iHeight - 1);
-        const uint16_t *px = b.m_pSource + MP_pixelOffset(column, row, b.m_iWidth);
-        sum[0] += px[0];
-        sum[1] += px[1];
-        sum[2] += px[2];
-    }
-}
-
 // The pixel pushed away from the mean of the segment through it (its
 // channel sums) by the compressed difference, then mixed by strength and
 // mask curve.
@@ -208,35 +181,17 @@ void dirSharpenFinish(const DirSharpenArgs &a, const MP_Params *params, const in
     }
 }
 
-// The full worker: the segments of sixteen neighbouring pixels are summed at
-// once (MP_sumLineSamplesLanes, the same sums) where the columns do not wrap
-// (panorama mode) and the pixels fill a whole group; the rest one at a time.
+// The full worker: each pixel pushed away from the mean of its segment.
 void MP_Task_calcPixelDirSharpen(TaskFuncParams task)
 {
     const DirSharpenArgs &a = MP_argsOf<DirSharpenArgs>(task);
-    const MP_PointKernelArgs &b = a.m_Base;
     const MP_LineSamples line{a.m_Line.m_fStartX, a.m_Line.m_fStartY, a.m_Line.m_fIncX, a.m_Line.m_fIncY,
                               (a.m_Line.m_iCount + a.m_Line.m_iStep - 1) / a.m_Line.m_iStep};
-    int32_t groupSums[3 * MP_LINE_LANES];
-    int groupX = -1, groupY = -1;
-    MP_runPointFullWorker(task, b, [&](int x, int y, const uint16_t *, const float *c, float *e) {
-        int64_t sum[3] = {0, 0, 0};
-        const int group = x - x % MP_LINE_LANES;
-        if (!a.m_bPanorama && group + MP_LINE_LANES <= b.m_iWidth && line.m_iCount > 0) {
-            if (group != groupX || y != groupY) {
-                MP_sumLineSamplesLanes(b.m_pSource, b.m_iWidth, b.m_iHeight, group, y, line, groupSums);
-                groupX = group;
-                groupY = y;
-            }
-            for (int i = 0; i < 3; ++i)
-                sum[i] = groupSums[3 * (x - group) + i];
-        } else {
-            dirSharpenSums(a, x, y, sum);
-        }
-        dirSharpenFinish(a, task.params, sum, c, e);
-    });
+    MP_runLineSamplesWorker(task, a.m_Base, line, a.m_bPanorama,
+                            [&](int, int, const float *c, const int64_t *sum, float *e) {
+                                dirSharpenFinish(a, task.params, sum, c, e);
+                            });
 }
-
 
 // A line point as a fraction: NaN reads 0, far values are bounded.
 float dirLinePoint(float v)

@@ -188,6 +188,10 @@ public:
                      int rotationFlags, int stereoMode, QString author, QString title);
     void CalcVideoAnim(bool metadata, int unused, int quality, int width, int focalFlags, int lightFlags,
                        int rotationFlags, int stereoMode, QString author, QString title);
+    // The relief of the depth map under the picture as a VRML world: grid
+    // density, model size, height scale, base (0 shell, 1 hollow, 2 block),
+    // edge fall-off, thickness. No command offers it.
+    void ExportVrml(float density, float size, float heightScale, int baseMode, bool falloff, float thickness);
 
     // Window state, dialog folders, shortcuts and textures (hdrmainwindow_state.cpp).
     // The value of a key of "lastsaveformat.ini"; "" without the file or key.

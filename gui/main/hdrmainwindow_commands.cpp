@@ -101,7 +101,6 @@ void HDRMainWindow::resetWindowState()
 
 
 // Result export and the family applications.
-void HDRMainWindow::SaveDepthMap() {}
 void HDRMainWindow::printResultImage() {}
 void HDRMainWindow::sendResultImageToQuendra() {}
 void HDRMainWindow::sendResultImageTo() {}

@@ -9,11 +9,13 @@
 
 #include "tests/engine/kernels/test_filter_support.h"
 
+#include "engine/kernels/linesamples.h"
 #include "engine/kernels/neighbourhood.h"
 #include "engine/kernels/smallfilter.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -135,6 +137,33 @@ TEST_F(Lanes, DirectionalLinesGiveTheSameBytesInEveryBuild)
             }
             MP_SetWidestVectorSet(MP_VectorSet::Avx512);
         }
+    }
+}
+
+// A vertical line samples each pixel's own column: its lanes, its tiles of
+// columns and its one-pixel walk (panorama mode, where columns could wrap)
+// give the same bytes, and a column repeated across the picture gives a
+// repeated result, also in the columns beyond the first tile.
+TEST_F(Lanes, DirectionalLinesAgreeAcrossTilesAndWithThePixelWalk)
+{
+    constexpr int kWidth = MP_LINE_TILE + 44, kHeight = 21, kRepeat = 150;
+    Picture source = lanePicture(kWidth, kHeight);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = kRepeat; x < kWidth; ++x)
+            std::copy(source.at(x - kRepeat, y), source.at(x - kRepeat, y) + 3, source.at(x, y));
+    for (const char *kernel : {"MP_calcPixelDirBlur", "MP_calcPixelDirSharpen"}) {
+        auto p = catalogueRecord(kernel);
+        const float line[4] = {0.5f, 0.05f, 0.5f, 0.95f};
+        std::copy(line, line + 4, p->p[1]);
+        p->p[0][0] = 0.7f;
+        const Picture lanes = runDirect(kernel, source, *p, 3);
+        MP_UI_SetPanoramaMode(1);
+        EXPECT_EQ(comparePictures(runDirect(kernel, source, *p, 3), lanes), "") << kernel;
+        MP_UI_SetPanoramaMode(0);
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = kRepeat; x < kWidth; ++x)
+                ASSERT_TRUE(std::equal(lanes.at(x, y), lanes.at(x, y) + 3, lanes.at(x - kRepeat, y)))
+                    << kernel << " at " << x << ", " << y;
     }
 }
 
