@@ -11,14 +11,20 @@
 #include "gui/postprocessing/hdrpostprocessingdockwidget.h"
 #include "gui/postprocessing/hdrpresetgroupbox.h"
 #include "gui/postprocessing/hdrpresetsdockwidget.h"
+#include "gui/view/hdrcropwindow.h"
 #include "gui/view/hdrimagepreview.h"
 #include "gui/view/hdrstencilpainter.h"
 #include "model/exposureseries.h"
 #include "model/postprocessing.h"
+#include "tests/support/urlcatcher.h"
 
+#include <QDir>
+#include <QFile>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 namespace {
@@ -63,6 +69,7 @@ protected:
     void TearDown() override
     {
         HDRDialogSeams::s_Exec = nullptr;
+        HDRDialogSeams::s_ExistingDirectory = nullptr;
         MP_UI_SetTonemappingMultipleMode(0);
         MP_UI_SetPPStencilCopyMode(1);
         MP_UI_SetIsCalculatingMode(0);
@@ -254,6 +261,36 @@ protected:
     }
 
     // The panels are built hidden; shown here only to look at their layout.
+    // The save button has the main window write the animation of the
+    // current result with the panel's quality, author and title.
+    void WebAnimationWritesItsFolder()
+    {
+        QTemporaryDir out;
+        HDRDialogSeams::s_ExistingDirectory = [&out](QWidget *, const QString &, const QString &) {
+            return out.path();
+        };
+        HDRDialogSeams::s_Exec = [](QDialog *dialog) {
+            return qobject_cast<CCropWindow *>(dialog) ? int(QDialog::Accepted) : 0;
+        };
+        testsupport::CUrlCatcher urls{{QStringLiteral("file")}};
+        D().WebAnimTitleEdit()->setText(QStringLiteral("Hafen"));
+        D().WebAnimAuthorEdit()->setText(QStringLiteral("Ina"));
+        D().WebAnimQualitySlider()->SetValueF(0.0f);
+        D().WebAnimSaveButton()->click();
+        HDRDialogSeams::s_ExistingDirectory = nullptr;
+
+        const QStringList folders = QDir(out.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        ASSERT_EQ(folders.size(), 1);
+        EXPECT_TRUE(folders.first().contains(QStringLiteral("_html_"))) << folders.first().toStdString();
+        const QString folder = out.path() + QLatin1Char('/') + folders.first();
+        EXPECT_EQ(QDir(folder + QStringLiteral("/ImageSequence")).entryList(QDir::Files).size(), 14);
+        QFile page(folder + QStringLiteral("/Web.html"));
+        ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(QString::fromUtf8(page.readAll()).contains(QStringLiteral("Hafen - Ina")));
+        ASSERT_EQ(urls.m_Urls.size(), 1);
+        EXPECT_EQ(urls.m_Urls.first(), QUrl::fromLocalFile(page.fileName()));
+    }
+
     void PanelsLaidOutWithoutOverlaps()
     {
         W().resize(1400, 1000);
@@ -314,4 +351,6 @@ TEST_F(DockPanelsInWindow, CorrectionPainterRoundTrip)
     CorrectionsWithoutAResult();
     TearDown();
     CorrectionsOpenThePainterAtPreviewSize();
+    TearDown();
+    WebAnimationWritesItsFolder();
 }
