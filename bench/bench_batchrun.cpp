@@ -163,7 +163,7 @@ void BM_BatchScanAndLoadPerFile(benchmark::State &state)
     startEngine(0.5f);
     const QString folder = batchFolder();
     COptions::getInstance()->m_bPreviewMode = true;
-    double scanMs = 0.0, floorMs = 0.0;
+    double scanMs = 0.0, floorMs = 0.0, decodeMs = 0.0, prepareMs = 0.0;
     PL_SetLogSink([](const std::string &) {});
     for (auto _ : state) {
         // As the window does it: list, then one load thread at a time, each
@@ -171,13 +171,17 @@ void BM_BatchScanAndLoadPerFile(benchmark::State &state)
         auto t = Clock::now();
         const QStringList files = CBatchScan::Scan(folder, false);
         for (const QString &file : files) {
+            auto step = Clock::now();
             HDRBatchLoadThread thread(file);
-            thread.start(QThread::IdlePriority);
+            thread.start(QThread::LowestPriority);
             thread.WaitForEnd();
+            decodeMs += msSince(step) / double(files.size());
+            step = Clock::now();
             CExposureBatch picture;
             if (!thread.m_pBitmap || !picture.Load(file, thread.m_pBitmap)
                 || !picture.Prepare(thread.m_pBitmap, thread.m_fPreviewLuminance))
                 state.SkipWithError("not loaded");
+            prepareMs += msSince(step) / double(files.size());
         }
         scanMs += msSince(t) / double(files.size());
         t = Clock::now();
@@ -192,6 +196,8 @@ void BM_BatchScanAndLoadPerFile(benchmark::State &state)
     const double n = state.iterations() > 0 ? double(state.iterations()) : 1.0;
     state.counters["scan+load ms/file"] = scanMs / n;
     state.counters["FreeImage_Load ms/file"] = floorMs / n;
+    state.counters["decode ms/file"] = decodeMs / n;
+    state.counters["preview ms/file"] = prepareMs / n;
     state.counters["x floor"] = floorMs > 0.0 ? scanMs / floorMs : 0.0;
 }
 BENCHMARK(BM_BatchScanAndLoadPerFile)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();

@@ -634,6 +634,16 @@ bool CResultWriter::SaveImageFile(const QString &path, uint16_t *buffer, int qua
     return saveBitmap(bitmap.m_Bitmap.get(), *format, path, source);
 }
 
+bool CResultWriter::SaveBitmap(FIBITMAP *bitmap, const QString &path, const QString &sourceFile)
+{
+    const std::optional<SResultFormat> format = FormatOf(path, 100);
+    if (!format || !bitmap) {
+        reportFileError(path);
+        return false;
+    }
+    return saveBitmap(bitmap, *format, path, loadSource(sourceFile));
+}
+
 void CResultWriter::SetEncodeRoom(qint64 bytes)
 {
     s_iEncodeRoom.store(bytes < 0 ? -1 : bytes);

@@ -70,6 +70,11 @@ public:
                               int height, const QString &sourceFile, const SCropData *crop,
                               const ICaptionPainter *painter = nullptr);
 
+    // Writes a filled bitmap to path as the format of its ending selects (quality
+    // 100), with the metadata, 300 dpi and tags of sourceFile when that can be
+    // read; reports to category 4 like SaveImageFile. False when not written.
+    static bool SaveBitmap(FIBITMAP *bitmap, const QString &path, const QString &sourceFile);
+
     // The program's name and version as IPTC tags "OriginatingProgram" and
     // "ProgramVersion".
     static void add_tags(FIBITMAP *bitmap);

@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -201,10 +202,39 @@ void softContrastEffect(const SoftContrastArgs &a, const MP_Params *, int x, int
         e[i] = c[i] * (1.0f - mask) + mask * std::min(1.0f, f * c[i]);
 }
 
+// The eight-lane form is always inlined into the AVX2 worker, so the calling
+// convention of 32-byte vectors without AVX never applies.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+// The same for the neighbouring pixels at s, every value through the same
+// operations; the picture is read and written in place, so s tells the
+// pixels' place in the plane.
+template <typename F>
+[[gnu::always_inline]] inline void softContrastLanes(const SoftContrastArgs &a, const MP_Params *,
+                                                     const uint16_t *s, const F *c, F *e)
+{
+    typedef int16_t Plane __attribute__((vector_size(sizeof(F) / 2)));
+    Plane plane;
+    std::memcpy(&plane, a.m_pPlane + (s - a.m_Base.m_pSource) / 3, sizeof plane);
+    const F v = (c[0] + 2.0f * c[1] + c[2]) * 0.25f;
+    const F mask = MP_lookUpLanes(MP_temp2_table, MP_wrapTableIndexLanes(v * 65535.0f));
+    const F n = __builtin_convertvector(plane, F) * SOFT_PLANE_SCALE;
+    const float strength = std::fabs(a.m_fStrength);
+    const F overlay = v < 0.5f ? 2.0f * v * n : 1.0f - 2.0f * (1.0f - v) * (1.0f - n);
+    F f = (1.0f - strength) + strength * overlay / (v + LUMINANCE_EPSILON);
+    f = f < 0.0f ? F{} : f;
+#pragma GCC unroll 3
+    for (int i = 0; i < 3; ++i) {
+        const F boosted = f * c[i];
+        e[i] = c[i] * (1.0f - mask) + mask * (boosted < 1.0f ? boosted : MP_lanesOf<F>(1.0f));
+    }
+}
+
 constexpr TaskFunc MP_TaskLayer_calcPixelSoftContrast
     = MP_Task_pointFull<SoftContrastArgs, softContrastEffect>;
 constexpr TaskFunc MP_TaskLayer_calcPixelSoftContrastReduced
-    = MP_Task_pointReduced<SoftContrastArgs, softContrastEffect, MP_writeChannel>;
+    = MP_Task_pointReducedLanes<SoftContrastArgs, softContrastEffect, MP_writeChannel,
+                                softContrastLanes<MP_Floats4>, softContrastLanes<MP_Floats8>>;
 
 // ===========================================================================
 // "Körnung hinzufügen"

@@ -147,6 +147,15 @@ void MP_TaskPre1_calcPixelTMmeanlog(TaskFuncParams task)
         MP_temp4_table[i] = 1.0f / std::pow(MP_log2_table[i], e);
 }
 
+// TMsigmoid adds its luminance term exp(-4 (2 log2(1 + x) - 1)), taken once
+// per index instead of once per pixel.
+void MP_TaskPre1_calcPixelTMsigmoid(TaskFuncParams task)
+{
+    MP_TaskPre1_calcPixelTM(task);
+    for (int i = task.y0; i < task.y1; ++i)
+        MP_temp4_table[i] = std::exp(-4.0f * (2.0f * MP_log2_table[i] - 1.0f));
+}
+
 // TMmeandiff has no luminance map: its Pre2 is the range-factor table.
 void MP_TaskPre2_calcPixelTMmeandiff(TaskFuncParams task)
 {
@@ -1064,7 +1073,7 @@ struct TMsigmoid : LuminanceMapMember<SUM_D | SUM_T>
     {
         const float t = rec.m_fStrength;
         const float f = (float)(16.0 * sums.D / (65535.0 * sums.W));
-        const float q = std::exp(-4.0f * (2.0f * MP_log2_table[px.L & 0xFFFF] - 1.0f));
+        const float q = MP_temp4_table[px.L & 0xFFFF];
         const float v = 1.0f / (q * std::exp(f) + 1.0f);
         const float K = px.lum0 / v;
         const float n = 1.0f / std::sqrt(lengthSquared(px.c0b) + MP_EPSILON);
@@ -1271,7 +1280,7 @@ int32_t MP_calcPixelTMlummeangrad(int32_t width, int32_t height, uint16_t *sourc
 int32_t MP_calcPixelTMsigmoid(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
                               int32_t, int32_t, MP_Params *params)
 {
-    return runLuminanceMapEntry(kFlatEntry(MP_Task_calcPixelTMsigmoid),
+    return runLuminanceMapEntry({false, MP_TaskPre1_calcPixelTMsigmoid, MP_Task_calcPixelTMsigmoid, nullptr},
                                 MP_kernelRowOf<MP_calcPixelTMsigmoid>(), width, height, source,
                                 dest, params);
 }

@@ -45,6 +45,8 @@ public:
     void Resize(bool center);
 
     QHBoxLayout *MainLayout() const { return m_pMainLayout; }
+    // The help area's column (null before CreateInfoArea).
+    QVBoxLayout *InfoLayout() const { return m_pInfoLayout; }
     QPushButton *InfoButton() const { return m_pInfoButton; }
     _QTextBrowser *InfoBrowser() const { return m_pInfoBrowser; }
 

@@ -240,6 +240,11 @@ void HDRMainWindow::RunBatchWindow(int mode)
         loadExposureLatitudeVecSExp(records);
         return;
     }
+    const QList<QString> files = m_pBatchWindow->TakeFilesToOpen();
+    if (!files.isEmpty()) {
+        loadExposureLatitude(files);
+        return;
+    }
     saveProjectAct->setEnabled(false);
     newProject();
 }

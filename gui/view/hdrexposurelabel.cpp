@@ -2,6 +2,8 @@
 
 #include "gui/base/hdrstylesheet.h"
 
+#include <QEnterEvent>
+
 HDRExposureLabel::HDRExposureLabel(QWidget *parent, Qt::WindowFlags flags)
     : QLabel(parent, flags)
 {
@@ -52,4 +54,16 @@ void HDRExposureLabel::mouseDoubleClickEvent(QMouseEvent *event)
 {
     QLabel::mouseDoubleClickEvent(event);
     emit doubleClicked();
+}
+
+void HDRExposureLabel::enterEvent(QEnterEvent *event)
+{
+    emit entered();
+    QLabel::enterEvent(event);
+}
+
+void HDRExposureLabel::leaveEvent(QEvent *event)
+{
+    emit left();
+    QLabel::leaveEvent(event);
 }

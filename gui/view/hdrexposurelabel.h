@@ -32,11 +32,13 @@ public:
 signals:
     void clicked();
     void doubleClicked();
-    // For subclasses that track the pointer; not emitted here.
+    // The pointer came onto or left the label (before the base handling).
     void entered();
     void left();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
 };

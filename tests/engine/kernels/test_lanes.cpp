@@ -1,8 +1,9 @@
 // The kernels that take sixteen pixels at once (the local contrast
 // operators' similarity sums, the smoothing operators' neighbourhood sums,
 // the artistic edge exaggerator, the chain's integer sharpen and box steps,
-// the directional blur and sharpen): in the base, AVX2 and AVX-512 builds of
-// the lanes they give the bytes of their full worker, which walks one pixel
+// the directional blur and sharpen) and the soft contrast's point lanes: in
+// the base, AVX2 and AVX-512 builds of the lanes they give the bytes of their
+// full worker, which walks one pixel
 // at a time (a mask that covers everything sends a run through it), and the
 // directional ones, whose full worker takes the lanes too, the same bytes in
 // every build.
@@ -64,6 +65,8 @@ const SLaneCase kCases[] = {
     {"MP_calcPixelColorContrast", [] { return smallRadius("MP_calcPixelColorContrast", 0.04f); }, 4},
     {"MP_calcPixelLocalWhitebalance", [] { return smallRadius("MP_calcPixelLocalWhitebalance", 0.014f); }, 3},
     {"MP_calcPixelArtworkEnhance", [] { return smallRadius("MP_calcPixelArtworkEnhance", 0.04f); }, 3},
+    {"MP_calcPixelSoftContrast", [] { return catalogueRecord("MP_calcPixelSoftContrast"); }, 4},
+    {"MP_calcPixelSoftContrast", [] { return localRecord("MP_calcPixelSoftContrast", 0.02f, 0.1f); }, 4},
 };
 
 class Lanes : public FilterKernelTest

@@ -6,6 +6,7 @@
 #include "gui/windows/hdrbatchwindow.h"
 
 #include <QDropEvent>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QUrl>
 
@@ -147,12 +148,18 @@ TEST_F(Messages, ADroppedWebLinkChangesNothing)
     EXPECT_FALSE(W().m_pBatchWindow->isVisible());
 }
 
-TEST_F(Messages, ADroppedFolderOpensTheImageDataBrowserOnIt)
+TEST_F(Messages, ADroppedFolderOpensTheImageDataBrowserOnItOnce)
 {
-    CDialogAnswerer answerer;
+    QString source;
+    CDialogAnswerer answerer([&source](QWidget *modal) {
+        if (auto *batch = qobject_cast<HDRBatchWindow *>(modal))
+            source = batch->m_pSourcePathEdit->text();
+        static_cast<QDialog *>(modal)->reject();
+    });
     Drop({QUrl::fromLocalFile(Dir())});
     QTest::qWait(60);
-    EXPECT_EQ(W().m_pBatchWindow->DragDropFolder(), Dir());
+    EXPECT_EQ(source, Dir());
+    EXPECT_TRUE(W().m_pBatchWindow->DragDropFolder().isEmpty());
     EXPECT_EQ(W().m_pBatchWindow->WindowMode(), HDRMainWindow::IMAGE_DATA_BROWSER);
     EXPECT_EQ(answerer.m_DialogTexts.size(), 1); // the browser, closed by the answerer
 }

@@ -1,0 +1,259 @@
+// The batch run as a user runs it: the batch command of the main window, a
+// folder of pictures scanned and previewed, a target folder, the start, and
+// the result files compared with the model's own run of each picture. Also
+// the scan's answers to folders it cannot use and to files that are no
+// whole picture, and a start without a preset.
+
+#include "tests/gui/main/documenttest.h"
+
+#include "gui/main/hdroperatordockwidget.h"
+#include "gui/postprocessing/hdrpresetgroupbox.h"
+#include "gui/postprocessing/hdrpresetsdockwidget.h"
+#include "gui/windows/hdrbatchexposurewidget.h"
+#include "gui/windows/hdrbatchwindow.h"
+#include "gui/windows/hdrrawdevelopmentwindow.h"
+#include "model/options.h"
+#include "model/postprocessing.h"
+
+#include <FreeImage.h>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDeadlineTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <vector>
+
+namespace {
+
+class BatchRunInWindow : public DocumentTest
+{
+protected:
+    HDRBatchWindow &B() { return *W().m_pBatchWindow; }
+
+    // Delivers events until done() holds or five minutes have passed.
+    static bool RunUntil(const std::function<bool()> &done)
+    {
+        QDeadlineTimer deadline(300000);
+        while (!done()) {
+            if (deadline.hasExpired())
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+        }
+        return true;
+    }
+    // A picture at least 500 pixels a side whose channels differ per pixel.
+    QString Picture(const QString &folder, const QString &name, int w, int h, int seed)
+    {
+        QImage image(w, h, QImage::Format_RGB888);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                image.setPixel(x, y, qRgb((x * 3 + seed * 40) & 255, (y * 5 + seed * 7) & 255, (x + y + seed) & 255));
+        QDir().mkpath(folder);
+        const QString path = folder + QLatin1Char('/') + name;
+        EXPECT_TRUE(image.save(path));
+        return path;
+    }
+    QStringList SeriesTitles()
+    {
+        QStringList titles;
+        for (HDRBatchExposureWidget *widget : B().m_aSeriesWidgets)
+            titles << (widget ? widget->title() : QStringLiteral("-"));
+        return titles;
+    }
+    // Scans folder in the window as the source field does, to the end of the
+    // preview pass.
+    bool Scan(const QString &folder)
+    {
+        B().m_pSourcePathEdit->setText(folder);
+        // A folder without pictures starts no thread and no preview pass.
+        return RunUntil(
+            [this] { return !B().m_bLoading && (B().m_bPreviewsDone || B().m_vLoadThreads.isEmpty()); });
+    }
+};
+
+// The RGB16 pixels of a 16-bit TIFF, top row first.
+std::vector<uint16_t> ReadTiff16(const QString &path, int &width, int &height)
+{
+    std::vector<uint16_t> pixels;
+    FIBITMAP *bitmap = FreeImage_Load(FIF_TIFF, QFile::encodeName(path).constData(), 0);
+    if (!bitmap)
+        return pixels;
+    width = static_cast<int>(FreeImage_GetWidth(bitmap));
+    height = static_cast<int>(FreeImage_GetHeight(bitmap));
+    if (FreeImage_GetImageType(bitmap) == FIT_RGB16) {
+        for (int y = 0; y < height; ++y) {
+            const auto *row = reinterpret_cast<const FIRGB16 *>(FreeImage_GetScanLine(bitmap, height - 1 - y));
+            for (int x = 0; x < width; ++x)
+                pixels.insert(pixels.end(), {row[x].red, row[x].green, row[x].blue});
+        }
+    }
+    FreeImage_Unload(bitmap);
+    return pixels;
+}
+
+} // namespace
+
+TEST_F(BatchRunInWindow, TheBatchCommandSavesEachPictureAsTheModelsOwnRunMakesIt)
+{
+    const QString source = m_Dir.path() + QStringLiteral("/Quelle ü");
+    const QString target = m_Dir.path() + QStringLiteral("/Ziel");
+    QDir().mkpath(target);
+    const QStringList pictures = {Picture(source, QStringLiteral("a.png"), 503, 500, 1),
+                                  Picture(source, QStringLiteral("B.png"), 500, 507, 2),
+                                  Picture(source, QStringLiteral("c.png"), 511, 502, 3)};
+    TextFile(QStringLiteral("Quelle ü/liesmich.txt"));
+
+    int stage = 0;
+    QStringList titles;
+    QTimer driver;
+    driver.setInterval(5);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *raw = qobject_cast<HDRRAWDevelopmentWindow *>(modal)) {
+            raw->reject();
+            return;
+        }
+        if (modal != &B())
+            return;
+        if (stage == 0) {
+            stage = 1;
+            B().m_pSourcePathEdit->setText(source);
+        } else if (stage == 1 && B().m_aSeriesWidgets.size() == 3 && !B().m_bLoading && B().m_bPreviewsDone) {
+            stage = 2;
+            titles = SeriesTitles();
+            B().m_pTargetPathEdit->setText(target);
+            B().m_pTargetFormatCombo->setCurrentIndex(B().m_pTargetFormatCombo->findData(QStringLiteral(".tiff")));
+            B().m_pStartButton->click();
+        } else if (stage == 2 && !B().m_pProcessThread && !B().m_pProgressThread) {
+            stage = 3;
+            B().close();
+        }
+    });
+    driver.start();
+    W().batchProcessingAct->trigger();
+    driver.stop();
+    ASSERT_EQ(stage, 3);
+
+    // One series per picture, in the listing's order (with subfolders, as
+    // the form's defaults have it: without regard to case).
+    EXPECT_EQ(titles, (QStringList{"a_png", "B_png", "c_png"}));
+    EXPECT_TRUE(Logged(QStringLiteral("Batchfiles before Extension Filter: 4")));
+    EXPECT_TRUE(Logged(QStringLiteral("Batchfiles after Extension Filter: 3")));
+    // The batch's series never became the document.
+    EXPECT_EQ(g_pExposureSeries, nullptr);
+
+    // The model's own run of each picture: a series of its own at full size,
+    // merged with the dock's operator, the first preset on it.
+    CPostProcessing *chain = W().m_pPresetsDockWidget->GetPresetGroupBox(0)->m_pPostProcessing;
+    ASSERT_NE(chain, nullptr);
+    COptions::getInstance()->m_bPreviewMode = false;
+    for (const QString &picture : pictures) {
+        SCOPED_TRACE(picture.toStdString());
+        CExposureSeries series(false);
+        series.m_strHDRKernelName = W().m_pHDROperatorDock->GetKernelName();
+        W().m_pHDROperatorDock->GetParameterValues(&series.m_fHDRParameters[0][0]);
+        QVector<SExposure> entries{SExposure{picture, nullptr, -1.0f}};
+        series.AddSeries(entries);
+        ASSERT_EQ(series.GetCount(), 1);
+        const QSize size(series.m_iWidth, series.m_iHeight);
+        chain->SetAccordingExposureSeries(&series);
+        CPostProcessing::InitBuffer(series.m_pusBuffer, size, size, false);
+        chain->Process(static_cast<unsigned>(size.width()), static_cast<unsigned>(size.height()), false);
+        const uint16_t *expected = CPostProcessing::GetBuffer();
+        chain->SetAccordingExposureSeries(nullptr);
+        int width = 0, height = 0;
+        const QString file = target + QLatin1Char('/') + QFileInfo(picture).completeBaseName() + QStringLiteral("_png.tiff");
+        const std::vector<uint16_t> written = ReadTiff16(file, width, height);
+        ASSERT_EQ(QSize(width, height), size);
+        ASSERT_EQ(written.size(), static_cast<size_t>(width) * height * 3);
+        EXPECT_TRUE(std::equal(written.begin(), written.end(), expected));
+    }
+    COptions::getInstance()->m_bPreviewMode = true;
+    EXPECT_EQ(QDir(target).entryList(QDir::Files).size(), 3);
+}
+
+TEST_F(BatchRunInWindow, WhatTheScanDropsAStartWithoutPresetAndAReadOnlyTarget)
+{
+    // One picture per series, as the form's defaults have it.
+    B().m_pMatchModeCombo->setCurrentIndex(HDRBatchWindow::SINGLE_PICTURE_GROUPING);
+    // Non-pictures only.
+    QDir().mkpath(m_Dir.path() + QStringLiteral("/nur text"));
+    TextFile(QStringLiteral("nur text/notiz.txt"));
+    ASSERT_TRUE(Scan(m_Dir.path() + QStringLiteral("/nur text")));
+    EXPECT_EQ(B().m_pStatusLabel->text(), QStringLiteral("Der Quellordner enthält keine Bilddateien."));
+    EXPECT_TRUE(B().m_aSeriesWidgets.isEmpty());
+
+    // Damaged, vanished-by-name, too small and not-a-picture files are
+    // dropped; the scan goes on with the rest.
+    const QString folder = m_Dir.path() + QStringLiteral("/gemischt");
+    Picture(folder, QStringLiteral("gut.png"), 500, 500, 4);
+    Picture(folder, QStringLiteral("klein.png"), 400, 300, 5);
+    const QString whole = Picture(folder, QStringLiteral("ganz.jpg"), 520, 500, 6);
+    QFile full(whole);
+    ASSERT_TRUE(full.open(QIODevice::ReadOnly));
+    const QByteArray bytes = full.readAll();
+    full.close();
+    QFile cut(folder + QStringLiteral("/halb.jpg"));
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    cut.write(bytes.left(bytes.size() / 2));
+    cut.close();
+    TextFile(QStringLiteral("gemischt/falsch.tif"));
+    ASSERT_TRUE(Scan(folder));
+    EXPECT_EQ(SeriesTitles(), (QStringList{"ganz_jpg", "gut_png"}));
+    EXPECT_EQ(B().m_pStatusLabel->text(), QStringLiteral("Bilder anpassen oder Berechnung starten"));
+
+    // Without a preset a start is refused with a message; nothing runs.
+    const QString target = m_Dir.path() + QStringLiteral("/ziel");
+    QDir().mkpath(target);
+    B().m_pTargetPathEdit->setText(target);
+    B().m_pPresetCombo->setCurrentIndex(-1);
+    B().startClicked();
+    EXPECT_EQ(B().m_pStatusLabel->text(), QStringLiteral("Bitte eine Voreinstellung für die Nachbearbeitung wählen."));
+    EXPECT_EQ(B().m_pProcessThread, nullptr);
+    EXPECT_FALSE(B().m_bStartRequested);
+
+    // Stop twice, late signals of stopped threads, a relative folder.
+    B().stopClicked();
+    B().stopClicked();
+    B().stopPreviewCalculation();
+    B().stopPreviewCalculation();
+    QCoreApplication::processEvents();
+    B().m_pSourcePathEdit->setText(QStringLiteral("relativ/ordner"));
+    EXPECT_EQ(B().m_pStatusLabel->text(), QStringLiteral("Bitte gültigen Quell & Zielordner wählen..."));
+    EXPECT_TRUE(QDir(target).entryList(QDir::Files).isEmpty());
+
+    // A read-only target: the file error of each series, nothing written,
+    // and the progress window waits for "continue".
+    const QString source = m_Dir.path() + QStringLiteral("/quelle");
+    Picture(source, QStringLiteral("eins.png"), 500, 500, 7);
+    Picture(source, QStringLiteral("zwei.png"), 500, 500, 8);
+    const QString locked = m_Dir.path() + QStringLiteral("/gesperrt");
+    QDir().mkpath(locked);
+    ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    const bool bypass = testsupport::setPermissionBypass(false);
+    // Presses the progress window's "continue"; the batch window stays open.
+    CDialogAnswerer answerer([this](QWidget *modal) {
+        if (modal != &B())
+            if (auto *dialog = qobject_cast<QDialog *>(modal))
+                dialog->reject();
+    });
+    B().setWindowMode(0);
+    B().show();
+    ASSERT_TRUE(Scan(source));
+    ASSERT_EQ(B().m_aSeriesWidgets.size(), 2);
+    B().m_pTargetPathEdit->setText(locked);
+    B().m_pStartButton->click();
+    ASSERT_TRUE(RunUntil([this] { return !B().m_pProcessThread && !B().m_pProgressThread; }));
+    B().close();
+    testsupport::setPermissionBypass(bypass);
+    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    EXPECT_TRUE(QDir(locked).entryList(QDir::Files).isEmpty());
+    ASSERT_EQ(answerer.m_ProgressLogs.size(), 1);
+    const QString log = answerer.m_ProgressLogs.first();
+    EXPECT_TRUE(log.contains(locked + QStringLiteral("/eins_png.jpg"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(locked + QStringLiteral("/zwei_png.jpg"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("2/2 abgeschlossen"))) << log.toStdString();
+}

@@ -1,0 +1,407 @@
+// The batch window and its series on their own, without the main window and
+// its docks: the list's height for the main window's width and the two
+// modes, the images count, the series' titles, context menus and hover
+// preview, the form's reset, an invalid source, the re-sort warning, and the
+// merged picture as preview when no preset tile is chosen.
+
+#include "gui/windows/hdrbatchwindow.h"
+
+#include "engine/MP_calc.h"
+#include "gui/base/hdrdialogseams.h"
+#include "gui/view/hdrexposurelabel.h"
+#include "gui/windows/hdrbatchexposurewidget.h"
+#include "model/postprocessing.h"
+#include "tests/model/test_model_support.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <FreeImage.h>
+
+#include <climits>
+#include <memory>
+
+namespace {
+
+// The texts of a menu's entries, "-" for a separator.
+QStringList EntryTexts(const QList<QAction *> &actions)
+{
+    QStringList texts;
+    for (const QAction *action : actions)
+        texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    return texts;
+}
+
+using namespace modeltest;
+
+class BatchWindowAlone : public ModelTest
+{
+protected:
+    void SetUp() override
+    {
+        ModelTest::SetUp();
+        m_pWindow = std::make_unique<HDRBatchWindow>(nullptr, nullptr, nullptr);
+    }
+    void TearDown() override
+    {
+        m_pWindow.reset();
+        HDRBatchWindow::s_MainWindowWidth = m_DefaultWidth;
+        HDRBatchWindow::s_uiCurrentPPPresetIdx = 0;
+        HDRDialogSeams::s_ExistingDirectory = nullptr;
+        HDRDialogSeams::s_Exec = nullptr;
+        MP_UI_SetIsBatchMode(0);
+        ModelTest::TearDown();
+    }
+
+    HDRBatchWindow &B() { return *m_pWindow; }
+
+    // A batch picture of a file name, its three channels different in every pixel.
+    static CExposureBatch *Picture(const QString &path, int w = 503, int h = 500)
+    {
+        Bitmap bitmap = makePatternBitmap(w, h);
+        auto *picture = new CExposureBatch;
+        EXPECT_TRUE(picture->Load(path, bitmap.get()));
+        EXPECT_TRUE(picture->Prepare(bitmap.get(), -1.0f));
+        return picture;
+    }
+
+    HDRBatchExposureWidget *AddSeries(const QString &name)
+    {
+        HDRBatchExposureWidget *widget = B().addBatchExposureSeries(Picture(m_Dir.path() + QLatin1Char('/') + name));
+        QApplication::processEvents();
+        return widget;
+    }
+
+    QString Png(const QString &name, int w, int h)
+    {
+        QImage image(w, h, QImage::Format_RGB888);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                image.setPixel(x, y, qRgb(40 + x % 200, 90 + y % 150, 200 - (x + y) % 180));
+        const QString path = m_Dir.path() + QLatin1Char('/') + name;
+        EXPECT_TRUE(image.save(path, "PNG"));
+        return path;
+    }
+
+    // The entries of the context menu a right click on the widget opens,
+    // "-" for a separator; "none" when no menu opens.
+    static QStringList MenuOf(HDRBatchExposureWidget *widget)
+    {
+        QStringList entries{QStringLiteral("none")};
+        QTimer::singleShot(0, [&entries] {
+            if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+                entries = EntryTexts(menu->actions());
+                menu->close();
+            }
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), widget->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(widget, &event);
+        QApplication::processEvents();
+        return entries;
+    }
+
+    std::unique_ptr<HDRBatchWindow> m_pWindow;
+    QTemporaryDir m_Dir;
+    std::function<int()> m_DefaultWidth = HDRBatchWindow::s_MainWindowWidth;
+};
+
+} // namespace
+
+TEST_F(BatchWindowAlone, TheListHeightFollowsTheMainWindowWidthAndTheModeSwitchesTheForm)
+{
+    struct SCase
+    {
+        int width;
+        int mode;
+        int height;
+    };
+    for (const SCase c : {SCase{1000, 0, 460}, SCase{1000, 1, 600}, SCase{800, 0, 315}, SCase{800, 1, 415}}) {
+        HDRBatchWindow::s_MainWindowWidth = [c] { return c.width; };
+        B().setWindowMode(c.mode);
+        EXPECT_EQ(B().m_pScrollArea->maximumHeight(), c.height) << c.width << " " << c.mode;
+        EXPECT_EQ(B().m_pScrollArea->minimumHeight(), c.height);
+    }
+    // Browser: a wide source field and only the close button in the row.
+    EXPECT_EQ(B().windowTitle(), QStringLiteral("Bilddaten-Browser"));
+    EXPECT_EQ(B().m_pSourcePathEdit->maximumWidth(), HDRBatchWindow::BROWSER_SOURCE_WIDTH);
+    EXPECT_TRUE(B().m_pOutputGroup->isHidden());
+    EXPECT_TRUE(B().m_pStartButton->isHidden());
+    EXPECT_FALSE(B().m_pCloseBrowserButton->isHidden());
+    B().setWindowMode(0);
+    EXPECT_EQ(B().windowTitle(), QStringLiteral("Stapelverarbeitung"));
+    EXPECT_EQ(B().m_pSourcePathEdit->maximumWidth(), HDRBatchWindow::FIELD_WIDTH);
+    for (QWidget *shown : {static_cast<QWidget *>(B().m_pProcessingGroup), static_cast<QWidget *>(B().m_pOutputGroup),
+                           static_cast<QWidget *>(B().m_pStatusLabel), static_cast<QWidget *>(B().m_pDefaultButton),
+                           static_cast<QWidget *>(B().m_pCancelButton), static_cast<QWidget *>(B().m_pStartButton)})
+        EXPECT_FALSE(shown->isHidden());
+    EXPECT_TRUE(B().m_pCloseBrowserButton->isHidden());
+    // Controls the window does not offer stay hidden in both modes.
+    EXPECT_TRUE(B().m_pMatchModeCombo->isHidden());
+    EXPECT_TRUE(B().m_pResortCheck->isHidden());
+    EXPECT_TRUE(B().m_pHDRPresetCombo->isHidden());
+    EXPECT_TRUE(B().m_pPanoramaCheck->isHidden());
+    EXPECT_TRUE(B().m_pOptimizerCheck->isHidden());
+}
+
+TEST_F(BatchWindowAlone, TheImagesTitleCountsTheShownSeries)
+{
+    B().setWindowMode(0);
+    B().show();
+    HDRBatchExposureWidget *first = AddSeries(QStringLiteral("a.jpg"));
+    AddSeries(QStringLiteral("b.jpg"));
+    AddSeries(QStringLiteral("c.jpg"));
+    EXPECT_EQ(B().m_pImagesGroup->title(), QStringLiteral("Bilder: 3"));
+    // Removing a series through its menu hides it; the others keep their indices.
+    first->m_pActionRemoveSeries->trigger();
+    EXPECT_EQ(B().m_pImagesGroup->title(), QStringLiteral("Bilder: 2"));
+    EXPECT_EQ(B().m_aSeriesWidgets[0], first);
+    EXPECT_FALSE(first->isChecked());
+    EXPECT_EQ(first->m_pExposureSeries, nullptr);
+    EXPECT_EQ(B().getNumVisibleBatchExposures(), 2u);
+    B().removeBatchExposure(1);
+    EXPECT_EQ(B().m_aSeriesWidgets.size(), 3);
+    EXPECT_EQ(B().m_aSeriesWidgets[1], nullptr);
+    EXPECT_EQ(B().m_pImagesGroup->title(), QStringLiteral("Bilder: 1"));
+    B().clearBatchExposures();
+    EXPECT_EQ(B().m_pImagesGroup->title(), QStringLiteral("Bilder"));
+    EXPECT_TRUE(B().m_aSeriesWidgets.isEmpty());
+}
+
+TEST_F(BatchWindowAlone, ASeriesIsNamedAfterItsFirstPicture)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"IMG_0815.JPG", "IMG_0815_JPG"}, {"scan", "scan_scan"}, {"archive.tar.gz", "archive.tar_gz"},
+        {"Grüße.tif", "Grüße_tif"}};
+    for (const auto &[file, title] : cases) {
+        HDRBatchExposureWidget widget(0);
+        ASSERT_TRUE(widget.AddExposureBatch(Picture(m_Dir.path() + QLatin1Char('/') + QString::fromUtf8(file))));
+        EXPECT_EQ(widget.title(), QString::fromUtf8(title));
+        // One thumbnail filled, the merged picture in the result thumbnail.
+        EXPECT_FALSE(widget.m_aExposureLabels[0]->pixmap().isNull()) << file;
+        EXPECT_FALSE(widget.m_pResultLabel->pixmap().isNull()) << file;
+        EXPECT_TRUE(widget.m_aExposureLabels[2]->isHidden());
+    }
+}
+
+TEST_F(BatchWindowAlone, TheContextMenuOffersWhatTheModeAndTheLoadingAllow)
+{
+    struct SCase
+    {
+        int mode;
+        bool loaded;
+        QStringList entries;
+    };
+    const QString open = QStringLiteral("Als Projekt öffnen");
+    const QString deactivate = QStringLiteral("Bild deaktivieren");
+    const QString remove = QStringLiteral("Bild entfernen");
+    const SCase cases[] = {{0, false, {deactivate}},
+                           {1, false, {QStringLiteral("none")}},
+                           {0, true, {open, QStringLiteral("-"), deactivate, remove}},
+                           {1, true, {open, QStringLiteral("-")}}};
+    for (const SCase &c : cases) {
+        B().setWindowMode(c.mode);
+        B().show();
+        HDRBatchExposureWidget *widget = AddSeries(QStringLiteral("IMG_0815.JPG"));
+        widget->m_bLoadingDone = c.loaded;
+        if (c.mode == 0)
+            widget->setChecked(false);
+        EXPECT_EQ(MenuOf(widget), c.entries) << c.mode << " " << c.loaded;
+        // A right click takes a deactivated series back into the run.
+        EXPECT_EQ(widget->isChecked(), c.mode == 0);
+        EXPECT_FALSE(HDRBatchWindow::s_bContextMenuOpen);
+        B().reject();
+    }
+}
+
+TEST_F(BatchWindowAlone, TheHoverPreviewShowsAFilledThumbnailOnlyAfterLoading)
+{
+    B().setWindowMode(0);
+    B().show();
+    HDRBatchExposureWidget *widget = AddSeries(QStringLiteral("a.jpg"));
+    HDRExposureLabel *thumbnail = widget->m_aExposureLabels[0];
+    emit thumbnail->entered();
+    EXPECT_EQ(HDRBatchWindow::s_pCurrentExposureLabel, nullptr);
+    EXPECT_EQ(HDRBatchWindow::s_pPreviewLabel->size(), QSize(1, 1));
+
+    widget->m_bLoadingDone = true;
+    emit widget->m_aExposureLabels[5]->entered(); // beyond the series' pictures
+    EXPECT_EQ(HDRBatchWindow::s_pCurrentExposureLabel, nullptr);
+    emit thumbnail->entered();
+    EXPECT_EQ(HDRBatchWindow::s_pCurrentExposureLabel, thumbnail);
+    EXPECT_EQ(HDRBatchWindow::s_pPreviewLabel->size(), thumbnail->pixmap().size());
+    EXPECT_GT(HDRBatchWindow::s_pPreviewLabel->width(), HDRBatchExposureWidget::THUMBNAIL_WIDTH);
+    emit widget->m_pResultLabel->left(); // not the one shown
+    EXPECT_EQ(HDRBatchWindow::s_pCurrentExposureLabel, thumbnail);
+    emit thumbnail->left();
+    EXPECT_EQ(HDRBatchWindow::s_pCurrentExposureLabel, nullptr);
+    EXPECT_EQ(HDRBatchWindow::s_pPreviewLabel->size(), QSize(1, 1));
+}
+
+TEST_F(BatchWindowAlone, TheResetPutsTheFormBackAndAnInvalidSourceEmptiesTheList)
+{
+    B().setWindowMode(0);
+    B().show();
+    EXPECT_TRUE(B().m_pRecursiveCheck->isChecked());
+    B().m_pRecursiveCheck->setChecked(false);
+    B().m_pTargetFormatCombo->setCurrentIndex(3);
+    B().m_pTargetPathEdit->setText(m_Dir.path());
+    B().m_pStartButton->setEnabled(false);
+    B().defaultClicked();
+    EXPECT_TRUE(B().m_pRecursiveCheck->isChecked());
+    EXPECT_EQ(B().m_pMatchModeCombo->currentData().toInt(), 1);
+    EXPECT_EQ(B().m_pTargetFormatCombo->currentText(), QStringLiteral("Jpeg 8-Bit (*.jpg)"));
+    EXPECT_EQ(B().m_pTargetFormatCombo->currentData().toString(), QStringLiteral(".jpg"));
+    EXPECT_TRUE(B().m_pSourcePathEdit->text().isEmpty());
+    EXPECT_TRUE(B().m_pTargetPathEdit->text().isEmpty());
+    EXPECT_EQ(B().m_pStartButton->text(), QStringLiteral("Starten"));
+    EXPECT_TRUE(B().m_pStartButton->isEnabled());
+
+    // A target chosen while a source is listed neither empties nor rescans.
+    B().m_sSourceFolder = m_Dir.path();
+    B().m_pSourcePathEdit->setText(m_Dir.path());
+    AddSeries(QStringLiteral("a.jpg"));
+    HDRDialogSeams::s_ExistingDirectory = [this](QWidget *, const QString &caption, const QString &) {
+        EXPECT_EQ(caption, QStringLiteral("Zielpfad auswählen"));
+        return m_Dir.path();
+    };
+    B().selectTarget();
+    EXPECT_EQ(B().m_pTargetPathEdit->text(), m_Dir.path());
+    EXPECT_EQ(B().getNumVisibleBatchExposures(), 1u);
+    // A relative source empties the list and asks for valid folders.
+    for (const QString &invalid : {QStringLiteral("relative/folder"), m_Dir.path() + QStringLiteral("/missing")}) {
+        AddSeries(QStringLiteral("b.jpg"));
+        B().m_pSourcePathEdit->setText(invalid);
+        EXPECT_EQ(B().getNumVisibleBatchExposures(), 0u) << invalid.toStdString();
+        EXPECT_TRUE(B().m_sSourceFolder.isEmpty());
+        EXPECT_EQ(B().m_pStatusLabel->text(), QStringLiteral("Bitte gültigen Quell & Zielordner wählen..."));
+    }
+    // A cancelled folder dialog changes nothing.
+    HDRDialogSeams::s_ExistingDirectory = [](QWidget *, const QString &, const QString &) { return QString(); };
+    B().selectSource();
+    EXPECT_EQ(B().m_pSourcePathEdit->text(), m_Dir.path() + QStringLiteral("/missing"));
+}
+
+TEST_F(BatchWindowAlone, TheResortBoxWarnsWhenCheckedOnly)
+{
+    QStringList shown;
+    HDRDialogSeams::s_Exec = [&shown](QDialog *dialog) {
+        shown << static_cast<QMessageBox *>(dialog)->text();
+        return 0;
+    };
+    B().m_pResortCheck->click();
+    B().m_pResortCheck->click();
+    EXPECT_EQ(shown, QStringList{QStringLiteral("Batch Dateisortierung wurde aktiviert.")});
+}
+
+TEST_F(BatchWindowAlone, WithoutAPresetTileThePreviewShowsTheMergedPicture)
+{
+    B().setWindowMode(0);
+    B().show();
+    HDRBatchExposureWidget *widget = AddSeries(QStringLiteral("a.jpg"));
+    for (unsigned int index : {UINT_MAX, 100000u}) {
+        HDRBatchWindow::s_uiCurrentPPPresetIdx = index;
+        widget->m_pResultLabel->clear();
+        widget->CalculatePreview(true);
+        EXPECT_FALSE(widget->m_pResultLabel->pixmap().isNull()) << index;
+    }
+    // A hidden series is not previewed.
+    widget->hide();
+    widget->m_pResultLabel->clear();
+    widget->CalculatePreview(false);
+    EXPECT_TRUE(widget->m_pResultLabel->pixmap().isNull());
+}
+
+TEST_F(BatchWindowAlone, TheFullSizeResultLeavesPreviewModeOnAndAnUnloadableSeriesGivesNone)
+{
+    COptions::getInstance()->m_bPreviewMode = false;
+    HDRBatchExposureWidget widget(0);
+    ASSERT_TRUE(widget.AddExposureBatch(Picture(Png(QStringLiteral("a.png"), 503, 500))));
+    widget.RememberFilePaths();
+    widget.DeleteExposureSeries();
+    m_Reporter.clear();
+    EXPECT_NE(widget.CalculateResult(), nullptr);
+    EXPECT_TRUE(COptions::getInstance()->m_bPreviewMode);
+    const std::vector<std::string> texts = m_Reporter.texts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "11/0 Bildvorbereitung: a_png"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "11/0 Post Processing: a_png"), texts.end());
+    EXPECT_EQ(widget.m_pExposureSeries->m_iWidth, 503);
+    EXPECT_EQ(CPostProcessing::GetBufferSize(), QSize(503, 500));
+
+    COptions::getInstance()->m_bPreviewMode = false;
+    QFile::remove(m_Dir.path() + QStringLiteral("/a.png"));
+    m_Reporter.clear();
+    EXPECT_EQ(widget.CalculateResult(), nullptr);
+    EXPECT_TRUE(COptions::getInstance()->m_bPreviewMode);
+    const std::vector<std::string> failed = m_Reporter.texts();
+    EXPECT_NE(std::find(failed.begin(), failed.end(), "11/1 Belichtungsreihe konnte nicht geladen werden."),
+              failed.end());
+    // Its paths stay for another attempt.
+    EXPECT_EQ(widget.m_vFilePaths.size(), 1);
+}
+
+
+TEST_F(BatchWindowAlone, PicturesMoveBetweenSeriesByTheCommandsNoMenuOffers)
+{
+    B().show();
+    HDRBatchExposureWidget *a = AddSeries(QStringLiteral("a.jpg"));
+    HDRBatchExposureWidget *b = AddSeries(QStringLiteral("b.jpg"));
+    HDRExposureLabel *cut = a->m_aExposureLabels[0];
+    emit a->cutExposure(cut);
+    EXPECT_EQ(HDRBatchWindow::s_pCurrentlyCutBatchExposure, a);
+    EXPECT_EQ(HDRBatchWindow::s_pCurrentlyCutExposureLabel, cut);
+    EXPECT_FALSE(cut->isEnabled());
+    // b is full (a series holds one picture): the picture stays in a.
+    emit b->pasteExposure();
+    EXPECT_EQ(a->m_pExposureSeries->GetCount(), 1);
+    EXPECT_EQ(b->m_pExposureSeries->GetCount(), 1);
+    EXPECT_TRUE(cut->isEnabled());
+    EXPECT_EQ(HDRBatchWindow::s_pCurrentlyCutBatchExposure, nullptr);
+    EXPECT_EQ(HDRBatchWindow::s_pCurrentlyCutExposureLabel, nullptr);
+    EXPECT_EQ(B().m_pImagesGroup->title(), QStringLiteral("Bilder: 2"));
+    // Nothing cut: a paste changes nothing.
+    emit b->pasteExposure();
+    EXPECT_EQ(a->m_pExposureSeries->GetCount(), 1);
+
+    // b's picture moves into a series of its own, at the top of the list.
+    emit b->createNewSeries(b->m_aExposureLabels[0]);
+    ASSERT_EQ(B().m_aSeriesWidgets.size(), 3);
+    HDRBatchExposureWidget *c = B().m_aSeriesWidgets[2];
+    EXPECT_EQ(c->m_pExposureSeries->GetCount(), 1);
+    EXPECT_EQ(c->title(), QStringLiteral("b_jpg"));
+    EXPECT_TRUE(c->m_bLoadingDone);
+    EXPECT_EQ(b->m_pExposureSeries->GetCount(), 0);
+    EXPECT_EQ(B().m_pImagesGroup->title(), QStringLiteral("Bilder: 3"));
+
+    // A thumbnail of another series, or beyond the pictures, removes nothing.
+    emit a->removeExposure(c->m_aExposureLabels[0]);
+    emit a->removeExposure(a->m_aExposureLabels[4]);
+    EXPECT_EQ(a->m_pExposureSeries->GetCount(), 1);
+    // Removing the only picture takes the series out of the list.
+    emit c->removeExposure(c->m_aExposureLabels[0]);
+    EXPECT_TRUE(c->isHidden());
+    EXPECT_EQ(B().m_pImagesGroup->title(), QStringLiteral("Bilder: 2"));
+
+    // The dormant list commands: all off, all on, one-picture series out.
+    B().allInactiveClicked();
+    EXPECT_FALSE(a->isChecked());
+    B().allActiveClicked();
+    EXPECT_TRUE(a->isChecked());
+    B().onepicSeriesClicked();
+    EXPECT_TRUE(a->isHidden());
+    EXPECT_FALSE(b->isHidden()); // it holds no picture
+}
