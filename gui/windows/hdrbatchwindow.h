@@ -64,6 +64,8 @@ public:
     static constexpr int BROWSER_LIST_MIN_HEIGHT = 415;
     static constexpr int BATCH_LIST_SPACING = 12;
     static constexpr int BROWSER_LIST_SPACING = 19;
+    // Room left on the screen for the window's title bar.
+    static constexpr int TITLE_BAR_ALLOWANCE = 40;
     static constexpr int PRESET_VISIBLE_ITEMS = 15;
     // Index of "Einzelbilder" in the grouping combo box, of "Jpeg 8-Bit" in the formats.
     static constexpr int SINGLE_PICTURE_GROUPING = 1;
@@ -110,8 +112,12 @@ public:
     // Called with m_Mutex held.
     void startBatchProcess();
 
-    // The main window's width, which sets the list's height; tests replace it.
+    // The main window's width, which sets the list's height, and the height
+    // of the screen the window has to fit on (0: no limit); tests replace them.
     static std::function<int()> s_MainWindowWidth;
+    static std::function<int()> s_ScreenHeight;
+    // The list's height for the mode, from the main window's width, but no
+    // taller than lets the whole window fit on the screen.
     int ListHeight() const;
 
 public slots:
