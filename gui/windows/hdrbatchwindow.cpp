@@ -143,6 +143,12 @@ HDRBatchWindow::HDRBatchWindow(QWidget *parent, HDROperatorDockWidget *operators
 
     if (g_pRAWDevelopment)
         connect(g_pRAWDevelopment, &HDRRAWDevelopmentWindow::closed, this, &HDRBatchWindow::rawDevelopmentClosed);
+    m_TypedPathTimer.setSingleShot(true);
+    m_TypedPathTimer.setInterval(TYPED_PATH_DELAY_MS);
+    connect(&m_TypedPathTimer, &QTimer::timeout, this, [this] {
+        m_pSourcePathEdit->setModified(false);
+        pathChanged(m_pSourcePathEdit->text());
+    });
 
     s_pPreviewLabel = new QLabel(this);
     s_pPreviewLabel->setFixedSize(1, 1);
@@ -684,6 +690,11 @@ void HDRBatchWindow::selectTarget()
 
 void HDRBatchWindow::pathChanged(const QString &)
 {
+    if (m_pSourcePathEdit->isModified()) {
+        m_TypedPathTimer.start();
+        return;
+    }
+    m_TypedPathTimer.stop();
     const QString text = m_pSourcePathEdit->text();
     const QFileInfo info(text);
     if (text.isEmpty() || info.isRelative() || !info.isDir()) {

@@ -15,6 +15,7 @@
 
 #include <QList>
 #include <QRecursiveMutex>
+#include <QTimer>
 #include <QString>
 #include <QVarLengthArray>
 #include <QVector>
@@ -227,6 +228,10 @@ public:
     int m_iWindowMode = 0;
     // The engine and dock settings of the last showing wait to be put back.
     bool m_bSettingsSaved = false;
+    // A typed source path is taken once typing pauses, so that the folders
+    // on the way to it ("/" first) are not scanned.
+    QTimer m_TypedPathTimer;
+    static constexpr int TYPED_PATH_DELAY_MS = 800;
 
 protected:
     void closeEvent(QCloseEvent *event) override;

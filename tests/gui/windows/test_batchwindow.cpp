@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDeadlineTimer>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -426,4 +427,22 @@ TEST_F(BatchWindowAlone, PicturesMoveBetweenSeriesByTheCommandsNoMenuOffers)
     B().onepicSeriesClicked();
     EXPECT_TRUE(a->isHidden());
     EXPECT_FALSE(b->isHidden()); // it holds no picture
+}
+
+TEST_F(BatchWindowAlone, ATypedSourceFolderIsTakenWhenTypingPauses)
+{
+    B().show();
+    B().m_pSourcePathEdit->setFocus();
+    // "/" on the way to the folder is not scanned.
+    QTest::keyClicks(B().m_pSourcePathEdit, m_Dir.path());
+    EXPECT_TRUE(B().m_sSourceFolder.isEmpty());
+    QDeadlineTimer deadline(10000);
+    while (B().m_sSourceFolder.isEmpty() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    EXPECT_EQ(B().m_sSourceFolder, m_Dir.path());
+    // A folder set by the program (the dialog, a dropped folder) is taken at once.
+    B().m_pSourcePathEdit->setText(QString());
+    EXPECT_TRUE(B().m_sSourceFolder.isEmpty());
+    B().m_pSourcePathEdit->setText(m_Dir.path());
+    EXPECT_EQ(B().m_sSourceFolder, m_Dir.path());
 }
