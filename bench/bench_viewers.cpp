@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -57,21 +58,30 @@ const std::vector<int16_t> &ManualWeights()
     return weights;
 }
 
-// Threads from the benchmark's argument; the yaw turns a little each frame as the tour does.
+// Threads from the benchmark's argument; the yaw turns a little each frame as
+// the tour does, over the same 32 views whatever the number of frames, so
+// that every thread count draws the same frames (a yaw growing without end
+// would bring the seam, drawn per pixel, only into the longer runs).
 void BM_PanoramaFrame(benchmark::State &state)
 {
     MP_UI_SetIdealThreadCount(static_cast<int>(state.range(0)));
     std::vector<uint32_t> view(static_cast<size_t>(kPanoramaWidth) * kPanoramaHeight);
-    float yaw = 0.0f;
+    constexpr int kViews = 32;
+    int frame = 0;
     benchmark::DoNotOptimize(First().data()); // made before the clock runs
+    // The processor time of every thread: against one thread's, what the
+    // split itself costs, whatever share of the machine the run gets.
+    const std::clock_t work0 = std::clock();
     for (auto _ : state) {
+        const float yaw = 0.01f * static_cast<float>(frame++ % kViews);
         MP_MT_CalcPanoramaView(kPanoramaWidth, kPanoramaHeight, kPanoramaWidth, kWidth, kHeight, First().data(), yaw,
                                0.3f, 1.0f, view.data());
-        yaw += 0.01f;
         benchmark::DoNotOptimize(view.data());
     }
+    state.counters["all threads ms"] = benchmark::Counter(
+        1000.0 * static_cast<double>(std::clock() - work0) / CLOCKS_PER_SEC / static_cast<double>(state.iterations()));
 }
-BENCHMARK(BM_PanoramaFrame)->ArgName("threads")->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PanoramaFrame)->ArgName("threads")->Arg(1)->Arg(6)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PanoramaZoomFloor(benchmark::State &state)
 {

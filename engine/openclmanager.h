@@ -242,7 +242,9 @@ public:
     int32_t keptInputIndex() const { return m_iBufferIn; }
     int32_t keptOutputIndex() const { return m_iBufferOut; }
     // Whether the kept buffers hold a result the host has not read back.
-    bool keepsResultOnDevice() const { return m_pBuffer[m_iBufferIn] != nullptr; }
+    bool keepsResultOnDevice() const { return m_bKeptResult; }
+    // How many kept buffers the whole-picture runs have made so far.
+    int64_t keptBuffersMade() const { return m_iKeptBuffersMade; }
 
     // Event lists: nothing fills them.
     cl_event *getWriteEventList() { return nullptr; }
@@ -295,7 +297,7 @@ private:
                              int32_t category, float progressstart, float progressdelta);
     // A result left on the device by an earlier run is read back into the
     // picture before the host works on it (same size only), then the kept
-    // buffers are released.
+    // buffers are released (a failed device run gave them up).
     void takeBackKeptResult(uint16_t *picture, uint32_t width, uint32_t height,
                             uint32_t bytesPerPixel);
     void releaseKeptBuffers();
@@ -352,6 +354,9 @@ private:
     uint32_t m_iKeptWidth = 0;
     uint32_t m_iKeptHeight = 0;
     int32_t m_iKeptMode = 0;
+    // The kept input buffer holds the last run's result, not read back yet.
+    bool m_bKeptResult = false;
+    int64_t m_iKeptBuffersMade = 0;
     QVarLengthArray<cl_event, 256> m_writeEventList;
     QVarLengthArray<cl_event, 256> m_kernelEventList;
 };

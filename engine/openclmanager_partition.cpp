@@ -77,14 +77,17 @@ void OpenCLManager::releaseKeptBuffers()
     }
     m_iKeptWidth = 0;
     m_iKeptHeight = 0;
+    m_bKeptResult = false;
 }
 
 void OpenCLManager::takeBackKeptResult(uint16_t *picture, uint32_t width, uint32_t height,
                                        uint32_t bytesPerPixel)
 {
     cl_mem kept = m_pBuffer[m_iBufferIn];
-    if (kept == nullptr)
+    if (kept == nullptr || !m_bKeptResult) {
+        releaseKeptBuffers();
         return;
+    }
     const size_t bytes = pictureBytes(width, height, bytesPerPixel);
     const cl_command_queue queue = deviceObjects(m_iKeptMode).queue;
     if (picture && width == m_iKeptWidth && height == m_iKeptHeight && bytes == m_iBufferBytes[m_iBufferIn]) {
@@ -407,16 +410,17 @@ int32_t OpenCLManager::runDeviceFull(const char *name, uint32_t width, uint32_t 
     if ((m_pBuffer[m_iBufferIn] && (m_iBufferBytes[m_iBufferIn] != inBytes || m_iKeptMode != mode))
         || (m_pBuffer[m_iBufferOut] && (m_iBufferBytes[m_iBufferOut] != outBytes || m_iKeptMode != mode)))
         releaseKeptBuffers();
-    // A new input buffer holds no picture yet: it is always written.
-    bool upload = writeInput;
-    if (m_pBuffer[m_iBufferIn] == nullptr) {
-        m_pBuffer[m_iBufferIn] = createBuffer(device.context, CL_MEM_READ_WRITE, inBytes, &status);
-        m_iBufferBytes[m_iBufferIn] = m_pBuffer[m_iBufferIn] ? inBytes : 0;
-        upload = true;
-    }
-    if (m_pBuffer[m_iBufferOut] == nullptr) {
-        m_pBuffer[m_iBufferOut] = createBuffer(device.context, CL_MEM_READ_WRITE, outBytes, &status);
-        m_iBufferBytes[m_iBufferOut] = m_pBuffer[m_iBufferOut] ? outBytes : 0;
+    // The input is written unless it is the result the last run left on the
+    // device; a buffer made now holds nothing either.
+    bool upload = writeInput || !m_bKeptResult;
+    for (const int32_t role : {m_iBufferIn, m_iBufferOut}) {
+        if (m_pBuffer[role] != nullptr)
+            continue;
+        const size_t bytes = role == m_iBufferIn ? inBytes : outBytes;
+        m_pBuffer[role] = createBuffer(device.context, CL_MEM_READ_WRITE, bytes, &status);
+        m_iBufferBytes[role] = m_pBuffer[role] ? bytes : 0;
+        ++m_iKeptBuffersMade;
+        upload = upload || role == m_iBufferIn;
     }
     m_iKeptMode = mode;
     m_iKeptWidth = width;
@@ -459,9 +463,13 @@ int32_t OpenCLManager::runDeviceFull(const char *name, uint32_t width, uint32_t 
         // as the next output.
         m_iBufferIn = (m_iBufferIn + 1) % 2;
         m_iBufferOut = (m_iBufferOut + 1) % 2;
-    } else if (status == 0 || writeInput) {
-        // Read back, cancelled (the output is no picture), or failed with the
-        // picture on the host.
+        m_bKeptResult = true;
+    } else if (status == 0) {
+        // Read back, or cancelled (the output is no picture): the buffers stay
+        // for the next run of this size, which uploads its input.
+        m_bKeptResult = false;
+    } else if (writeInput || !m_bKeptResult) {
+        // Failed with the picture on the host: the next run starts afresh.
         releaseKeptBuffers();
     }
     // Otherwise the run failed on a picture that lives on the device: the

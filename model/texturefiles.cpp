@@ -82,13 +82,14 @@ void CTextureFiles::Read(const QString &path, int slot, int width, int height, i
     if (!pixels)
         return;
     const size_t size = static_cast<size_t>(width) * height * bytesPerPixel;
-    // A missing or short file leaves black where it has no data.
-    std::memset(pixels, 0, size);
+    // Read straight into the slot: the start-up textures are about 100 MB,
+    // and a copy through a temporary block doubles that at every start.
+    qint64 got = 0;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    const QByteArray data = file.read(static_cast<qint64>(size));
-    std::memcpy(pixels, data.constData(), static_cast<size_t>(data.size()));
+    if (file.open(QIODevice::ReadOnly))
+        got = std::max<qint64>(0, file.read(reinterpret_cast<char *>(pixels), static_cast<qint64>(size)));
+    // A missing or short file leaves black where it has no data.
+    std::memset(reinterpret_cast<char *>(pixels) + got, 0, size - static_cast<size_t>(got));
 }
 
 void CTextureFiles::LoadOnFirstUse(int slot)

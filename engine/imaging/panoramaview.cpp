@@ -7,6 +7,7 @@
 #include "engine/kernelthreads.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace {
@@ -46,6 +47,11 @@ struct SPanoramaArgs
     const uint16_t *panorama = nullptr;
     SVec corner[4]; // rotated: top-left, top-right, bottom-left, bottom-right
     uint32_t *output = nullptr;
+    int strips = 0; // whole strips of 16 rows in the output
+    // The next strip a worker takes: strips cost very different amounts (the
+    // rows looking down or up read far more of the panorama), so fixed bands
+    // would leave most workers waiting for the heaviest one.
+    std::atomic<int> nextStrip{0};
 };
 
 SVec rotate(SVec p, float yaw, float pitch)
@@ -173,21 +179,19 @@ void drawStrip(const SPanoramaArgs &a, int y0)
     }
 }
 
-int roundedDown(int v)
-{
-    return v / kBlock * kBlock;
-}
-
 } // namespace
 
 void MP_task_CalcPanoramaView(TaskFuncParams params)
 {
-    const auto &a = *static_cast<const SPanoramaArgs *>(params.shared);
+    auto &a = *static_cast<SPanoramaArgs *>(params.shared);
     if (!a.output || !a.panorama || a.outputWidth <= 0 || a.outputHeight <= 0 || a.width <= 0 ||
         a.height <= 0)
         return;
-    for (int y0 = params.y0; y0 + kBlock <= params.y1; y0 += kBlock)
-        drawStrip(a, y0);
+    for (int strip = a.nextStrip.fetch_add(1); strip < a.strips; strip = a.nextStrip.fetch_add(1)) {
+        if (MP_UI_GetIsCalculatingCancelRequest() != 0)
+            return;
+        drawStrip(a, strip * kBlock);
+    }
 }
 
 void MP_MT_CalcPanoramaView(int outputWidth, int outputHeight, int outputPitch, int width,
@@ -210,19 +214,13 @@ void MP_MT_CalcPanoramaView(int outputWidth, int outputHeight, int outputPitch, 
                            {hw, hh, kPlaneDepth}};
     for (int k = 0; k < 4; ++k)
         a.corner[k] = rotate(plane[k], yaw, pitch);
+    a.strips = outputHeight / kBlock;
     MP_EngineLock lock;
     TaskFuncParams params;
     params.shared = &a;
-    const int bands = std::max(1, MP_idealThreadCount);
-    int start = 0;
-    for (int k = 1; k <= bands; ++k) {
-        const int end = roundedDown(MP_BandEnd(k, bands, outputHeight));
-        if (end <= start)
-            continue;
-        params.y0 = start;
-        params.y1 = end;
+    params.y1 = a.strips * kBlock;
+    const int workers = std::clamp(MP_idealThreadCount, 1, std::max(a.strips, 1));
+    for (int k = 0; k < workers; ++k)
         C_AddTask(MP_task_CalcPanoramaView, params);
-        start = end;
-    }
     C_WaitTasks();
 }

@@ -153,9 +153,14 @@ public:
     void LoadAllLinkIniInformation();
     void updateWindowTitle();
 
-    // Family applications (result export).
+    // Family applications and hand-over (hdrmainwindow_handover.cpp).
     void LoadAllQuendraIniInformation();
     void LoadSelectedQuendraVersionFromIni();
+    // "Selected" of "selectedexternal.ini": the combo box's current entry.
+    void SaveSelectedQuendraVersionToIni();
+    // Starts the program the identifier names with the files; warns when it
+    // cannot be started.
+    void startExternalProgram(QString bundleId, QStringList files);
 
     // Window state.
     void restoreDefaultWindowState();
@@ -465,6 +470,8 @@ public slots:
     // an empty name asks for one. No command offers them.
     void exportExposureSeries(QString name = QString());
     void createExposureSeries(QString name = QString());
+    // The result as "<name>.tiff" into the hand-over folder, then opened with the program.
+    void saveResultImageAndSendTo(QString bundleId);
     void setUndo();
     void getUndo();
     void postProcessing();
@@ -553,6 +560,9 @@ private:
     // A command of the window: its theme icon and text, its triggered() to slot.
     QAction *createAction(const char *iconName, const QString &text, void (HDRMainWindow::*slot)());
     void SetImageActionsEnabled(bool enabled);
+    // The shown result as a pixmap, made through the engine's scratch buffer;
+    // null without a result or without the buffer.
+    QPixmap ResultPixmapForPrint();
     // The exposure-stage picture in the histogram dock's size.
     void DrawExposureHistogram(IExposure *picture);
     // The picture of the HDR view's histogram: the selected one, else the merged result.

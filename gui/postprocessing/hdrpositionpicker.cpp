@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <vector>
 
 // Six points each; the rest of the 128 points stay (0, 0).
@@ -111,7 +112,53 @@ void storeChannels(float *values, int r, int g, int b)
     values[2] = static_cast<float>(b) / 255.0f;
 }
 
+// A stand-in page with the size hints of the curve boxes.
+class CRoomWidget : public QWidget
+{
+public:
+    CRoomWidget(QSize hint, QSize minimumHint) : m_Hint(hint), m_MinimumHint(minimumHint) {}
+    QSize sizeHint() const override { return m_Hint; }
+    QSize minimumSizeHint() const override { return m_MinimumHint; }
+
+private:
+    QSize m_Hint;
+    QSize m_MinimumHint;
+};
+
 } // namespace
+
+QComboBox *HDRPositionPicker::NewCurveBox(const char *const (&texts)[11])
+{
+    auto *box = new QComboBox();
+    for (const char *text : texts)
+        box->addItem(tr(text));
+    box->setMaxVisibleItems(11);
+    return box;
+}
+
+const HDRPositionPicker::SCurveBoxRoom &HDRPositionPicker::CurveBoxRoom()
+{
+    // Measured on a pair of real boxes among this picker's children, once for
+    // each style context: the style sheets of the ancestors and the font.
+    QString context = font().key();
+    for (const QWidget *w = this; w; w = w->parentWidget())
+        context += QLatin1Char('\n') + w->styleSheet();
+    static std::map<QString, SCurveBoxRoom> s_Rooms;
+    const auto found = s_Rooms.find(context);
+    if (found != s_Rooms.end())
+        return found->second;
+    QComboBox *gradation = NewCurveBox(GRADATION_TEXTS);
+    QComboBox *effect = NewCurveBox(EFFECT_TEXTS);
+    m_pControlStack->addWidget(gradation);
+    m_pControlStack->addWidget(effect);
+    gradation->ensurePolished();
+    effect->ensurePolished();
+    const SCurveBoxRoom room{gradation->sizeHint().expandedTo(effect->sizeHint()),
+                             gradation->minimumSizeHint().expandedTo(effect->minimumSizeHint())};
+    delete gradation;
+    delete effect;
+    return s_Rooms.emplace(context, room).first->second;
+}
 
 HDRPositionPicker::HDRPositionPicker(EMode mode, const QString &title, QWidget *parent)
     : QWidget(parent)
@@ -168,20 +215,24 @@ HDRPositionPicker::HDRPositionPicker(EMode mode, const QString &title, QWidget *
     }
     m_pControlStack->addWidget(m_pFirstPage);
 
-    m_pGradationBox = new QComboBox();
-    m_pEffectBox = new QComboBox();
-    for (int i = 0; i < 11; ++i) {
-        m_pGradationBox->addItem(tr(GRADATION_TEXTS[i]));
-        m_pEffectBox->addItem(tr(EFFECT_TEXTS[i]));
-    }
     int stackWidth = CONTROL_STACK_WIDTH;
-    for (QComboBox *box : {m_pGradationBox, m_pEffectBox}) {
-        box->setMaxVisibleItems(11);
-        connect(box, &QComboBox::currentIndexChanged, this, &HDRPositionPicker::comboBoxIndexChanged);
-        m_pControlStack->addWidget(box);
-        // Room for the longest curve name in this font and style.
-        box->ensurePolished();
-        stackWidth = std::max(stackWidth, box->sizeHint().width());
+    if (mode == eSpline) {
+        m_pGradationBox = NewCurveBox(GRADATION_TEXTS);
+        m_pEffectBox = NewCurveBox(EFFECT_TEXTS);
+        for (QComboBox *box : {m_pGradationBox, m_pEffectBox}) {
+            connect(box, &QComboBox::currentIndexChanged, this, &HDRPositionPicker::comboBoxIndexChanged);
+            m_pControlStack->addWidget(box);
+            // Room for the longest curve name in this font and style.
+            box->ensurePolished();
+            stackWidth = std::max(stackWidth, box->sizeHint().width());
+        }
+    } else {
+        // The dock holds hundreds of pickers and only curve pickers show the
+        // curve boxes: the others keep the room the boxes would take, so
+        // every picker lays out alike, without building two boxes each.
+        const SCurveBoxRoom &room = CurveBoxRoom();
+        m_pControlStack->addWidget(new CRoomWidget(room.m_Hint, room.m_MinimumHint));
+        stackWidth = std::max(stackWidth, room.m_Hint.width());
     }
     m_pControlStack->setMaximumWidth(stackWidth);
 

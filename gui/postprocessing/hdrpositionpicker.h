@@ -144,6 +144,13 @@ private:
     QPushButton *m_pPipetteButton = nullptr;
     QLabel *m_apLabel[3] = {};
     QSpinBox *m_apSpinBox[3] = {};
+    struct SCurveBoxRoom
+    {
+        QSize m_Hint;
+        QSize m_MinimumHint;
+    };
+    static QComboBox *NewCurveBox(const char *const (&texts)[11]);
+    const SCurveBoxRoom &CurveBoxRoom();
     QComboBox *m_pGradationBox = nullptr;
     QComboBox *m_pEffectBox = nullptr;
     HDRPositionPickerLabel *m_pBox = nullptr;

@@ -46,6 +46,10 @@ HDRExposureLabel *HDRBatchWindow::s_pCurrentlyCutExposureLabel = nullptr;
 std::function<int()> HDRBatchWindow::s_MainWindowWidth = [] {
     return g_pMainWindowHost ? g_pMainWindowHost->MainWindowGeometry().width() : 0;
 };
+std::function<int()> HDRBatchWindow::s_ScreenHeight = [] {
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry().height() : 0;
+};
 
 namespace {
 
@@ -139,6 +143,12 @@ HDRBatchWindow::HDRBatchWindow(QWidget *parent, HDROperatorDockWidget *operators
 
     if (g_pRAWDevelopment)
         connect(g_pRAWDevelopment, &HDRRAWDevelopmentWindow::closed, this, &HDRBatchWindow::rawDevelopmentClosed);
+    m_TypedPathTimer.setSingleShot(true);
+    m_TypedPathTimer.setInterval(TYPED_PATH_DELAY_MS);
+    connect(&m_TypedPathTimer, &QTimer::timeout, this, [this] {
+        m_pSourcePathEdit->setModified(false);
+        pathChanged(m_pSourcePathEdit->text());
+    });
 
     s_pPreviewLabel = new QLabel(this);
     s_pPreviewLabel->setFixedSize(1, 1);
@@ -332,9 +342,16 @@ void HDRBatchWindow::BuildButtonRow(QLayout *column)
 int HDRBatchWindow::ListHeight() const
 {
     const int width = s_MainWindowWidth ? s_MainWindowWidth() : 0;
-    if (m_iWindowMode == 0)
-        return std::max(width - BATCH_LIST_MARGIN, BATCH_LIST_MIN_HEIGHT);
-    return std::max(width - BROWSER_LIST_MARGIN, BROWSER_LIST_MIN_HEIGHT);
+    const bool batch = m_iWindowMode == 0;
+    const int minimum = batch ? BATCH_LIST_MIN_HEIGHT : BROWSER_LIST_MIN_HEIGHT;
+    int height = std::max(width - (batch ? BATCH_LIST_MARGIN : BROWSER_LIST_MARGIN), minimum);
+    // A wide main window would push the buttons off the screen.
+    const int screen = s_ScreenHeight ? s_ScreenHeight() : 0;
+    if (screen > 0) {
+        const int rest = sizeHint().height() - m_pScrollArea->maximumHeight() + TITLE_BAR_ALLOWANCE;
+        height = std::max(std::min(height, screen - rest), minimum);
+    }
+    return height;
 }
 
 void HDRBatchWindow::setWindowMode(int mode)
@@ -348,6 +365,11 @@ void HDRBatchWindow::setWindowMode(int mode)
                             static_cast<QWidget *>(m_pCancelButton), static_cast<QWidget *>(m_pStartButton)})
         widget->setVisible(batch);
     m_pCloseBrowserButton->setVisible(!batch);
+    // The window's height without the list is measured with the mode's controls.
+    for (QLayout *layout : findChildren<QLayout *>())
+        layout->invalidate();
+    for (QGroupBox *group : findChildren<QGroupBox *>())
+        group->updateGeometry();
     m_pScrollArea->setFixedHeight(ListHeight());
     m_pSeriesLayout->setSpacing(batch ? BATCH_LIST_SPACING : BROWSER_LIST_SPACING);
 }
@@ -668,6 +690,11 @@ void HDRBatchWindow::selectTarget()
 
 void HDRBatchWindow::pathChanged(const QString &)
 {
+    if (m_pSourcePathEdit->isModified()) {
+        m_TypedPathTimer.start();
+        return;
+    }
+    m_TypedPathTimer.stop();
     const QString text = m_pSourcePathEdit->text();
     const QFileInfo info(text);
     if (text.isEmpty() || info.isRelative() || !info.isDir()) {

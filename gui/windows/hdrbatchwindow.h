@@ -15,6 +15,7 @@
 
 #include <QList>
 #include <QRecursiveMutex>
+#include <QTimer>
 #include <QString>
 #include <QVarLengthArray>
 #include <QVector>
@@ -64,6 +65,8 @@ public:
     static constexpr int BROWSER_LIST_MIN_HEIGHT = 415;
     static constexpr int BATCH_LIST_SPACING = 12;
     static constexpr int BROWSER_LIST_SPACING = 19;
+    // Room left on the screen for the window's title bar.
+    static constexpr int TITLE_BAR_ALLOWANCE = 40;
     static constexpr int PRESET_VISIBLE_ITEMS = 15;
     // Index of "Einzelbilder" in the grouping combo box, of "Jpeg 8-Bit" in the formats.
     static constexpr int SINGLE_PICTURE_GROUPING = 1;
@@ -110,8 +113,12 @@ public:
     // Called with m_Mutex held.
     void startBatchProcess();
 
-    // The main window's width, which sets the list's height; tests replace it.
+    // The main window's width, which sets the list's height, and the height
+    // of the screen the window has to fit on (0: no limit); tests replace them.
     static std::function<int()> s_MainWindowWidth;
+    static std::function<int()> s_ScreenHeight;
+    // The list's height for the mode, from the main window's width, but no
+    // taller than lets the whole window fit on the screen.
     int ListHeight() const;
 
 public slots:
@@ -221,6 +228,10 @@ public:
     int m_iWindowMode = 0;
     // The engine and dock settings of the last showing wait to be put back.
     bool m_bSettingsSaved = false;
+    // A typed source path is taken once typing pauses, so that the folders
+    // on the way to it ("/" first) are not scanned.
+    QTimer m_TypedPathTimer;
+    static constexpr int TYPED_PATH_DELAY_MS = 800;
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -98,7 +98,8 @@ int HDRBatchWindow::MatchMode() const
 void HDRBatchWindow::startImageLoading()
 {
     stopImageLoading();
-    if (!CBatchScan::IsUsableFolder(m_sSourceFolder)) {
+    // An empty folder lists nothing; a relative or vanished one is not listed.
+    if (!m_sSourceFolder.isEmpty() && !CBatchScan::IsUsableFolder(m_sSourceFolder)) {
         m_pStatusLabel->setText(tr("Bitte gültigen Quell & Zielordner wählen..."));
         return;
     }
@@ -436,8 +437,10 @@ void HDRBatchWindow::progressCancelRequested()
 
 void HDRBatchWindow::batchProcessFinished()
 {
-    // A late end signal of an earlier run changes nothing.
-    if (sender() && sender() != m_pProcessThread)
+    // A late end signal of an earlier run changes nothing; re-sort mode calls
+    // this directly.
+    QObject *from = sender();
+    if (from && from != m_pProcessThread && qobject_cast<HDRBatchProcessThread *>(from))
         return;
     delete m_pProgressThread;
     m_pProgressThread = nullptr;

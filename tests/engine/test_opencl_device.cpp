@@ -560,13 +560,40 @@ TEST_F(DeviceTest, AChainThroughAKernelWithoutDeviceFormTakesThePictureBack)
 // A run of another size never reads the kept buffers of the last one.
 TEST_F(DeviceTest, KeptBuffersOfAnotherSizeAreMadeAgain)
 {
+    OpenCLManager *manager = OpenCLManager::getInstance();
     std::vector<uint16_t> small = noise(37, 23, 19);
     ASSERT_EQ(runKernel("MP_calcPixelNegative", 37, 23, small, baseRecord(), true, false), 0);
-    ASSERT_TRUE(OpenCLManager::getInstance()->keepsResultOnDevice());
+    ASSERT_TRUE(manager->keepsResultOnDevice());
+    const int64_t made = manager->keptBuffersMade();
     std::vector<uint16_t> larger = noise(41, 29, 20);
     const std::vector<uint16_t> expected = cpuResult("MP_calcPixelNegative", 41, 29, larger, baseRecord());
     ASSERT_EQ(runKernel("MP_calcPixelNegative", 41, 29, larger, baseRecord(), false, true), 0);
     EXPECT_EQ(larger, expected);
+    EXPECT_EQ(manager->keptBuffersMade(), made + 2);
+}
+
+// Runs that read their result back keep the two buffers for the next run of
+// the same size, and each such run uploads its own picture.
+TEST_F(DeviceTest, ReadBackRunsReuseTheKeptBuffersAndUploadTheirPicture)
+{
+    OpenCLManager *manager = OpenCLManager::getInstance();
+    std::vector<uint16_t> first = noise(37, 23, 23);
+    ASSERT_EQ(runKernel("MP_calcPixelNegative", 37, 23, first, baseRecord(), true, true), 0);
+    const int64_t made = manager->keptBuffersMade();
+    EXPECT_FALSE(manager->keepsResultOnDevice());
+    const struct
+    {
+        bool writeInput;
+        uint32_t seed;
+    } runs[] = {{true, 24}, {false, 25}, {true, 26}};
+    for (const auto &run : runs) {
+        std::vector<uint16_t> picture = noise(37, 23, run.seed);
+        const std::vector<uint16_t> expected = cpuResult("MP_calcPixelNegative", 37, 23, picture, baseRecord());
+        ASSERT_EQ(runKernel("MP_calcPixelNegative", 37, 23, picture, baseRecord(), run.writeInput, true), 0);
+        EXPECT_EQ(picture, expected) << "seed " << run.seed;
+        EXPECT_FALSE(manager->keepsResultOnDevice());
+    }
+    EXPECT_EQ(manager->keptBuffersMade(), made);
 }
 
 // Buffers beyond 2^31 bytes stay off the device: a trace line, then the CPU.

@@ -256,4 +256,19 @@ TEST_F(BatchRunInWindow, WhatTheScanDropsAStartWithoutPresetAndAReadOnlyTarget)
     EXPECT_TRUE(log.contains(locked + QStringLiteral("/eins_png.jpg"))) << log.toStdString();
     EXPECT_TRUE(log.contains(locked + QStringLiteral("/zwei_png.jpg"))) << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("2/2 abgeschlossen"))) << log.toStdString();
+
+    // Re-sort mode (no control shows it) moves each checked series' files
+    // into a folder named after the series and computes nothing.
+    const QString sorted = m_Dir.path() + QStringLiteral("/sortiert");
+    QDir().mkpath(sorted);
+    B().show();
+    ASSERT_TRUE(Scan(source));
+    B().m_pTargetPathEdit->setText(sorted);
+    B().m_pResortCheck->setChecked(true);
+    B().m_pStartButton->click();
+    ASSERT_TRUE(RunUntil([this] { return !B().m_pProgressThread && B().m_pSourcePathEdit->text().isEmpty(); }));
+    B().close();
+    EXPECT_TRUE(QDir(source).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(sorted + QStringLiteral("/eins_png/eins.png")));
+    EXPECT_TRUE(QFileInfo::exists(sorted + QStringLiteral("/zwei_png/zwei.png")));
 }

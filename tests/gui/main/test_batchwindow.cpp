@@ -20,12 +20,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QDeadlineTimer>
 #include <QPushButton>
 #include <QScrollArea>
 
 #include <FreeImage.h>
 
 #include <climits>
+#include <cstring>
 
 namespace {
 
@@ -63,6 +65,7 @@ protected:
             B().reject();
         B().clearBatchExposures();
         HDRBatchWindow::s_MainWindowWidth = m_DefaultWidth;
+        HDRBatchWindow::s_ScreenHeight = m_DefaultScreen;
         HDRBatchWindow::s_uiCurrentPPPresetIdx = 0;
         HDRDialogSeams::s_ExistingDirectory = nullptr;
         HDRDialogSeams::s_Exec = nullptr;
@@ -118,6 +121,7 @@ protected:
     static HDRMainWindow *s_pWindow;
     QTemporaryDir m_Dir;
     std::function<int()> m_DefaultWidth = HDRBatchWindow::s_MainWindowWidth;
+    std::function<int()> m_DefaultScreen = HDRBatchWindow::s_ScreenHeight;
 };
 
 testsupport::TempHome *BatchWindowTest::s_pHome = nullptr;
@@ -187,18 +191,38 @@ TEST_F(BatchWindowTest, ASeriesOpenedAsProjectBecomesTheDocument)
     EXPECT_TRUE(B().TakeSeriesToOpen().isEmpty());
 }
 
-TEST_F(BatchWindowTest, ScreenshotsOfBothModes)
+TEST_F(BatchWindowTest, ChoosingAFolderScansItAndScreenshotsOfBothModes)
 {
+    for (const char *name : {"IMG_0815.JPG", "IMG_0816.JPG", "scan.tif"})
+        Png(QString::fromLatin1(name), 640 + static_cast<int>(std::strlen(name)), 512);
+    Png(QStringLiteral("small.png")); // below 500 pixels: left out
+    int scans = 0;
+    HDRDialogSeams::s_ExistingDirectory = [this](QWidget *, const QString &, const QString &) { return m_Dir.path(); };
+    const auto scanned = [this, &scans] {
+        const QMetaObject::Connection counting =
+            QObject::connect(B().m_pSourcePathEdit, &QLineEdit::textChanged, [&scans](const QString &text) {
+            scans += text.isEmpty() ? 0 : 1;
+        });
+        B().selectSource();
+        QDeadlineTimer deadline(120000);
+        while ((B().m_bLoading || !B().m_bPreviewsDone) && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+        QObject::disconnect(counting);
+    };
     for (int mode : {0, 1}) {
+        HDRBatchWindow::s_MainWindowWidth = [] { return 1000; };
         B().setWindowMode(mode);
         B().show();
-        for (const char *name : {"IMG_0815.JPG", "IMG_0816.JPG", "scan"}) {
-            HDRBatchExposureWidget *widget = AddSeries(QString::fromLatin1(name));
-            widget->m_bLoadingDone = true;
-            widget->CalculatePreview(false);
-        }
+        // The same folder chosen twice is listed anew, from an empty list.
+        scanned();
+        scanned();
+        EXPECT_EQ(scans, 2 * (mode + 1));
+        ASSERT_EQ(B().m_aSeriesWidgets.size(), 3);
+        EXPECT_EQ(B().m_pImagesGroup->title(), QStringLiteral("Bilder: 3"));
+        EXPECT_EQ(B().m_aSeriesWidgets[0]->title(), QStringLiteral("IMG_0815_JPG"));
+        EXPECT_TRUE(B().m_aSeriesWidgets[2]->m_bLoadingDone);
         Screenshot(&B(), mode == 0 ? "batch_window.png" : "batch_browser.png");
-        B().clearBatchExposures();
         B().reject();
+        EXPECT_TRUE(B().m_aSeriesWidgets.isEmpty());
     }
 }

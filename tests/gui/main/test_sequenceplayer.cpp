@@ -16,6 +16,17 @@
 
 namespace {
 
+// Pixels of the label that are pure white: only the file name is drawn so.
+int WhitePixels(QWidget *label)
+{
+    const QImage shown = label->grab().toImage();
+    int count = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            count += shown.pixel(x, y) == qRgb(255, 255, 255) ? 1 : 0;
+    return count;
+}
+
 // A picture of one colour with even weights, at full and preview size.
 CExposure *Picture(uint16_t r, uint16_t g, uint16_t b, const QString &name)
 {
@@ -33,7 +44,7 @@ CExposure *Picture(uint16_t r, uint16_t g, uint16_t b, const QString &name)
         }
     std::fill_n(picture->m_pusWeightMap, 48 * 32, uint16_t(40000));
     std::fill_n(picture->m_pusPreviewWeightMap, 48 * 32, uint16_t(40000));
-    picture->m_strFileName = name;
+    picture->SetFilePath(QStringLiteral("/fotos/") + name);
     return picture;
 }
 
@@ -87,7 +98,11 @@ TEST_F(MainWindowTest, TheSequencePlayerPlaysASeriesAndShowsNothingForOnePicture
         player->m_apModeButtons[1]->click();
         EXPECT_EQ(player->m_PlayParam.m_eMode, SPlayParam::ePM_FORWARD);
         EXPECT_TRUE(player->m_pDefaultButton->isEnabled());
+        // The name of the picture shown, drawn over it while the pointer is in.
+        player->m_pImageLabel->OnShowFileName(false);
+        EXPECT_EQ(WhitePixels(player->m_pImageLabel), 0);
         player->m_pImageLabel->OnShowFileName(true);
+        EXPECT_GT(WhitePixels(player->m_pImageLabel), 20);
         Screenshot(player, "sequence_player.png");
         player->m_pCloseButton->click();
     });

@@ -13,9 +13,15 @@
 
 #include <QCheckBox>
 #include <QPushButton>
-#include <QTextBrowser>
+#include <QScrollBar>
 #include <QSettings>
+#include <QStyleOptionButton>
+#include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
+#include <QTranslator>
+#include <QWheelEvent>
+#include <QWindow>
 
 namespace {
 
@@ -35,6 +41,16 @@ public:
     }
     double m_dNow = 1000.0;
 };
+
+// One wheel notch (or delta) on a widget, with the buttons the application
+// holds at that moment.
+void Wheel(QWidget *target, int delta)
+{
+    const QPointF at(target->width() / 2.0, target->height() / 2.0);
+    QWheelEvent wheel(at, target->mapToGlobal(at), QPoint(), QPoint(0, delta), QApplication::mouseButtons(),
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &wheel);
+}
 
 class PanoramaViewer : public ::testing::Test
 {
@@ -96,6 +112,44 @@ TEST_F(PanoramaViewer, WheelAndDragSetZoomTargetAndSpeedsAndStopTheTour)
     m_View.m_fZoom = 4.0f; // speeds fall with the square root of the zoom
     m_View.cursorDrag(-150, 0);
     EXPECT_FLOAT_EQ(m_View.m_fYawSpeed, 0.01f);
+}
+
+// Mouse and wheel through the window system onto the view area: the press
+// point is the joystick's centre, the release keeps the speeds, and while the
+// left button is held the wheel does nothing.
+TEST_F(PanoramaViewer, TheMouseOnTheViewDragsAndTheWheelZoomsUnlessTheLeftButtonIsHeld)
+{
+    m_View.show();
+    m_View.m_pTimer->stop(); // no damping between the steps
+    QWindow *window = m_View.windowHandle();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    QWidget *viewport = m_View.m_pScrollArea->viewport();
+    const auto at = [&](int x, int y) { return viewport->mapTo(&m_View, QPoint(x, y)); };
+    m_View.m_fZoom = 1.0f;
+    m_View.m_pAutomaticButton->click();
+
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, at(100, 60));
+    EXPECT_EQ(m_View.m_pScrollArea->m_ptPress, QPoint(100, 60));
+    QTest::mouseMove(window, at(250, 60));
+    EXPECT_FLOAT_EQ(m_View.m_fYawSpeed, -0.02f); // 150 pixels right of the press point
+    EXPECT_FLOAT_EQ(m_View.m_fPitchSpeed, 0.0f);
+    EXPECT_FALSE(m_View.m_bAutomatic);
+    QTest::mouseMove(window, at(250, 135));
+    EXPECT_FLOAT_EQ(m_View.m_fPitchSpeed, 0.02f); // below the press point: looks down
+
+    ASSERT_TRUE(QApplication::mouseButtons() & Qt::LeftButton);
+    const float target = m_View.m_fZoomTarget;
+    Wheel(viewport, 120);
+    EXPECT_EQ(m_View.m_fZoomTarget, target);
+
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, at(250, 135));
+    EXPECT_FLOAT_EQ(m_View.m_fYawSpeed, -0.02f);
+    EXPECT_FLOAT_EQ(m_View.m_fPitchSpeed, 0.02f);
+    Wheel(viewport, 120);
+    EXPECT_FLOAT_EQ(m_View.m_fZoomTarget, 1.48f);
+    Wheel(viewport, -250);
+    EXPECT_FLOAT_EQ(m_View.m_fZoomTarget, HDRPanoramaView::ZOOM_MIN);
+    m_View.done(0);
 }
 
 TEST_F(PanoramaViewer, TicksMoveDampAndStopAtThePoles)
@@ -228,7 +282,6 @@ TEST_F(ViewersInWindow, OpeningThePanoramaViewerAboutAndBenchmarkCountsThem)
     float kernelTime = -1.0f;
     QTimer::singleShot(0, benchmark, [&] {
         kernelTime = benchmark->m_pViewLabel->m_fRenderTime;
-        Screenshot(benchmark, "benchmark_window.png");
         benchmark->m_pExitButton->click();
     });
     W().benchmarkAct->trigger();
@@ -320,4 +373,48 @@ TEST(BenchmarkWindow, TicksRecordPhasesRatesAndMarksAndLeaveTimingOutputOn)
     EXPECT_EQ(window.m_pTimer, nullptr);
     HDRViewerSeams::s_Clock = nullptr;
     CBenchmarkRun::s_Runner = nullptr;
+}
+
+// In either language, with every phase and the score shown, the results need
+// no scrolling and the button's caption is whole.
+TEST(BenchmarkWindow, EveryTextFitsInBothLanguages)
+{
+    const testsupport::TempHome home;
+    HDRViewerSeams::s_Clock = [n = 0.0]() mutable { return n += 50.0; };
+    const struct
+    {
+        const char *language;
+        const char *screenshot;
+    } languages[] = {{"de_DE", "benchmark_window_de.png"}, {"en_GB", "benchmark_window.png"}};
+    for (const auto &l : languages) {
+        QTranslator translator;
+        ASSERT_TRUE(translator.load(QStringLiteral("hdrquendra_") + QLatin1String(l.language),
+                                    PL_ContentsFolder() + QStringLiteral("/translations/")));
+        QCoreApplication::installTranslator(&translator);
+        {
+            HDRBenchmarkWindow window(nullptr);
+            window.show(); // one real tick of the first phase
+            window.m_pTimer->stop();
+            for (int phase = 1; phase <= CBenchmarkRun::PHASES; ++phase)
+                window.m_Run.Tally(CBenchmarkRun::PHASE_MS * phase - 5000.0, 50.0f);
+            window.m_dElapsed = CBenchmarkRun::PHASES * CBenchmarkRun::PHASE_MS + 100.0;
+            window.SetText();
+            QApplication::processEvents();
+            const QTextBrowser *browser = window.m_pTextBrowser;
+            EXPECT_FALSE(browser->toPlainText().contains(QStringLiteral("VERSION_"))) << l.language;
+            EXPECT_LE(browser->document()->size().height(), browser->viewport()->height()) << l.language;
+            EXPECT_FALSE(browser->verticalScrollBar()->isVisible()) << l.language;
+            const QPushButton *exit = window.m_pExitButton;
+            QStyleOptionButton option;
+            option.initFrom(exit);
+            option.text = exit->text();
+            const QSize needed = exit->style()->sizeFromContents(
+                QStyle::CT_PushButton, &option, exit->fontMetrics().size(Qt::TextShowMnemonic, exit->text()), exit);
+            EXPECT_LE(needed.width(), exit->width()) << l.language << " " << exit->text().toStdString();
+            Screenshot(&window, l.screenshot);
+            window.done(0);
+        }
+        QCoreApplication::removeTranslator(&translator);
+    }
+    HDRViewerSeams::s_Clock = nullptr;
 }

@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDeadlineTimer>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -61,6 +62,7 @@ protected:
     {
         m_pWindow.reset();
         HDRBatchWindow::s_MainWindowWidth = m_DefaultWidth;
+        HDRBatchWindow::s_ScreenHeight = m_DefaultScreen;
         HDRBatchWindow::s_uiCurrentPPPresetIdx = 0;
         HDRDialogSeams::s_ExistingDirectory = nullptr;
         HDRDialogSeams::s_Exec = nullptr;
@@ -118,6 +120,7 @@ protected:
     std::unique_ptr<HDRBatchWindow> m_pWindow;
     QTemporaryDir m_Dir;
     std::function<int()> m_DefaultWidth = HDRBatchWindow::s_MainWindowWidth;
+    std::function<int()> m_DefaultScreen = HDRBatchWindow::s_ScreenHeight;
 };
 
 } // namespace
@@ -130,6 +133,7 @@ TEST_F(BatchWindowAlone, TheListHeightFollowsTheMainWindowWidthAndTheModeSwitche
         int mode;
         int height;
     };
+    HDRBatchWindow::s_ScreenHeight = [] { return 0; };
     for (const SCase c : {SCase{1000, 0, 460}, SCase{1000, 1, 600}, SCase{800, 0, 315}, SCase{800, 1, 415}}) {
         HDRBatchWindow::s_MainWindowWidth = [c] { return c.width; };
         B().setWindowMode(c.mode);
@@ -156,6 +160,25 @@ TEST_F(BatchWindowAlone, TheListHeightFollowsTheMainWindowWidthAndTheModeSwitche
     EXPECT_TRUE(B().m_pHDRPresetCombo->isHidden());
     EXPECT_TRUE(B().m_pPanoramaCheck->isHidden());
     EXPECT_TRUE(B().m_pOptimizerCheck->isHidden());
+}
+
+TEST_F(BatchWindowAlone, TheListStopsWhereTheWindowWouldLeaveTheScreen)
+{
+    // A main window 1920 wide on a 1080 high screen: 1380 and 1520 would
+    // push the buttons off the screen.
+    HDRBatchWindow::s_MainWindowWidth = [] { return 1920; };
+    HDRBatchWindow::s_ScreenHeight = [] { return 1080; };
+    for (int mode : {0, 1}) {
+        B().setWindowMode(mode);
+        const int list = B().m_pScrollArea->maximumHeight();
+        EXPECT_LT(list, 1920 - 540) << mode;
+        EXPECT_GE(list, mode == 0 ? 315 : 415);
+        EXPECT_LE(B().sizeHint().height() + HDRBatchWindow::TITLE_BAR_ALLOWANCE, 1080) << mode;
+    }
+    // A small screen keeps the minimum.
+    HDRBatchWindow::s_ScreenHeight = [] { return 500; };
+    B().setWindowMode(0);
+    EXPECT_EQ(B().m_pScrollArea->maximumHeight(), 315);
 }
 
 TEST_F(BatchWindowAlone, TheImagesTitleCountsTheShownSeries)
@@ -404,4 +427,22 @@ TEST_F(BatchWindowAlone, PicturesMoveBetweenSeriesByTheCommandsNoMenuOffers)
     B().onepicSeriesClicked();
     EXPECT_TRUE(a->isHidden());
     EXPECT_FALSE(b->isHidden()); // it holds no picture
+}
+
+TEST_F(BatchWindowAlone, ATypedSourceFolderIsTakenWhenTypingPauses)
+{
+    B().show();
+    B().m_pSourcePathEdit->setFocus();
+    // "/" on the way to the folder is not scanned.
+    QTest::keyClicks(B().m_pSourcePathEdit, m_Dir.path());
+    EXPECT_TRUE(B().m_sSourceFolder.isEmpty());
+    QDeadlineTimer deadline(10000);
+    while (B().m_sSourceFolder.isEmpty() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    EXPECT_EQ(B().m_sSourceFolder, m_Dir.path());
+    // A folder set by the program (the dialog, a dropped folder) is taken at once.
+    B().m_pSourcePathEdit->setText(QString());
+    EXPECT_TRUE(B().m_sSourceFolder.isEmpty());
+    B().m_pSourcePathEdit->setText(m_Dir.path());
+    EXPECT_EQ(B().m_sSourceFolder, m_Dir.path());
 }
