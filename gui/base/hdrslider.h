@@ -19,6 +19,9 @@ class _QSlider : public QSlider
 {
 public:
     explicit _QSlider(QWidget *parent);
+    // Held arrow keys step once per interval (milliseconds).
+    void SetKeyRepeatInterval(double ms) { m_dKeyRepeatInterval = ms; }
+    double KeyRepeatInterval() const { return m_dKeyRepeatInterval; }
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;

@@ -153,9 +153,14 @@ public:
     void LoadAllLinkIniInformation();
     void updateWindowTitle();
 
-    // Family applications (result export).
+    // Family applications and hand-over (hdrmainwindow_handover.cpp).
     void LoadAllQuendraIniInformation();
     void LoadSelectedQuendraVersionFromIni();
+    // "Selected" of "selectedexternal.ini": the combo box's current entry.
+    void SaveSelectedQuendraVersionToIni();
+    // Starts the program the identifier names with the files; warns when it
+    // cannot be started.
+    void startExternalProgram(QString bundleId, QStringList files);
 
     // Window state.
     void restoreDefaultWindowState();
@@ -192,6 +197,11 @@ public:
     // density, model size, height scale, base (0 shell, 1 hollow, 2 block),
     // edge fall-off, thickness. No command offers it.
     void ExportVrml(float density, float size, float heightScale, int baseMode, bool falloff, float thickness);
+    // One picture of the series as a TIFF for an image editor's layers: ".tif"
+    // 8 bits, ".tiff" 16 bits, with the weights as transparency unless index
+    // is 0 (the first picture, opaque); failures go to the progress window.
+    void ExportExposureFile(const QString &path, unsigned short *picture, unsigned short *automaticWeights,
+                            short *manualWeights, int width, int height, int index, const QString &metadataSource);
 
     // Window state, dialog folders, shortcuts and textures (hdrmainwindow_state.cpp).
     // The value of a key of "lastsaveformat.ini"; "" without the file or key.
@@ -455,6 +465,13 @@ public slots:
     void printResultImage();
     void sendResultImageToQuendra();
     void sendResultImageTo();
+    // The series' pictures, or three, five or nine exposures made from the
+    // result, as numbered TIFF files opened together in the external editor;
+    // an empty name asks for one. No command offers them.
+    void exportExposureSeries(QString name = QString());
+    void createExposureSeries(QString name = QString());
+    // The result as "<name>.tiff" into the hand-over folder, then opened with the program.
+    void saveResultImageAndSendTo(QString bundleId);
     void setUndo();
     void getUndo();
     void postProcessing();
@@ -543,6 +560,9 @@ private:
     // A command of the window: its theme icon and text, its triggered() to slot.
     QAction *createAction(const char *iconName, const QString &text, void (HDRMainWindow::*slot)());
     void SetImageActionsEnabled(bool enabled);
+    // The shown result as a pixmap, made through the engine's scratch buffer;
+    // null without a result or without the buffer.
+    QPixmap ResultPixmapForPrint();
     // The exposure-stage picture in the histogram dock's size.
     void DrawExposureHistogram(IExposure *picture);
     // The picture of the HDR view's histogram: the selected one, else the merged result.

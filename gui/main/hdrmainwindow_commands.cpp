@@ -1,6 +1,4 @@
-// Main window: the default layout, and the commands whose work belongs to
-// the export, texture and shortcut parts of the window.
-// Until those are built their commands do nothing.
+// Main window: the default layout and the command that restores it.
 #include "gui/main/hdrmainwindow.h"
 
 #include "gui/base/hdrinfodockwidget.h"
@@ -98,12 +96,3 @@ void HDRMainWindow::resetWindowState()
 {
     restoreDefaultWindowState();
 }
-
-
-// Result export and the family applications.
-void HDRMainWindow::printResultImage() {}
-void HDRMainWindow::sendResultImageToQuendra() {}
-void HDRMainWindow::sendResultImageTo() {}
-void HDRMainWindow::LoadAllQuendraIniInformation() {}
-void HDRMainWindow::LoadSelectedQuendraVersionFromIni() {}
-void HDRMainWindow::SelectedQuendraComboBoxChanged(int) {}

@@ -10,12 +10,16 @@
 #include "gui/base/hdrdialogs.h"
 #include "gui/base/hdrdialogseams.h"
 #include "gui/base/hdrprogresswindow.h"
+#include "gui/base/hdrstylesheet.h"
 #include "gui/main/hdroptionswindow.h"
 #include "gui/view/hdrcropwindow.h"
+#include "gui/view/hdrimagepreview.h"
 #include "model/depthexport.h"
 #include "model/exposure.h"
 #include "model/exposureseries.h"
+#include "model/exposureseriesexport.h"
 #include "model/motionjpegfilm.h"
+#include "model/options.h"
 #include "model/resultwriter.h"
 #include "model/webanimation.h"
 #include "platform/log.h"
@@ -26,7 +30,12 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSaveFile>
+#include <QScreen>
+#include <QToolButton>
 #include <QUrl>
 
 #include <cstring>
@@ -442,5 +451,211 @@ void HDRMainWindow::ExportVrml(float density, float size, float heightScale, int
     } else {
         HDRProgressThread::AddMessage(VRML_CATEGORY, CResultWriter::FileErrorText(worldPath), 2);
     }
+    progress.Quit();
+}
+
+// ---- Exposure series for the external editor ------------------------------------
+
+namespace {
+
+constexpr unsigned CREATE_CATEGORY = 18;
+constexpr int EXPOSURE_QUALITY = 100;
+
+QString SeriesText(const char *text)
+{
+    return QCoreApplication::translate("CExposureSeries", text);
+}
+
+// The name of the first file's series, asked for when none is given; empty
+// when the dialog was cancelled.
+QString ExposureSeriesName(HDRMainWindow &window, QString name)
+{
+    if (!name.isEmpty())
+        return name;
+    QString proposed = window.m_pExposureSeries->GetMergedFilename(100);
+    if (proposed.isEmpty())
+        proposed = Tr("MyImage");
+    QString selected = QStringLiteral("TIFF 16-Bit (*.tiff)");
+    name = HDRDialogSeams::GetSaveFileName(
+        &window, Tr("Belichtungsreihe exportieren"),
+        window.DialogStartFolder(HDROptionsWindow::PATH_RESULTS) + QLatin1Char('/') + proposed,
+        QStringLiteral("TIF 8-Bit (*.tif);;TIFF 16-Bit (*.tiff)"), &selected);
+    if (!name.isEmpty())
+        window.RememberDialogFolder(name, HDROptionsWindow::PATH_RESULTS);
+    return name;
+}
+
+// Preview mode left for the files' full size, and entered again when done.
+class CFullSizeForExport
+{
+public:
+    explicit CFullSizeForExport(HDRImagePreview *preview)
+        : m_pPreview(preview)
+    {
+        if (COptions::getInstance()->m_bPreviewMode && MP_UI_GetPreviewScalingFactor() < 1.0f) {
+            m_pPreview->PreviewModeButton()->toggle();
+            m_bSwitched = true;
+        }
+    }
+    ~CFullSizeForExport() { Restore(); }
+    void Restore()
+    {
+        if (m_bSwitched)
+            m_pPreview->PreviewModeButton()->toggle();
+        m_bSwitched = false;
+    }
+
+private:
+    HDRImagePreview *m_pPreview;
+    bool m_bSwitched = false;
+};
+
+// The exposure count the user chose; closing the box counts as five.
+exposureexport::EExposureChoice AskExposureCount()
+{
+    QMessageBox box(QMessageBox::Question, SeriesText("Belichtungsreihe erzeugen"),
+                    SeriesText("Belichtungsreihe erzeugen"));
+    box.setInformativeText(SeriesText("Wie viele Belichtungen soll die Belichtungsreihe beinhalten?"));
+    QPushButton *three = box.addButton(SeriesText("Drei (-2, 0 EV, +2)"), QMessageBox::ActionRole);
+    box.addButton(SeriesText("Fünf (-2 .. 0 EV .. +2)"), QMessageBox::ActionRole);
+    QPushButton *nine = box.addButton(SeriesText("Neun (-4 .. 0 EV .. +4)"), QMessageBox::ActionRole);
+    box.setStyleSheet(CStyleSheetEngine::Global().ReplaceStyleSheetCodes(QStringLiteral(
+        "QLabel { color: #STYLE_TEXTCOLOR; } QMessageBox { background-color: #STYLE_BACKGROUND; } QPushButton { "
+        "min-width:200px; min-height: 20px;  background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 "
+        "#STYLE_BACKGROUND+3, stop: 1 #STYLE_BACKGROUND+2); border: 1px solid qlineargradient(x1: 0, y1: 0, x2: 0, "
+        "y2: 1, stop: 0 #STYLE_BORDERCOLOR+1, stop: 1 #STYLE_BORDERCOLOR+3); border-radius: STYLE_BORDERRADIUS-1; "
+        "color: #STYLE_TEXTCOLOR+1; } QPushButton:hover { background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: "
+        "1, stop: 0 #STYLE_MAINCOLOR-2, stop: 1 #STYLE_MAINCOLOR-2); border-radius: STYLE_BORDERRADIUS-1; border: "
+        "1px solid #STYLE_MAINCOLOR+3; }")));
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QPoint centre = screen->geometry().center();
+        box.move(centre.x() - 50, centre.y() - 381);
+    }
+    HDRDialogSeams::Exec(box);
+    if (box.clickedButton() == three)
+        return exposureexport::EXPOSURES_THREE;
+    if (box.clickedButton() == nine)
+        return exposureexport::EXPOSURES_NINE;
+    return exposureexport::EXPOSURES_FIVE;
+}
+
+// A name whose ending no exposure file takes: the file error, nothing written.
+bool RefuseUnknownEnding(const QString &name, unsigned category)
+{
+    if (exposureexport::IsExposureFileName(name))
+        return false;
+    HDRProgressThread progress(1, 0u);
+    HDRProgressThread::OpenCategory(category, false);
+    HDRProgressThread::AddMessage(category, CResultWriter::FileErrorText(name), 2);
+    progress.Quit();
+    return true;
+}
+
+QString Native(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+} // namespace
+
+void HDRMainWindow::ExportExposureFile(const QString &path, unsigned short *picture, unsigned short *automaticWeights,
+                                       short *manualWeights, int width, int height, int index,
+                                       const QString &metadataSource)
+{
+    MP_ClearBuffer();
+    exposureexport::WriteExposureFile(path, picture, automaticWeights, manualWeights, width, height, index,
+                                      metadataSource);
+}
+
+void HDRMainWindow::exportExposureSeries(QString name)
+{
+    if (!m_pExposureSeries || m_pExposureSeries->m_vecExposures.isEmpty())
+        return;
+    name = ExposureSeriesName(*this, name);
+    if (name.isEmpty() || !m_pExposureSeries || RefuseUnknownEnding(name, SAVE_CATEGORY))
+        return;
+    CFullSizeForExport fullSize(m_pImagePreview);
+
+    HDRProgressThread progress(1, 0u);
+    HDRProgressThread::OpenCategory(SAVE_CATEGORY, false);
+    HDRProgressThread::AddMessage(SAVE_CATEGORY, Tr("Belichtungsreihe wird exportiert."), 0);
+    HDRProgressThread::SetTitle(ProgressTitle("Belichtungsreihe exportieren"));
+    HDRProgressThread::AddMessage(SAVE_CATEGORY, 0.0f);
+    const bool fullPictures = MP_UI_GetPreviewScalingFactor() < 1.0f;
+    const QString source = m_pExposureSeries->m_pMaster ? m_pExposureSeries->m_pMaster->m_strFilePath : QString();
+    const auto count = static_cast<int>(m_pExposureSeries->m_vecExposures.size());
+    QStringList files;
+    for (int k = 1; k <= count; ++k) {
+        CExposure *exposure = m_pExposureSeries->m_vecExposures[k - 1];
+        const QString path = exposureexport::ExposureFileName(name, k);
+        if (fullPictures)
+            ExportExposureFile(path, exposure->m_pusBuffer, exposure->m_pusWeightMap, exposure->m_psManualWeightMap,
+                               m_pExposureSeries->m_iWidth, m_pExposureSeries->m_iHeight, k - 1, source);
+        else
+            ExportExposureFile(path, exposure->m_pusPreviewBuffer, exposure->m_pusPreviewWeightMap,
+                               exposure->m_psPreviewManualWeightMap, m_pExposureSeries->m_iPreviewWidth,
+                               m_pExposureSeries->m_iPreviewHeight, k - 1, source);
+        PL_LogLine("Exportiere " + path.toStdString());
+        HDRProgressThread::AddMessage(SAVE_CATEGORY, static_cast<float>(k) / static_cast<float>(count));
+        files << Native(path);
+    }
+    HDRProgressThread::AddMessage(SAVE_CATEGORY, 1.0f);
+    fullSize.Restore();
+    const int editor = m_pOptionsWindow->m_iExternalIndex;
+    CountUsage("m_iExposureSeriesExported");
+    if (editor >= 0 && editor < HDROptionsWindow::EXTERNAL_COUNT)
+        startExternalProgram(Native(m_pOptionsWindow->GetExternal(static_cast<HDROptionsWindow::EExternals>(editor))),
+                             files);
+    progress.Quit();
+}
+
+void HDRMainWindow::createExposureSeries(QString name)
+{
+    if (!m_pExposureSeries)
+        return;
+    int width = 0;
+    int height = 0;
+    if (!GetActualResultBuffer(&width, &height))
+        return;
+    const exposureexport::SExposureSteps steps = exposureexport::StepsOf(AskExposureCount());
+    if (!m_pExposureSeries)
+        return;
+    name = ExposureSeriesName(*this, name);
+    if (name.isEmpty() || !m_pExposureSeries || RefuseUnknownEnding(name, CREATE_CATEGORY))
+        return;
+    CFullSizeForExport fullSize(m_pImagePreview);
+
+    HDRProgressThread progress(1, 0u);
+    HDRProgressThread::OpenCategory(CREATE_CATEGORY, true);
+    HDRProgressThread::SetTitle(ProgressTitle("Belichtungsreihe erzeugen"));
+    HDRProgressThread::AddMessage(CREATE_CATEGORY, Tr("Belichtungsreihe wird erzeugt."), 0, 0.0f);
+    // Fetched after the dialogs and the switch to full size.
+    const uint16_t *picture = GetActualResultBuffer(&width, &height);
+    const Picture exposure = picture ? AllocatePicture(width, height) : nullptr;
+    if (!exposure) {
+        // Without a working copy nothing is written and the editor not started.
+        HDRProgressThread::AddMessage(CREATE_CATEGORY, Tr("Nicht genug Arbeitsspeicher zum Speichern verfügbar."), 2);
+        progress.Quit();
+        return;
+    }
+    const size_t values = static_cast<size_t>(width) * static_cast<size_t>(height) * 3;
+    QStringList files;
+    float exponent = steps.m_fFirstExponent;
+    for (int k = 1; k <= steps.m_iCount; ++k) {
+        exposureexport::ApplyCurve(picture, exposure.get(), values, exposureexport::ExposureCurve(exponent));
+        const QString path = exposureexport::ExposureFileName(name, k);
+        CResultWriter::SaveImageFile(path, exposure.get(), EXPOSURE_QUALITY, false, width, height, QString(), nullptr);
+        PL_LogLine("Exportiere " + path.toStdString());
+        HDRProgressThread::AddMessage(CREATE_CATEGORY, static_cast<float>(k) / static_cast<float>(steps.m_iCount));
+        files << Native(path);
+        exponent *= steps.m_fFactor;
+    }
+    HDRProgressThread::AddMessage(CREATE_CATEGORY, 1.0f);
+    fullSize.Restore();
+    const int editor = m_pOptionsWindow->m_iExternalIndex;
+    CountUsage("m_iExposureSeriesExported");
+    if (editor >= 0 && editor < HDROptionsWindow::EXTERNAL_COUNT)
+        startExternalProgram(Native(m_pOptionsWindow->GetExternal(static_cast<HDROptionsWindow::EExternals>(editor))),
+                             files);
     progress.Quit();
 }

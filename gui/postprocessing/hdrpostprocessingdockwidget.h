@@ -23,6 +23,7 @@ class QDoubleSpinBox;
 class QAbstractButton;
 class QGroupBox;
 class QHBoxLayout;
+class QLineEdit;
 class QListWidgetItem;
 class QPushButton;
 class QStackedWidget;
@@ -171,18 +172,115 @@ public:
     // function restores the main window's texture selector).
     static std::function<int(const HDRSlider *)> s_fnChooseTexture;
 
-    // ---- Structure assistant and optimizer, as the batch window uses them ----------
+    // ---- Assistant panels, built complete and hidden --------------------------------
+    // Greyscale: filter buttons white, red, orange, yellow, green, cyan, blue,
+    // violet; light effect: "Tageslicht", "Dämmerung", "Nacht" (engine mode 0..2).
+    static constexpr int FARBFILTER_BUTTONS = 8;
+    QGroupBox *GreyScaleBox() const { return m_pGreyScaleBox; }
+    QPushButton *FarbfilterButton(int i) const { return m_apFarbfilterButtons[i]; }
+    HDRSlider *GreyScaleHueSlider() const { return m_pGreyScaleHueSlider; }
+    HDRSlider *GreyScaleIntensitySlider() const { return m_pGreyScaleIntensitySlider; }
+    QGroupBox *LightEffectBox() const { return m_pLightEffectBox; }
+    QPushButton *TonemappingMultipleButton(int mode) const { return m_apTonemappingMultipleButtons[mode]; }
+
+    // Structure assistant: type buttons 0..10, the show, zero and full
+    // buttons, four class sliders and the smoothing slider.
+    static constexpr int STRUCTURE_TYPES = 11;
+    QGroupBox *StructureBox() const { return m_pStructureBox; }
+    QPushButton *StructureTypButton(int type) const { return m_apStructureTypButtons[type]; }
+    QPushButton *StructureShowButton() const { return m_pStructureShowButton; }
+    QPushButton *StructureZeroButton() const { return m_pStructureZeroButton; }
+    QPushButton *StructureFullButton() const { return m_pStructureFullButton; }
+    HDRSlider *StructureSlider(int i) const { return m_apStructureSliders[i]; }
+    HDRSlider *StructureSmoothSlider() const { return m_pStructureSmoothSlider; }
+    QWidget *StructureSeparator(int i) const { return m_apStructureSeparators[i]; }
+    int StructureColor(int i) const { return m_aiStructureColors[i]; }
+    // The class strengths remembered for a type, relative 0..1.
+    float StructureRecover(int type, int i) const { return m_aafStructureRecover[type][i]; }
     // The checked structure type 0..10, 0 when none is checked.
     int getStructureType() const;
-    // Shows a type; pushes nothing to the chains.
+    // Shows a type; pushes nothing to the chains. A type outside 0..10
+    // leaves every type unchecked.
     void setStructureType(int type);
-    // Smoothing and the four class strengths, relative 0..1, without signals.
+    // Smoothing and the four class strengths, relative 0..1, without signals;
+    // a value that is not a number keeps its slider.
     void setStructureSliderValues(float smooth, float v1, float v2, float v3, float v4);
-    // The batch window keeps and restores the optimizer around a run; they change nothing.
+
+    // Mood assistant: seven scales of relative values, 21 presets (item 0
+    // is "Benutzer").
+    static constexpr int EMOTION_SCALES = 7;
+    static constexpr int EMOTION_PRESETS = 21;
+    QGroupBox *EmotionBox() const { return m_pEmotionBox; }
+    QComboBox *EmotionComboBox() const { return m_pEmotionComboBox; }
+    QPushButton *EmotionResetButton() const { return m_pEmotionResetButton; }
+    HDRSlider *EmotionSlider(int i) const { return m_apEmotionSliders[i]; }
+    QPushButton *EmotionLeftButton(int i) const { return m_apEmotionLeftButtons[i]; }
+    QPushButton *EmotionRightButton(int i) const { return m_apEmotionRightButtons[i]; }
+    QPushButton *EmotionDecreaseButton() const { return m_pEmotionDecreaseButton; }
+    QPushButton *EmotionRandomButton() const { return m_pEmotionRandomButton; }
+    QPushButton *EmotionIncreaseButton() const { return m_pEmotionIncreaseButton; }
+    void SetEmotionValueByDefaultIndex(int index, bool recalculate);
+    void ChangeEmotionValuesByStrength(float factor);
+    void SetEmotionSliderStylesheet(HDRSlider *slider);
+    void SetAllEmotionSliderStylesheets();
+    void SetEmotionIncreaseDecreaseButtonsEnabled();
+
+    // Optimizer assistant: rows in the order of EOptimizeRow.
+    static constexpr int OPTIMIZER_ROWS = 5;
+    QGroupBox *OptimizerBox() const { return m_pOptimizerBox; }
+    QPushButton *OptimizeButton(int row) const { return m_aOptimizer[row].m_pButton; }
+    HDRSlider *OptimizeSlider(int row) const { return m_aOptimizer[row].m_pSlider; }
+    float OptimizeOptimum(int row) const { return m_aOptimizer[row].m_fOptimum; }
+    QPushButton *OptimizeAllActiveButton() const { return m_pOptimizeAllActiveButton; }
+    QPushButton *OptimizeAllInActiveButton() const { return m_pOptimizeAllInActiveButton; }
+    // The groove of an optimizer slider: the stretch between the optimum a
+    // and the value b light grey above the optimum, darker grey below.
+    static QString CalcOptimizeSliderStylesheet(float optimum, float value);
+    // Kept for the settings and the batch window; they change nothing.
+    void OptimizerDataToSettings();
+    float GetSingleTrendFromSettings(const QString &key);
+    void OptimizerAllTrendsFromSettings();
+    void SetupOptimizeSlidersByButtons();
     void RememberOptimizerForBatchProcessing();
     void RecoverOptimizerForBatchProcessing();
     void SetAllOptimizerButtonsActive();
     void SetAllOptimizerButtonsInActive();
+
+    // Corrections and web animation.
+    QGroupBox *StencilBox() const { return m_pStencilBox; }
+    QPushButton *StencilOpenButton() const { return m_pStencilOpenButton; }
+    QPushButton *StencilActiveButton() const { return m_pStencilActiveButton; }
+    QGroupBox *WebAnimBox() const { return m_pWebAnimBox; }
+    QLineEdit *WebAnimTitleEdit() const { return m_pWebAnimTitleEdit; }
+    QLineEdit *WebAnimAuthorEdit() const { return m_pWebAnimAuthorEdit; }
+    HDRSlider *WebAnimQualitySlider() const { return m_pWebAnimQualitySlider; }
+    QPushButton *WebAnimSaveButton() const { return m_pWebAnimSaveButton; }
+    void SetStencilActiveModefromButton();
+    // True while the correction painter is open.
+    bool IsStencilPainterOpen() const { return m_bStencilPainterOpen; }
+    // The ten arguments of the main window's animation writers.
+    struct SAnimationRequest
+    {
+        bool m_bMetadata = false;
+        int m_iUnused = 0;
+        int m_iQuality = 0;
+        int m_iWidth = 0;
+        int m_iFocalFlags = 0;
+        int m_iLightFlags = 0;
+        int m_iRotationFlags = 0;
+        int m_iStereoMode = 0;
+        QString m_sAuthor;
+        QString m_sTitle;
+    };
+    // Where the save buttons hand their request (video: the film); tests
+    // replace it (an empty function restores the main window's writers).
+    static std::function<void(bool video, const SAnimationRequest &)> s_fnCalcAnimation;
+    // Radar and web-animation details; they do nothing.
+    void SetRadarPosition(float x, float y);
+    void ClearRadarLabel();
+    void UpdateRadarLabel(float x, float y);
+    void SetupDockWidgetByMode();
+    void SetWebAnimDetailsByButtonsState();
 
 signals:
     // After every change of the current chain.
@@ -220,6 +318,54 @@ public slots:
     void sliderButtonPressed();
     void textureButtonPressed();
     void geometryButtonPressed();
+    // Greyscale and light effect.
+    void farbfilterButtonClicked();
+    void GreyScaleChanged();
+    void tonemappingMultipleButtonClicked();
+    void setTonemappingMultipleModeByButtonState();
+    void setTonemappingMultipleButtonStateByMode();
+    // Structure assistant.
+    void structureTypButtonClicked();
+    void structureSliderChanged();
+    void structureTypToZeroButtonClicked();
+    void structureTypToFullButtonClicked();
+    // Mood assistant.
+    void emotionComboBoxIndexChanged(int index);
+    void emotionResetButtonClicked();
+    void emotionLRButtonClicked();
+    void randomEmotionButtonClicked();
+    void decreaseEmotionButtonClicked();
+    void increaseEmotionButtonClicked();
+    void emotionSliderChanged();
+    // Optimizer assistant.
+    void optimizeDenoiseButtonClicked();
+    void optimizeGammaButtonClicked();
+    void optimizeContrastButtonClicked();
+    void optimizeColorButtonClicked();
+    void optimizeSharpenButtonClicked();
+    void optimizeDenoiseSliderChanged();
+    void optimizeGammaSliderChanged();
+    void optimizeContrastSliderChanged();
+    void optimizeColorSliderChanged();
+    void optimizeSharpenSliderChanged();
+    void optimizeAllActiveButtonClicked();
+    void optimizeAllInActiveButtonClicked();
+    // Corrections and web animation.
+    void stencilOpenButtonClicked();
+    void stencilActiveButtonClicked();
+    void webAnimSaveButtonClicked();
+    void webAnimVideoSaveButtonClicked();
+    // Kept for the radar and the web-animation details; they do nothing.
+    void PPIntensityChanged();
+    void radarTypIndexChanged();
+    void webAnimResetButtonClicked();
+    void webAnimDetailsButtonClicked();
+    void webAnimAnaglyphButtonClicked();
+    void webAnim3DButtonClicked();
+    void webAnimLightButtonClicked();
+    void webAnimFocusButtonClicked();
+    void vrmlResetButtonClicked();
+    void vrmlExportButtonClicked();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -265,6 +411,35 @@ private:
     // of chain row row, and its place j; null without one.
     HDRSlider *SliderOfSentButton(int row, int &j);
     void BuildFilmTypPanel();
+    // ---- Assistant panels (hdrpostprocessingdockwidget_<panel>.cpp) ----
+    void BuildGreyScalePanel();
+    void BuildLightEffectPanel();
+    void BuildStructurePanel();
+    void SetStructureSeparatorStyles();
+    // The greyscale keys of a project into the sliders and the tiles' chains.
+    void LoadGreyScale(QSettings &settings);
+    void BuildEmotionPanel();
+    void BuildOptimizerPanel();
+    void BuildStencilPanel();
+    void BuildWebAnimPanel();
+    // Current type, sliders, show state and colours to every tile's chain.
+    void PushStructureData(int type);
+    void StoreStructureStrengths(int type);
+    void LoadStructureStrengths(int type);
+    // Every class slider set to x (0 or 1) unless all stand there already.
+    void SetAllStructureStrengths(float x);
+    QVector<float> EmotionValues() const;
+    // Sets the seven sliders, their grooves and the "<<"/">>" states.
+    void ApplyEmotionValues(const QVector<float> &values);
+    void SetEmotionComboIndexQuietly(int index);
+    void OptimizeButtonClicked(int row);
+    void OptimizeSliderChanged(int row);
+    void SetOptimizeOptimum(int row, float optimum);
+    // Marks the current chain changed in mode and announces it, without the
+    // tile previews.
+    void MarkChainChanged();
+    void SetChainChangedFlags();
+    void CalcAnimation(bool video);
     void LoadFilmTypes();
     // Stop the tile previews, mark the chain changed in mode, announce,
     // restart the previews.
@@ -321,17 +496,56 @@ private:
     QPushButton *m_pFilmTypPostButton = nullptr;
     HDRSlider *m_pFilmTypIntensitySlider = nullptr;
     HDRSlider *m_pFilmTypGrainingSlider = nullptr;
-    float m_afOptimizeSlider[5] = {};
-    // The greyscale panel's hue and saturation, at their start values until
-    // the panel is built.
-    float m_fGreyScaleHue = 0.5f;
-    float m_fGreyScaleSaturation = 0.0f;
-    // The structure and optimiser panels' start values.
-    int m_iStructureType = 0;
-    float m_fStructureSmooth = 0.25f;
-    float m_afStructureValues[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-    float m_aafStructureRecover[11][4] = {};
-    bool m_abOptimizeChecked[5] = {};
-    float m_afOptimizeTrend[5] = {};
+
+    QGroupBox *m_pGreyScaleBox = nullptr;
+    QPushButton *m_apFarbfilterButtons[FARBFILTER_BUTTONS] = {};
+    HDRSlider *m_pGreyScaleHueSlider = nullptr;
+    HDRSlider *m_pGreyScaleIntensitySlider = nullptr;
+    QGroupBox *m_pLightEffectBox = nullptr;
+    QPushButton *m_apTonemappingMultipleButtons[3] = {};
+
+    QGroupBox *m_pStructureBox = nullptr;
+    QPushButton *m_apStructureTypButtons[STRUCTURE_TYPES] = {};
+    QPushButton *m_pStructureShowButton = nullptr;
+    QPushButton *m_pStructureZeroButton = nullptr;
+    QPushButton *m_pStructureFullButton = nullptr;
+    QWidget *m_apStructureSeparators[2] = {};
+    HDRSlider *m_apStructureSliders[4] = {};
+    HDRSlider *m_pStructureSmoothSlider = nullptr;
+    int m_aiStructureColors[4] = {0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF};
+    float m_aafStructureRecover[STRUCTURE_TYPES][4] = {};
+
+    QGroupBox *m_pEmotionBox = nullptr;
+    QComboBox *m_pEmotionComboBox = nullptr;
+    QPushButton *m_pEmotionResetButton = nullptr;
+    HDRSlider *m_apEmotionSliders[EMOTION_SCALES] = {};
+    QPushButton *m_apEmotionLeftButtons[EMOTION_SCALES] = {};
+    QPushButton *m_apEmotionRightButtons[EMOTION_SCALES] = {};
+    QPushButton *m_pEmotionDecreaseButton = nullptr;
+    QPushButton *m_pEmotionRandomButton = nullptr;
+    QPushButton *m_pEmotionIncreaseButton = nullptr;
+
+    struct SOptimizerRow
+    {
+        QPushButton *m_pButton = nullptr;
+        HDRSlider *m_pSlider = nullptr;
+        float m_fOptimum = 0.5f;
+        float m_fTrend = 0.0f;
+        float m_fDefaultTrend = 0.0f;
+    };
+    QGroupBox *m_pOptimizerBox = nullptr;
+    QPushButton *m_pOptimizeAllActiveButton = nullptr;
+    QPushButton *m_pOptimizeAllInActiveButton = nullptr;
+    SOptimizerRow m_aOptimizer[OPTIMIZER_ROWS];
+
+    QGroupBox *m_pStencilBox = nullptr;
+    QPushButton *m_pStencilOpenButton = nullptr;
+    QPushButton *m_pStencilActiveButton = nullptr;
+    bool m_bStencilPainterOpen = false;
+    QGroupBox *m_pWebAnimBox = nullptr;
+    QLineEdit *m_pWebAnimTitleEdit = nullptr;
+    QLineEdit *m_pWebAnimAuthorEdit = nullptr;
+    HDRSlider *m_pWebAnimQualitySlider = nullptr;
+    QPushButton *m_pWebAnimSaveButton = nullptr;
     CGlobalPointer<HDRPostProcessingDockWidget> m_GlobalPointer{g_pHDRPostProcessingDockWidget, this};
 };

@@ -176,8 +176,8 @@ void HDRPostProcessingDockWidget::SetCurrentPostProcessing(CPostProcessing *chai
     SetHighlighted(false);
     m_pCurrentPostProcessing = chain;
     if (chain) {
-        chain->SetGreyScaleColor(m_fGreyScaleHue);
-        chain->SetGreyScaleSaturation(m_fGreyScaleSaturation);
+        chain->SetGreyScaleColor(m_pGreyScaleHueSlider->GetValueF());
+        chain->SetGreyScaleSaturation(m_pGreyScaleIntensitySlider->GetValueF());
         chain->SetFilmTyp(GetFilmTypeIndex());
     }
     {

@@ -148,15 +148,34 @@ void HDRPostProcessingDockWidget::LoadFilmTypes()
     connect(m_pFilmTypCombo, &QComboBox::currentIndexChanged, this, &HDRPostProcessingDockWidget::filmTypIndexChanged);
 }
 
-void HDRPostProcessingDockWidget::RefreshSequence()
+void HDRPostProcessingDockWidget::SetChainChangedFlags()
 {
-    // The presets dock's preview control comes with the presets dock; the
-    // chain flags and the announcement work without it.
     if (m_pCurrentPostProcessing) {
         m_pCurrentPostProcessing->m_bChanged = true;
         m_pCurrentPostProcessing->m_bGlobalChange = true;
     }
-    emit updateCurrentPostProcessing();
+}
+
+void HDRPostProcessingDockWidget::MarkChainChanged()
+{
+    SetChainChangedFlags();
+    // While the correction painter is open the change waits for its
+    // closing, which recalculates anyway: never a run inside its loop.
+    if (!m_bStencilPainterOpen)
+        emit updateCurrentPostProcessing();
+}
+
+void HDRPostProcessingDockWidget::RefreshSequence()
+{
+    if (m_bStencilPainterOpen) {
+        SetChainChangedFlags();
+        return;
+    }
+    // Without a presets dock (tests) the chain flags and the announcement
+    // still work.
+    if (g_pHDRPresetsDockWidget)
+        g_pHDRPresetsDockWidget->StopAllPreviews();
+    MarkChainChanged();
     if (g_pHDRPresetsDockWidget)
         g_pHDRPresetsDockWidget->CreateAllPreviews(true);
 }
@@ -233,41 +252,4 @@ bool HDRPostProcessingDockWidget::GetFilmType(int row, SFilmType &filmType) cons
         return false;
     filmType = m_aFilmTyp[row];
     return true;
-}
-
-// The optimiser panel is not built yet: its rows stay at their start values,
-// switched off with no trend; estimates shown on its sliders are kept.
-bool HDRPostProcessingDockWidget::IsOptimizeChecked(EOptimizeRow) const
-{
-    return false;
-}
-
-float HDRPostProcessingDockWidget::GetOptimizeTrend(EOptimizeRow) const
-{
-    return 0.0f;
-}
-
-void HDRPostProcessingDockWidget::SetOptimizeDenoiseSliderValueF(float value)
-{
-    m_afOptimizeSlider[0] = value;
-}
-
-void HDRPostProcessingDockWidget::SetOptimizeGammaSliderValueF(float value)
-{
-    m_afOptimizeSlider[1] = value;
-}
-
-void HDRPostProcessingDockWidget::SetOptimizeContrastSliderValueF(float value)
-{
-    m_afOptimizeSlider[2] = value;
-}
-
-void HDRPostProcessingDockWidget::SetOptimizeColorSliderValueF(float value)
-{
-    m_afOptimizeSlider[3] = value;
-}
-
-void HDRPostProcessingDockWidget::SetOptimizeSharpenSliderValueF(float value)
-{
-    m_afOptimizeSlider[4] = value;
 }

@@ -98,7 +98,14 @@ void HDRPostProcessingDockWidget::BuildFrame()
     BuildFilterButtons();
     main->addWidget(m_pPostProcessSection);
 
+    BuildGreyScalePanel();
     BuildFilmTypPanel();
+    BuildLightEffectPanel();
+    BuildStructurePanel();
+    BuildEmotionPanel();
+    BuildOptimizerPanel();
+    BuildStencilPanel();
+    BuildWebAnimPanel();
 
     auto *chainLayout = static_cast<QVBoxLayout *>(m_pChainGroupBox->layout());
     BuildStackButtons(chainLayout);
@@ -341,6 +348,7 @@ void HDRPostProcessingDockWidget::SetDynamicStyleSheets()
     // sheets; the list headers carry the counts.
     m_pTonemappingSection->SetHeader(m_sTonemappingHeader);
     m_pPostProcessSection->SetHeader(m_sFilterHeader);
+    SetStructureSeparatorStyles();
 }
 
 void HDRPostProcessingDockWidget::paintEvent(QPaintEvent *event)

@@ -2,7 +2,9 @@
 #include "engine/MP_calc.h"
 #include "gui/base/hdrcollapsible.h"
 #include "gui/base/hdrslider.h"
+#include "gui/postprocessing/hdrdockpanels.h"
 #include "gui/postprocessing/hdrpostprocessingdockwidget.h"
+#include "gui/postprocessing/hdrpresetsdockwidget.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -34,25 +36,25 @@ bool HDRPostProcessingDockWidget::SaveProject(QSettings &settings, const QString
     settings.setValue(G + "PanoramaButton", m_apFilterButtons[FILTER_PANORAMA]->isChecked());
     settings.setValue(G + "ParnoramaMode", m_pPanoramaModeCheckBox->isChecked());
     settings.setValue(G + "RadiusDisplay", m_pRadiusDisplayButton->isChecked());
-    settings.setValue(G + "GreyScaleColor", m_fGreyScaleHue);
-    settings.setValue(G + "GreyScaleSaturation", m_fGreyScaleSaturation);
+    settings.setValue(G + "GreyScaleColor", m_pGreyScaleHueSlider->GetValueF());
+    settings.setValue(G + "GreyScaleSaturation", m_pGreyScaleIntensitySlider->GetValueF());
     settings.setValue(G + "FilmTyp", GetFilmTypeIndex());
     settings.setValue(G + "FilmTypPrePost", MP_UI_GetFilmTypeAfterPPMode());
     settings.setValue(G + "FilmTypIntensitySlider", GetFilmIntensity());
     settings.setValue(G + "FilmTypGrainingSlider", GetFilmGrain());
     settings.setValue(G + "TonemappingMultipleMode", MP_UI_GetTonemappingMultipleMode());
-    settings.setValue(G + "StructureDetectionTyp", m_iStructureType);
-    settings.setValue(G + "StructureDetectionValueSmooth", m_fStructureSmooth);
+    settings.setValue(G + "StructureDetectionTyp", getStructureType());
+    settings.setValue(G + "StructureDetectionValueSmooth", m_pStructureSmoothSlider->GetValueF());
     for (int i = 0; i < 4; ++i)
-        settings.setValue(G + QString("StructureDetectionValue%1").arg(i + 1), m_afStructureValues[i]);
+        settings.setValue(G + QString("StructureDetectionValue%1").arg(i + 1), m_apStructureSliders[i]->GetValueF());
     for (int d = 0; d <= 10; ++d)
         for (int i = 0; i < 4; ++i)
             settings.setValue(G + QString("StructureDetectionRecoverTyp%1/Value%2").arg(d).arg(i + 1),
                               m_aafStructureRecover[d][i]);
     for (int r = 0; r < 5; ++r)
-        settings.setValue(G + QString("Optimizer%1Checked").arg(OPTIMIZE_ROWS[r]), m_abOptimizeChecked[r]);
+        settings.setValue(G + QString("Optimizer%1Checked").arg(OPTIMIZE_ROWS[r]), m_aOptimizer[r].m_pButton->isChecked());
     for (int r = 0; r < 5; ++r)
-        settings.setValue(G + QString("Optimizer%1Trend").arg(OPTIMIZE_ROWS[r]), m_afOptimizeTrend[r]);
+        settings.setValue(G + QString("Optimizer%1Trend").arg(OPTIMIZE_ROWS[r]), m_aOptimizer[r].m_fTrend);
     return true;
 }
 
@@ -86,9 +88,7 @@ void HDRPostProcessingDockWidget::LoadProject(QSettings &settings, const QString
     }
     MP_UI_SetRadiusDisplayMode(m_pRadiusDisplayButton->isChecked() ? 1 : 0);
 
-    const bool grey = settings.contains(G + "GreyScaleColor") && settings.contains(G + "GreyScaleSaturation");
-    m_fGreyScaleHue = grey ? settings.value(G + "GreyScaleColor").toFloat() : 0.5f;
-    m_fGreyScaleSaturation = grey ? settings.value(G + "GreyScaleSaturation").toFloat() : 0.0f;
+    LoadGreyScale(settings);
 
     {
         const QSignalBlocker blocker(m_pFilmTypCombo);
@@ -112,6 +112,7 @@ void HDRPostProcessingDockWidget::LoadProject(QSettings &settings, const QString
     m_pFilmTypGrainingSlider->setVisible(k > 0);
 
     MP_UI_SetTonemappingMultipleMode(0);
+    setTonemappingMultipleButtonStateByMode();
     const int mode = settings.contains(G + "FilmTypPrePost") ? settings.value(G + "FilmTypPrePost").toInt() : 1;
     MP_UI_SetFilmTypeAfterPPMode(mode == 0 ? 0 : 1);
     {
@@ -120,11 +121,26 @@ void HDRPostProcessingDockWidget::LoadProject(QSettings &settings, const QString
         m_pFilmTypPreButton->setChecked(mode == 0);
         m_pFilmTypPostButton->setChecked(mode != 0);
     }
-    m_iStructureType = 0;
-    m_fStructureSmooth = 0.25f;
-    for (float &v : m_afStructureValues)
-        v = 1.0f;
+    setStructureType(0);
+    setStructureSliderValues(0.25f, 1.0f, 1.0f, 1.0f, 1.0f);
     updateListHeader();
+}
+
+void HDRPostProcessingDockWidget::LoadGreyScale(QSettings &settings)
+{
+    // A stored value that is not a number falls back like a missing one.
+    const bool grey = settings.contains(G + "GreyScaleColor") && settings.contains(G + "GreyScaleSaturation");
+    bool okHue = false;
+    bool okIntensity = false;
+    const float hue = settings.value(G + "GreyScaleColor").toFloat(&okHue);
+    const float intensity = settings.value(G + "GreyScaleSaturation").toFloat(&okIntensity);
+    const QSignalBlocker hueBlocker(m_pGreyScaleHueSlider);
+    const QSignalBlocker intensityBlocker(m_pGreyScaleIntensitySlider);
+    m_pGreyScaleHueSlider->SetValueF(grey && okHue ? dockpanels::Relative(hue, 0.5f) : 0.5f);
+    m_pGreyScaleIntensitySlider->SetValueF(grey && okIntensity ? dockpanels::Relative(intensity, 0.0f) : 0.0f);
+    if (g_pHDRPresetsDockWidget)
+        g_pHDRPresetsDockWidget->SetAllGreyScale(m_pGreyScaleHueSlider->GetValueF(),
+                                                 m_pGreyScaleIntensitySlider->GetValueF());
 }
 
 void HDRPostProcessingDockWidget::CollapsiblesToSettings()

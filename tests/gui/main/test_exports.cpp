@@ -6,7 +6,10 @@
 #include "tests/gui/main/documenttest.h"
 
 #include "gui/base/hdrdialogseams.h"
+#include "gui/main/hdrhandoverseams.h"
+#include "gui/main/hdroptionswindow.h"
 #include "gui/view/hdrcropwindow.h"
+#include "model/exposureseriesexport.h"
 #include "tests/support/urlcatcher.h"
 
 #include <FreeImage.h>
@@ -329,4 +332,72 @@ void Exports::ExpectVrml()
     EXPECT_EQ(m_Asked, QStringList{QString::fromUtf8("Zu wenig Speicher für den VRML-Export verfügbar.")});
     EXPECT_EQ(Written().size(), 2);
     EXPECT_EQ(Stored("m_iVrmlCreated"), QStringLiteral("1"));
+}
+
+TEST_F(Exports, ExposureSeriesForTheEditor)
+{
+    Load();
+    CDialogAnswerer answerer;
+    QList<QStringList> started;
+    HDRHandOverSeams::s_Opener = [&started](const QString &id, const QStringList &files) {
+        started << (QStringList{id} + files);
+        return true;
+    };
+    const QString editor = W().m_pOptionsWindow->GetExternal(HDROptionsWindow::EXTERNAL_FREE);
+    m_strFileAnswer = m_Out + QStringLiteral("/church.tiff");
+
+    // A name no exposure file takes: the file error, no file, no editor, no count.
+    W().exportExposureSeries(m_Out + QStringLiteral("/church.TIFF"));
+    EXPECT_TRUE(Written().isEmpty());
+    EXPECT_TRUE(started.isEmpty());
+    EXPECT_TRUE(answerer.m_ProgressLogs.join(' ').contains(QStringLiteral("church.TIFF"))) << answerer.m_ProgressLogs.join(' ').toStdString();
+    EXPECT_EQ(Stored("m_iExposureSeriesExported"), QStringLiteral("0"));
+
+    // The one picture of the series, opaque, asked for by the dialog.
+    W().exportExposureSeries();
+    EXPECT_EQ(Written(), QStringList{QStringLiteral("church_01.tiff")});
+    ASSERT_EQ(started.size(), 1);
+    EXPECT_EQ(started[0], (QStringList{QDir::toNativeSeparators(editor), QDir::toNativeSeparators(m_Out + QStringLiteral("/church_01.tiff"))}));
+    FIBITMAP *bitmap = LoadFile(m_Out + QStringLiteral("/church_01.tiff"));
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_EQ(FreeImage_GetImageType(bitmap), FIT_RGBA16);
+    EXPECT_EQ(reinterpret_cast<const FIRGBA16 *>(FreeImage_GetScanLine(bitmap, 0))[0].alpha, 65535);
+    FreeImage_Unload(bitmap);
+    EXPECT_EQ(Stored("m_iExposureSeriesExported"), QStringLiteral("1"));
+
+    // "Drei": three exposures of the result through the power curves 4, 1 and 0.25.
+    QDir(m_Out).removeRecursively();
+    QDir().mkpath(m_Out);
+    // The box is answered before it shows: its button is clicked as the user would.
+    HDRDialogSeams::s_Exec = [](QDialog *dialog) {
+        for (QAbstractButton *button : dialog->findChildren<QAbstractButton *>())
+            if (button->text() == QStringLiteral("Drei (-2, 0 EV, +2)"))
+                button->click();
+        return 0;
+    };
+    int width = 0;
+    int height = 0;
+    const uint16_t *result = W().GetActualResultBuffer(&width, &height);
+    ASSERT_NE(result, nullptr);
+    const std::vector<uint16_t> picture(result, result + size_t(width) * height * 3);
+    W().createExposureSeries(m_Out + QStringLiteral("/church.tiff"));
+    EXPECT_EQ(Written(), (QStringList{QStringLiteral("church_01.tiff"), QStringLiteral("church_02.tiff"),
+                                      QStringLiteral("church_03.tiff")}));
+    float exponent = 4.0f;
+    for (int k = 1; k <= 3; ++k, exponent *= 0.25f) {
+        const std::vector<uint16_t> curve = exposureexport::ExposureCurve(exponent);
+        FIBITMAP *file = LoadFile(m_Out + QStringLiteral("/church_0%1.tiff").arg(k));
+        ASSERT_NE(file, nullptr);
+        ASSERT_EQ(int(FreeImage_GetWidth(file)), width);
+        const auto *top = reinterpret_cast<const FIRGB16 *>(FreeImage_GetScanLine(file, height - 1));
+        for (int x : {0, width / 2, width - 1}) {
+            EXPECT_EQ(top[x].red, curve[picture[size_t(x) * 3]]) << k << " " << x;
+            EXPECT_EQ(top[x].blue, curve[picture[size_t(x) * 3 + 2]]) << k << " " << x;
+        }
+        FreeImage_Unload(file);
+    }
+    ASSERT_EQ(started.size(), 2);
+    EXPECT_EQ(started[1].size(), 4);
+    EXPECT_EQ(Stored("m_iExposureSeriesExported"), QStringLiteral("2"));
+    HDRHandOverSeams::s_Opener = nullptr;
 }
