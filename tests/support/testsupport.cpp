@@ -24,6 +24,22 @@ TempHome::~TempHome()
     qputenv("HOME", m_oldHome);
 }
 
+ScopedEnvironment::ScopedEnvironment(const char *name, const QByteArray &value)
+    : m_pszName(name)
+    , m_bHad(qEnvironmentVariableIsSet(name))
+    , m_Old(qgetenv(name))
+{
+    qputenv(name, value);
+}
+
+ScopedEnvironment::~ScopedEnvironment()
+{
+    if (m_bHad)
+        qputenv(m_pszName, m_Old);
+    else
+        qunsetenv(m_pszName);
+}
+
 Picture makePicture(int width, int height, uint16_t r, uint16_t g, uint16_t b)
 {
     Picture p;

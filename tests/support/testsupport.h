@@ -23,6 +23,19 @@ private:
     QByteArray m_oldHome;
 };
 
+// Sets an environment variable for the life of the object.
+class ScopedEnvironment
+{
+public:
+    ScopedEnvironment(const char *name, const QByteArray &value);
+    ~ScopedEnvironment();
+
+private:
+    const char *m_pszName;
+    bool m_bHad;
+    QByteArray m_Old;
+};
+
 // An RGB16 picture: 3 interleaved channels per pixel, rows back to back.
 struct Picture
 {

@@ -20,30 +20,7 @@
 
 namespace {
 
-// Sets an environment variable for the life of the object.
-class CEnvironment
-{
-public:
-    CEnvironment(const char *name, const QByteArray &value)
-        : m_pszName(name)
-        , m_bHad(qEnvironmentVariableIsSet(name))
-        , m_Old(qgetenv(name))
-    {
-        qputenv(name, value);
-    }
-    ~CEnvironment()
-    {
-        if (m_bHad)
-            qputenv(m_pszName, m_Old);
-        else
-            qunsetenv(m_pszName);
-    }
-
-private:
-    const char *m_pszName;
-    bool m_bHad;
-    QByteArray m_Old;
-};
+using CEnvironment = testsupport::ScopedEnvironment;
 
 struct SOpened
 {
