@@ -192,6 +192,7 @@ CExposure::~CExposure()
     CModelMemory::Release(m_psManualWeightMap);
     CModelMemory::Release(m_pusPreviewWeightMap);
     CModelMemory::Release(m_psPreviewManualWeightMap);
+    DropMetadata();
 }
 
 namespace {

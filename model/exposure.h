@@ -211,6 +211,11 @@ public:
     // Metadata: section titles and HTML tables per FreeImage metadata model,
     // read from the file on first use.
     std::pair<ExifMap, ExifMap> GetExif();
+    // Keeps the metadata of the loaded bitmap for the first GetExif, where
+    // it equals what a read of the file's header gives (TIFF and PNG read
+    // without flags): that read then needs no decoder run.
+    void KeepMetadata(FIBITMAP *bitmap, FREE_IMAGE_FORMAT format);
+    void DropMetadata();
     void LoadExif();
     void ParseExif(FIBITMAP *bitmap);
     void ParseMetadata(FIBITMAP *bitmap, const char *title, FREE_IMAGE_MDMODEL model);
@@ -232,6 +237,8 @@ public:
     ExifMap m_mapExifTitles;
     ExifMap m_mapExifTables;
     bool m_bExifLoaded = false;
+    // The loaded bitmap's metadata on a 1 x 1 bitmap, until LoadExif reads it.
+    FIBITMAP *m_pMetadata = nullptr;
     float m_fAverageLuminance = 0.0f;
     float m_fGlobalWeight = 0.5f;
     int m_iDateTime = -1;

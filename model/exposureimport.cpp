@@ -423,7 +423,9 @@ bool CExposure::Reload()
             previewLuminance = loader.m_vecPreviewLuminance.first();
         }
     }
+    // The file is read again: its metadata too.
     m_bExifLoaded = false;
+    DropMetadata();
     if (!bitmap) {
         Report(1, QT_TRANSLATE_NOOP("IExposure", "Die Bilddatei konnte nicht neu geladen werden"), 2);
         return false;

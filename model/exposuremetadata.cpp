@@ -168,9 +168,33 @@ std::pair<CExposure::ExifMap, CExposure::ExifMap> CExposure::GetExif()
     return {m_mapExifTitles, m_mapExifTables};
 }
 
+void CExposure::KeepMetadata(FIBITMAP *bitmap, FREE_IMAGE_FORMAT format)
+{
+    DropMetadata();
+    if (!bitmap || (format != FIF_TIFF && format != FIF_PNG))
+        return;
+    m_pMetadata = FreeImage_Allocate(1, 1, 24);
+    if (m_pMetadata && !FreeImage_CloneMetadata(m_pMetadata, bitmap))
+        DropMetadata();
+}
+
+void CExposure::DropMetadata()
+{
+    if (m_pMetadata)
+        FreeImage_Unload(m_pMetadata);
+    m_pMetadata = nullptr;
+}
+
 void CExposure::LoadExif()
 {
     const double start = MP_UI_GetActualTime();
+    if (m_pMetadata) {
+        ParseExif(m_pMetadata);
+        DropMetadata();
+        m_bExifLoaded = true;
+        PL_Log("%11.4f ms LoadExif()", MP_UI_CalcTimeDifference(start));
+        return;
+    }
     const FREE_IMAGE_FORMAT format = CPictureFile::Identify(m_strFilePath);
     FIBITMAP *bitmap = nullptr;
     // Only the metadata is read: FreeImage's header-only load gives the same

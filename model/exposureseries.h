@@ -27,6 +27,7 @@ struct SExposure
     QString m_strFilePath;         // an entry with an empty path is skipped
     FIBITMAP *m_pBitmap = nullptr; // the loaded and rescaled bitmap
     float m_fPreviewLuminance = -1.0f; // the loader's RAW preview luminance, -1 without
+    FREE_IMAGE_FORMAT m_eFormat = FIF_UNKNOWN; // the format the loader read the file in
 };
 
 class CExposureSeries : public IExposure, public IProject

@@ -74,6 +74,7 @@ bool CExposureSeries::Add(const SExposure &entry, bool *pbTaken)
         reportAbout(entry.m_strFilePath, "Die geladene Bilddatei hat nicht die passene Auflösung.");
         return discard(false);
     }
+    exposure->KeepMetadata(entry.m_pBitmap, entry.m_eFormat);
     // Prepare unloads the bitmap on every way out.
     if (pbTaken)
         *pbTaken = true;
@@ -121,6 +122,7 @@ void CExposureSeries::AddSeries(QVector<SExposure> &entries)
                                     0, static_cast<float>(i + 1) / static_cast<float>(total));
         entry.m_pBitmap = RescaleFreeImage(loader.m_vecBitmaps.value(k), -1.0f);
         entry.m_fPreviewLuminance = loader.m_vecPreviewLuminance.value(k, -1.0f);
+        entry.m_eFormat = loader.m_vecFormats.value(k, FIF_UNKNOWN);
         ++k;
         bool bTaken = false;
         const bool bFull = Add(entry, &bTaken);

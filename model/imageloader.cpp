@@ -54,6 +54,7 @@ void CLoadThread::Read()
         m_pBitmap = CImageLoader::CHECK_MARKER;
         return;
     }
+    m_eFormat = identified.m_eFormat;
     LoadPicture(identified.m_eFormat);
 }
 
@@ -128,6 +129,7 @@ CImageLoader::~CImageLoader()
     DestroyThreads();
     m_vecBitmaps.clear();
     m_vecPreviewLuminance.clear();
+    m_vecFormats.clear();
 }
 
 void CImageLoader::Enqueue(const QString &path, bool load)
@@ -158,6 +160,7 @@ void CImageLoader::AppendResults(const CLoadThread *thread)
     thread->AcquireEnd();
     m_vecBitmaps.append(thread->m_pBitmap);
     m_vecPreviewLuminance.append(thread->m_fPreviewLuminance);
+    m_vecFormats.append(thread->m_eFormat);
 }
 
 void CImageLoader::ReportMissingDecoder() const

@@ -28,6 +28,8 @@ public:
     QString m_strPath;
     bool m_bLoad;
     FIBITMAP *m_pBitmap = nullptr;
+    // The format the file was read in; FIF_UNKNOWN when it was not.
+    FREE_IMAGE_FORMAT m_eFormat = FIF_UNKNOWN;
     float m_fPreviewLuminance = -1.0f;
 
 protected:
@@ -79,6 +81,7 @@ public:
     // each back with CPictureFile::Unload.
     QVector<FIBITMAP *> m_vecBitmaps;
     QVector<float> m_vecPreviewLuminance;
+    QVector<FREE_IMAGE_FORMAT> m_vecFormats;
 
 private:
     static bool NotStarted(const CLoadThread *thread);

@@ -100,6 +100,28 @@ TEST_F(Metadata, ExifFixtureGivesEscapedTablesAndValues)
     EXPECT_EQ(e.m_iDateTime, 961072245);
 }
 
+// The loaded bitmap's metadata is kept for the first read where it equals
+// the file's header (TIFF, PNG): that read goes to no file.
+TEST_F(Metadata, KeptMetadataOfTheLoadedPictureIsReadWithoutTheFile)
+{
+    CExposure fromFile;
+    fromFile.SetFilePath(fixture("exif.jpg"));
+    const auto expected = fromFile.GetExif();
+    ASSERT_FALSE(expected.first.isEmpty());
+    const Bitmap loaded(FreeImage_Load(FIF_JPEG, QFile::encodeName(fixture("exif.jpg")).constData(), 0));
+    QTemporaryDir dir;
+    for (FREE_IMAGE_FORMAT format : {FIF_TIFF, FIF_PNG, FIF_JPEG, FIF_RAW}) {
+        SCOPED_TRACE(format);
+        const bool kept = format == FIF_TIFF || format == FIF_PNG;
+        CExposure e;
+        e.SetFilePath(dir.filePath(QStringLiteral("gone.tif")));
+        e.KeepMetadata(loaded.get(), format);
+        EXPECT_EQ(e.GetExif(), kept ? expected : decltype(expected){});
+        EXPECT_EQ(e.m_fExposureTime, kept ? 0.125f : 0.0f);
+        EXPECT_EQ(e.m_pMetadata, nullptr);
+    }
+}
+
 TEST_F(Metadata, PictureWithoutMetadataHasEmptyTables)
 {
     QTemporaryDir dir;
