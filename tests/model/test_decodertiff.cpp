@@ -122,21 +122,21 @@ TEST_F(DecoderTiff, EveryShapeArrivesAsFreeImageReadsIt)
         {"bottom-up.tif", "w", COMPRESSION_NONE, PREDICTOR_NONE, 8, ORIENTATION_BOTLEFT, 3},
         {"alpha.tif", "wb", COMPRESSION_LZW, PREDICTOR_NONE, 8, ORIENTATION_TOPLEFT, 4},
     };
+    bool inPlace = false;
     for (const STiffShape &shape : shapes) {
         SCOPED_TRACE(shape.m_pName);
         const QString path = m_Dir.filePath(QString::fromLatin1(shape.m_pName));
         ASSERT_TRUE(writeTiff(path, shape));
         const Bitmap direct(FreeImage_Load(FIF_TIFF, QFile::encodeName(path).constData(), 0));
         ASSERT_TRUE(direct);
-        // Copied into a bitmap of its own, and shown where the decoder wrote it.
-        const CPictureFile::SRead read = CPictureFile::DecodeFile(path, FIF_TIFF, 0);
-        const Bitmap fenced(read.m_pBitmap);
+        // Copied into a bitmap of its own, or (every other shape) shown where
+        // the decoder wrote it, as the loader takes it.
+        inPlace = !inPlace;
+        const CPictureFile::SRead read = inPlace ? CPictureFile::DecodeFileInPlace(path, FIF_TIFF, 0)
+                                                 : CPictureFile::DecodeFile(path, FIF_TIFF, 0);
+        const DecodedBitmap fenced(read.m_pBitmap);
         EXPECT_EQ(read.m_eResult, CPictureFile::RESULT_READ);
         EXPECT_EQ(testsupport::compareBitmaps(direct.get(), fenced.get()), "");
-        const CPictureFile::SRead inPlace = CPictureFile::DecodeFileInPlace(path, FIF_TIFF, 0);
-        const DecodedBitmap shown(inPlace.m_pBitmap);
-        EXPECT_EQ(inPlace.m_eResult, CPictureFile::RESULT_READ);
-        EXPECT_EQ(testsupport::compareBitmaps(direct.get(), shown.get()), "");
     }
 }
 

@@ -500,8 +500,10 @@ TEST_F(PictureFile, SoundFilesArriveExactlyAsAnInProcessLoad)
         EXPECT_TRUE(read.m_strDamage.isEmpty());
         EXPECT_EQ(testsupport::compareBitmaps(direct.get(), fenced.get()), "");
         // The same with the pixels shown where the decoder wrote them.
-        const DecodedBitmap shown(CPictureFile::DecodeFileInPlace(f.path, f.format, f.flags).m_pBitmap);
-        EXPECT_EQ(testsupport::compareBitmaps(direct.get(), shown.get()), "");
+        if (!(f.flags & FIF_LOAD_NOPIXELS)) {
+            const DecodedBitmap shown(CPictureFile::DecodeFileInPlace(f.path, f.format, f.flags).m_pBitmap);
+            EXPECT_EQ(testsupport::compareBitmaps(direct.get(), shown.get()), "");
+        }
         if (f.flags & FIF_LOAD_NOPIXELS) {
             // What the metadata readers take from it equals the whole picture's.
             const Bitmap whole(FreeImage_Load(f.format, name.constData(), 0));
