@@ -7,7 +7,7 @@
 # start is small beside it, and their tests spread over the cores.
 #
 # Entries are named "Suite.*" for a suite and "Suite.Test" for a single test,
-# so `ctest -R Suite` selects either. A suite's entry shows as skipped only
+# so `ctest -R Suite` selects either; each is labelled with its executable. A suite's entry shows as skipped only
 # when no test in it passed and none failed (the test main then prints the
 # marker below); otherwise it passes when all of its tests pass.
 
@@ -47,6 +47,7 @@ function(varnelo_discover_tests target)
         "    set(VARNELO_DISCOVERY_RUN ON)\n"
         "    include([==[${_varnelo_discover_script}]==])\n"
         "    varnelo_write_test_entries(\n"
+        "      TARGET ${target}\n"
         "      EXECUTABLE [==[${exe}]==]\n"
         "      WORKING_DIRECTORY [==[${arg_WORKING_DIRECTORY}]==]\n"
         "      ENVIRONMENT [==[${arg_ENVIRONMENT}]==]\n"
@@ -89,7 +90,7 @@ endfunction()
 
 function(varnelo_write_test_entries)
     cmake_parse_arguments(PARSE_ARGV 0 arg ""
-        "EXECUTABLE;WORKING_DIRECTORY;ENVIRONMENT;ONE_BY_ONE;LIST_TIMEOUT;OUTPUT" "")
+        "TARGET;EXECUTABLE;WORKING_DIRECTORY;ENVIRONMENT;ONE_BY_ONE;LIST_TIMEOUT;OUTPUT" "")
     # The list is kept for later runs, so it shows every test, also those
     # that this run leaves out through the environment.
     set(excluded "$ENV{VARNELO_GTEST_EXCLUDE}")
@@ -110,7 +111,8 @@ function(varnelo_write_test_entries)
     _varnelo_bracket(qexe "${arg_EXECUTABLE}")
     _varnelo_bracket(qdir "${arg_WORKING_DIRECTORY}")
     _varnelo_bracket(qskip "${VARNELO_TESTS_SKIP_MARKER}")
-    set(properties "WORKING_DIRECTORY ${qdir} SKIP_REGULAR_EXPRESSION ${qskip}")
+    # Labelled with the executable's target: `ctest -L guimain_tests`.
+    set(properties "LABELS ${arg_TARGET} WORKING_DIRECTORY ${qdir} SKIP_REGULAR_EXPRESSION ${qskip}")
     if(NOT arg_ENVIRONMENT STREQUAL "")
         _varnelo_bracket(qenv "${arg_ENVIRONMENT}")
         string(APPEND properties " ENVIRONMENT ${qenv}")
