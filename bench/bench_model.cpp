@@ -9,6 +9,7 @@
 #include "model/imageloader.h"
 #include "model/importsettings.h"
 #include "model/options.h"
+#include "model/picturefile.h"
 
 #include <FreeImage.h>
 #include <QFile>
@@ -50,7 +51,7 @@ void BM_JpegLoadAndConvert(benchmark::State &state)
         FIBITMAP *bitmap = loader.m_vecBitmaps.first();
         if (!bitmap || !CExposure::own_FreeImage_ConvertToRGB16(bitmap, buffer.data(), true))
             state.SkipWithError("load failed");
-        FreeImage_Unload(bitmap);
+        CPictureFile::Unload(bitmap);
         benchmark::DoNotOptimize(buffer.data());
     }
     MP_UI_SetShowExexcuteKernelOutput(1);

@@ -400,19 +400,37 @@ bool layoutAccepted(const SBitmapShape &s, uint64_t maxPixels, uint64_t availabl
     return headerOnly || uint64_t(s.pitch) * s.height <= availableBytes;
 }
 
+// Where a rebuilt bitmap's pixels come from: its own block (filled
+// afterwards), none (a header-only bitmap), or the record's bytes, shown in
+// place without a copy.
+struct SPixelSource
+{
+    bool headerOnly = false;
+    uint8_t *shown = nullptr;
+};
+
+FIBITMAP *allocateFor(const SBitmapShape &s, const SPixelSource &source)
+{
+    const auto type = static_cast<FREE_IMAGE_TYPE>(s.type);
+    if (source.headerOnly)
+        return FreeImage_AllocateHeaderT(TRUE, type, int(s.width), int(s.height), int(s.bpp), s.redMask,
+                                         s.greenMask, s.blueMask);
+    if (source.shown)
+        return FreeImage_ConvertFromRawBitsEx(FALSE, source.shown, type, int(s.width), int(s.height), int(s.pitch),
+                                              s.bpp, s.redMask, s.greenMask, s.blueMask, FALSE);
+    return FreeImage_AllocateT(type, int(s.width), int(s.height), int(s.bpp), s.redMask, s.greenMask, s.blueMask);
+}
+
 // A bitmap of the shape, or null when FreeImage would lay it out otherwise.
 // Nothing is allocated for pixels the record does not hold: a hostile
 // decoder must not make the program reserve memory by a claimed size.
 // A header-only shape allocates no pixels at all.
-BitmapPtr allocateShape(const SBitmapShape &s, uint64_t maxPixels, uint64_t availableBytes, bool headerOnly = false)
+BitmapPtr allocateShape(const SBitmapShape &s, uint64_t maxPixels, uint64_t availableBytes,
+                        const SPixelSource &source = {})
 {
-    if (!layoutAccepted(s, maxPixels, availableBytes, headerOnly))
+    if (!layoutAccepted(s, maxPixels, availableBytes, source.headerOnly))
         return nullptr;
-    const auto type = static_cast<FREE_IMAGE_TYPE>(s.type);
-    BitmapPtr bitmap(headerOnly ? FreeImage_AllocateHeaderT(TRUE, type, int(s.width), int(s.height), int(s.bpp),
-                                                            s.redMask, s.greenMask, s.blueMask)
-                                : FreeImage_AllocateT(type, int(s.width), int(s.height), int(s.bpp), s.redMask,
-                                                      s.greenMask, s.blueMask));
+    BitmapPtr bitmap(allocateFor(s, source));
     if (!bitmap || FreeImage_GetBPP(bitmap.get()) != s.bpp || FreeImage_GetPitch(bitmap.get()) != s.pitch)
         return nullptr;
     return bitmap;
@@ -429,12 +447,12 @@ bool hasShape(FIBITMAP *bitmap, const SBitmapShape &s)
 // The prepared bitmap when it has the shape (a fresh one is laid out like
 // FreeImage lays out any other), else a new one.
 BitmapPtr allocateLike(const SBitmapShape &s, uint64_t maxPixels, uint64_t availableBytes, BitmapPtr &prepared,
-                       bool headerOnly)
+                       const SPixelSource &source)
 {
-    BitmapPtr bitmap = !headerOnly && prepared && hasShape(prepared.get(), s)
+    BitmapPtr bitmap = !source.headerOnly && !source.shown && prepared && hasShape(prepared.get(), s)
                                && uint64_t(s.pitch) * s.height <= availableBytes
                            ? std::move(prepared)
-                           : allocateShape(s, maxPixels, availableBytes, headerOnly);
+                           : allocateShape(s, maxPixels, availableBytes, source);
     if (bitmap) {
         FreeImage_SetDotsPerMeterX(bitmap.get(), s.dpmX);
         FreeImage_SetDotsPerMeterY(bitmap.get(), s.dpmY);
@@ -546,7 +564,7 @@ bool readTags(CByteReader &in, FIBITMAP *bitmap)
 }
 
 BitmapPtr readBitmap(CByteReader &in, uint64_t maxPixels, uint64_t pixelBytes, int depth, BitmapPtr &prepared,
-                     bool headerOnly = false);
+                     const SPixelSource &source = {});
 
 bool readThumbnail(CByteReader &in, FIBITMAP *bitmap, uint64_t maxPixels, int depth)
 {
@@ -572,12 +590,12 @@ bool readThumbnail(CByteReader &in, FIBITMAP *bitmap, uint64_t maxPixels, int de
 
 // The description; the pixels (at most pixelBytes) are the caller's.
 BitmapPtr readBitmap(CByteReader &in, uint64_t maxPixels, uint64_t pixelBytes, int depth, BitmapPtr &prepared,
-                     bool headerOnly)
+                     const SPixelSource &source)
 {
     SBitmapShape shape{};
     if (!readShape(in, shape))
         return nullptr;
-    BitmapPtr bitmap = allocateLike(shape, maxPixels, pixelBytes, prepared, headerOnly);
+    BitmapPtr bitmap = allocateLike(shape, maxPixels, pixelBytes, prepared, source);
     if (!bitmap || !readPalette(in, bitmap.get()) || !readTransparencyAndBackground(in, bitmap.get())
         || !readIccProfile(in, bitmap.get()) || !readTags(in, bitmap.get())
         || !readThumbnail(in, bitmap.get(), maxPixels, depth))
@@ -724,8 +742,12 @@ bool writeAnswer(int fd, const SDecodeAnswer &answer, FIBITMAP *bitmap, const ui
 
 } // namespace
 
-bool DEC_ReadAnswer(const uint8_t *data, size_t size, uint64_t maxPixels, SDecodeAnswer &answer, FIBITMAP **bitmap,
-                    FIBITMAP *preparedBitmap)
+namespace {
+
+// shown: the pixels stay in data (the bitmap shows them in place) instead
+// of being copied into the bitmap's own block.
+bool readAnswer(const uint8_t *data, size_t size, uint64_t maxPixels, SDecodeAnswer &answer, FIBITMAP **bitmap,
+                FIBITMAP *preparedBitmap, bool shown)
 {
     BitmapPtr prepared(preparedBitmap);
     *bitmap = nullptr;
@@ -759,14 +781,32 @@ bool DEC_ReadAnswer(const uint8_t *data, size_t size, uint64_t maxPixels, SDecod
         if (!description || !pixels)
             return false;
         CByteReader reader(description, header.bitmapBytes);
-        const bool headerOnly = header.headerOnly == 1;
-        result = readBitmap(reader, maxPixels, header.pixelsBytes, 0, prepared, headerOnly);
+        SPixelSource source;
+        source.headerOnly = header.headerOnly == 1;
+        // The record's bytes are the caller's to keep; FreeImage only
+        // points at them.
+        if (shown && !source.headerOnly)
+            source.shown = const_cast<uint8_t *>(pixels);
+        result = readBitmap(reader, maxPixels, header.pixelsBytes, 0, prepared, source);
         if (!result || header.pixelsBytes != heldPixelBytes(result.get()))
             return false;
-        if (!headerOnly)
+        if (!source.headerOnly && !source.shown)
             copyPixels(FreeImage_GetBits(result.get()), pixels, header.pixelsBytes);
     }
     answer = std::move(read);
     *bitmap = result.release();
     return true;
+}
+
+} // namespace
+
+bool DEC_ReadAnswer(const uint8_t *data, size_t size, uint64_t maxPixels, SDecodeAnswer &answer, FIBITMAP **bitmap,
+                    FIBITMAP *prepared)
+{
+    return readAnswer(data, size, maxPixels, answer, bitmap, prepared, false);
+}
+
+bool DEC_ReadAnswerInPlace(uint8_t *data, size_t size, uint64_t maxPixels, SDecodeAnswer &answer, FIBITMAP **bitmap)
+{
+    return readAnswer(data, size, maxPixels, answer, bitmap, nullptr, true);
 }

@@ -59,3 +59,7 @@ FIBITMAP *DEC_PrepareDeclared(int fd, uint64_t maxPixels, uint64_t maxBytes);
 // hostile file.
 bool DEC_ReadAnswer(const uint8_t *data, size_t size, uint64_t maxPixels, SDecodeAnswer &answer, FIBITMAP **bitmap,
                     FIBITMAP *prepared = nullptr);
+// Program side: as DEC_ReadAnswer, but a bitmap's pixels are not copied: the
+// bitmap shows them where they lie in data (FreeImage does not own them), so
+// data must stay mapped until the bitmap is unloaded.
+bool DEC_ReadAnswerInPlace(uint8_t *data, size_t size, uint64_t maxPixels, SDecodeAnswer &answer, FIBITMAP **bitmap);

@@ -407,8 +407,10 @@ namespace {
 
 // A picture copy of at least this size goes in bands on the pool: one core
 // copies a few gigabytes a second, and the bands touch fresh pages side by
-// side.
-constexpr int64_t kMinBandedCopyBytes = int64_t(8) << 20;
+// side. A preview (about 6 MB) is above it: its kernels copy their scratch
+// picture back on every slider move, and on one core each copy would cost
+// several times the bands' hand-over.
+constexpr int64_t kMinBandedCopyBytes = int64_t(1) << 20;
 
 struct PictureCopy
 {

@@ -23,7 +23,9 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -175,13 +177,14 @@ void waitSlice(int pidFd, int milliseconds)
 
 // A bitmap laid out as the decoder declared, made while it decodes (laying
 // out a large picture's memory takes long); unloaded unless the answer
-// takes it over.
+// takes it over. None is wanted when the pixels are shown in place.
 class CPreparedBitmap
 {
 public:
-    CPreparedBitmap(int fd, const SDecodeRequest &request)
+    CPreparedBitmap(int fd, const SDecodeRequest &request, bool pixelsInPlace)
         : m_iFd(fd), m_uMaxPixels(request.m_uMaxPixels), m_uMaxBytes(request.m_uMemoryBytes),
-          m_bWanted(request.m_eMode == DECODE_MODE_PICTURE && (request.m_iFlags & FIF_LOAD_NOPIXELS) == 0)
+          m_bWanted(!pixelsInPlace && request.m_eMode == DECODE_MODE_PICTURE
+                    && (request.m_iFlags & FIF_LOAD_NOPIXELS) == 0)
     {
     }
     ~CPreparedBitmap()
@@ -249,16 +252,35 @@ SDecoderRun::EEnd endFromStatus(int status, QString &cause)
     return SDecoderRun::END_CRASHED;
 }
 
-// Freezes the file (the child could still hold it in a grandchild) and reads
-// the answer from a mapping of it.
-bool readAnswer(int fd, uint64_t maxPixels, FIBITMAP *prepared, SDecoderRun &run)
+// Answers whose pixels decoded bitmaps show in place, by bitmap: each
+// mapping lives until its bitmap is given back.
+struct SAnswerMapping
 {
-    std::unique_ptr<FIBITMAP, void (*)(FIBITMAP *)> owned(prepared, FreeImage_Unload);
+    void *m_pAddress = nullptr;
+    size_t m_uBytes = 0;
+};
+
+std::mutex s_MappingsMutex;
+std::unordered_map<FIBITMAP *, SAnswerMapping> s_Mappings;
+
+// Freezes the file (the child could still hold it in a grandchild) and
+// returns its size; 0 when it cannot be frozen or is empty.
+size_t sealedSize(int fd)
+{
     struct stat info{};
     if (fcntl(fd, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL) != 0 || fstat(fd, &info) != 0
         || info.st_size <= 0)
+        return 0;
+    return static_cast<size_t>(info.st_size);
+}
+
+// Reads the answer from a mapping of the frozen file into a bitmap of its own.
+bool readAnswerCopied(int fd, uint64_t maxPixels, FIBITMAP *prepared, SDecoderRun &run)
+{
+    std::unique_ptr<FIBITMAP, void (*)(FIBITMAP *)> owned(prepared, FreeImage_Unload);
+    const size_t size = sealedSize(fd);
+    if (size == 0)
         return false;
-    const auto size = static_cast<size_t>(info.st_size);
     // Its page table filled here in one call: the pixels' tens of thousands
     // of pages would otherwise each cost the copying threads a fault.
     void *map = mmap(nullptr, size, PROT_READ, MAP_SHARED | MAP_POPULATE, fd, 0);
@@ -270,9 +292,60 @@ bool readAnswer(int fd, uint64_t maxPixels, FIBITMAP *prepared, SDecoderRun &run
     return ok;
 }
 
+// Reads the answer from a private mapping of the frozen file that a bitmap
+// with pixels keeps: no block is laid out and cleared for the pixels, and
+// none copied. The mapping is read populated (a copy-on-write mapping
+// populated for writing would copy every page), then made writable, so
+// that a write into the bitmap changes its own copy of a page, never the
+// answer.
+bool readAnswerInPlace(int fd, uint64_t maxPixels, SDecoderRun &run)
+{
+    const size_t size = sealedSize(fd);
+    if (size == 0)
+        return false;
+    void *map = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    if (map == MAP_FAILED)
+        return false;
+    const bool ok = mprotect(map, size, PROT_READ | PROT_WRITE) == 0
+                    && DEC_ReadAnswerInPlace(static_cast<uint8_t *>(map), size, maxPixels, run.m_Answer,
+                                             &run.m_pBitmap);
+    if (ok && run.m_pBitmap && FreeImage_HasPixels(run.m_pBitmap)) {
+        const std::lock_guard<std::mutex> lock(s_MappingsMutex);
+        s_Mappings[run.m_pBitmap] = SAnswerMapping{map, size};
+        return true;
+    }
+    munmap(map, size);
+    return ok;
+}
+
 } // namespace
 
-SDecoderRun CDecoderProcess::Run(const QString &decoder, const SDecodeRequest &request, int wallMilliseconds)
+void CDecoderProcess::Unload(FIBITMAP *bitmap)
+{
+    if (!bitmap)
+        return;
+    SAnswerMapping mapping;
+    {
+        const std::lock_guard<std::mutex> lock(s_MappingsMutex);
+        const auto found = s_Mappings.find(bitmap);
+        if (found != s_Mappings.end()) {
+            mapping = found->second;
+            s_Mappings.erase(found);
+        }
+    }
+    FreeImage_Unload(bitmap);
+    if (mapping.m_pAddress)
+        munmap(mapping.m_pAddress, mapping.m_uBytes);
+}
+
+int CDecoderProcess::AnswersInPlace()
+{
+    const std::lock_guard<std::mutex> lock(s_MappingsMutex);
+    return static_cast<int>(s_Mappings.size());
+}
+
+SDecoderRun CDecoderProcess::Run(const QString &decoder, const SDecodeRequest &request, int wallMilliseconds,
+                                 bool pixelsInPlace)
 {
     SDecoderRun run;
     const CFileDescriptor handover(memfd_create("varnelo-decoder", MFD_CLOEXEC | MFD_ALLOW_SEALING));
@@ -288,7 +361,7 @@ SDecoderRun CDecoderProcess::Run(const QString &decoder, const SDecodeRequest &r
         return run;
     }
     int status = 0;
-    CPreparedBitmap prepared(handover.Get(), request);
+    CPreparedBitmap prepared(handover.Get(), request, pixelsInPlace);
     run.m_eEnd = waitForDecoder(pid, wallMilliseconds, status, prepared);
     if (run.m_eEnd == SDecoderRun::END_TIME_LIMIT) {
         run.m_strCause = QStringLiteral("time limit of %1 ms passed, decoder killed").arg(wallMilliseconds);
@@ -299,8 +372,11 @@ SDecoderRun CDecoderProcess::Run(const QString &decoder, const SDecodeRequest &r
         return run;
     }
     run.m_eEnd = endFromStatus(status, run.m_strCause);
-    if (run.m_eEnd == SDecoderRun::END_ANSWERED
-        && !readAnswer(handover.Get(), request.m_uMaxPixels, prepared.Take(), run)) {
+    const auto readAnswer = [&] {
+        return pixelsInPlace ? readAnswerInPlace(handover.Get(), request.m_uMaxPixels, run)
+                             : readAnswerCopied(handover.Get(), request.m_uMaxPixels, prepared.Take(), run);
+    };
+    if (run.m_eEnd == SDecoderRun::END_ANSWERED && !readAnswer()) {
         run.m_eEnd = SDecoderRun::END_BAD_ANSWER;
         run.m_strCause = QStringLiteral("malformed answer");
     }

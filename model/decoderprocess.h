@@ -34,6 +34,15 @@ struct SDecoderRun
 class CDecoderProcess
 {
 public:
-    // Runs decoder for the request and waits at most wallMilliseconds.
-    static SDecoderRun Run(const QString &decoder, const SDecodeRequest &request, int wallMilliseconds);
+    // Runs decoder for the request and waits at most wallMilliseconds. With
+    // pixelsInPlace a bitmap shows its pixels where the decoder wrote them
+    // (its answer stays mapped) instead of a copy; such a bitmap is given
+    // back with Unload.
+    static SDecoderRun Run(const QString &decoder, const SDecodeRequest &request, int wallMilliseconds,
+                           bool pixelsInPlace = false);
+    // FreeImage_Unload, and for a bitmap that shows its answer's pixels the
+    // answer's mapping too. Null does nothing.
+    static void Unload(FIBITMAP *bitmap);
+    // The bitmaps that still show an answer's pixels.
+    static int AnswersInPlace();
 };

@@ -83,16 +83,15 @@ void IExposure::FreeRGB16Buffers()
 bool IExposure::CreateBuffer()
 {
     FreeRGB16Buffers();
-    m_pusBuffer = CModelMemory::AllocatePixels<uint16_t>(m_iWidth, m_iHeight, 3);
+    m_pusBuffer = CModelMemory::AllocateZeroedPixels<uint16_t>(m_iWidth, m_iHeight, 3);
     if (m_pusBuffer)
-        m_pusPreviewBuffer = CModelMemory::AllocatePixels<uint16_t>(m_iPreviewWidth, m_iPreviewHeight, 3);
+        m_pusPreviewBuffer = CModelMemory::AllocateZeroedPixels<uint16_t>(m_iPreviewWidth, m_iPreviewHeight, 3);
     const bool bRender = m_pusPreviewBuffer
                          && GetRenderBuffer(CModelMemory::PixelBytes(m_iWidth, m_iHeight, 1));
     if (!m_pusBuffer || !m_pusPreviewBuffer || !bRender) {
         SendOutOfMemMessage();
         return false;
     }
-    ClearBuffer();
     return true;
 }
 
@@ -197,14 +196,16 @@ CExposure::~CExposure()
 
 namespace {
 
-// A map of its mode: the automatic one anew, the manual one only while it
-// does not exist. False when an allocation fails.
-bool allocateWeightMaps(uint16_t *&automatic, int16_t *&manual, int width, int height)
+// The maps of a mode, zeroed: the automatic one anew, the manual one only
+// while it does not exist (one that does is named in kept). False when an
+// allocation fails.
+bool allocateWeightMaps(uint16_t *&automatic, int16_t *&manual, int width, int height, int16_t *&kept)
 {
     CModelMemory::Release(automatic);
-    automatic = CModelMemory::AllocatePixels<uint16_t>(width, height, 1);
+    automatic = CModelMemory::AllocateZeroedPixels<uint16_t>(width, height, 1);
+    kept = manual;
     if (!manual)
-        manual = CModelMemory::AllocatePixels<int16_t>(width, height, 1);
+        manual = CModelMemory::AllocateZeroedPixels<int16_t>(width, height, 1);
     return automatic && manual;
 }
 
@@ -212,13 +213,23 @@ bool allocateWeightMaps(uint16_t *&automatic, int16_t *&manual, int width, int h
 
 bool CExposure::CreateBuffer()
 {
-    if (!allocateWeightMaps(m_pusWeightMap, m_psManualWeightMap, m_iWidth, m_iHeight)
+    int16_t *keptManual = nullptr;
+    int16_t *keptPreviewManual = nullptr;
+    if (!allocateWeightMaps(m_pusWeightMap, m_psManualWeightMap, m_iWidth, m_iHeight, keptManual)
         || !allocateWeightMaps(m_pusPreviewWeightMap, m_psPreviewManualWeightMap, m_iPreviewWidth,
-                               m_iPreviewHeight)) {
+                               m_iPreviewHeight, keptPreviewManual)) {
         SendOutOfMemMessage();
         return false;
     }
-    return IExposure::CreateBuffer();
+    if (!IExposure::CreateBuffer())
+        return false;
+    // The first clear in the picture's life also takes manual maps it kept.
+    if (!m_bManualWeightsCleared) {
+        zeroPixels(keptManual, m_iWidth, m_iHeight, kWeightBytes);
+        zeroPixels(keptPreviewManual, m_iPreviewWidth, m_iPreviewHeight, kWeightBytes);
+    }
+    m_bManualWeightsCleared = true;
+    return true;
 }
 
 void CExposure::ClearBuffer()
@@ -266,16 +277,24 @@ CExposureBatch::~CExposureBatch() = default;
 
 bool CExposureBatch::CreateBuffer()
 {
+    int16_t *keptManual = nullptr;
     const bool bAllocated =
         previewMode()
             ? allocateWeightMaps(m_pusPreviewWeightMap, m_psPreviewManualWeightMap, m_iPreviewWidth,
-                                 m_iPreviewHeight)
-            : allocateWeightMaps(m_pusWeightMap, m_psManualWeightMap, m_iWidth, m_iHeight);
+                                 m_iPreviewHeight, keptManual)
+            : allocateWeightMaps(m_pusWeightMap, m_psManualWeightMap, m_iWidth, m_iHeight, keptManual);
     if (!bAllocated) {
         SendOutOfMemMessage();
         return false;
     }
-    return IExposure::CreateBuffer();
+    if (!IExposure::CreateBuffer())
+        return false;
+    // A batch picture's manual map of the mode is cleared every time.
+    if (previewMode())
+        zeroPixels(keptManual, m_iPreviewWidth, m_iPreviewHeight, kWeightBytes);
+    else
+        zeroPixels(keptManual, m_iWidth, m_iHeight, kWeightBytes);
+    return true;
 }
 
 void CExposureBatch::ClearBuffer()

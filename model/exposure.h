@@ -31,10 +31,9 @@ public:
     IExposure(const IExposure &) = delete;
     IExposure &operator=(const IExposure &) = delete;
 
-    // Allocates both RGB16 buffers (and the shared render buffer while there
-    // is none), then clears through the virtual ClearBuffer. Buffers the
-    // object already holds are freed first. A failure is reported once and
-    // keeps what was allocated.
+    // Allocates both RGB16 buffers zeroed (and the shared render buffer
+    // while there is none). Buffers the object already holds are freed
+    // first. A failure is reported once and keeps what was allocated.
     virtual bool CreateBuffer();
     // Zeroes both RGB16 buffers.
     virtual void ClearBuffer();
@@ -133,8 +132,10 @@ public:
     // deleted may take over its address, never its identity.
     uint64_t GetIdentity() const { return m_uIdentity; }
 
-    // Weight maps (the manual ones only while they do not exist, so they
-    // survive a re-conversion), then IExposure::CreateBuffer.
+    // Zeroed weight maps (the manual ones only while they do not exist, so
+    // they survive a re-conversion), then IExposure::CreateBuffer; manual
+    // maps it kept are zeroed only at the first clear in the life of the
+    // object, as ClearBuffer does.
     bool CreateBuffer() override;
     // Zeroes the automatic maps; the manual maps only at the first clear in
     // the life of the object.

@@ -227,11 +227,11 @@ bool CExposure::ConvertToExposure(FIBITMAP *&bitmap, float previewLuminance)
     // buffers.
     if (!hasSize(bitmap, m_iWidth, m_iHeight) || !CreateBuffer()) {
         if (bitmap)
-            FreeImage_Unload(bitmap);
+            CPictureFile::Unload(bitmap);
         return false;
     }
     const bool bWritten = ConvertIntoFullSize(bitmap);
-    FreeImage_Unload(bitmap);
+    CPictureFile::Unload(bitmap);
     if (!bWritten)
         return false;
 
@@ -430,7 +430,7 @@ bool CExposure::Reload()
     }
     if (!hasSize(bitmap, m_iWidth, m_iHeight)) {
         Report(1, QT_TRANSLATE_NOOP("IExposure", "Die neu geladene Bilddatei hat nicht die passene Auflösung"), 2);
-        FreeImage_Unload(bitmap);
+        CPictureFile::Unload(bitmap);
         return false;
     }
     if (!ConvertToExposure(bitmap, previewLuminance))

@@ -126,7 +126,7 @@ void CExposureSeries::AddSeries(QVector<SExposure> &entries)
         const bool bFull = Add(entry, &bTaken);
         // A refused picture (too small, of another size) is not the series'.
         if (!bTaken && entry.m_pBitmap) {
-            FreeImage_Unload(entry.m_pBitmap);
+            CPictureFile::Unload(entry.m_pBitmap);
             entry.m_pBitmap = nullptr;
         }
         if (!bFull)
@@ -136,7 +136,7 @@ void CExposureSeries::AddSeries(QVector<SExposure> &entries)
         for (qsizetype rest = k; rest < loader.m_vecBitmaps.size(); ++rest) {
             bLeftOver = true;
             if (loader.m_vecBitmaps[rest])
-                FreeImage_Unload(loader.m_vecBitmaps[rest]);
+                CPictureFile::Unload(loader.m_vecBitmaps[rest]);
             loader.m_vecBitmaps[rest] = nullptr;
         }
         if (bLeftOver)

@@ -3,6 +3,7 @@
 #include "model/exposureseries.h"
 
 #include "model/importsettings.h"
+#include "model/picturefile.h"
 #include "model/rescaling.h"
 
 #include "engine/MP_calc.h"
@@ -93,6 +94,6 @@ FIBITMAP *CExposureSeries::RescaleFreeImage(FIBITMAP *bitmap, float scale)
     PL_Log("Clone Metadata");
     FreeImage_CloneMetadata(rescaled, bitmap);
     PL_Log("Unload Source Image");
-    FreeImage_Unload(bitmap);
+    CPictureFile::Unload(bitmap);
     return rescaled;
 }

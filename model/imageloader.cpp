@@ -82,7 +82,7 @@ void CLoadThread::LoadPicture(FREE_IMAGE_FORMAT format)
     const QByteArray path = QFile::encodeName(m_strPath);
     if (format == FIF_JPEG) {
         const double start = MP_UI_GetActualTime();
-        m_pBitmap = Accept(CPictureFile::DecodeFile(m_strPath, FIF_JPEG, kJpegLoadFlags));
+        m_pBitmap = Accept(CPictureFile::DecodeFileInPlace(m_strPath, FIF_JPEG, kJpegLoadFlags));
         PL_Log("%6.2f ms Load: %s", MP_UI_CalcTimeDifference(start), path.constData());
     } else if (format == FIF_RAW) {
         // The preview only steers the development; the full decode reports.
@@ -91,10 +91,10 @@ void CLoadThread::LoadPicture(FREE_IMAGE_FORMAT format)
         if (preview)
             FreeImage_Unload(preview);
         const double start = MP_UI_GetActualTime();
-        m_pBitmap = Accept(CPictureFile::DecodeFile(m_strPath, FIF_RAW, RAW_DEFAULT));
+        m_pBitmap = Accept(CPictureFile::DecodeFileInPlace(m_strPath, FIF_RAW, RAW_DEFAULT));
         PL_Log("%6.2f ms Load: %s", MP_UI_CalcTimeDifference(start), path.constData());
     } else {
-        m_pBitmap = Accept(CPictureFile::DecodeFile(m_strPath, format, 0));
+        m_pBitmap = Accept(CPictureFile::DecodeFileInPlace(m_strPath, format, 0));
     }
 }
 

@@ -74,8 +74,9 @@ public:
 
     int m_iConcurrency;
     QVector<CLoadThread *> m_vecThreads;
-    // Loaded bitmaps (the caller unloads them) or null; CHECK_MARKER or null
-    // in check mode.
+    // Loaded bitmaps or null; CHECK_MARKER or null in check mode. Their
+    // pixels are the decoder's answer, shown in place: the caller gives
+    // each back with CPictureFile::Unload.
     QVector<FIBITMAP *> m_vecBitmaps;
     QVector<float> m_vecPreviewLuminance;
 

@@ -28,6 +28,15 @@ void *CModelMemory::Allocate(size_t bytes)
     return block;
 }
 
+void *CModelMemory::AllocateZeroed(size_t bytes)
+{
+    if (bytes == 0 || (s_FailureSeam && s_FailureSeam(bytes)))
+        return nullptr;
+    void *block = std::calloc(1, bytes);
+    PL_AdviseHugePages(block, bytes);
+    return block;
+}
+
 void CModelMemory::SetFailureSeam(FailureSeam seam)
 {
     s_FailureSeam = std::move(seam);

@@ -17,7 +17,16 @@ public:
     {
         return static_cast<T *>(Allocate(PixelBytes(width, height, valuesPerPixel * sizeof(T))));
     }
-    // free, then null.
+    // calloc: a block of zeros. A large block comes straight from the
+    // system's zeroed pages, so nothing is written here: its pages are
+    // touched (and a page that is only read never taken) by the work that
+    // fills it, which runs in bands on every core.
+    static void *AllocateZeroed(size_t bytes);
+    template <typename T> static T *AllocateZeroedPixels(int width, int height, size_t valuesPerPixel)
+    {
+        return static_cast<T *>(AllocateZeroed(PixelBytes(width, height, valuesPerPixel * sizeof(T))));
+    }
+    // free, then null (for either kind of block).
     template <typename T> static void Release(T *&block)
     {
         ReleaseBlock(block);

@@ -102,7 +102,8 @@ FREE_IMAGE_FORMAT knownFormat(int32_t format)
 
 // Runs the decoder and turns its end into a read; logs every cause and
 // every message of FreeImage.
-CPictureFile::SRead runDecoder(EDecodeMode mode, const QString &path, FREE_IMAGE_FORMAT format, int flags)
+CPictureFile::SRead runDecoder(EDecodeMode mode, const QString &path, FREE_IMAGE_FORMAT format, int flags,
+                               bool pixelsInPlace = false)
 {
     CPictureFile::SRead read;
     if (!isRegularFile(path)) {
@@ -113,7 +114,7 @@ CPictureFile::SRead runDecoder(EDecodeMode mode, const QString &path, FREE_IMAGE
     const CPictureFile::SLimits limits = CPictureFile::Limits();
     const SDecoderRun run = CDecoderProcess::Run(CPictureFile::DecoderPath(),
                                                  makeRequest(mode, path, format, flags, limits),
-                                                 limits.m_iWallMilliseconds);
+                                                 limits.m_iWallMilliseconds, pixelsInPlace);
     if (!run.m_strCause.isEmpty())
         logLine(path, run.m_strCause);
     for (const std::string &message : run.m_Answer.m_vecMessages) {
@@ -164,12 +165,36 @@ CPictureFile::SRead CPictureFile::IdentifyFile(const QString &path)
     return read;
 }
 
+namespace {
+
+CPictureFile::SRead decodeFile(const QString &path, FREE_IMAGE_FORMAT format, int flags, bool pixelsInPlace)
+{
+    CPictureFile::SRead read = runDecoder(DECODE_MODE_PICTURE, path, format, flags, pixelsInPlace);
+    if (!read.m_pBitmap && read.m_eResult == CPictureFile::RESULT_READ)
+        read.m_eResult = CPictureFile::RESULT_UNREADABLE;
+    return read;
+}
+
+} // namespace
+
 CPictureFile::SRead CPictureFile::DecodeFile(const QString &path, FREE_IMAGE_FORMAT format, int flags)
 {
-    SRead read = runDecoder(DECODE_MODE_PICTURE, path, format, flags);
-    if (!read.m_pBitmap && read.m_eResult == RESULT_READ)
-        read.m_eResult = RESULT_UNREADABLE;
-    return read;
+    return decodeFile(path, format, flags, false);
+}
+
+CPictureFile::SRead CPictureFile::DecodeFileInPlace(const QString &path, FREE_IMAGE_FORMAT format, int flags)
+{
+    return decodeFile(path, format, flags, true);
+}
+
+void CPictureFile::Unload(FIBITMAP *bitmap)
+{
+    CDecoderProcess::Unload(bitmap);
+}
+
+int CPictureFile::BitmapsInPlace()
+{
+    return CDecoderProcess::AnswersInPlace();
 }
 
 QString CPictureFile::DecoderPath()

@@ -65,6 +65,14 @@ public:
     // The same with how the read ended.
     static SRead IdentifyFile(const QString &path);
     static SRead DecodeFile(const QString &path, FREE_IMAGE_FORMAT format, int flags);
+    // The same, but the bitmap shows its pixels where the decoder wrote
+    // them, without a copy: it must be given back with Unload, never with
+    // FreeImage_Unload alone (which would keep the decoder's answer mapped).
+    static SRead DecodeFileInPlace(const QString &path, FREE_IMAGE_FORMAT format, int flags);
+    // Gives back a decoded bitmap of either kind; null does nothing.
+    static void Unload(FIBITMAP *bitmap);
+    // Bitmaps of DecodeFileInPlace not yet given back.
+    static int BitmapsInPlace();
 
     // <Contents>/bin/varnelo-decoder beside the program (and beside the
     // Contents folder's tests and benchmarks).

@@ -156,8 +156,11 @@ void blurColumnsBand(TaskFuncParams task)
 // Rows read their ends through RowBorder, columns through ColumnBorder. In
 // bands on the pool (rows across, then columns down) the values are those of
 // the single thread, every row and every column being its own sum.
+// work, when given, is the caller's plane of width x height values for the
+// rows' results; else one is allocated for the call.
 template <typename T, typename RowBorder, typename ColumnBorder>
-int blurPlane(int width, int height, const T *source, T *destination, const MP_Params *params, bool inBands)
+int blurPlane(int width, int height, const T *source, T *destination, const MP_Params *params, bool inBands,
+              T *work = nullptr)
 {
     if (!source || !destination || !params)
         return -2;
@@ -168,10 +171,11 @@ int blurPlane(int width, int height, const T *source, T *destination, const MP_P
         return 0;
     const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
     auto *sums = static_cast<int64_t *>(allocateWork(sizeof(int64_t) * static_cast<uint64_t>(width), false));
-    auto *temp = static_cast<T *>(allocateWork(sizeof(T) * static_cast<uint64_t>(pixels), false));
+    T *owned = work ? nullptr : static_cast<T *>(allocateWork(sizeof(T) * static_cast<uint64_t>(pixels), false));
+    T *temp = work ? work : owned;
     if (!sums || !temp) {
         std::free(sums);
-        std::free(temp);
+        std::free(owned);
         return -1;
     }
     BlurJob<T> job{source, temp, destination, sums, width, height, shape};
@@ -193,7 +197,7 @@ int blurPlane(int width, int height, const T *source, T *destination, const MP_P
         }
     }
     std::free(sums);
-    std::free(temp);
+    std::free(owned);
     return 0;
 }
 
@@ -255,14 +259,14 @@ int MP_BlurSignedShortBufferNoClip(int width, int height, int16_t *source, int16
     return blurPlane<int16_t, WrapBorder, WrapBorder>(width, height, source, destination, params, false);
 }
 
-int MP_MT_BlurSignedShortBuffer(int width, int height, int16_t *plane, MP_Params *params)
+int MP_MT_BlurSignedShortBuffer(int width, int height, int16_t *plane, MP_Params *params, int16_t *work)
 {
-    return blurPlane<int16_t, ClampBorder, ClampBorder>(width, height, plane, plane, params, true);
+    return blurPlane<int16_t, ClampBorder, ClampBorder>(width, height, plane, plane, params, true, work);
 }
 
-int MP_MT_BlurSignedShortBufferNoClip(int width, int height, int16_t *plane, MP_Params *params)
+int MP_MT_BlurSignedShortBufferNoClip(int width, int height, int16_t *plane, MP_Params *params, int16_t *work)
 {
-    return blurPlane<int16_t, WrapBorder, WrapBorder>(width, height, plane, plane, params, true);
+    return blurPlane<int16_t, WrapBorder, WrapBorder>(width, height, plane, plane, params, true, work);
 }
 
 void MP_TaskPre1_RotateBuffer(TaskFuncParams params)

@@ -38,9 +38,14 @@ int MP_BlurSignedShortBufferNoClip(int width, int height, int16_t *source, int16
                                    int bytesIn, int bytesOut, MP_Params *params);
 // The same two blurs of a plane in place as a multi-threaded engine
 // operation: they hold the engine lock and cut rows, then columns, into
-// bands on the pool; the values are those of the forms above.
-int MP_MT_BlurSignedShortBuffer(int width, int height, int16_t *plane, MP_Params *params);
-int MP_MT_BlurSignedShortBufferNoClip(int width, int height, int16_t *plane, MP_Params *params);
+// bands on the pool; the values are those of the forms above. work, when
+// given, is a plane of width x height values the blur may overwrite (a
+// kernel passes memory it keeps between runs, so a small picture's blur
+// touches no fresh pages); without it the blur allocates its own.
+int MP_MT_BlurSignedShortBuffer(int width, int height, int16_t *plane, MP_Params *params,
+                                int16_t *work = nullptr);
+int MP_MT_BlurSignedShortBufferNoClip(int width, int height, int16_t *plane, MP_Params *params,
+                                      int16_t *work = nullptr);
 
 // ---------------------------------------------------------------------------
 // Rotation

@@ -40,16 +40,17 @@ MP_HeapArray<int16_t> allocatePlane(int width, int height)
 }
 
 // The box blur of a signed plane in place, wrapping at the borders in
-// panorama mode. Without working memory the plane stays as it is.
-void blurPlane(int width, int height, int16_t *plane, float radius, float passes)
+// panorama mode, with work as its working plane (null: its own). Without
+// working memory the plane stays as it is.
+void blurPlane(int width, int height, int16_t *plane, float radius, float passes, int16_t *work = nullptr)
 {
     MP_Params blur{};
     blur.p[0][0] = radius;
     blur.p[1][0] = passes;
     if (MP_UI_GetPanoramaMode() != 0)
-        MP_MT_BlurSignedShortBufferNoClip(width, height, plane, &blur);
+        MP_MT_BlurSignedShortBufferNoClip(width, height, plane, &blur, work);
     else
-        MP_MT_BlurSignedShortBuffer(width, height, plane, &blur);
+        MP_MT_BlurSignedShortBuffer(width, height, plane, &blur, work);
 }
 
 // ===========================================================================
@@ -372,15 +373,18 @@ int32_t MP_calcPixelLightShadow(int32_t width, int32_t height, uint16_t *source,
 int32_t MP_calcPixelSoftContrast(int32_t width, int32_t height, uint16_t * /*source*/, uint16_t *dest,
                                  int32_t, int32_t, MP_Params *params)
 {
-    MP_HeapArray<int16_t> plane = allocatePlane(width, height);
-    if (!plane)
+    // The plane and the blur's working plane live in the engine's kept
+    // scratch buffer: a slider move on the preview then touches no fresh
+    // pages, which cost more than the soft contrast itself.
+    auto *planes = reinterpret_cast<int16_t *>(MP_getScratchPicture(width, height, 4));
+    if (!planes)
         return -1;
     SoftContrastArgs a{};
     const int32_t failed = MP_startPointKernel(&a.m_Base, MP_kernelRowOf<MP_calcPixelSoftContrast>(),
                                                width, height, dest, dest, params);
     if (failed != 0)
         return failed;
-    a.m_pPlane = plane.get();
+    a.m_pPlane = planes;
     a.m_fStrength = 8.0f * MP_getSliderValue(params, 1) - 4.0f;
     const float longerSide = (float)std::max(a.m_Base.m_iWidth, a.m_Base.m_iHeight);
     // 2 trunc(0.125 p0 M): a radius in fractions of the longer side, not
@@ -390,7 +394,8 @@ int32_t MP_calcPixelSoftContrast(int32_t width, int32_t height, uint16_t * /*sou
     const CKernelFrame frame(a.m_Base.m_iWidth, a.m_Base.m_iHeight, params, &a);
     frame.runTablePass(MP_TaskPre1_calcPixelSoftContrast);
     frame.runMainPass(MP_TaskPre2_calcPixelSoftContrast, MP_ProgressEvery::Never);
-    blurPlane(a.m_Base.m_iWidth, a.m_Base.m_iHeight, a.m_pPlane, radius, 2.0f);
+    blurPlane(a.m_Base.m_iWidth, a.m_Base.m_iHeight, a.m_pPlane, radius, 2.0f,
+              planes + (int64_t)a.m_Base.m_iWidth * a.m_Base.m_iHeight);
     frame.runMainPass(MP_chooseWorker(MP_TaskLayer_calcPixelSoftContrast,
                                       MP_TaskLayer_calcPixelSoftContrastReduced, a.m_Base.m_Layer, params),
                       MP_ProgressEvery::EighthBlock);

@@ -328,7 +328,9 @@ constexpr TaskFunc fullWorker = MP_Task_pointFull<SmoothArgs, Effect>;
 
 // The Reduced worker: for sixteen pixels at a time (MP_laneGroup) the sums
 // are gathered in lanes first and the effect finds them in its copy of the
-// argument block; the other pixels gather their own.
+// argument block; the other pixels gather their own. The last pixels of a
+// row take the group that ends with the row (its first lanes repeat sums
+// already used), so only a row narrower than the lanes walks pixel by pixel.
 template <MP_PointEffect<SmoothArgs> Effect, bool EdgeShare>
 void reducedLanesWorker(TaskFuncParams task)
 {
@@ -346,19 +348,26 @@ void reducedLanesWorker(TaskFuncParams task)
         uint16_t *out = a.m_Base.m_pDest + MP_pixelOffset(0, y, w);
         int x = 0;
         while (x < w) {
-            const MP_LaneGroup group = MP_laneGroup<MP_LANES16>(a.m_Walk, interior, x);
-            const int count = group != MP_LaneGroup::None ? MP_LANES16 : 1;
-            if (count == MP_LANES16) {
+            int first = x;
+            MP_LaneGroup group = MP_laneGroup<MP_LANES16>(a.m_Walk, interior, x);
+            if (group == MP_LaneGroup::None && x + MP_LANES16 > w && w >= MP_LANES16) {
+                first = w - MP_LANES16;
+                group = MP_laneGroup<MP_LANES16>(a.m_Walk, interior, first);
+                if (group == MP_LaneGroup::None)
+                    first = x;
+            }
+            const int count = group != MP_LaneGroup::None ? first + MP_LANES16 - x : 1;
+            if (group != MP_LaneGroup::None) {
                 for (int j = 0; j < MP_LANES16; ++j) {
-                    const uint16_t *s = row + 3 * (x + j);
+                    const uint16_t *s = row + 3 * (first + j);
                     const float c[3] = {MP_readChannel(s[0]), MP_readChannel(s[1]), MP_readChannel(s[2])};
                     lc[j] = centreLuminance(params, c);
                 }
-                smoothSumsLanes(a, x, y, lc, EdgeShare, group, sums);
-                lanes.m_iLaneX = x;
+                smoothSumsLanes(a, first, y, lc, EdgeShare, group, sums);
+                lanes.m_iLaneX = first;
                 lanes.m_iLaneY = y;
             }
-            const SmoothArgs &use = count == MP_LANES16 ? lanes : a;
+            const SmoothArgs &use = group != MP_LaneGroup::None ? lanes : a;
             for (int j = 0; j < count; ++j) {
                 const uint16_t *s = row + 3 * (x + j);
                 uint16_t *d = out + 3 * (x + j);

@@ -202,18 +202,6 @@ struct MP_TMMeans
     MP_float3 ca{0.0f, 0.0f, 0.0f}; // mean colour (TMmeandiff)
 };
 
-MP_TMMeans meansOf(const MP_TMSums &s)
-{
-    MP_TMMeans mn;
-    const double inv = 1.0 / s.W;
-    mn.m = (float)(s.S * inv) * MP_INV65535;
-    mn.a = (float)(s.A * inv) * MP_INV65535;
-    mn.g = (float)(s.D * inv) * MP_INV65535;
-    mn.t = (float)(s.T / s.W);
-    mn.ca = {(float)(s.colour[0] * inv) * MP_INV65535, (float)(s.colour[1] * inv) * MP_INV65535,
-             (float)(s.colour[2] * inv) * MP_INV65535};
-    return mn;
-}
 
 // One sample of luminance Ls for a pixel of luminance L; returns its weight.
 template <unsigned Sums>
@@ -792,19 +780,94 @@ struct MP_TMPixel
     int L = 0;     // int(65535 lum0)
 };
 
-inline MP_float3 scale(MP_float3 c, float k)
+// The same for the kLanes pixels of a lane group: the finish of the members
+// with a lane form of their tone curve (kLaneCurve) takes all at once.
+typedef MP_LaneColour<LaneFloats> LaneColour;
+typedef double FinishDoubles __attribute__((vector_size(8 * kLanes)));
+
+struct MP_TMLanePixel
+{
+    LaneColour c0;
+    LaneColour c0b;
+    LaneFloats lum0;
+    LaneInts L;
+};
+
+struct MP_TMLaneSums
+{
+    FinishDoubles W, S, A, D, T;
+    FinishDoubles colour[3];
+};
+
+struct MP_TMLaneMeans
+{
+    LaneFloats m, a, g, t;
+    LaneColour ca;
+};
+
+[[gnu::always_inline]] inline LaneFloats toFloat(FinishDoubles v)
+{
+    return __builtin_convertvector(v, LaneFloats);
+}
+
+// exp of every lane through the scalar function, for its exact bits.
+inline float expOf(float v)
+{
+    return std::exp(v);
+}
+
+[[gnu::always_inline]] inline LaneFloats expOf(LaneFloats v)
+{
+    LaneFloats e;
+    for (int j = 0; j < kLanes; ++j)
+        e[j] = std::exp(v[j]);
+    return e;
+}
+
+// MP_limitLayerChannel of every lane.
+[[gnu::always_inline]] inline LaneFloats limitLanes(LaneFloats c)
+{
+    c = c > 0.0f ? c : LaneFloats{};
+    return c < 1.0f ? c : LaneFloats{} + 1.0f;
+}
+
+template <class V, class K>
+[[gnu::always_inline]] inline V scale(const V &c, K k)
 {
     return {c.x * k, c.y * k, c.z * k};
 }
 
-inline MP_float3 add(MP_float3 a, MP_float3 b)
+template <class V>
+[[gnu::always_inline]] inline V add(const V &a, const V &b)
 {
     return {a.x + b.x, a.y + b.y, a.z + b.z};
 }
 
-inline float lengthSquared(MP_float3 c)
+template <class V>
+[[gnu::always_inline]] inline MP_ChannelOf<V> lengthSquared(const V &c)
 {
     return c.x * c.x + c.y * c.y + c.z * c.z;
+}
+
+inline float toFloat(double v)
+{
+    return (float)v;
+}
+
+// The means of one pixel's sums (MP_TMMeans of MP_TMSums) or of several
+// pixels' in lanes (MP_TMLaneMeans of MP_TMLaneSums, below).
+template <class Means, class Sums>
+[[gnu::always_inline]] inline Means meansOf(const Sums &s)
+{
+    Means mn;
+    const auto inv = 1.0 / s.W;
+    mn.m = toFloat(s.S * inv) * MP_INV65535;
+    mn.a = toFloat(s.A * inv) * MP_INV65535;
+    mn.g = toFloat(s.D * inv) * MP_INV65535;
+    mn.t = toFloat(s.T / s.W);
+    mn.ca = {toFloat(s.colour[0] * inv) * MP_INV65535, toFloat(s.colour[1] * inv) * MP_INV65535,
+             toFloat(s.colour[2] * inv) * MP_INV65535};
+    return mn;
 }
 
 inline MP_float3 readPixel(const uint16_t *p)
@@ -817,6 +880,64 @@ inline void writePixel(uint16_t *p, MP_float3 c)
     p[0] = MP_writeChannel(c.x);
     p[1] = MP_writeChannel(c.y);
     p[2] = MP_writeChannel(c.z);
+}
+
+// The finish of runRows for the kLanes pixels of a lane group at once, the
+// layer being the effect itself at full opacity (it then only limits the
+// channels) and no mask in the way: false, with nothing written, when one
+// of the pixels has no samples. Every step is the one-pixel finish's.
+template <class Op, bool Full>
+[[gnu::always_inline]] inline bool finishLanesBody(const MP_TMRecord &rec, const Op &op, MP_float3 lumkonv, int x,
+                                                   int y, const MP_TMPixel *px, const MP_TMSums *sums)
+{
+    if constexpr (!Op::kLaneCurve) {
+        return false;
+    } else {
+        MP_TMLanePixel p;
+        MP_TMLaneSums s;
+        for (int j = 0; j < kLanes; ++j) {
+            if (!(sums[j].W > 0.0))
+                return false;
+            p.c0.x[j] = px[j].c0.x;
+            p.c0.y[j] = px[j].c0.y;
+            p.c0.z[j] = px[j].c0.z;
+            p.lum0[j] = px[j].lum0;
+            p.L[j] = px[j].L;
+            s.W[j] = sums[j].W;
+            s.S[j] = sums[j].S;
+            s.A[j] = sums[j].A;
+            s.D[j] = sums[j].D;
+            s.T[j] = sums[j].T;
+            for (int c = 0; c < 3; ++c)
+                s.colour[c][j] = sums[j].colour[c];
+        }
+        const MP_TMLaneMeans means = meansOf<MP_TMLaneMeans>(s);
+        p.c0b = MP_calcTMtonecompressionfromtableOf(p.c0, p.lum0, rec.m_fLightCompression);
+        LaneColour ce = op.curve(rec, p, s, means);
+        ce = MP_calcTMdampdetdarkOf(p.c0b, ce, lumkonv, Op::kDamping, means.t, rec.m_fMacroDetail,
+                                    rec.m_fMicroDetail, p.lum0);
+        const LaneFloats v = MP_lookUpLanes(MP_temp3_table, p.L & 0xFFFF);
+        ce = add(scale(p.c0, 1.0f - v), scale(ce, v));
+        if constexpr (Full)
+            ce = {limitLanes(ce.x), limitLanes(ce.y), limitLanes(ce.z)};
+        const LaneInts out[3] = {MP_writeChannelLanes(ce.x), MP_writeChannelLanes(ce.y), MP_writeChannelLanes(ce.z)};
+        MP_storeRgbLanes(rec.m_pDest + 3 * ((int64_t)y * rec.m_iWidth + x), out);
+        return true;
+    }
+}
+
+template <class Op, bool Full>
+__attribute__((target("avx2"))) bool finishLanesWide(const MP_TMRecord &rec, const Op &op, MP_float3 lumkonv, int x,
+                                                     int y, const MP_TMPixel *px, const MP_TMSums *sums)
+{
+    return finishLanesBody<Op, Full>(rec, op, lumkonv, x, y, px, sums);
+}
+
+template <class Op, bool Full>
+bool finishLanesBase(const MP_TMRecord &rec, const Op &op, MP_float3 lumkonv, int x, int y, const MP_TMPixel *px,
+                     const MP_TMSums *sums)
+{
+    return finishLanesBody<Op, Full>(rec, op, lumkonv, x, y, px, sums);
 }
 
 // The rows [y0, y1) of a member: Op gathers the sums and holds the tone curve
@@ -864,7 +985,7 @@ void runRows(TaskFuncParams task)
                 std::memcpy(dst, src, 3 * sizeof(uint16_t));
             return;
         }
-        const MP_TMMeans means = meansOf(sums);
+        const MP_TMMeans means = meansOf<MP_TMMeans>(sums);
         px.c0b = MP_calcTMtonecompressionfromtable(px.c0, px.lum0, rec.m_fLightCompression);
         MP_float3 ce = op.curve(rec, px, sums, means);
         ce = MP_calcTMdampdetdark(px.c0b, ce, lumkonv, Op::kDamping, means.t, rec.m_fMacroDetail,
@@ -881,6 +1002,16 @@ void runRows(TaskFuncParams task)
             ce = {r[0], r[1], r[2]};
         }
         writePixel(dst, ce);
+    };
+    // The same finish for the pixels x .. x + kLanes - 1 at once (when no
+    // mask leaves one out and the layer is the effect itself at full
+    // opacity), in the AVX2 build on a processor that has it.
+    const bool lanesFinish
+        = Op::kLaneCurve && !masks && (!Full || (rec.m_Layer.m_iMode <= 0 && !(rec.m_Layer.m_fOpacity < 1.0f)));
+    const bool wideFinish = MP_WideVectorsInUse();
+    const auto finishLanes = [&](int x, int y, const MP_TMPixel *px, const MP_TMSums *sums) {
+        return wideFinish ? finishLanesWide<Op, Full>(rec, op, lumkonv, x, y, px, sums)
+                          : finishLanesBase<Op, Full>(rec, op, lumkonv, x, y, px, sums);
     };
 
     // Pixels near the left and right edges take the lanes too, each lane
@@ -901,9 +1032,11 @@ void runRows(TaskFuncParams task)
                 }
                 MP_TMSums sums[kLanes];
                 op.gatherLanes(rec, walk, x, y, L, group == MP_LaneGroup::Interior, sums);
-                for (int j = 0; j < kLanes; ++j)
-                    if (used[j])
-                        finish(x + j, y, px[j], opacity[j], sums[j]);
+                if (!lanesFinish || !finishLanes(x, y, px, sums)) {
+                    for (int j = 0; j < kLanes; ++j)
+                        if (used[j])
+                            finish(x + j, y, px[j], opacity[j], sums[j]);
+                }
                 x += kLanes;
                 continue;
             }
@@ -932,6 +1065,8 @@ void runRows(TaskFuncParams task)
 template <unsigned Sums>
 struct LuminanceMapMember
 {
+    // Whether the member's tone curve has a lane form (curve of lane types).
+    static constexpr bool kLaneCurve = false;
     LuminanceMapMember(const MP_TMRecord &, const MP_Params *) {}
     MP_TMSums gather(const MP_TMRecord &rec, const MP_NeighbourhoodWalk &walk, int x, int y, int L) const
     {
@@ -1064,21 +1199,29 @@ struct TMmeanlog : LuminanceMapMember<SUM_S | SUM_T>
     }
 };
 
+// The curve is written once for one pixel and for lanes (MP_TMLanePixel,
+// MP_TMLaneSums, MP_TMLaneMeans); the exponential runs lane by lane.
 struct TMsigmoid : LuminanceMapMember<SUM_D | SUM_T>
 {
     static constexpr float kDamping = 0.8f;
+    static constexpr bool kLaneCurve = true;
     using LuminanceMapMember::LuminanceMapMember;
-    MP_float3 curve(const MP_TMRecord &rec, const MP_TMPixel &px, const MP_TMSums &sums,
-                    const MP_TMMeans &) const
+    template <class Pixel, class Sums, class Means>
+    [[gnu::always_inline]] auto curve(const MP_TMRecord &rec, const Pixel &px, const Sums &sums,
+                                      const Means &) const
     {
+        using namespace mp_tonemapping_detail;
+        typedef decltype(px.lum0) F;
         const float t = rec.m_fStrength;
-        const float f = (float)(16.0 * sums.D / (65535.0 * sums.W));
-        const float q = MP_temp4_table[px.L & 0xFFFF];
-        const float v = 1.0f / (q * std::exp(f) + 1.0f);
-        const float K = px.lum0 / v;
-        const float n = 1.0f / std::sqrt(lengthSquared(px.c0b) + MP_EPSILON);
-        const auto channel = [&](float l) { return l * (1.0f - t) + (l + l * n) * t * 0.5f * K; };
-        return {channel(px.c0b.x), channel(px.c0b.y), channel(px.c0b.z)};
+        const F f = toFloat(16.0 * sums.D / (65535.0 * sums.W));
+        const F q = tableAt(MP_temp4_table, px.L & 0xFFFF);
+        const F v = 1.0f / (q * expOf(f) + 1.0f);
+        const F K = px.lum0 / v;
+        const F n = 1.0f / sqrtOf(lengthSquared(px.c0b) + MP_EPSILON);
+        const auto channel = [&](F l) __attribute__((always_inline)) -> F {
+            return l * (1.0f - t) + (l + l * n) * t * 0.5f * K;
+        };
+        return decltype(px.c0b){channel(px.c0b.x), channel(px.c0b.y), channel(px.c0b.z)};
     }
 };
 
@@ -1088,6 +1231,7 @@ struct TMsigmoid : LuminanceMapMember<SUM_D | SUM_T>
 struct TMmeandiff
 {
     static constexpr float kDamping = 0.8f;
+    static constexpr bool kLaneCurve = true;
     TMmeandiff(const MP_TMRecord &, const MP_Params *) {}
     MP_TMSums gather(const MP_TMRecord &rec, const MP_NeighbourhoodWalk &walk, int x, int y, int L) const
     {
@@ -1115,17 +1259,22 @@ struct TMmeandiff
     {
         gatherLanesSTColour(rec.m_pLumMap, rec.m_pSource, MP_sqrt_table, walk, x, y, L, interior, out);
     }
-    MP_float3 curve(const MP_TMRecord &rec, const MP_TMPixel &px, const MP_TMSums &,
-                    const MP_TMMeans &mn) const
+    // Written once for one pixel and for lanes, as TMsigmoid's.
+    template <class Pixel, class Sums, class Means>
+    [[gnu::always_inline]] auto curve(const MP_TMRecord &rec, const Pixel &px, const Sums &,
+                                      const Means &mn) const
     {
+        using namespace mp_tonemapping_detail;
+        typedef decltype(px.lum0) F;
         const float s = rec.m_fStrength;
-        const float len = std::sqrt(lengthSquared(mn.ca) + MP_EPSILON);
-        const float lum = px.lum0 + 0.001f;
-        const float mean = mn.m + 0.001f;
-        const auto channel = [&](float c0b, float ca) {
+        const F len = sqrtOf(lengthSquared(mn.ca) + MP_EPSILON);
+        const F lum = px.lum0 + 0.001f;
+        const F mean = mn.m + 0.001f;
+        const auto channel = [&](F c0b, F ca) __attribute__((always_inline)) -> F {
             return c0b * (1.0f - s) + ca * lum / mean * s / len;
         };
-        return {channel(px.c0b.x, mn.ca.x), channel(px.c0b.y, mn.ca.y), channel(px.c0b.z, mn.ca.z)};
+        return decltype(px.c0b){channel(px.c0b.x, mn.ca.x), channel(px.c0b.y, mn.ca.y),
+                                channel(px.c0b.z, mn.ca.z)};
     }
 };
 

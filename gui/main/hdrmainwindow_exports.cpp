@@ -69,6 +69,15 @@ QString ProgressTitle(const char *text)
     return QCoreApplication::translate("ProgressWindowTitle", text);
 }
 
+// "<folder>/<product><suffix>_<date>_<time>", the name every export of
+// frames or files into a folder of its own takes.
+QString StampedName(const QString &folder, const QString &suffix)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    return folder + QLatin1Char('/') +
+           webanimation::TimeStampedName(ProgramText("VERSION_NAME VARNELO") + suffix, now.date(), now.time());
+}
+
 // "<product> <version> - <build>".
 QString ProgramTitle()
 {
@@ -247,12 +256,8 @@ void HDRMainWindow::CalcWebAnim(bool metadata, int, int quality, int width, int 
     HDRProgressThread::OpenCategory(ANIMATION_CATEGORY, false);
     HDRProgressThread::SetTitle(ProgressTitle("Web-Animation"));
 
-    const QDateTime now = QDateTime::currentDateTime();
     // Two runs within one second share the folder: the later one replaces the files.
-    const QString animationFolder =
-        folder + QLatin1Char('/') +
-        webanimation::TimeStampedName(ProgramText("VERSION_NAME VARNELO") + QStringLiteral("_html"), now.date(),
-                                      now.time());
+    const QString animationFolder = StampedName(folder, QStringLiteral("_html"));
     const QString frameFolder = animationFolder + QStringLiteral("/ImageSequence");
     QDir().mkpath(frameFolder);
 
@@ -302,9 +307,7 @@ void HDRMainWindow::CalcVideoAnim(bool metadata, int, int quality, int width, in
     if (!mix || !scaled || !canvas)
         return;
 
-    const QDateTime now = QDateTime::currentDateTime();
-    const QString proposed = DialogStartFolder(HDROptionsWindow::PATH_RESULTS) + QLatin1Char('/') +
-                             webanimation::TimeStampedName(ProgramText("VERSION_NAME VARNELO"), now.date(), now.time());
+    const QString proposed = StampedName(DialogStartFolder(HDROptionsWindow::PATH_RESULTS), QString());
     const QString chosen = HDRDialogSeams::GetSaveFileName(this, Tr("Video speichern"), proposed,
                                                            QStringLiteral(";;Quicktime (*.mov)"), nullptr);
     if (chosen.isEmpty() || !m_pExposureSeries || !FetchWipeSources(*this, sources, size))
@@ -416,11 +419,7 @@ void HDRMainWindow::ExportVrml(float density, float size, float heightScale, int
     HDRProgressThread progress(1, 0u);
     HDRProgressThread::OpenCategory(VRML_CATEGORY, false);
     HDRProgressThread::SetTitle(ProgressTitle("VRML Export"));
-    const QDateTime now = QDateTime::currentDateTime();
-    const QString exportFolder =
-        folder + QLatin1Char('/') +
-        webanimation::TimeStampedName(ProgramText("VERSION_NAME VARNELO") + QStringLiteral("_vrml"), now.date(),
-                                      now.time());
+    const QString exportFolder = StampedName(folder, QStringLiteral("_vrml"));
     QDir().mkpath(exportFolder);
     HDRProgressThread::AddMessage(VRML_CATEGORY, 0.0f);
     CResultWriter::SaveImageFile(exportFolder + QStringLiteral("/texture.jpg"), texture, TEXTURE_QUALITY, false,

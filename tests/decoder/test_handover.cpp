@@ -129,6 +129,15 @@ TEST(Handover, BitmapWithAllItKeepsArrivesUnchanged)
         ASSERT_TRUE(DEC_ReadAnswer(bytes.data(), bytes.size(), kMaxPixels, received, &rebuilt));
         const Bitmap owned(rebuilt);
         EXPECT_EQ(testsupport::compareBitmaps(bitmap, rebuilt), "");
+        // Shown in place: the same bitmap, its pixels those of the record.
+        std::vector<uint8_t> kept = bytes;
+        SDecodeAnswer receivedInPlace;
+        FIBITMAP *shown = nullptr;
+        ASSERT_TRUE(DEC_ReadAnswerInPlace(kept.data(), kept.size(), kMaxPixels, receivedInPlace, &shown));
+        const Bitmap ownedShown(shown);
+        EXPECT_EQ(testsupport::compareBitmaps(bitmap, shown), "");
+        EXPECT_EQ(FreeImage_GetBits(shown), kept.data() + 4096);
+        EXPECT_EQ(receivedInPlace.m_vecMessages, sent.m_vecMessages);
         EXPECT_EQ(received.m_eOutcome, DECODE_LOADED);
         EXPECT_EQ(received.m_iFormat, FIF_PNG);
         EXPECT_EQ(received.m_uDeclaredWidth, 37u);
@@ -325,10 +334,17 @@ TEST(Handover, DamagedRecordsAreRefusedWithoutHarm)
     const std::vector<uint8_t> bytes = record(answer, rich.get());
     SDecodeAnswer received;
     FIBITMAP *bitmap = nullptr;
-
+    // Copied, or shown in place; the damaged cases take the two in turn.
+    const auto read = [&](std::vector<uint8_t> &record, size_t length, bool inPlace) {
+        return inPlace ? DEC_ReadAnswerInPlace(record.data(), length, kMaxPixels, received, &bitmap)
+                       : DEC_ReadAnswer(record.data(), length, kMaxPixels, received, &bitmap);
+    };
+    std::vector<uint8_t> cut = bytes;
     for (size_t length = 0; length < bytes.size(); length += (length < 4096 ? 1 : 97)) {
-        EXPECT_FALSE(DEC_ReadAnswer(bytes.data(), length, kMaxPixels, received, &bitmap)) << length;
-        EXPECT_EQ(bitmap, nullptr);
+        for (bool inPlace : {false, true}) {
+            EXPECT_FALSE(read(cut, length, inPlace)) << length;
+            EXPECT_EQ(bitmap, nullptr);
+        }
     }
     // Flipped bytes in the header and the description: whatever is read is
     // unloaded; nothing may crash.
@@ -336,7 +352,7 @@ TEST(Handover, DamagedRecordsAreRefusedWithoutHarm)
         for (uint8_t value : {uint8_t(0x00), uint8_t(0xFF), uint8_t(0x80)}) {
             std::vector<uint8_t> damaged = bytes;
             damaged[i] = value;
-            if (DEC_ReadAnswer(damaged.data(), damaged.size(), kMaxPixels, received, &bitmap) && bitmap)
+            if (read(damaged, damaged.size(), (i + value) % 2 == 1) && bitmap)
                 FreeImage_Unload(bitmap);
         }
     }

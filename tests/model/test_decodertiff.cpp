@@ -128,10 +128,15 @@ TEST_F(DecoderTiff, EveryShapeArrivesAsFreeImageReadsIt)
         ASSERT_TRUE(writeTiff(path, shape));
         const Bitmap direct(FreeImage_Load(FIF_TIFF, QFile::encodeName(path).constData(), 0));
         ASSERT_TRUE(direct);
+        // Copied into a bitmap of its own, and shown where the decoder wrote it.
         const CPictureFile::SRead read = CPictureFile::DecodeFile(path, FIF_TIFF, 0);
         const Bitmap fenced(read.m_pBitmap);
         EXPECT_EQ(read.m_eResult, CPictureFile::RESULT_READ);
         EXPECT_EQ(testsupport::compareBitmaps(direct.get(), fenced.get()), "");
+        const CPictureFile::SRead inPlace = CPictureFile::DecodeFileInPlace(path, FIF_TIFF, 0);
+        const DecodedBitmap shown(inPlace.m_pBitmap);
+        EXPECT_EQ(inPlace.m_eResult, CPictureFile::RESULT_READ);
+        EXPECT_EQ(testsupport::compareBitmaps(direct.get(), shown.get()), "");
     }
 }
 

@@ -23,7 +23,10 @@ protected:
         e.m_iPreviewWidth = pw;
         e.m_iPreviewHeight = ph;
     }
-    static bool allZero(const int16_t *map, int count) { return std::all_of(map, map + count, [](int16_t v) { return v == 0; }); }
+    template <typename T> static bool allZero(const T *map, int count)
+    {
+        return std::all_of(map, map + count, [](T v) { return v == 0; });
+    }
 };
 
 const QString kOutOfMemory = QStringLiteral("Es steht nicht genügend Arbeitsspeicher zur Verfügung.");
@@ -120,6 +123,19 @@ TEST_F(Exposure, SecondClearKeepsManualWeightsOfAPictureNotOfABatchPicture)
     // A re-conversion allocates the buffers anew and keeps the manual maps.
     ASSERT_TRUE(e.CreateBuffer());
     EXPECT_EQ(e.m_psManualWeightMap[5], -1200);
+    EXPECT_TRUE(allZero(e.m_pusWeightMap, 37 * 23));
+    EXPECT_EQ(e.m_pusBuffer[0], 0);
+    // Maps a picture holds before its first clear are cleared with it.
+    CExposure held;
+    setSizes(held, 37, 23, 9, 5);
+    held.m_psManualWeightMap = CModelMemory::AllocatePixels<int16_t>(37, 23, 1);
+    held.m_psPreviewManualWeightMap = CModelMemory::AllocatePixels<int16_t>(9, 5, 1);
+    std::fill_n(held.m_psManualWeightMap, 37 * 23, int16_t(-3));
+    std::fill_n(held.m_psPreviewManualWeightMap, 9 * 5, int16_t(4));
+    ASSERT_TRUE(held.CreateBuffer());
+    EXPECT_TRUE(allZero(held.m_psManualWeightMap, 37 * 23));
+    EXPECT_TRUE(allZero(held.m_psPreviewManualWeightMap, 9 * 5));
+    EXPECT_TRUE(held.m_bManualWeightsCleared);
 
     for (bool preview : {true, false}) {
         SCOPED_TRACE(preview ? "preview mode" : "full size");
@@ -136,6 +152,11 @@ TEST_F(Exposure, SecondClearKeepsManualWeightsOfAPictureNotOfABatchPicture)
         manual[3] = 77;
         b.ClearBuffer();
         EXPECT_EQ(manual[3], 0);
+        // A new conversion clears the map it keeps.
+        manual[4] = 78;
+        ASSERT_TRUE(b.CreateBuffer());
+        EXPECT_EQ(preview ? b.m_psPreviewManualWeightMap : b.m_psManualWeightMap, manual);
+        EXPECT_EQ(manual[4], 0);
     }
 }
 

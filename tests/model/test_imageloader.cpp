@@ -5,6 +5,7 @@
 #include "model/imageloader.h"
 
 #include "tests/model/test_model_support.h"
+#include "tests/support/bitmapcompare.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -52,7 +53,7 @@ protected:
     {
         for (FIBITMAP *bitmap : loader.m_vecBitmaps)
             if (bitmap && bitmap != CImageLoader::CHECK_MARKER)
-                FreeImage_Unload(bitmap);
+                CPictureFile::Unload(bitmap);
     }
 
     QTemporaryDir m_Dir;
@@ -111,7 +112,7 @@ TEST_F(ImageLoader, WavesOfTheConcurrencyAndResultsInQueueOrder)
     loader.Load();
     ASSERT_EQ(loader.m_vecBitmaps.size(), 6);
     EXPECT_EQ(FreeImage_GetWidth(loader.m_vecBitmaps[5]), 30u);
-    FreeImage_Unload(loader.m_vecBitmaps[5]);
+    CPictureFile::Unload(loader.m_vecBitmaps[5]);
 }
 
 // Check mode reads only what identifies the file: a damaged JPEG passes the
@@ -178,7 +179,7 @@ TEST_F(ImageLoader, RawFileDevelopsAndMeasuresItsPreview)
     loader.Enqueue(fixture("synthetic.dng"), true);
     loader.Load();
     ASSERT_NE(loader.m_vecBitmaps[0], nullptr);
-    Bitmap developed(loader.m_vecBitmaps[0]);
+    DecodedBitmap developed(loader.m_vecBitmaps[0]);
     EXPECT_EQ(FreeImage_GetImageType(developed.get()), FIT_RGB16);
     EXPECT_EQ(FreeImage_GetWidth(developed.get()), 32u);
 
@@ -222,4 +223,41 @@ TEST_F(ImageLoader, LoadNextRunsOneFileAtATime)
     const auto texts = m_Reporter.texts();
     EXPECT_EQ(std::count(texts.begin(), texts.end(), "1/0 Ladevorgang"), 1);
     unloadAll(loader);
+}
+
+// The loaded pictures show their pixels where the decoder wrote them: they
+// outlive the loader, can be written (a copy of the page, never the
+// answer), and give the answer back when they are unloaded.
+TEST_F(ImageLoader, LoadedPicturesOutliveTheLoaderAndGiveTheirAnswerBack)
+{
+    Bitmap deep(FreeImage_AllocateT(FIT_RGB16, 37, 23));
+    for (unsigned y = 0; y < 23; ++y) {
+        auto *line = reinterpret_cast<FIRGB16 *>(FreeImage_GetScanLine(deep.get(), y));
+        for (unsigned x = 0; x < 37; ++x)
+            line[x] = FIRGB16{WORD(x * 1771 + y), WORD(y * 2857 + 3), WORD((x ^ y) * 997)};
+    }
+    const QString paths[] = {saveBitmap(m_Dir, "deep.tif", deep.get(), FIF_TIFF), writeJpeg("pattern.jpg", 37, 23)};
+    QVector<FIBITMAP *> bitmaps;
+    {
+        CImageLoader loader;
+        for (const QString &path : paths)
+            loader.Enqueue(path, true);
+        loader.Load();
+        bitmaps = loader.m_vecBitmaps;
+    }
+    ASSERT_EQ(bitmaps.size(), 2);
+    EXPECT_EQ(CPictureFile::BitmapsInPlace(), 2);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(paths[i].toStdString());
+        const QByteArray name = QFile::encodeName(paths[i]);
+        const FREE_IMAGE_FORMAT format = FreeImage_GetFileType(name.constData(), 0);
+        const Bitmap direct(
+            FreeImage_Load(format, name.constData(), format == FIF_JPEG ? JPEG_ACCURATE | JPEG_EXIFROTATE : 0));
+        EXPECT_EQ(testsupport::compareBitmaps(direct.get(), bitmaps[i]), "");
+        ASSERT_TRUE(FreeImage_Invert(direct.get()));
+        ASSERT_TRUE(FreeImage_Invert(bitmaps[i]));
+        EXPECT_EQ(testsupport::compareBitmaps(direct.get(), bitmaps[i]), "");
+        CPictureFile::Unload(bitmaps[i]);
+    }
+    EXPECT_EQ(CPictureFile::BitmapsInPlace(), 0);
 }

@@ -8,6 +8,7 @@
 #include "model/importsettings.h"
 #include "model/modelmemory.h"
 #include "model/options.h"
+#include "model/picturefile.h"
 #include "model/progressreport.h"
 #include "model/project.h"
 
@@ -36,6 +37,13 @@ struct BitmapDeleter
     void operator()(FIBITMAP *b) const { FreeImage_Unload(b); }
 };
 using Bitmap = std::unique_ptr<FIBITMAP, BitmapDeleter>;
+
+// A bitmap of the decoder (the loader's show their pixels in place).
+struct DecodedDeleter
+{
+    void operator()(FIBITMAP *b) const { CPictureFile::Unload(b); }
+};
+using DecodedBitmap = std::unique_ptr<FIBITMAP, DecodedDeleter>;
 
 // Loading parameters set field by field; the rest as after the window's reset.
 class FakeImportSettings : public CDefaultImportSettings
@@ -189,6 +197,9 @@ protected:
     }
     void TearDown() override
     {
+        // Every decoded bitmap that showed the decoder's answer in place
+        // gave the answer back.
+        EXPECT_EQ(CPictureFile::BitmapsInPlace(), 0);
         IImportSettings::SetCurrent(nullptr);
         CProgressReport::SetReporter(nullptr);
         CModelMemory::SetFailureSeam({});

@@ -342,7 +342,7 @@ TEST_F(PictureFile, HostileFilesNeverTakeTheProgramDownNorTouchItsPicture)
             ASSERT_NE(bitmap, nullptr);
             EXPECT_EQ(FreeImage_GetWidth(bitmap), 64u);
             EXPECT_EQ(FreeImage_GetHeight(bitmap), 48u);
-            FreeImage_Unload(bitmap);
+            CPictureFile::Unload(bitmap);
             // As an error, so that the progress window waits with its log.
             EXPECT_EQ(levelTexts(2), std::vector<std::string>{"Datei ist unvollständig oder beschädigt: cut.jpg"});
             EXPECT_TRUE(levelTexts(1).empty());
@@ -380,7 +380,7 @@ TEST_F(PictureFile, CutFilesLoadWithTheDamageWarning)
         FIBITMAP *bitmap = loadOne(write(c.name, c.bytes));
         ASSERT_NE(bitmap, nullptr);
         EXPECT_EQ(FreeImage_GetWidth(bitmap), 37u);
-        FreeImage_Unload(bitmap);
+        CPictureFile::Unload(bitmap);
         const bool cut = std::string(c.name).rfind("cut", 0) == 0;
         EXPECT_EQ(levelTexts(2), cut ? std::vector<std::string>{"Datei ist unvollständig oder beschädigt: "
                                                                 + std::string(c.name)}
@@ -499,6 +499,9 @@ TEST_F(PictureFile, SoundFilesArriveExactlyAsAnInProcessLoad)
         EXPECT_EQ(read.m_eFormat, f.format);
         EXPECT_TRUE(read.m_strDamage.isEmpty());
         EXPECT_EQ(testsupport::compareBitmaps(direct.get(), fenced.get()), "");
+        // The same with the pixels shown where the decoder wrote them.
+        const DecodedBitmap shown(CPictureFile::DecodeFileInPlace(f.path, f.format, f.flags).m_pBitmap);
+        EXPECT_EQ(testsupport::compareBitmaps(direct.get(), shown.get()), "");
         if (f.flags & FIF_LOAD_NOPIXELS) {
             // What the metadata readers take from it equals the whole picture's.
             const Bitmap whole(FreeImage_Load(f.format, name.constData(), 0));

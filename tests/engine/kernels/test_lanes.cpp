@@ -1,10 +1,11 @@
 // The kernels that take sixteen pixels at once (the local contrast
 // operators' similarity sums, the smoothing operators' neighbourhood sums,
 // the artistic edge exaggerator, the chain's integer sharpen and box steps,
-// the directional blur and sharpen) and the soft contrast's point lanes: in
-// the base, AVX2 and AVX-512 builds of the lanes they give the bytes of their
-// full worker, which walks one pixel
-// at a time (a mask that covers everything sends a run through it), and the
+// the directional blur and sharpen), the soft contrast's point lanes and the
+// tone mappers' finish of eight pixels at once: in the base, AVX2 and AVX-512
+// builds of the lanes they give the bytes of their full worker, which walks
+// (or finishes) one pixel at a time (a mask that covers everything sends a
+// run through it), and the
 // directional ones, whose full worker takes the lanes too, the same bytes in
 // every build.
 
@@ -67,6 +68,8 @@ const SLaneCase kCases[] = {
     {"MP_calcPixelArtworkEnhance", [] { return smallRadius("MP_calcPixelArtworkEnhance", 0.04f); }, 3},
     {"MP_calcPixelSoftContrast", [] { return catalogueRecord("MP_calcPixelSoftContrast"); }, 4},
     {"MP_calcPixelSoftContrast", [] { return localRecord("MP_calcPixelSoftContrast", 0.02f, 0.1f); }, 4},
+    {"MP_calcPixelTMsigmoid", [] { return localRecord("MP_calcPixelTMsigmoid", 0.04f, 0.7f); }, 7},
+    {"MP_calcPixelTMmeandiff", [] { return localRecord("MP_calcPixelTMmeandiff", 0.04f, 0.8f); }, 7},
 };
 
 class Lanes : public FilterKernelTest

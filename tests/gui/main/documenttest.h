@@ -81,6 +81,10 @@ private:
         // Answered later in the loop: the dialog must be running its exec first.
         QTimer::singleShot(0, modal, [this, modal] {
             m_pLastModal = nullptr;
+            // A window that closes itself after a delay is seen again before it
+            // goes; by now it may be gone, and must not be answered twice.
+            if (!modal->isVisible())
+                return;
             if (m_Answer) {
                 m_Answer(modal);
                 return;
