@@ -367,16 +367,32 @@ void MP_Task_calcPixelGradationLagrange(TaskFuncParams task)
     });
 }
 
-void MP_Task_calcPixelGradationLagrangeReduced(TaskFuncParams task)
+// The Reduced worker's effect (written unlimited below 0, as the gain never
+// turns a channel negative), and its lanes: the same gain read for four or
+// eight pixels at once.
+void gradationEffect(const GradationArgs &a, const MP_Params *params, int, int, const uint16_t *, const float *c,
+                     float *e)
 {
-    const GradationArgs &a = MP_argsOf<GradationArgs>(task);
-    MP_runPointReducedWorker(task, a.m_Base, [&](int, int, const uint16_t *s, uint16_t *d) {
-        const float c[3] = {MP_readChannel(s[0]), MP_readChannel(s[1]), MP_readChannel(s[2])};
-        const float g = gradationGain(a, task.params, c);
-        for (int i = 0; i < 3; ++i)
-            d[i] = MP_writeChannelHigh(c[i] * g);
-    });
+    const float g = gradationGain(a, params, c);
+    for (int i = 0; i < 3; ++i)
+        e[i] = c[i] * g;
 }
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
+template <typename F>
+[[gnu::always_inline]] inline void gradationLanes(const GradationArgs &a, const MP_Params *params, const uint16_t *,
+                                                  const F *c, F *e)
+{
+    const F g = MP_lookUpLanes(a.m_pGain, MP_wrapTableIndexLanes(MP_lumOfLanes(params, c) * 65535.0f));
+    for (int i = 0; i < 3; ++i)
+        e[i] = c[i] * g;
+}
+#pragma GCC diagnostic pop
+
+constexpr TaskFunc MP_Task_calcPixelGradationLagrangeReduced
+    = MP_Task_pointReducedLanes<GradationArgs, gradationEffect, MP_writeChannelHigh, gradationLanes<MP_Floats4>,
+                                gradationLanes<MP_Floats8>>;
 
 // ===========================================================================
 // Local contrast operators

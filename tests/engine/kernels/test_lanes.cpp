@@ -1,7 +1,8 @@
 // The kernels that take sixteen pixels at once (the local contrast
 // operators' similarity sums, the smoothing operators' neighbourhood sums,
 // the artistic edge exaggerator, the chain's integer sharpen and box steps,
-// the directional blur and sharpen), the soft contrast's point lanes and the
+// the directional blur and sharpen), the soft contrast's and the gradation
+// curve's point lanes and the
 // tone mappers' finish of eight pixels at once: in the base, AVX2 and AVX-512
 // builds of the lanes they give the bytes of their full worker, which walks
 // (or finishes) one pixel at a time (a mask that covers everything sends a
@@ -11,6 +12,7 @@
 
 #include "tests/engine/kernels/test_filter_support.h"
 
+#include "engine/kernels/colour.h"
 #include "engine/kernels/linesamples.h"
 #include "engine/kernels/neighbourhood.h"
 #include "engine/kernels/smallfilter.h"
@@ -68,6 +70,7 @@ const SLaneCase kCases[] = {
     {"MP_calcPixelArtworkEnhance", [] { return smallRadius("MP_calcPixelArtworkEnhance", 0.04f); }, 3},
     {"MP_calcPixelSoftContrast", [] { return catalogueRecord("MP_calcPixelSoftContrast"); }, 4},
     {"MP_calcPixelSoftContrast", [] { return localRecord("MP_calcPixelSoftContrast", 0.02f, 0.1f); }, 4},
+    {"MP_calcPixelGradationLagrange", [] { return catalogueRecord("MP_calcPixelGradationLagrange"); }, 2},
     {"MP_calcPixelTMsigmoid", [] { return localRecord("MP_calcPixelTMsigmoid", 0.04f, 0.7f); }, 7},
     {"MP_calcPixelTMmeandiff", [] { return localRecord("MP_calcPixelTMmeandiff", 0.04f, 0.8f); }, 7},
 };
@@ -78,6 +81,7 @@ protected:
     void TearDown() override
     {
         MP_SetWidestVectorSet(MP_VectorSet::Avx512);
+        MP_SetWidePointLanesAllowed(true);
         MP_UI_SetPanoramaMode(0);
         FilterKernelTest::TearDown();
     }
@@ -111,10 +115,13 @@ TEST_F(Lanes, EveryBuildGivesTheBytesOfThePixelByPixelWorker)
                 ASSERT_NE(comparePictures(single, source), "") << c.m_pKernel;
                 for (const MP_VectorSet set : sets) {
                     MP_SetWidestVectorSet(set);
+                    // The point lanes' four-lane build goes with the base set.
+                    MP_SetWidePointLanesAllowed(set != MP_VectorSet::Base);
                     EXPECT_EQ(comparePictures(runDirect(c.m_pKernel, source, *c.m_Record(), 3), single), "")
                         << c.m_pKernel << " width " << width << " panorama " << panorama << " set " << (int)set;
                 }
                 MP_SetWidestVectorSet(MP_VectorSet::Avx512);
+                MP_SetWidePointLanesAllowed(true);
             }
         }
     }
