@@ -41,14 +41,18 @@ int MP_luminanceWeight16383(float weight)
     return f < 16383.0f ? (int)f : 16383;
 }
 
+namespace {
+void luminanceRows(const uint16_t *source, uint16_t *map, int n, const MP_LuminanceWeights14 &weights);
+} // namespace
+
 void MP_TaskPre2_calcLuminanceMap(TaskFuncParams task)
 {
     const MP_LuminanceMapArgs &args = MP_argsOf<MP_LuminanceMapArgs>(task);
     const MP_LuminanceWeights14 weights = MP_getLuminanceWeights14(args.m_pParams);
-    const int64_t first = (int64_t)task.y0 * args.m_iWidth;
-    const int64_t end = (int64_t)task.y1 * args.m_iWidth;
-    for (int64_t i = first; i < end; ++i)
-        args.m_pMap[i] = (uint16_t)MP_luminance14(args.m_pSource + 3 * i, weights);
+    for (int y = task.y0; y < task.y1; ++y) {
+        const int64_t first = (int64_t)y * args.m_iWidth;
+        luminanceRows(args.m_pSource + 3 * first, args.m_pMap + first, args.m_iWidth, weights);
+    }
 }
 
 void MP_calcLuminanceMap(int width, int height, const uint16_t *source, uint16_t *map,
@@ -113,3 +117,10 @@ MP_LANE_DISPATCH(MP_sumPlaneLanes, sumPlaneLanes,
                  (const MP_NeighbourhoodWalk &walk, const uint16_t *plane, int x, int y, const int *L, float c,
                   MP_LaneGroup group, MP_PlaneSums *out),
                  (walk, plane, x, y, L, c, group, out))
+
+namespace {
+// A row of the luminance map in the widest build of luminanceRow.
+MP_LANE_DISPATCH(luminanceRows, luminanceRow,
+                 (const uint16_t *source, uint16_t *map, int n, const MP_LuminanceWeights14 &weights),
+                 (source, map, n, weights))
+} // namespace

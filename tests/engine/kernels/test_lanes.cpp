@@ -127,6 +127,30 @@ TEST_F(Lanes, EveryBuildGivesTheBytesOfThePixelByPixelWorker)
     }
 }
 
+// The luminance map of the neighbourhood operators, sixteen pixels at once
+// and the row's rest one by one: each value is the pixel's own, also where
+// weights above 1 in sum clip it at 65535.
+TEST_F(Lanes, LuminanceMapGivesEveryPixelsValueInEveryBuild)
+{
+    const Picture source = lanePicture(53, 5);
+    const float weights[][3] = {{0.2125f, 0.7154f, 0.0721f}, {1.0f, 1.0f, 1.0f}};
+    for (const auto &w : weights) {
+        auto p = baseRecord();
+        p->lumr = w[0];
+        p->lumg = w[1];
+        p->lumb = w[2];
+        const MP_LuminanceWeights14 w14 = MP_getLuminanceWeights14(p.get());
+        for (const MP_VectorSet set : {MP_VectorSet::Base, MP_VectorSet::Avx2, MP_VectorSet::Avx512}) {
+            MP_SetWidestVectorSet(set);
+            std::vector<uint16_t> map((size_t)source.width * source.height, 1);
+            MP_calcLuminanceMap(source.width, source.height, source.data(), map.data(), p.get());
+            for (size_t i = 0; i < map.size(); ++i)
+                ASSERT_EQ(map[i], MP_luminance14(source.data() + 3 * i, w14))
+                    << "pixel " << i << " set " << (int)set << " weight " << w[0];
+        }
+    }
+}
+
 // Lines across the picture at two slopes: sixteen neighbouring pixels
 // sample side by side, or not.
 TEST_F(Lanes, DirectionalLinesGiveTheSameBytesInEveryBuild)
