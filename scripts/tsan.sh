@@ -18,20 +18,22 @@ export QT_QPA_PLATFORM=offscreen
 export QT_NO_GLIB=1
 export TSAN_OPTIONS="suppressions=$root/tests/tsan.supp:halt_on_error=1:second_deadlock_stack=1"
 cd "$build"
-# Only the four executables above are built (the others show as *_NOT_BUILT).
 # Left out: sweeps of hostile values and large pictures, which check no
 # threading that the thread-count tests do not, at ten times their cost here.
-slow='_NOT_BUILT$'
-slow+='|^Dispatcher\.EveryRegisteredKernelSurvivesTinyPicturesAndHostileRows$'
-slow+='|^HDFilter\.WorkersMatchAPlainReferenceOfTheFilter$'
-slow+='|^KernelGolden\.'
-slow+='|^TonalPoints\.PercentileOnMoreThan2To24PixelsFindsTheBrightestBin$'
-slow+='|^ToneMapping\.TinyPicturesAndHostileRows$'
+# A ctest entry runs a whole suite, so single tests are left out by the test
+# programs themselves: a GoogleTest negative filter, patterns joined by ':'.
+slow='Dispatcher.EveryRegisteredKernelSurvivesTinyPicturesAndHostileRows'
+slow+=':HDFilter.WorkersMatchAPlainReferenceOfTheFilter'
+slow+=':KernelGolden.*'
+slow+=':TonalPoints.PercentileOnMoreThan2To24PixelsFindsTheBrightestBin'
+slow+=':ToneMapping.TinyPicturesAndHostileRows'
 # The device twins against their CPU kernels and a whole speed measurement:
 # every kernel compiled and run once more, no thread of their own.
-slow+='|^DeviceTest\.EveryTwinMatchesItsCpuKernelWholeAndInStripes$'
-slow+='|^DeviceTest\.TheHdrWeightingTwinsBuildWithTheirSwitch$'
-slow+='|^DeviceTest\.AMeasurementOnTheDeviceWritesEveryFlag$'
+slow+=':DeviceTest.EveryTwinMatchesItsCpuKernelWholeAndInStripes'
+slow+=':DeviceTest.TheHdrWeightingTwinsBuildWithTheirSwitch'
+slow+=':DeviceTest.AMeasurementOnTheDeviceWritesEveryFlag'
 # Starts a child process: ThreadSanitizer cannot follow Qt's process start.
-slow+='|^OpenCLWithoutPlatform\.'
-exec ctest --output-on-failure -j "$jobs" --timeout 900 -E "$slow" "$@"
+slow+=':OpenCLWithoutPlatform.*'
+export VARNELO_GTEST_EXCLUDE="$slow"
+# Only the four executables above are built (the others show as *_NOT_BUILT).
+exec ctest --output-on-failure -j "$jobs" --timeout 900 -E '_NOT_BUILT$' "$@"

@@ -639,6 +639,11 @@ TEST(OpenCLWithoutPlatform, EverythingStaysOnTheCpu)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("OCL_ICD_VENDORS"), vendors.path());
     environment.insert(QStringLiteral("VARNELO_OPENCL_CHILD"), QStringLiteral("1"));
+    // The child runs its one test whatever the parent was told to run or
+    // leave out: a shard of the parent's tests would hold no test for it.
+    for (const char *name : {"GTEST_SHARD_INDEX", "GTEST_TOTAL_SHARDS", "GTEST_SHARD_STATUS_FILE", "GTEST_FILTER",
+                             "VARNELO_GTEST_EXCLUDE"})
+        environment.remove(QString::fromLatin1(name));
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(),

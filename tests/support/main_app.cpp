@@ -2,6 +2,7 @@
 // offscreen, with a private HOME.
 #include "app/hdrapplication.h"
 #include "app/startup.h"
+#include "tests/support/runtests.h"
 #include "tests/support/testsupport.h"
 
 #include <gtest/gtest.h>
@@ -13,5 +14,5 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     HDRApplication app(argc, argv, InstanceIdentifier());
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return testsupport::runTests();
 }

@@ -1,4 +1,5 @@
 // Test entry for engine and model code: a QCoreApplication and a private HOME.
+#include "tests/support/runtests.h"
 #include "tests/support/testsupport.h"
 
 #include <QCoreApplication>
@@ -9,5 +10,5 @@ int main(int argc, char **argv)
     testsupport::TempHome home;
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return testsupport::runTests();
 }

@@ -1,4 +1,5 @@
 // Test entry for widget code: an offscreen QApplication and a private HOME.
+#include "tests/support/runtests.h"
 #include "tests/support/testsupport.h"
 
 #include <QApplication>
@@ -11,5 +12,5 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return testsupport::runTests();
 }

@@ -1,4 +1,5 @@
 #include "tests/support/testsupport.h"
+#include "tests/support/runtests.h"
 
 #include <linux/capability.h>
 #include <sys/syscall.h>
@@ -7,7 +8,9 @@
 #include "platform/log.h"
 
 #include <QDir>
+#include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
@@ -155,6 +158,22 @@ bool setPermissionBypass(bool bOn)
             data[cap / 32].effective &= ~bit;
     }
     return syscall(SYS_capset, &header, data) == 0;
+}
+
+int runTests()
+{
+    const std::string excluded = qgetenv("VARNELO_GTEST_EXCLUDE").toStdString();
+    if (!excluded.empty()) {
+        // Everything after the first '-' of a filter is left out.
+        std::string filter = GTEST_FLAG_GET(filter);
+        filter += (filter.find('-') == std::string::npos ? "-" : ":") + excluded;
+        GTEST_FLAG_SET(filter, filter);
+    }
+    const int result = RUN_ALL_TESTS();
+    const ::testing::UnitTest &unit = *::testing::UnitTest::GetInstance();
+    if (unit.Passed() && unit.skipped_test_count() > 0 && unit.successful_test_count() == 0)
+        std::printf("%s\n", VARNELO_TESTS_SKIP_MARKER);
+    return result;
 }
 
 } // namespace testsupport

@@ -3,24 +3,45 @@
 #include <QPixmap>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
-const QCursor *const s_Cursors[] = {
+QCursor *const s_Cursors[] = {
     &HDRCursor::Arrow,      &HDRCursor::Pipette,     &HDRCursor::ClosedHand, &HDRCursor::OpenHand, &HDRCursor::Cross,
     &HDRCursor::Paint,      &HDRCursor::PaintStamp,  &HDRCursor::Smooth,     &HDRCursor::SmoothStamp,
     &HDRCursor::DeGhost,    &HDRCursor::Clear,       &HDRCursor::ClearStamp, &HDRCursor::DragDirection,
 };
 
+// Init changes the program's cursors for good: each test finds and leaves
+// them as before Init, whatever ran earlier in the process.
+class Cursors : public ::testing::Test
+{
+protected:
+    Cursors()
+    {
+        for (const QCursor *cursor : s_Cursors)
+            m_vecPlain.push_back(*cursor);
+    }
+    ~Cursors() override
+    {
+        for (size_t i = 0; i < m_vecPlain.size(); ++i)
+            *s_Cursors[i] = m_vecPlain[i];
+    }
+
+private:
+    std::vector<QCursor> m_vecPlain;
+};
+
 } // namespace
 
-// Runs in its own process (ctest), so Init has not run yet.
-TEST(Cursors, ArrowsBeforeInit)
+TEST_F(Cursors, ArrowsBeforeInit)
 {
     for (const QCursor *cursor : s_Cursors)
         EXPECT_EQ(cursor->shape(), Qt::ArrowCursor);
 }
 
-TEST(Cursors, InitGivesEveryCursorItsPictureAndHotSpot)
+TEST_F(Cursors, InitGivesEveryCursorItsPictureAndHotSpot)
 {
     HDRCursor::Init();
     for (const QCursor *cursor : s_Cursors) {
