@@ -598,23 +598,28 @@ TEST_F(PictureFile, MissingCrashingHangingOrKilledDecoderEndsCleanly)
     EXPECT_EQ(levelTexts(2),
               std::vector<std::string>{"Das Programm zum Lesen der Bilder fehlt: " + absent.toStdString()});
 
+    // A short wall-clock limit only where the limit is the case: on a busy
+    // machine the shell may not reach its last line within it.
+    constexpr int kShortWall = 300;
+    constexpr int kLongWall = 20000;
     const struct
     {
         const char *body;
         CPictureFile::EResult result;
+        int wallMilliseconds;
     } decoders[] = {
-        {"kill -SEGV $$", CPictureFile::RESULT_CRASHED},
-        {"kill -KILL $$", CPictureFile::RESULT_LIMIT}, // killed from outside
-        {"exit 1", CPictureFile::RESULT_CRASHED},
-        {"printf 'not an answer' >&3; exit 0", CPictureFile::RESULT_CRASHED},
-        {"exit 0", CPictureFile::RESULT_CRASHED}, // no answer written
-        {"exec sleep 30", CPictureFile::RESULT_LIMIT}, // the wall-clock limit
+        {"kill -SEGV $$", CPictureFile::RESULT_CRASHED, kLongWall},
+        {"kill -KILL $$", CPictureFile::RESULT_LIMIT, kLongWall}, // killed from outside
+        {"exit 1", CPictureFile::RESULT_CRASHED, kLongWall},
+        {"printf 'not an answer' >&3; exit 0", CPictureFile::RESULT_CRASHED, kLongWall},
+        {"exit 0", CPictureFile::RESULT_CRASHED, kLongWall}, // no answer written
+        {"exec sleep 30", CPictureFile::RESULT_LIMIT, kShortWall}, // the wall-clock limit
     };
     CPictureFile::SLimits limits = CPictureFile::Limits();
-    limits.m_iWallMilliseconds = 300;
-    CPictureFile::SetLimits(&limits);
     for (const auto &d : decoders) {
         SCOPED_TRACE(d.body);
+        limits.m_iWallMilliseconds = d.wallMilliseconds;
+        CPictureFile::SetLimits(&limits);
         CPictureFile::SetDecoderPath(fakeDecoder(d.body));
         LogCapture log;
         const CPictureFile::SRead read = CPictureFile::DecodeFile(picture, FIF_JPEG, 0);
