@@ -38,6 +38,7 @@ int main(int argc, char *argv[])
 {
     const double startTime = MP_UI_GetActualTime();
     const QString instanceIdentifier = InstanceIdentifier();
+    ChooseInstallerSwitchPlatform(argc, argv);
     HDRApplication app(argc, argv, instanceIdentifier);
     // Paths given on the command line arrive as the desktop's file-open events would.
     app.PostFileOpenEvents(QCoreApplication::arguments().mid(1));

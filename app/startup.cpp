@@ -15,6 +15,7 @@
 #include <QUrl>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 
@@ -121,6 +122,16 @@ bool WriteVersionIni()
     if (!written)
         PL_Log("Family version file could not be written: %s", qPrintable(path));
     return written;
+}
+
+void ChooseInstallerSwitchPlatform(int argc, char **argv)
+{
+    if (argc < 2 || std::strcmp(argv[1], "-InitializeAndExit") != 0)
+        return;
+    for (const char *variable : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        if (!qEnvironmentVariableIsEmpty(variable))
+            return;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
 bool HandleInstallerSwitch(const QStringList &arguments)

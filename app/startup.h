@@ -20,6 +20,12 @@ QString VersionIniPath();
 // False when the file could not be written; the start goes on either way.
 bool WriteVersionIni();
 
+// The installer switch shows no window, yet Qt's windowing platform aborts
+// the start when it finds no display: with neither DISPLAY nor
+// WAYLAND_DISPLAY (and no platform chosen by QT_QPA_PLATFORM) the switch runs
+// on the offscreen platform. Call before the application object exists.
+void ChooseInstallerSwitchPlatform(int argc, char **argv);
+
 // "-InitializeAndExit" as the first argument: stores the language of a
 // known "-Lang_" second argument in "language.ini" and answers true (main
 // then exits with 0); any other first argument answers false.

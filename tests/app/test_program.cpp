@@ -38,14 +38,19 @@ QProcessEnvironment Environment(const QString &home)
 }
 
 // Runs the program to its end and returns its exit code.
-int RunToEnd(const QString &home, const QStringList &arguments)
+int RunToEnd(const QString &home, const QStringList &arguments, const QProcessEnvironment &env)
 {
     QProcess process;
-    process.setProcessEnvironment(Environment(home));
+    process.setProcessEnvironment(env);
     process.start(Program(), arguments);
     if (!process.waitForFinished(START_LIMIT_MS))
         return -1000;
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1001;
+}
+
+int RunToEnd(const QString &home, const QStringList &arguments)
+{
+    return RunToEnd(home, arguments, Environment(home));
 }
 
 // Whether every line appears, in this order.
@@ -137,4 +142,17 @@ TEST(Program, InstallerSwitchExitsWithoutWindowOrLog)
                       QLatin1String(c.locale));
         }
     }
+}
+
+// An installer may have no display: the switch stores the language all the same.
+TEST(Program, InstallerSwitchWithoutDisplay)
+{
+    testsupport::TempHome home;
+    QProcessEnvironment env = Environment(home.path());
+    for (const char *variable : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        env.remove(QLatin1String(variable));
+    EXPECT_EQ(RunToEnd(home.path(), {"-InitializeAndExit", "-Lang_DE"}, env), 0);
+    const QString language = home.path() + QStringLiteral("/Varnelo Orvanta/language.ini");
+    EXPECT_EQ(QSettings(language, QSettings::IniFormat).value(QStringLiteral("locale")).toString(),
+              QStringLiteral("de_DE"));
 }
