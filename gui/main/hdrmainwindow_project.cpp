@@ -377,6 +377,8 @@ int HDRMainWindow::askToSaveProject(bool withCancel)
         QPushButton *yes = box.addButton(tr("Ja"), QMessageBox::ActionRole);
         box.addButton(tr("Nein"), QMessageBox::ActionRole);
         QPushButton *cancel = box.addButton(tr("Abbrechen"), QMessageBox::ActionRole);
+        // Escape keeps the document, as "Abbrechen" does; unset it would answer "Nein".
+        box.setEscapeButton(cancel);
         box.setStyleSheet(CStyleSheetEngine::Global().ReplaceStyleSheetCodes(QString::fromLatin1(ASK_STYLE)));
         box.exec();
         if (box.clickedButton() == yes)

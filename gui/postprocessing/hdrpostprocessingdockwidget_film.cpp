@@ -4,6 +4,7 @@
 #include "gui/base/hdrslider.h"
 #include "gui/postprocessing/hdrpostprocessingdockwidget.h"
 #include "gui/postprocessing/hdrpresetsdockwidget.h"
+#include "platform/log.h"
 #include "platform/paths.h"
 
 #include <QComboBox>
@@ -16,7 +17,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <cstdio>
 
 QString HDRPostProcessingDockWidget::s_strFilmTypeFile;
 
@@ -129,10 +129,11 @@ void HDRPostProcessingDockWidget::LoadFilmTypes()
         int line = 0;
         int column = 0;
         if (!document.setContent(&file, &message, &line, &column))
-            std::printf("ERROR in filmtypes.xml: %s at line %d column %d\n", qPrintable(message), line, column);
+            PL_Log("ERROR in filmtypes.xml: %s at line %d column %d", message.toUtf8().constData(), line, column);
     }
     const QDomNodeList candidates = document.elementsByTagName("operator");
-    std::printf("filmtypes: ");
+    // One line in UTF-8, through the log, so the start-up log receives it too.
+    QString names;
     for (int i = 0; i < candidates.count(); ++i) {
         const QDomElement e = candidates.at(i).toElement();
         if (e.attribute("visible") != "1" || e.attribute("version").toInt() > 200 || m_iFilmTypCount >= MAX_FILM_TYPES)
@@ -140,10 +141,9 @@ void HDRPostProcessingDockWidget::LoadFilmTypes()
         const QString name = e.attribute("name");
         m_pFilmTypCombo->addItem(name);
         m_aFilmTyp[m_iFilmTypCount++] = readFilmType(e);
-        std::printf("%s, ", name.toLatin1().constData());
+        names += name + QStringLiteral(", ");
     }
-    std::printf("\n");
-    std::fflush(stdout);
+    PL_LogLine("filmtypes: " + names.toStdString());
     m_pFilmTypCombo->setMaxVisibleItems(30);
     connect(m_pFilmTypCombo, &QComboBox::currentIndexChanged, this, &HDRPostProcessingDockWidget::filmTypIndexChanged);
 }

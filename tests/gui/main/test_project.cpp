@@ -432,3 +432,30 @@ TEST_F(UnsavedWork, ClosingAnEditedDocumentAsksAndClosesOnlyOnNoOrASavedProject)
     EXPECT_FALSE(W().isVisible());
     EXPECT_EQ(QFileInfo(project).lastModified(), saved);
 }
+
+// Escape answers the question as "Abbrechen" does: the document stays.
+TEST_F(UnsavedWork, EscapeKeepsTheDocument)
+{
+    {
+        CDialogAnswerer loading;
+        W().loadImage(Png(QStringLiteral("motiv.png"), 37, 23));
+    }
+    CExposureSeries *series = Series();
+    ASSERT_NE(series, nullptr);
+    // A question that Escape left open is seen again and answered "Abbrechen".
+    int escapes = 0;
+    CDialogAnswerer answerer([&escapes](QWidget *modal) {
+        if (qobject_cast<QMessageBox *>(modal) && escapes++ == 0)
+            QTest::keyClick(modal, Qt::Key_Escape);
+        else if (qobject_cast<QMessageBox *>(modal))
+            CDialogAnswerer::PressButton(modal, QStringLiteral("Abbrechen"));
+        else if (auto *dialog = qobject_cast<QDialog *>(modal))
+            dialog->reject();
+    });
+    EXPECT_FALSE(W().close());
+    EXPECT_EQ(answerer.m_DialogTexts, QStringList{QString::fromUtf8(QUESTION)});
+    EXPECT_EQ(escapes, 1);
+    EXPECT_TRUE(W().isVisible());
+    EXPECT_EQ(Series(), series);
+    EXPECT_TRUE(W().saveProjectAct->isEnabled());
+}

@@ -3,6 +3,7 @@
 
 #include "engine/MP_calc.h"
 #include "model/postprocessingsettings.h"
+#include "platform/log.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -12,7 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -109,4 +113,19 @@ TEST_F(FilmTypes, PreAndPostButtons)
     dock.FilmTypPreButton()->click(); // already checked: stays
     EXPECT_TRUE(dock.FilmTypPreButton()->isChecked());
     EXPECT_EQ(spy.count(), 0);
+}
+
+// The diagnostic line names the taken film types in UTF-8, as one line of the log.
+TEST_F(FilmTypes, DiagnosticLineIsUtf8)
+{
+    std::vector<std::string> lines;
+    PL_SetLogSink([&lines](const std::string &line) { lines.push_back(line); });
+    dockWith(R"(<films>
+ <operator visible="1" version="0" name="kein Filmtyp"/>
+ <operator visible="0" version="0" name="verborgen"/>
+ <operator visible="1" version="0" name="Porträt warm"/>
+</films>)");
+    PL_SetLogSink(nullptr);
+    const std::string expected = "filmtypes: kein Filmtyp, Portr\xc3\xa4t warm, ";
+    EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end());
 }
