@@ -13,6 +13,7 @@
 
 #include "engine/MP_calc.h"
 
+#include "platform/inivalue.h"
 #include "platform/log.h"
 
 #include <QCoreApplication>
@@ -165,9 +166,9 @@ struct SExposureKeys
         settings.setValue(exposureKey(index, "Active"), e.m_bActive);
         settings.setValue(exposureKey(index, "Master"), e.m_bMaster);
         settings.setValue(exposureKey(index, "Synthetic"), e.m_bSynthetic);
-        settings.setValue(exposureKey(index, "GlobalWeight"), e.m_fGlobalWeight);
-        settings.setValue(exposureKey(index, "ExposureValue"), e.m_fExposureValue);
-        settings.setValue(exposureKey(index, "AvgLuminance"), e.m_fAverageLuminance);
+        settings.setValue(exposureKey(index, "GlobalWeight"), PL_IniFloat(e.m_fGlobalWeight));
+        settings.setValue(exposureKey(index, "ExposureValue"), PL_IniFloat(e.m_fExposureValue));
+        settings.setValue(exposureKey(index, "AvgLuminance"), PL_IniFloat(e.m_fAverageLuminance));
     }
 
     // The merge weighs with these figures; an infinite or NaN value would
@@ -254,7 +255,7 @@ bool CExposureSeries::SaveProject(QSettings &settings, const QString &folder) co
     settings.setValue(KEY_HEIGHT, static_cast<unsigned int>(m_iHeight));
     settings.setValue(KEY_WIDTH_PREVIEW, static_cast<unsigned int>(m_iPreviewWidth));
     settings.setValue(KEY_HEIGHT_PREVIEW, static_cast<unsigned int>(m_iPreviewHeight));
-    settings.setValue(KEY_SCALING, MP_UI_GetPreviewScalingFactor());
+    settings.setValue(KEY_SCALING, PL_IniFloat(MP_UI_GetPreviewScalingFactor()));
 
     logStep("Save Project");
     MP_ClearBuffer();

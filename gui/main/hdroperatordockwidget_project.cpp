@@ -5,6 +5,7 @@
 #include "gui/base/hdrslider.h"
 #include "gui/base/hdrtooltip.h"
 #include "gui/main/hdrmainwindow.h"
+#include "platform/inivalue.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -106,9 +107,9 @@ bool HDROperatorDockWidget::SaveProject(QSettings &settings, const QString &) co
     for (int row = 0; row < static_cast<int>(m_uiOperatorCount); ++row)
         for (int slot = 0; slot < MAX_PARAMETERS; ++slot)
             if (const HDRSlider *slider = SliderAt(row, slot))
-                settings.setValue(ParameterKey(row, slot), slider->GetValueF());
-    settings.setValue(QLatin1String(SIGMOID_KEY), m_pSigmoidSlider->GetValueF());
-    settings.setValue(QLatin1String(DEPTH_SMOOTH_KEY), m_pDepthmapSmoothSlider->GetValueF());
+                settings.setValue(ParameterKey(row, slot), PL_IniFloat(slider->GetValueF()));
+    settings.setValue(QLatin1String(SIGMOID_KEY), PL_IniFloat(m_pSigmoidSlider->GetValueF()));
+    settings.setValue(QLatin1String(DEPTH_SMOOTH_KEY), PL_IniFloat(m_pDepthmapSmoothSlider->GetValueF()));
     settings.setValue(QLatin1String(DEPTH_INVERTED_KEY), m_pDepthmapInvertButton->isChecked());
     return true;
 }

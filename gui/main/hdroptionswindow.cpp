@@ -6,6 +6,7 @@
 #include "gui/base/hdrslider.h"
 #include "gui/base/hdrtooltip.h"
 #include "model/options.h"
+#include "platform/inivalue.h"
 #include "platform/log.h"
 #include "platform/paths.h"
 
@@ -487,7 +488,7 @@ void HDROptionsWindow::applyClicked()
     settings.setValue(QStringLiteral("external/index"), m_iExternalIndex);
 
     const double gamma = m_pGammaSpinBox->value();
-    settings.setValue(QStringLiteral("gamma/value"), gamma);
+    settings.setValue(QStringLiteral("gamma/value"), PL_IniFloat(static_cast<float>(gamma)));
     MP_UI_SetHDRGammaValue(static_cast<float>(gamma));
     settings.setValue(QStringLiteral("gamma/view"), m_pGammaViewCheckBox->isChecked());
 
@@ -498,10 +499,9 @@ void HDROptionsWindow::applyClicked()
 
     const float level = m_pCompressionSlider->GetValueF();
     MP_UI_SetCompressionLevel(static_cast<int>(level * static_cast<float>(COMPRESSION_STEPS)));
-    // The position's decimal (0.2), not the single-precision value widened
-    // to double (0.20000000298023224).
+    // The position's decimal (0.2), not the slider's single-precision value.
     settings.setValue(QStringLiteral("compression/level"),
-                      static_cast<double>(m_pCompressionSlider->GetValueInt()) / COMPRESSION_STEPS);
+                      PL_IniFloat(static_cast<float>(m_pCompressionSlider->GetValueInt()) / COMPRESSION_STEPS));
 
     settings.setValue(QStringLiteral("compression/undosave"), m_pUndoSaveCheckBox->isChecked());
     UndoSaveChanged();
@@ -509,7 +509,7 @@ void HDROptionsWindow::applyClicked()
     settings.setValue(QStringLiteral("compression/undosafetymem"), m_pUndoSafetyMem->value());
 
     const double previewSize = m_pPreviewSizeSpinBox->value();
-    settings.setValue(QStringLiteral("previewsize/value"), previewSize);
+    settings.setValue(QStringLiteral("previewsize/value"), PL_IniFloat(static_cast<float>(previewSize)));
     MP_UI_SetPreviewSize(static_cast<float>(previewSize));
     const int mode = PreviewMode();
     settings.setValue(QStringLiteral("previewsize/mode"), mode);

@@ -5,6 +5,7 @@
 #include "gui/postprocessing/hdrdockpanels.h"
 #include "gui/postprocessing/hdrpostprocessingdockwidget.h"
 #include "gui/postprocessing/hdrpresetsdockwidget.h"
+#include "platform/inivalue.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -36,25 +37,26 @@ bool HDRPostProcessingDockWidget::SaveProject(QSettings &settings, const QString
     settings.setValue(G + "PanoramaButton", m_apFilterButtons[FILTER_PANORAMA]->isChecked());
     settings.setValue(G + "ParnoramaMode", m_pPanoramaModeCheckBox->isChecked());
     settings.setValue(G + "RadiusDisplay", m_pRadiusDisplayButton->isChecked());
-    settings.setValue(G + "GreyScaleColor", m_pGreyScaleHueSlider->GetValueF());
-    settings.setValue(G + "GreyScaleSaturation", m_pGreyScaleIntensitySlider->GetValueF());
+    settings.setValue(G + "GreyScaleColor", PL_IniFloat(m_pGreyScaleHueSlider->GetValueF()));
+    settings.setValue(G + "GreyScaleSaturation", PL_IniFloat(m_pGreyScaleIntensitySlider->GetValueF()));
     settings.setValue(G + "FilmTyp", GetFilmTypeIndex());
     settings.setValue(G + "FilmTypPrePost", MP_UI_GetFilmTypeAfterPPMode());
-    settings.setValue(G + "FilmTypIntensitySlider", GetFilmIntensity());
-    settings.setValue(G + "FilmTypGrainingSlider", GetFilmGrain());
+    settings.setValue(G + "FilmTypIntensitySlider", PL_IniFloat(GetFilmIntensity()));
+    settings.setValue(G + "FilmTypGrainingSlider", PL_IniFloat(GetFilmGrain()));
     settings.setValue(G + "TonemappingMultipleMode", MP_UI_GetTonemappingMultipleMode());
     settings.setValue(G + "StructureDetectionTyp", getStructureType());
-    settings.setValue(G + "StructureDetectionValueSmooth", m_pStructureSmoothSlider->GetValueF());
+    settings.setValue(G + "StructureDetectionValueSmooth", PL_IniFloat(m_pStructureSmoothSlider->GetValueF()));
     for (int i = 0; i < 4; ++i)
-        settings.setValue(G + QString("StructureDetectionValue%1").arg(i + 1), m_apStructureSliders[i]->GetValueF());
+        settings.setValue(G + QString("StructureDetectionValue%1").arg(i + 1),
+                          PL_IniFloat(m_apStructureSliders[i]->GetValueF()));
     for (int d = 0; d <= 10; ++d)
         for (int i = 0; i < 4; ++i)
             settings.setValue(G + QString("StructureDetectionRecoverTyp%1/Value%2").arg(d).arg(i + 1),
-                              m_aafStructureRecover[d][i]);
+                              PL_IniFloat(m_aafStructureRecover[d][i]));
     for (int r = 0; r < 5; ++r)
         settings.setValue(G + QString("Optimizer%1Checked").arg(OPTIMIZE_ROWS[r]), m_aOptimizer[r].m_pButton->isChecked());
     for (int r = 0; r < 5; ++r)
-        settings.setValue(G + QString("Optimizer%1Trend").arg(OPTIMIZE_ROWS[r]), m_aOptimizer[r].m_fTrend);
+        settings.setValue(G + QString("Optimizer%1Trend").arg(OPTIMIZE_ROWS[r]), PL_IniFloat(m_aOptimizer[r].m_fTrend));
     return true;
 }
 

@@ -8,6 +8,8 @@
 #include "platform/log.h"
 
 #include <QDir>
+#include <QFile>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -174,6 +176,53 @@ int runTests()
     if (unit.Passed() && unit.skipped_test_count() > 0 && unit.successful_test_count() == 0)
         std::printf("%s\n", VARNELO_TESTS_SKIP_MARKER);
     return result;
+}
+
+namespace {
+
+// Significant digits of a decimal text: "0.0250" has 2, "1.4000000000000004" 17.
+int significantDigits(const QString &number)
+{
+    QString mantissa = number.section(QRegularExpression(QStringLiteral("[eE]")), 0, 0);
+    mantissa.remove(QLatin1Char('-')).remove(QLatin1Char('.'));
+    while (mantissa.startsWith(QLatin1Char('0')))
+        mantissa.remove(0, 1);
+    while (mantissa.endsWith(QLatin1Char('0')))
+        mantissa.chop(1);
+    return static_cast<int>(mantissa.size());
+}
+
+// The fewest significant digits that give this float back.
+int shortestFloatDigits(float value)
+{
+    for (int digits = 1; digits < 9; ++digits) {
+        char text[64];
+        std::snprintf(text, sizeof(text), "%.*g", digits, static_cast<double>(value));
+        if (std::strtof(text, nullptr) == value)
+            return digits;
+    }
+    return 9;
+}
+
+} // namespace
+
+QStringList widenedFloatLines(const QString &iniPath)
+{
+    static const QRegularExpression fraction(QStringLiteral("^-?[0-9]*(\\.[0-9]+)?([eE][-+]?[0-9]+)?$"));
+    QFile file(iniPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return {QStringLiteral("unreadable: ") + iniPath};
+    QStringList widened;
+    for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+        const QString value = line.section(QLatin1Char('='), 1).trimmed();
+        const bool whole = !value.contains(QLatin1Char('.')) && !value.contains(QLatin1Char('e')) &&
+                           !value.contains(QLatin1Char('E'));
+        if (value.isEmpty() || whole || !fraction.match(value).hasMatch())
+            continue;
+        if (significantDigits(value) > shortestFloatDigits(value.toFloat()))
+            widened << line;
+    }
+    return widened;
 }
 
 } // namespace testsupport

@@ -1,6 +1,7 @@
 #pragma once
 // Helpers shared by every test executable.
 
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <cstdint>
@@ -81,5 +82,10 @@ QString testDataFolder();
 // on again; threads started afterwards inherit it. So a test run as root
 // still meets a write-protected folder.
 bool setPermissionBypass(bool bOn);
+
+// "key=value" lines of an INI file whose value is a decimal fraction written
+// with more digits than its float needs ("1.4000000000000004",
+// "0.20000000298023224"). Whole numbers and texts are not looked at.
+QStringList widenedFloatLines(const QString &iniPath);
 
 } // namespace testsupport

@@ -366,3 +366,23 @@ TEST_F(OptionsWindowTest, Screenshot)
     EXPECT_GE(window.width(), 798);
     window.hide();
 }
+
+// A value stepped to in the spin boxes is stored as the decimal the user saw,
+// and no number of the file carries the digits of a widened float.
+TEST_F(OptionsWindowTest, NumbersAreStoredAsTheirShortestDecimals)
+{
+    HDROptionsWindow &window = Start();
+    window.m_pPreviewSizeSpinBox->setValue(1.0);
+    for (int i = 0; i < 4; ++i)
+        window.m_pPreviewSizeSpinBox->stepBy(1);
+    window.m_pGammaSpinBox->setValue(2.2);
+    window.m_pGammaSpinBox->stepBy(1);
+    window.applyClicked();
+    EXPECT_EQ(StoredValue("previewsize/value").toString(), QStringLiteral("1.4"));
+    EXPECT_EQ(StoredValue("gamma/value").toString(), QStringLiteral("2.3"));
+    EXPECT_EQ(testsupport::widenedFloatLines(HDROptionsWindow::SettingsPath()), QStringList());
+    // What was stored reads back into the same controls.
+    Start();
+    EXPECT_EQ(static_cast<float>(m_pWindow->m_pPreviewSizeSpinBox->value()), 1.4f);
+    EXPECT_EQ(static_cast<float>(m_pWindow->m_pGammaSpinBox->value()), 2.3f);
+}

@@ -9,6 +9,7 @@
 #include "gui/view/hdrexposurelabel.h"
 #include "tests/support/fulldisk.h"
 
+#include <QDirIterator>
 #include <QSettings>
 
 #include <unistd.h>
@@ -458,4 +459,74 @@ TEST_F(UnsavedWork, EscapeKeepsTheDocument)
     EXPECT_TRUE(W().isVisible());
     EXPECT_EQ(Series(), series);
     EXPECT_TRUE(W().saveProjectAct->isEnabled());
+}
+
+namespace {
+
+// The INI files below a folder, the project files among them.
+QStringList IniFilesBelow(const QString &folder)
+{
+    QStringList files;
+    QDirIterator it(folder, {QStringLiteral("*.ini"), QStringLiteral("*.varneloProject")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next();
+    return files;
+}
+
+} // namespace
+
+// Every number the program writes into the project and its INI files is the
+// shortest decimal of its float; a project stored with widened floats reads
+// back to the same values and is written shorter.
+TEST_F(Project, NumbersAreStoredAsTheirShortestDecimals)
+{
+    const QString path = SavedProject();
+    W().persistentWindowState(true);
+    QStringList files = IniFilesBelow(m_Home.path()) + IniFilesBelow(m_Dir.path());
+    EXPECT_TRUE(files.contains(path));
+    for (const QString &file : files)
+        EXPECT_EQ(testsupport::widenedFloatLines(file), QStringList()) << file.toStdString();
+
+    // The same project as an older save wrote it: every fraction widened to double.
+    const QSettings saved(path, QSettings::IniFormat);
+    QStringList fractions;
+    for (const QString &key : saved.allKeys()) {
+        bool number = false;
+        saved.value(key).toString().toFloat(&number);
+        if (number && saved.value(key).toString().contains(QLatin1Char('.')))
+            fractions << key;
+    }
+    QByteArray widened;
+    for (const QString &line : QString::fromUtf8(Contents(path)).split(QLatin1Char('\n'))) {
+        const QString value = line.section(QLatin1Char('='), 1);
+        bool number = false;
+        const float f = value.toFloat(&number);
+        if (number && value.contains(QLatin1Char('.')))
+            widened += (line.section(QLatin1Char('='), 0, 0) + '=' + QString::number(static_cast<double>(f), 'g', 17))
+                           .toUtf8() +
+                       '\n';
+        else
+            widened += line.toUtf8() + '\n';
+    }
+    ASSERT_FALSE(fractions.isEmpty());
+    widened.chop(1);
+    const QString old = Path(QStringLiteral("old.varneloProject"));
+    ASSERT_TRUE(QFile::copy(path, old));
+    ASSERT_TRUE(QDir().rename(Path(QStringLiteral("proj.varnelodata")), Path(QStringLiteral("old.varnelodata"))));
+    {
+        QFile file(old);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(widened);
+    }
+    EXPECT_FALSE(testsupport::widenedFloatLines(old).isEmpty());
+    CDialogAnswerer answerer;
+    ASSERT_TRUE(W().newProject());
+    W().openProject(old);
+    ASSERT_NE(Series(), nullptr);
+    W().m_sProjectPath = Path(QStringLiteral("again.varneloProject"));
+    ASSERT_TRUE(W().saveProjectFile());
+    const QSettings again(W().m_sProjectPath, QSettings::IniFormat);
+    for (const QString &key : fractions)
+        EXPECT_EQ(again.value(key).toString(), saved.value(key).toString()) << key.toStdString();
 }
