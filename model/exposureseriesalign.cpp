@@ -40,6 +40,8 @@ constexpr int kMaxScratch = 32;
 constexpr int kMinCropSide = 500;
 constexpr int kMaxCropGrowth = 1000;
 
+// Texts held in tables. A literal text names its context where it is used
+// wherever lupdate would take another class for it.
 QString tr(const char *text)
 {
     return QCoreApplication::translate(kContext, text);
@@ -210,7 +212,7 @@ void CSeriesAlignment::Run()
     PL_Log("%s", kUnderscores);
     PL_Log("Alignment -> Radius: %g Quality: %g", static_cast<double>(m_Args.radius),
            static_cast<double>(m_Args.accuracy));
-    Post(tr("Berechne Bildausrichtung"), 0);
+    Post(QCoreApplication::translate("CExposureSeries", "Berechne Bildausrichtung"), 0);
 
     const int searchCount = static_cast<int>(std::count(std::begin(m_Args.bSearch), std::end(m_Args.bSearch), true));
     const float searchStep = (m_Args.bSearch[eShift] ? 0.85f : 0.95f) / static_cast<float>(std::max(searchCount, 1));
@@ -220,7 +222,7 @@ void CSeriesAlignment::Run()
         return;
     }
 
-    Post(tr("Masterbild wird temporär umbelichtet"), 0);
+    Post(QCoreApplication::translate("CExposureSeries", "Masterbild wird temporär umbelichtet"), 0);
     m_fMasterLuminance = MP_UI_GetAverageLuminance(m_pMaster->m_pusBuffer, static_cast<float>(m_iWidth),
                                                    static_cast<float>(m_iHeight));
     CExposureSeries::ReExposeFull(m_pMaster->m_pusBuffer, m_iWidth, m_iHeight, 0.5f, 1.0f - m_fMasterLuminance);
@@ -410,7 +412,7 @@ float CSeriesAlignment::RunSearch(ESearch search)
 void CSeriesAlignment::Crop()
 {
     const double start = MP_UI_GetActualTime();
-    Post(tr("Unnötige Bereiche werden entfernt"), 0);
+    Post(QCoreApplication::translate("CExposureSeries", "Unnötige Bereiche werden entfernt"), 0);
     SCropRectangle &c = m_Crop;
     PL_Log("Cropping Images");
     PL_Log("Old size: %d,%d", m_iWidth, m_iHeight);
@@ -442,11 +444,11 @@ void CSeriesAlignment::Finish(bool bAnySearch)
         }
     m_pMaster = flaggedMaster(m_Series.m_vecExposures);
     if (m_pMaster && m_pMaster->m_pusBuffer) {
-        Post(tr("Masterbild wird wieder hergestellt"), 0);
+        Post(QCoreApplication::translate("CExposureSeries", "Masterbild wird wieder hergestellt"), 0);
         CExposureSeries::ReExposeFull(m_pMaster->m_pusBuffer, m_iWidth, m_iHeight, 1.0f - m_fMasterLuminance, 0.5f);
     }
     PL_Log("%11.4f ms Zurückbelichtung", MP_UI_GetActualTime() - start);
-    Post(tr("Erstelle Preview Belichtungsreihe"), 0);
+    Post(QCoreApplication::translate("CExposureSeries", "Erstelle Preview Belichtungsreihe"), 0);
     m_Series.RebuildPreviews();
     CModelMemory::Release(m_pucReference);
     CModelMemory::Release(m_pucSmoothing);

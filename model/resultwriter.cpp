@@ -45,6 +45,8 @@ constexpr int kBoxPasses = 4;
 constexpr int kCaptionWeight = 180;
 constexpr int kPictureWeight = 76;
 
+// Texts held in tables. A literal text names its context where it is used
+// wherever lupdate would take another class for it.
 QString tr(const char *text)
 {
     return QCoreApplication::translate(kContext, text);
@@ -228,7 +230,10 @@ void applyCrop(SPicture &picture, const SCropData &crop, const ICaptionPainter *
     buffers.m_Mask.reset(static_cast<uint16_t *>(std::calloc(static_cast<size_t>(cw) * ch * 3, sizeof(uint16_t))));
     buffers.m_Work.reset(static_cast<uint16_t *>(std::malloc(pixelBytes(picture.m_iWidth, picture.m_iHeight))));
     if (!buffers.m_Mask || !buffers.m_Work) {
-        CProgressReport::AddMessage(kCategory, tr("Nicht genug Arbeitsspeicher für den Bildbeschnitt verfügbar."), 0);
+        CProgressReport::AddMessage(
+            kCategory,
+            QCoreApplication::translate("HDRMainWindow", "Nicht genug Arbeitsspeicher für den Bildbeschnitt verfügbar."),
+            0);
         buffers = SCropBuffers();
         return;
     }
@@ -555,7 +560,8 @@ bool saveBitmap(FIBITMAP *bitmap, const SResultFormat &format, const QString &pa
         reportFileError(path);
         return false;
     }
-    CProgressReport::AddMessage(kCategory, tr("Speichern erfolgreich"), 0, 1.0f);
+    CProgressReport::AddMessage(kCategory, QCoreApplication::translate("HDRMainWindow", "Speichern erfolgreich"), 0,
+                                1.0f);
     return true;
 }
 
@@ -627,7 +633,10 @@ bool CResultWriter::SaveImageFile(const QString &path, uint16_t *buffer, int qua
     const SSource source = loadSource(sourceFile);
     const SResultBitmap bitmap = allocate(*format, picture);
     if (!bitmap.m_Bitmap) {
-        CProgressReport::AddMessage(kCategory, tr("Nicht genug Arbeitsspeicher zum Speichern verfügbar."), 2, 1.0f);
+        CProgressReport::AddMessage(
+            kCategory,
+            QCoreApplication::translate("HDRMainWindow", "Nicht genug Arbeitsspeicher zum Speichern verfügbar."), 2,
+            1.0f);
         return false;
     }
     fillBitmap(bitmap.m_Bitmap.get(), *format, picture, isHdrResult, crop);
@@ -686,5 +695,6 @@ void CResultWriter::SetFreeImageDpi(FIBITMAP *bitmap, int dpi)
 
 QString CResultWriter::FileErrorText(const QString &path)
 {
-    return tr("Dateifehler:") + QStringLiteral(" ") + path + QStringLiteral(" ") + tr("konnte nicht erstellt werden");
+    return QCoreApplication::translate("HDRMainWindow", "Dateifehler:") + QStringLiteral(" ") + path +
+           QStringLiteral(" ") + QCoreApplication::translate("HDRMainWindow", "konnte nicht erstellt werden");
 }

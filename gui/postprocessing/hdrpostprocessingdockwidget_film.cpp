@@ -8,6 +8,7 @@
 #include "platform/paths.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDomDocument>
 #include <QFile>
 #include <QGroupBox>
@@ -139,7 +140,8 @@ void HDRPostProcessingDockWidget::LoadFilmTypes()
         if (e.attribute("visible") != "1" || e.attribute("version").toInt() > 200 || m_iFilmTypCount >= MAX_FILM_TYPES)
             continue;
         const QString name = e.attribute("name");
-        m_pFilmTypCombo->addItem(name);
+        // The table holds German names; the combo shows them in the interface language.
+        m_pFilmTypCombo->addItem(QCoreApplication::translate("filmtypes_varnelo.xml", name.toUtf8().constData()));
         m_aFilmTyp[m_iFilmTypCount++] = readFilmType(e);
         names += name + QStringLiteral(", ");
     }

@@ -131,6 +131,354 @@
         <source>tooltip Tiefenkarte speichern button</source>
         <translation>Speichert die Tiefenkarte als Bilddatei.</translation>
     </message>
+    <message>
+        <source>+</source>
+        <translation>+</translation>
+    </message>
+    <message>
+        <source>-</source>
+        <translation>-</translation>
+    </message>
+    <message>
+        <source>Glättung</source>
+        <translation>Glättung</translation>
+    </message>
+    <message>
+        <source>HDR Dynamik Slider Tooltip</source>
+        <translation>Wie stark der Dynamikumfang des HDR-Bildes komprimiert wird.</translation>
+    </message>
+    <message>
+        <source>HDR Preset Detail scharf</source>
+        <translation>Detail scharf</translation>
+    </message>
+    <message>
+        <source>HDR Preset Detail sehr weich</source>
+        <translation>Detail sehr weich</translation>
+    </message>
+    <message>
+        <source>HDR Preset Detail weich</source>
+        <translation>Detail weich</translation>
+    </message>
+    <message>
+        <source>HDR Preset Durchschintt</source>
+        <translation>Durchschnitt</translation>
+    </message>
+    <message>
+        <source>HDR Preset Entropie normal</source>
+        <translation>Entropie normal</translation>
+    </message>
+    <message>
+        <source>HDR Preset Entropie scharf</source>
+        <translation>Entropie scharf</translation>
+    </message>
+    <message>
+        <source>HDR Preset Entropie sehr weich</source>
+        <translation>Entropie sehr weich</translation>
+    </message>
+    <message>
+        <source>HDR Preset Entropie weich</source>
+        <translation>Entropie weich</translation>
+    </message>
+    <message>
+        <source>HDR Preset Farbmix scharf</source>
+        <translation>Farbmix scharf</translation>
+    </message>
+    <message>
+        <source>HDR Preset Farbmix sehr weich</source>
+        <translation>Farbmix sehr weich</translation>
+    </message>
+    <message>
+        <source>HDR Preset Farbmix weich</source>
+        <translation>Farbmix weich</translation>
+    </message>
+    <message>
+        <source>HDR Preset FocusStackLin scharf</source>
+        <translation>Focus Stacking Lin scharf</translation>
+    </message>
+    <message>
+        <source>HDR Preset FocusStackLin sehr weich</source>
+        <translation>Focus Stacking Lin sehr weich</translation>
+    </message>
+    <message>
+        <source>HDR Preset FocusStackLin weich</source>
+        <translation>Focus Stacking Lin weich</translation>
+    </message>
+    <message>
+        <source>HDR Preset FocusStackLum scharf</source>
+        <translation>Focus Stacking Lum scharf</translation>
+    </message>
+    <message>
+        <source>HDR Preset FocusStackLum sehr weich</source>
+        <translation>Focus Stacking Lum sehr weich</translation>
+    </message>
+    <message>
+        <source>HDR Preset FocusStackLum weich</source>
+        <translation>Focus Stacking Lum weich</translation>
+    </message>
+    <message>
+        <source>HDR Preset FocusStackMCE scharf</source>
+        <translation>Focus Stacking MCE scharf</translation>
+    </message>
+    <message>
+        <source>HDR Preset FocusStackMCE sehr weich</source>
+        <translation>Focus Stacking MCE sehr weich</translation>
+    </message>
+    <message>
+        <source>HDR Preset FocusStackMCE weich</source>
+        <translation>Focus Stacking MCE weich</translation>
+    </message>
+    <message>
+        <source>HDR Preset FocusStackMSE scharf</source>
+        <translation>Focus Stacking MSE scharf</translation>
+    </message>
+    <message>
+        <source>HDR Preset FocusStackMSE sehr weich</source>
+        <translation>Focus Stacking MSE sehr weich</translation>
+    </message>
+    <message>
+        <source>HDR Preset FocusStackMSE weich</source>
+        <translation>Focus Stacking MSE weich</translation>
+    </message>
+    <message>
+        <source>HDR Preset FocusStackPMCE scharf</source>
+        <translation>Focus Stacking Pyramid MCE scharf</translation>
+    </message>
+    <message>
+        <source>HDR Preset FocusStackPMCE sehr weich</source>
+        <translation>Focus Stacking Pyramid MCE sehr weich</translation>
+    </message>
+    <message>
+        <source>HDR Preset FocusStackPMCE weich</source>
+        <translation>Focus Stacking Pyramid MCE weich</translation>
+    </message>
+    <message>
+        <source>HDR Preset FocusStackPMSE scharf</source>
+        <translation>Focus Stacking Pyramid MSE scharf</translation>
+    </message>
+    <message>
+        <source>HDR Preset FocusStackPMSE sehr weich</source>
+        <translation>Focus Stacking Pyramid MSE sehr weich</translation>
+    </message>
+    <message>
+        <source>HDR Preset FocusStackPMSE weich</source>
+        <translation>Focus Stacking Pyramid MSE weich</translation>
+    </message>
+    <message>
+        <source>HDR Preset FocusStackRGB scharf</source>
+        <translation>Focus Stacking RGB scharf</translation>
+    </message>
+    <message>
+        <source>HDR Preset FocusStackRGB sehr weich</source>
+        <translation>Focus Stacking RGB sehr weich</translation>
+    </message>
+    <message>
+        <source>HDR Preset FocusStackRGB weich</source>
+        <translation>Focus Stacking RGB weich</translation>
+    </message>
+    <message>
+        <source>HDR Preset FocusStackVar scharf</source>
+        <translation>Focus Stacking Varianz scharf</translation>
+    </message>
+    <message>
+        <source>HDR Preset FocusStackVar sehr weich</source>
+        <translation>Focus Stacking Varianz sehr weich</translation>
+    </message>
+    <message>
+        <source>HDR Preset FocusStackVar weich</source>
+        <translation>Focus Stacking Varianz weich</translation>
+    </message>
+    <message>
+        <source>HDR Preset LumDist normal</source>
+        <translation>Luminanz Distanz normal</translation>
+    </message>
+    <message>
+        <source>HDR Preset LumDist scharf</source>
+        <translation>Luminanz Distanz scharf</translation>
+    </message>
+    <message>
+        <source>HDR Preset LumDist sehr weich</source>
+        <translation>Luminanz Distanz sehr weich</translation>
+    </message>
+    <message>
+        <source>HDR Preset LumDist weich</source>
+        <translation>Luminanz Distanz weich</translation>
+    </message>
+    <message>
+        <source>HDR Preset LumEntr scharf</source>
+        <translation>Luminanz Entropie scharf</translation>
+    </message>
+    <message>
+        <source>HDR Preset LumEntr sehr weich</source>
+        <translation>Luminanz Entropie sehr weich</translation>
+    </message>
+    <message>
+        <source>HDR Preset LumEntr weich</source>
+        <translation>Luminanz Entropie weich</translation>
+    </message>
+    <message>
+        <source>HDR Preset LumRGB scharf</source>
+        <translation>Luminanz RGB scharf</translation>
+    </message>
+    <message>
+        <source>HDR Preset LumRGB sehr weich</source>
+        <translation>Luminanz RGB sehr weich</translation>
+    </message>
+    <message>
+        <source>HDR Preset LumRGB weich</source>
+        <translation>Luminanz RGB weich</translation>
+    </message>
+    <message>
+        <source>HDR Preset Sat scharf</source>
+        <translation>Farbsättigung scharf</translation>
+    </message>
+    <message>
+        <source>HDR Preset Sat sehr weich</source>
+        <translation>Farbsättigung sehr weich</translation>
+    </message>
+    <message>
+        <source>HDR Preset Sat weich</source>
+        <translation>Farbsättigung weich</translation>
+    </message>
+    <message>
+        <source>HDR Preset absDist normal</source>
+        <translation>absolute Distanz normal</translation>
+    </message>
+    <message>
+        <source>HDR Preset absDist scharf</source>
+        <translation>absolute Distanz scharf</translation>
+    </message>
+    <message>
+        <source>HDR Preset absDist sehr weich</source>
+        <translation>absolute Distanz sehr weich</translation>
+    </message>
+    <message>
+        <source>HDR Preset absDist weich</source>
+        <translation>absolute Distanz weich</translation>
+    </message>
+    <message>
+        <source>HDR Preset linLum scharf</source>
+        <translation>lineare Luminanz scharf</translation>
+    </message>
+    <message>
+        <source>HDR Preset linLum sehr weich</source>
+        <translation>lineare Luminanz sehr weich</translation>
+    </message>
+    <message>
+        <source>HDR Preset linLum weich</source>
+        <translation>lineare Luminanz weich</translation>
+    </message>
+    <message>
+        <source>HDR Preset logLum scharf</source>
+        <translation>logarithmische Luminanz scharf</translation>
+    </message>
+    <message>
+        <source>HDR Preset logLum sehr weich</source>
+        <translation>logarithmische Luminanz sehr weich</translation>
+    </message>
+    <message>
+        <source>HDR Preset logLum weich</source>
+        <translation>logarithmische Luminanz weich</translation>
+    </message>
+    <message>
+        <source>HDR Preset quadLum scharf</source>
+        <translation>quadrische Luminanz scharf</translation>
+    </message>
+    <message>
+        <source>HDR Preset quadLum sehr weich</source>
+        <translation>quadrische Luminanz sehr weich</translation>
+    </message>
+    <message>
+        <source>HDR Preset quadLum weich</source>
+        <translation>quadrische Luminanz weich</translation>
+    </message>
+    <message>
+        <source>HDR Preset rgbDetail scharf</source>
+        <translation>RGB Detail scharf</translation>
+    </message>
+    <message>
+        <source>HDR Preset rgbDetail sehr weich</source>
+        <translation>RGB Detail sehr weich</translation>
+    </message>
+    <message>
+        <source>HDR Preset rgbDetail weich</source>
+        <translation>RGB Detail weich</translation>
+    </message>
+    <message>
+        <source>HDR Presets</source>
+        <translation>HDR Presets</translation>
+    </message>
+    <message>
+        <source>HDR-Dynamik</source>
+        <translation>HDR-Dynamik</translation>
+    </message>
+    <message>
+        <source>HDROperatorDockWidget varnelo</source>
+        <translation>&lt;p&gt;Die HDR-Voreinstellungen bestimmen, wie die Bilder der Belichtungsreihe gewichtet und zum HDR-Bild verschmolzen werden.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Hochkontrast</source>
+        <translation>Hochkontrast</translation>
+    </message>
+    <message>
+        <source>Kompression</source>
+        <translation>Kompression</translation>
+    </message>
+    <message>
+        <source>Komprimiert</source>
+        <translation>Komprimiert</translation>
+    </message>
+    <message>
+        <source>Optimal</source>
+        <translation>Optimal</translation>
+    </message>
+    <message>
+        <source>Tooltip Sigmoid Hochkontrast Button</source>
+        <translation>Stellt die Dynamik aus der mittleren Helligkeit des HDR-Bildes für ein kontrastreiches Ergebnis ein.</translation>
+    </message>
+    <message>
+        <source>Tooltip Sigmoid Komprimiert Button</source>
+        <translation>Stellt die Dynamik aus der mittleren Helligkeit des HDR-Bildes für ein komprimiertes Ergebnis ein.</translation>
+    </message>
+    <message>
+        <source>Tooltip Sigmoid Optimal Button</source>
+        <translation>Stellt die Dynamik aus der mittleren Helligkeit des HDR-Bildes für ein ausgewogenes Ergebnis ein.</translation>
+    </message>
+    <message>
+        <source>individuell</source>
+        <translation>individuell</translation>
+    </message>
+    <message>
+        <source>normal</source>
+        <translation>normal</translation>
+    </message>
+    <message>
+        <source>scharf</source>
+        <translation>scharf</translation>
+    </message>
+    <message>
+        <source>sehr weich</source>
+        <translation>sehr weich</translation>
+    </message>
+    <message>
+        <source>tooltip HDR Dynamik Label Tooltip</source>
+        <translation>Die Kurve, mit der der Dynamikumfang komprimiert wird.</translation>
+    </message>
+    <message>
+        <source>tooltip HDR Dynamik anzeige</source>
+        <translation>Der Dynamikumfang des HDR-Bildes.</translation>
+    </message>
+    <message>
+        <source>tooltip HDRPreset Groupbox</source>
+        <translation>Wählt, wie die Bilder gewichtet und verschmolzen werden.</translation>
+    </message>
+    <message>
+        <source>tooltip HDRSmoothing Groupbox</source>
+        <translation>Wie stark die Gewichte geglättet werden.</translation>
+    </message>
+    <message>
+        <source>weich</source>
+        <translation>weich</translation>
+    </message>
 </context>
 <context>
     <name>HDROptionsWindow</name>
@@ -629,6 +977,117 @@
     <message>
         <source>m_pLuminanceGrayLabel</source>
         <translation>Die Farben als Helligkeit.</translation>
+    </message>
+</context>
+<context>
+    <name>HDROperators.xml</name>
+    <message>
+        <source>Radius</source>
+        <translation>Radius</translation>
+    </message>
+    <message>
+        <source>tooltip Entrauschung</source>
+        <translation>Wie stark Bildrauschen aus den Gewichten herausgehalten wird.</translation>
+    </message>
+    <message>
+        <source>tooltip Focus Glättung</source>
+        <translation>Wie stark die Schärfekarte geglättet wird.</translation>
+    </message>
+    <message>
+        <source>tooltip Focus Radius</source>
+        <translation>Die Größe des Bereichs, in dem die Schärfe gemessen wird.</translation>
+    </message>
+    <message>
+        <source>tooltip Glättung</source>
+        <translation>Wie stark die Gewichte geglättet werden.</translation>
+    </message>
+    <message>
+        <source>tooltip Halo Anpassung</source>
+        <translation>Verringert helle und dunkle Säume an Kanten.</translation>
+    </message>
+    <message>
+        <source>tooltip Nacht-Tag</source>
+        <translation>Verschiebt die Gewichtung zu den dunkleren oder helleren Bildern.</translation>
+    </message>
+    <message>
+        <source>tooltip Radius</source>
+        <translation>Die Größe des Bereichs, den jedes Gewicht betrachtet.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelHDRaverage</source>
+        <translation>Gewichtet alle Bilder gleich.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelFastHDRentropy</source>
+        <translation>Gewichtet jedes Pixel nach dem Detailreichtum seiner Umgebung.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelFastHDRdistance</source>
+        <translation>Gewichtet jedes Pixel nach seinem Abstand vom mittleren Grau.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelFastHDRrgrbgb</source>
+        <translation>Gewichtet jedes Pixel nach dem Verhältnis seiner Farbkanäle.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelHDRlumentropy</source>
+        <translation>Gewichtet nach Helligkeit und Detailreichtum zusammen.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelHDRlumrgb</source>
+        <translation>Gewichtet nach Helligkeit und Farbe zusammen.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelHDRlinear</source>
+        <translation>Gewichtet linear nach der Helligkeit.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelHDRloglinear</source>
+        <translation>Gewichtet logarithmisch nach der Helligkeit.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelHDRquadriclinear</source>
+        <translation>Gewichtet quadratisch nach der Helligkeit.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelHDRsatlig</source>
+        <translation>Gewichtet nach der Farbsättigung.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelFastHDRabsdist</source>
+        <translation>Gewichtet nach dem absoluten Abstand vom mittleren Grau.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelHDRfocusstackmse</source>
+        <translation>Focus Stacking: nimmt das schärfste Bild nach dem mittleren quadratischen Fehler.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelHDRfocusstackmce</source>
+        <translation>Focus Stacking: nimmt das schärfste Bild nach dem mittleren Kontrastfehler.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelHDRfocusstackpyramidmse</source>
+        <translation>Focus Stacking über mehrere Auflösungen, nach dem mittleren quadratischen Fehler.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelHDRfocusstackpyramidmce</source>
+        <translation>Focus Stacking über mehrere Auflösungen, nach dem mittleren Kontrastfehler.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelHDRfocusstacklin</source>
+        <translation>Focus Stacking nach der linearen Schärfe.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelHDRfocusstacklum</source>
+        <translation>Focus Stacking nach der Schärfe der Helligkeit.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelHDRfocusstackrgb</source>
+        <translation>Focus Stacking nach der Schärfe jedes Farbkanals.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelHDRfocusstackvar</source>
+        <translation>Focus Stacking nach der örtlichen Varianz.</translation>
     </message>
 </context>
 </TS>

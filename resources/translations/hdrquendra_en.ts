@@ -419,11 +419,43 @@
     </message>
     <message>
         <source>Preview-Modus! Neu berechnen für SendTo?</source>
-        <translation>Preview mode! Recalculate for SendTo?</translation>
+        <translation>Preview mode! Recalculate before handing the picture over?</translation>
     </message>
     <message>
         <source>Speichern wird vorbereitet.</source>
         <translation>Preparing to save.</translation>
+    </message>
+    <message>
+        <source>Alle Dateien</source>
+        <translation>All files</translation>
+    </message>
+    <message>
+        <source>Bildsequenz laden</source>
+        <translation>Load picture sequence</translation>
+    </message>
+    <message>
+        <source>Bitte nur eine Datei einladen.</source>
+        <translation>Please load only one file.</translation>
+    </message>
+    <message>
+        <source>MyProject</source>
+        <translation>MyProject</translation>
+    </message>
+    <message>
+        <source>Projekt laden</source>
+        <translation>Open project</translation>
+    </message>
+    <message>
+        <source>Projektdateien sind nicht kompatibel.</source>
+        <translation>The project files are not compatible.</translation>
+    </message>
+    <message>
+        <source>Undo recovery</source>
+        <translation>Undo recovery</translation>
+    </message>
+    <message>
+        <source>varnelo Einzelbild laden</source>
+        <translation>Load a single picture</translation>
     </message>
 </context>
 <context>
@@ -774,6 +806,10 @@
     <message>
         <source>Projekt laden</source>
         <translation>Opening the project</translation>
+    </message>
+    <message>
+        <source>Bild speichern</source>
+        <translation>Saving the picture</translation>
     </message>
 </context>
 <context>
@@ -3672,6 +3708,13 @@
     <message>
         <source>HDRPresetCombineWindow Addition</source>
         <translation>&lt;p&gt;The new preset runs the operators of preset A and then those of preset B.&lt;/p&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>_QListWidgetWithContextMenu</name>
+    <message>
+        <source>zurücksetzen</source>
+        <translation>reset</translation>
     </message>
 </context>
 </TS>

@@ -115,6 +115,18 @@ TEST(Translations, PostProcessingDockTexts)
     }
     EXPECT_EQ(offered, 70);
 
+    // Names the catalogue gives in English read German in the German interface.
+    const struct
+    {
+        const char *name;
+        const char *german;
+    } germanNames[] = {{"Local Contrast", "Lokaler Kontrast"}, {"Local Contour", "Lokale Kontur"},
+                       {"Color Contrast", "Farbkontrast"},     {"Veiling Glare", "Streulicht"},
+                       {"Solarize", "Solarisation"},           {"Posterize", "Tontrennung"},
+                       {"Twist", "Verdrehung"},                {"Dither", "Rasterung"}};
+    for (const auto &n : germanNames)
+        EXPECT_EQ(german.translate("PPOperators.xml", n.name), QString::fromUtf8(n.german)) << n.name;
+
     const struct
     {
         const char *context;
@@ -132,6 +144,44 @@ TEST(Translations, PostProcessingDockTexts)
     };
     for (const auto &c : cases) {
         EXPECT_EQ(english.translate(c.context, c.key), QString::fromUtf8(c.english)) << c.key;
-        EXPECT_EQ(german.translate(c.context, c.key), QString::fromUtf8(c.german)) << c.key;
+        // A German source text shows as itself, untranslated or stated as itself.
+        const QString inGerman = german.translate(c.context, c.key);
+        if (*c.german)
+            EXPECT_EQ(inGerman, QString::fromUtf8(c.german)) << c.key;
+        else
+            EXPECT_TRUE(inGerman.isEmpty() || inGerman == QString::fromUtf8(c.key)) << c.key;
     }
+}
+
+// The film types of the table are named in English in the English interface.
+TEST(Translations, FilmTypeNames)
+{
+    QTranslator english;
+    ASSERT_TRUE(english.load("hdrquendra_en_GB", PL_ContentsFolder() + "/translations/"));
+    QFile file(PL_ContentsFolder() + "/settings/filmtypes_varnelo.xml");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QDomDocument document;
+    ASSERT_TRUE(document.setContent(&file));
+    const QDomNodeList films = document.elementsByTagName("operator");
+    ASSERT_GT(films.count(), 0);
+    for (int i = 0; i < films.count(); ++i) {
+        const QByteArray name = films.at(i).toElement().attribute("name").toUtf8();
+        EXPECT_FALSE(english.translate("filmtypes_varnelo.xml", name.constData()).isEmpty()) << name.constData();
+    }
+    EXPECT_EQ(english.translate("filmtypes_varnelo.xml", "kein Filmtyp"), QStringLiteral("no film type"));
+}
+
+// Texts a photographer met in the other language.
+TEST(Translations, TextsMetInTheOtherLanguage)
+{
+    QTranslator english;
+    QTranslator german;
+    ASSERT_TRUE(english.load("hdrquendra_en_GB", PL_ContentsFolder() + "/translations/"));
+    ASSERT_TRUE(german.load("hdrquendra_de_DE", PL_ContentsFolder() + "/translations/"));
+    EXPECT_EQ(english.translate("HDRMainWindow", "varnelo Einzelbild laden"), QStringLiteral("Load a single picture"));
+    EXPECT_EQ(english.translate("HDRMainWindow", "Alle Dateien"), QStringLiteral("All files"));
+    EXPECT_FALSE(english.translate("HDRMainWindow", "Preview-Modus! Neu berechnen für SendTo?").contains("SendTo"));
+    EXPECT_EQ(german.translate("HDRPresetsDockWidget", "Preset Import"), QStringLiteral("Presets importieren"));
+    EXPECT_EQ(german.translate("HDRPresetsDockWidget", "Preset Export"), QStringLiteral("Preset exportieren"));
+    EXPECT_EQ(german.translate("HDRPresetsDockWidget", "Critical error"), QStringLiteral("Kritischer Fehler"));
 }
