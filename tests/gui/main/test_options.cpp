@@ -378,9 +378,10 @@ TEST_F(OptionsWindowTest, NumbersAreStoredAsTheirShortestDecimals)
     window.m_pGammaSpinBox->setValue(2.2);
     window.m_pGammaSpinBox->stepBy(1);
     window.applyClicked();
-    EXPECT_EQ(StoredValue("previewsize/value").toString(), QStringLiteral("1.4"));
-    EXPECT_EQ(StoredValue("gamma/value").toString(), QStringLiteral("2.3"));
-    EXPECT_EQ(testsupport::widenedFloatLines(HDROptionsWindow::SettingsPath()), QStringList());
+    EXPECT_EQ(StoredValue("previewsize/value").toString().toStdString(), "1.4");
+    EXPECT_EQ(StoredValue("gamma/value").toString().toStdString(), "2.3");
+    const QStringList widened = testsupport::widenedFloatLines(HDROptionsWindow::SettingsPath());
+    EXPECT_TRUE(widened.isEmpty()) << widened.join(QLatin1Char('\n')).toStdString();
     // What was stored reads back into the same controls.
     Start();
     EXPECT_EQ(static_cast<float>(m_pWindow->m_pPreviewSizeSpinBox->value()), 1.4f);

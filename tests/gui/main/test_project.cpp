@@ -486,7 +486,8 @@ TEST_F(Project, NumbersAreStoredAsTheirShortestDecimals)
     QStringList files = IniFilesBelow(m_Home.path()) + IniFilesBelow(m_Dir.path());
     EXPECT_TRUE(files.contains(path));
     for (const QString &file : files)
-        EXPECT_EQ(testsupport::widenedFloatLines(file), QStringList()) << file.toStdString();
+        EXPECT_TRUE(testsupport::widenedFloatLines(file).isEmpty())
+            << file.toStdString() << ":\n" << testsupport::widenedFloatLines(file).join(QLatin1Char('\n')).toStdString();
 
     // The same project as an older save wrote it: every fraction widened to double.
     const QSettings saved(path, QSettings::IniFormat);
