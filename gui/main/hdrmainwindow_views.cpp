@@ -22,6 +22,7 @@
 #include "gui/windows/hdrrawdevelopmentwindow.h"
 #include "gui/windows/hdrsequenceplayer.h"
 #include "gui/windows/hdrstatisticwindow.h"
+#include "model/exposureseries.h"
 #include "model/project.h"
 
 #include <QAction>
@@ -271,8 +272,16 @@ void HDRMainWindow::geometryClicked()
 {
     if (!m_pExposureSeries)
         return;
+    // The old crop no longer fits the turned picture.
     m_pCropWindow->Reset();
-    // The merge of the changed series follows with the series.
+    const bool hdrView = IsHDRView();
+    HDRProgressThread progress(hdrView ? 1 : 2, static_cast<unsigned>(getProgressThreadDelay()));
+    m_pExposureSeries->HasStateChanged(true);
+    m_pExposureSeries->HDR(false, true);
+    updateExposureDisplay(true, hdrView, true);
+    if (!hdrView)
+        RefreshPostProcessing();
+    progress.Quit();
 }
 
 // ---- slots without effect --------------------------------------------------
