@@ -253,7 +253,20 @@ void HDRMainWindow::properties()
         return;
     // The undo limits may have changed.
     AutoDeleteTimeline();
-    // The merge with the new options and the display follow with the series.
+    const auto delay = static_cast<unsigned>(getProgressThreadDelay());
+    {
+        HDRProgressThread progress(1, delay);
+        m_pExposureSeries->HasStateChanged(true);
+        m_pExposureSeries->HDR(false, true);
+        progress.Quit();
+    }
+    if (IsHDRView()) {
+        updateExposureDisplay(true, true, false);
+        return;
+    }
+    HDRProgressThread progress(1, delay);
+    RefreshPostProcessing();
+    progress.Quit();
 }
 
 void HDRMainWindow::showLimitsClicked()

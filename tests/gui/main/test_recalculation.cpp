@@ -265,3 +265,38 @@ TEST_F(Recalculation, EachGeometryButtonTurnsTheShownAndSavedChainResultInThePos
     ExpectEveryButtonTurnsWhatIsShownAndSaved(512, 2);
     EXPECT_TRUE(answerer.m_ProgressLogs.isEmpty());
 }
+
+// A smaller preview size, applied in the options window, is merged and shown
+// at once: in the HDR view the merge, in the post-processing view the chain's
+// result on it.
+TEST_F(Recalculation, AnAppliedPreviewSizeIsMergedAndShownInBothViews)
+{
+    for (const bool hdrView : {true, false}) {
+        SCOPED_TRACE(hdrView ? "HDR view" : "post-processing view");
+        CDialogAnswerer answerer([this](QWidget *modal) {
+            HDROptionsWindow *options = W().m_pOptionsWindow;
+            if (modal != options) {
+                recalculation::SaveUncropped(modal);
+                return;
+            }
+            options->m_pPreviewOneToOneButton->setChecked(false);
+            options->m_pPreviewFastButton->setChecked(false);
+            options->m_pPreviewSizeSpinBox->setEnabled(true);
+            options->m_pPreviewSizeSpinBox->setValue(0.3);
+            options->m_pOkButton->click();
+        });
+        MP_UI_SetPreviewSize(1.0f);
+        // 0.4 megapixels: shown whole at a preview size of 1, in preview at 0.3.
+        Load(800, 500, hdrView);
+        ASSERT_EQ(Shown().size(), QSize(800, 500));
+        W().propertiesAct->trigger();
+        ASSERT_TRUE(W().m_pOptionsWindow->m_bApplied);
+        WaitForThumbnails();
+        const QSize preview(Series()->m_iPreviewWidth, Series()->m_iPreviewHeight);
+        EXPECT_LT(preview.width(), 800);
+        EXPECT_EQ(Shown().size(), preview);
+        const recalculation::SPicture result = Result();
+        EXPECT_EQ(QSize(result.m_iWidth, result.m_iHeight), preview);
+        EXPECT_TRUE(answerer.m_ProgressLogs.isEmpty());
+    }
+}
