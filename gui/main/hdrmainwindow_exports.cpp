@@ -10,7 +10,9 @@
 #include "gui/base/hdrdialogs.h"
 #include "gui/base/hdrdialogseams.h"
 #include "gui/base/hdrprogresswindow.h"
+#include "gui/base/hdrslider.h"
 #include "gui/base/hdrstylesheet.h"
+#include "gui/main/hdroperatordockwidget.h"
 #include "gui/main/hdroptionswindow.h"
 #include "gui/view/hdrcropwindow.h"
 #include "gui/view/hdrimagepreview.h"
@@ -509,6 +511,27 @@ private:
     bool m_bSwitched = false;
 };
 
+// The HDR panel's dynamic slider shows a run's advance and gets its value
+// back afterwards. Setting it sends no signal, so nothing is merged anew.
+class CSliderAsProgress
+{
+public:
+    explicit CSliderAsProgress(HDRSlider *slider)
+        : m_pSlider(slider)
+        , m_iRemembered(slider->GetValueInt())
+    {
+    }
+    ~CSliderAsProgress() { Restore(); }
+    CSliderAsProgress(const CSliderAsProgress &) = delete;
+    CSliderAsProgress &operator=(const CSliderAsProgress &) = delete;
+    void Show(float fraction) { m_pSlider->SetValueF(fraction); }
+    void Restore() { m_pSlider->SetValueInt(m_iRemembered); }
+
+private:
+    HDRSlider *m_pSlider;
+    int m_iRemembered;
+};
+
 // The exposure count the user chose; closing the box counts as five.
 exposureexport::EExposureChoice AskExposureCount()
 {
@@ -622,6 +645,8 @@ void HDRMainWindow::createExposureSeries(QString name)
     name = ExposureSeriesName(*this, name);
     if (name.isEmpty() || !m_pExposureSeries || RefuseUnknownEnding(name, CREATE_CATEGORY))
         return;
+    // Given back before the switch back to the preview merges again with it.
+    CSliderAsProgress slider(m_pHDROperatorDock->m_pSigmoidSlider);
     CFullSizeForExport fullSize(m_pImagePreview);
 
     HDRProgressThread progress(1, 0u);
@@ -641,6 +666,7 @@ void HDRMainWindow::createExposureSeries(QString name)
     QStringList files;
     float exponent = steps.m_fFirstExponent;
     for (int k = 1; k <= steps.m_iCount; ++k) {
+        slider.Show(static_cast<float>(k - 1) / static_cast<float>(steps.m_iCount - 1));
         exposureexport::ApplyCurve(picture, exposure.get(), values, exposureexport::ExposureCurve(exponent));
         const QString path = exposureexport::ExposureFileName(name, k);
         CResultWriter::SaveImageFile(path, exposure.get(), EXPOSURE_QUALITY, false, width, height, QString(), nullptr);
@@ -650,6 +676,7 @@ void HDRMainWindow::createExposureSeries(QString name)
         exponent *= steps.m_fFactor;
     }
     HDRProgressThread::AddMessage(CREATE_CATEGORY, 1.0f);
+    slider.Restore();
     fullSize.Restore();
     const int editor = m_pOptionsWindow->m_iExternalIndex;
     CountUsage("m_iExposureSeriesExported");

@@ -22,6 +22,7 @@
 #include "gui/windows/hdrrawdevelopmentwindow.h"
 #include "gui/windows/hdrsequenceplayer.h"
 #include "gui/windows/hdrstatisticwindow.h"
+#include "model/exposureseries.h"
 #include "model/project.h"
 
 #include <QAction>
@@ -252,7 +253,20 @@ void HDRMainWindow::properties()
         return;
     // The undo limits may have changed.
     AutoDeleteTimeline();
-    // The merge with the new options and the display follow with the series.
+    const auto delay = static_cast<unsigned>(getProgressThreadDelay());
+    {
+        HDRProgressThread progress(1, delay);
+        m_pExposureSeries->HasStateChanged(true);
+        m_pExposureSeries->HDR(false, true);
+        progress.Quit();
+    }
+    if (IsHDRView()) {
+        updateExposureDisplay(true, true, false);
+        return;
+    }
+    HDRProgressThread progress(1, delay);
+    RefreshPostProcessing();
+    progress.Quit();
 }
 
 void HDRMainWindow::showLimitsClicked()
@@ -271,8 +285,16 @@ void HDRMainWindow::geometryClicked()
 {
     if (!m_pExposureSeries)
         return;
+    // The old crop no longer fits the turned picture.
     m_pCropWindow->Reset();
-    // The merge of the changed series follows with the series.
+    const bool hdrView = IsHDRView();
+    HDRProgressThread progress(hdrView ? 1 : 2, static_cast<unsigned>(getProgressThreadDelay()));
+    m_pExposureSeries->HasStateChanged(true);
+    m_pExposureSeries->HDR(false, true);
+    updateExposureDisplay(true, hdrView, true);
+    if (!hdrView)
+        RefreshPostProcessing();
+    progress.Quit();
 }
 
 // ---- slots without effect --------------------------------------------------

@@ -6,7 +6,9 @@
 #include "tests/gui/main/documenttest.h"
 
 #include "gui/base/hdrdialogseams.h"
+#include "gui/base/hdrslider.h"
 #include "gui/main/hdrhandoverseams.h"
+#include "gui/main/hdroperatordockwidget.h"
 #include "gui/main/hdroptionswindow.h"
 #include "gui/view/hdrcropwindow.h"
 #include "model/exposureseriesexport.h"
@@ -15,6 +17,7 @@
 #include <FreeImage.h>
 #include <QDirIterator>
 #include <QSettings>
+#include <QSignalSpy>
 
 #include <vector>
 
@@ -400,4 +403,34 @@ TEST_F(Exports, ExposureSeriesForTheEditor)
     EXPECT_EQ(started[1].size(), 4);
     EXPECT_EQ(Stored("m_iExposureSeriesExported"), QStringLiteral("2"));
     HDRHandOverSeams::s_Opener = nullptr;
+}
+
+TEST_F(Exports, CreatingAnExposureSeriesShowsItsAdvanceOnTheDynamicSlider)
+{
+    Load();
+    CDialogAnswerer answerer;
+    HDRHandOverSeams::s_Opener = [](const QString &, const QStringList &) { return true; };
+    HDRSlider *slider = W().m_pHDROperatorDock->m_pSigmoidSlider;
+    slider->SetValueInt(30);
+    const float remembered = slider->GetValueF();
+    const int changes = W().m_iChangeCounter;
+    QSignalSpy announced(slider, &HDRSlider::valueUpdated);
+    // The slider's position as each file of the run is written.
+    std::vector<float> shown;
+    PL_SetLogSink([&shown, slider](const std::string &line) {
+        if (QString::fromStdString(line).startsWith(QStringLiteral("Exportiere ")))
+            shown.push_back(slider->GetValueF());
+    });
+    // The box closed without a button: five exposures.
+    W().createExposureSeries(m_Out + QStringLiteral("/church.tiff"));
+    PL_SetLogSink(nullptr);
+    HDRHandOverSeams::s_Opener = nullptr;
+    EXPECT_EQ(Written().size(), 5);
+    ASSERT_EQ(shown.size(), 5u);
+    for (size_t i = 0; i < shown.size(); ++i)
+        EXPECT_NEAR(shown[i], static_cast<float>(i) / 4.0f, 0.01f) << i;
+    // Its value back, and nothing merged anew on the way.
+    EXPECT_EQ(slider->GetValueF(), remembered);
+    EXPECT_EQ(announced.count(), 0);
+    EXPECT_EQ(W().m_iChangeCounter, changes);
 }
