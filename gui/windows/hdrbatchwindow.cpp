@@ -159,6 +159,8 @@ HDRBatchWindow::HDRBatchWindow(QWidget *parent, HDROperatorDockWidget *operators
 
 HDRBatchWindow::~HDRBatchWindow()
 {
+    // The main window's end deletes the window without ending it first.
+    StopThreads();
     if (s_pPreviewLabel && s_pPreviewLabel->parent() == this)
         s_pPreviewLabel = nullptr;
     s_pCurrentExposureLabel = nullptr;
@@ -461,6 +463,9 @@ void HDRBatchWindow::done(int result)
 {
     // Escape ends the dialog without a close event; the settings come back all the same.
     RestoreSavedSettings();
+    // Close, Escape and the open-as-project command all end here; emptying
+    // the source field stops the threads only when it held a folder.
+    StopThreads();
     if (g_pInfoDockWidget)
         g_pInfoDockWidget->UpdateText(g_pInfoDockWidget->SavedText());
     defaultClicked();

@@ -254,6 +254,9 @@ private:
     bool HasPresetForRun() const;
     // Re-sort mode: the checked series' files moved into target folders.
     void ResortSeries();
+    // The scan, the preview pass and a run end, and the window waits for
+    // their threads: called on every way the window ends.
+    void StopThreads();
 
     void BuildSourceGroup(QLayout *row);
     void BuildOutputGroup(QLayout *row);

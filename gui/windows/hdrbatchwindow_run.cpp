@@ -106,7 +106,12 @@ void HDRBatchWindow::startImageLoading()
     m_pStatusLabel->setText(tr("Der Quellordner wird nach Dateien durchsucht."));
     // Listing a large folder tree blocks the GUI thread: the text first.
     repaint();
+    const QString folder = m_sSourceFolder;
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // The window may have ended (a timer closed it) or taken another folder
+    // meanwhile: this scan is then no longer wanted.
+    if (m_sSourceFolder != folder || !m_vLoadThreads.isEmpty())
+        return;
     const QStringList files = CBatchScan::Scan(m_sSourceFolder, m_pRecursiveCheck->isChecked());
     if (files.isEmpty()) {
         m_pStatusLabel->setText(tr("Der Quellordner enthält keine Bilddateien."));
@@ -244,20 +249,10 @@ int HDRBatchWindow::ChooseAutomaticSeries(CExposureBatch *picture, FIBITMAP *bit
 
 void HDRBatchWindow::stopImageLoading()
 {
-    if (m_bLoading) {
+    {
         QMutexLocker lock(&m_Mutex);
-        for (QThread *thread : std::as_const(m_vLoadThreads)) {
-            thread->blockSignals(true);
-            static_cast<HDRBatchLoadThread *>(thread)->WaitForEnd();
-            static_cast<HDRBatchLoadThread *>(thread)->ReleaseBitmap();
-            thread->blockSignals(false);
-        }
+        HDRBatchLoadThread::StopAll(m_vLoadThreads);
     }
-    for (QThread *thread : std::as_const(m_vLoadThreads)) {
-        static_cast<HDRBatchLoadThread *>(thread)->WaitForEnd();
-        thread->deleteLater();
-    }
-    m_vLoadThreads.clear();
     m_uiFinishedLoadThreads = 0;
     m_iRunningLoadThreads = 0;
     m_bLoading = false;
@@ -433,6 +428,23 @@ void HDRBatchWindow::progressCancelRequested()
     // Only the first request of a run is reported.
     if (!m_bCancelRequested.exchange(true))
         HDRProgressThread::AddMessage(BATCH_CATEGORY, tr("Wird abgebrochen"), 1);
+}
+
+void HDRBatchWindow::StopThreads()
+{
+    m_TypedPathTimer.stop();
+    stopImageLoading();
+    stopPreviewCalculation();
+    // A run ends after the series it is working on; only the main window's
+    // end reaches a window whose run is still going.
+    if (m_pProcessThread) {
+        m_bCancelRequested = true;
+        m_pProcessThread->WaitForEnd();
+        delete m_pProcessThread;
+        m_pProcessThread = nullptr;
+        delete m_pProgressThread;
+        m_pProgressThread = nullptr;
+    }
 }
 
 void HDRBatchWindow::batchProcessFinished()

@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -115,6 +116,38 @@ protected:
         QApplication::sendEvent(widget, &event);
         QApplication::processEvents();
         return entries;
+    }
+
+    // A folder of count pictures, each its own series: a scan that takes a while.
+    QString LargeFolder(int count)
+    {
+        QDir().mkpath(m_Dir.path() + QStringLiteral("/viele"));
+        for (int i = 0; i < count; ++i)
+            Png(QStringLiteral("viele/bild%1.png").arg(i, 3, 10, QLatin1Char('0')), 500, 500);
+        return m_Dir.path() + QStringLiteral("/viele");
+    }
+    // Delivers events until done() holds or a minute has passed.
+    static bool WaitUntil(const std::function<bool()> &done)
+    {
+        QDeadlineTimer deadline(60000);
+        while (!done() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+        return done();
+    }
+    int RunningThreads()
+    {
+        int running = 0;
+        for (const QThread *thread : B().findChildren<QThread *>())
+            running += thread->isRunning() ? 1 : 0;
+        return running;
+    }
+    // The window's scan of folder, until its first series is listed and more loads are under way.
+    bool ScanUnderWay(const QString &folder)
+    {
+        B().setWindowMode(0);
+        B().show();
+        B().m_pSourcePathEdit->setText(folder);
+        return WaitUntil([this] { return B().getNumVisibleBatchExposures() >= 1 && B().m_bLoading; });
     }
 
     std::unique_ptr<HDRBatchWindow> m_pWindow;
@@ -446,3 +479,36 @@ TEST_F(BatchWindowAlone, ATypedSourceFolderIsTakenWhenTypingPauses)
     B().m_pSourcePathEdit->setText(m_Dir.path());
     EXPECT_EQ(B().m_sSourceFolder, m_Dir.path());
 }
+
+TEST_F(BatchWindowAlone, EveryWayTheWindowEndsStopsTheScanAndWaitsForItsThreads)
+{
+    const QString folder = LargeFolder(24);
+    const std::pair<const char *, std::function<void()>> ends[] = {
+        {"close", [this] { B().close(); }},
+        {"Escape", [this] { QTest::keyClick(&B(), Qt::Key_Escape); }},
+        {"open as project", [this] { emit B().m_aSeriesWidgets[0]->openSeriesAsProject(); }},
+    };
+    for (const auto &[way, end] : ends) {
+        ASSERT_TRUE(ScanUnderWay(folder)) << way;
+        end();
+        ASSERT_TRUE(WaitUntil([this] { return !B().isVisible(); })) << way;
+        EXPECT_EQ(RunningThreads(), 0) << way;
+        EXPECT_FALSE(B().m_bLoading) << way;
+        EXPECT_TRUE(B().m_vLoadThreads.isEmpty()) << way;
+        EXPECT_EQ(B().m_pPreviewsThread, nullptr) << way;
+        // Nothing goes on behind the ended window.
+        QTest::qWait(200);
+        EXPECT_TRUE(B().m_aSeriesWidgets.isEmpty()) << way;
+        EXPECT_EQ(RunningThreads(), 0) << way;
+    }
+    B().TakeSeriesToOpen();
+
+    // The main window's end deletes the window while a file is being decoded.
+    ASSERT_TRUE(ScanUnderWay(folder));
+    ASSERT_TRUE(WaitUntil([this] {
+        return std::any_of(B().m_vLoadThreads.begin(), B().m_vLoadThreads.end(),
+                           [](const QThread *thread) { return thread->isRunning(); });
+    }));
+    m_pWindow.reset();
+}
+
