@@ -58,6 +58,7 @@ void HDRBatchLoadThread::Load()
     if (read.m_pBitmap && !read.m_strDamage.isEmpty()) {
         FreeImage_Unload(read.m_pBitmap);
         read.m_pBitmap = nullptr;
+        m_bDamaged = true;
     }
     m_pBitmap = read.m_pBitmap;
 }

@@ -34,6 +34,8 @@ public:
     // Null until loaded, and for a file that is no picture the decoder can
     // read whole (unknown, refused, crashed, damaged or vanished).
     FIBITMAP *m_pBitmap = nullptr;
+    // The file decoded, but damaged: it was dropped all the same.
+    bool m_bDamaged = false;
     // Handed to the picture's preparation; -1, none.
     float m_fPreviewLuminance = -1.0f;
 

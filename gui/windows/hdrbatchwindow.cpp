@@ -155,6 +155,13 @@ HDRBatchWindow::HDRBatchWindow(QWidget *parent, HDROperatorDockWidget *operators
     s_pPreviewLabel->show();
     CreateInfoArea();
     InfoLayout()->addWidget(s_pPreviewLabel);
+    m_pLeftOutLabel = new QLabel(this);
+    m_pLeftOutLabel->setTextFormat(Qt::PlainText);
+    m_pLeftOutLabel->setWordWrap(true);
+    m_pLeftOutLabel->setFixedWidth(INFO_BROWSER_WIDTH);
+    m_pLeftOutLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_pLeftOutLabel->hide();
+    InfoLayout()->addWidget(m_pLeftOutLabel);
 }
 
 HDRBatchWindow::~HDRBatchWindow()
@@ -551,6 +558,7 @@ void HDRBatchWindow::clearBatchExposures()
         }
     }
     m_aSeriesWidgets.clear();
+    ClearLeftOutFiles();
     m_pImagesGroup->setTitle(m_sImagesTitle);
     s_pCurrentlyCutBatchExposure = nullptr;
     s_pCurrentlyCutExposureLabel = nullptr;

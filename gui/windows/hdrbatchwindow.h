@@ -226,6 +226,10 @@ public:
     QVector<SExposure> m_vOpenExposures;
     bool m_bPreviewRecalcHDR = true;
     int m_iWindowMode = 0;
+    // The files the scan left out, one line each with the reason, shown in
+    // the information area; emptied with the list and by a new scan.
+    QStringList m_slLeftOutFiles;
+    QLabel *m_pLeftOutLabel = nullptr;
     // The engine and dock settings of the last showing wait to be put back.
     bool m_bSettingsSaved = false;
     // A typed source path is taken once typing pauses, so that the folders
@@ -250,6 +254,11 @@ private:
     void GroupPicture(HDRBatchLoadThread *thread);
     int ChooseFixedSeries(int mode, int width, int height) const;
     int ChooseAutomaticSeries(CExposureBatch *picture, FIBITMAP *bitmap) const;
+    // Names a file the scan left out; the reason holds %1 for its path.
+    void AddLeftOutFile(const QString &reason, const QString &path);
+    void ClearLeftOutFiles();
+    // A status text of the scan's end with the number of files left out.
+    QString WithLeftOutCount(const QString &status) const;
     // A preset is chosen and its tile exists.
     bool HasPresetForRun() const;
     // Re-sort mode: the checked series' files moved into target folders.

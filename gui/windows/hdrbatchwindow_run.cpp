@@ -23,6 +23,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMutexLocker>
@@ -34,6 +35,8 @@
 namespace {
 
 constexpr unsigned int BATCH_CATEGORY = CBatchRun::PROGRESS_CATEGORY;
+// The batch takes no picture narrower or lower than this.
+constexpr unsigned int MINIMUM_PICTURE_SIDE = 500;
 // Not QThread::IdlePriority: on Linux that is SCHED_IDLE, which the decoder
 // process inherits, and the scan then stands still while any other program
 // keeps the processor busy.
@@ -112,9 +115,11 @@ void HDRBatchWindow::startImageLoading()
     // meanwhile: this scan is then no longer wanted.
     if (m_sSourceFolder != folder || !m_vLoadThreads.isEmpty())
         return;
-    const QStringList files = CBatchScan::Scan(m_sSourceFolder, m_pRecursiveCheck->isChecked());
+    ClearLeftOutFiles();
+    const bool recursive = m_pRecursiveCheck->isChecked();
+    const QStringList files = CBatchScan::Scan(m_sSourceFolder, recursive);
     if (files.isEmpty()) {
-        m_pStatusLabel->setText(tr("Der Quellordner enthält keine Bilddateien."));
+        m_pStatusLabel->setText(WithLeftOutCount(tr("Der Quellordner enthält keine Bilddateien.")));
         return;
     }
     for (const QString &file : files) {
@@ -198,14 +203,45 @@ void HDRBatchWindow::SetLoadingDone()
     }
 }
 
+void HDRBatchWindow::AddLeftOutFile(const QString &reason, const QString &path)
+{
+    m_slLeftOutFiles << reason.arg(QDir(m_sSourceFolder).relativeFilePath(path));
+    m_pLeftOutLabel->setText(m_slLeftOutFiles.join(QLatin1Char('\n')));
+    m_pLeftOutLabel->show();
+}
+
+void HDRBatchWindow::ClearLeftOutFiles()
+{
+    m_slLeftOutFiles.clear();
+    m_pLeftOutLabel->clear();
+    m_pLeftOutLabel->hide();
+}
+
+QString HDRBatchWindow::WithLeftOutCount(const QString &status) const
+{
+    if (m_slLeftOutFiles.isEmpty())
+        return status;
+    return status + QStringLiteral(" - ") + tr("Ausgelassene Dateien: %1").arg(m_slLeftOutFiles.size());
+}
+
 void HDRBatchWindow::GroupPicture(HDRBatchLoadThread *thread)
 {
     FIBITMAP *bitmap = thread->m_pBitmap;
-    auto *picture = new CExposureBatch();
     // Unreadable, damaged or vanished files and pictures below 500 pixels a
-    // side are dropped; the scan goes on.
-    if (!bitmap || !picture->Load(thread->m_sFilePath, bitmap) || !picture->Prepare(bitmap, thread->m_fPreviewLuminance)) {
+    // side stay out of the list, each named; the scan goes on.
+    if (!bitmap) {
+        AddLeftOutFile(thread->m_bDamaged ? tr("Beschädigte Datei ausgelassen: %1")
+                                          : tr("Nicht lesbare Datei ausgelassen: %1"),
+                       thread->m_sFilePath);
+        return;
+    }
+    const bool small = FreeImage_GetWidth(bitmap) < MINIMUM_PICTURE_SIDE || FreeImage_GetHeight(bitmap) < MINIMUM_PICTURE_SIDE;
+    auto *picture = new CExposureBatch();
+    if (!picture->Load(thread->m_sFilePath, bitmap) || !picture->Prepare(bitmap, thread->m_fPreviewLuminance)) {
         delete picture;
+        AddLeftOutFile(small ? tr("Bild kleiner als 500 Pixel ausgelassen: %1")
+                             : tr("Nicht lesbare Datei ausgelassen: %1"),
+                       thread->m_sFilePath);
         return;
     }
     const int mode = MatchMode();
@@ -275,7 +311,7 @@ void HDRBatchWindow::startPreviewCalculation(int iSeriesA, int iSeriesB, bool bR
         return;
     m_bPreviewRecalcHDR = bRecalcHDR;
     if (m_aSeriesWidgets.isEmpty()) {
-        m_pStatusLabel->setText(tr("Der Quellordner enthält keine Bilddateien."));
+        m_pStatusLabel->setText(WithLeftOutCount(tr("Der Quellordner enthält keine Bilddateien.")));
         m_pProgressBar->setValue(0);
         m_bPreviewsDone = true;
         m_pStartButton->setText(tr("Starten"));
@@ -328,7 +364,7 @@ void HDRBatchWindow::previewsThreadFinished()
     m_pProgressBar->setValue(m_pProgressBar->maximum());
     m_iPreviewSeriesA = -1;
     m_iPreviewSeriesB = -1;
-    m_pStatusLabel->setText(tr("Bilder anpassen oder Berechnung starten"));
+    m_pStatusLabel->setText(WithLeftOutCount(tr("Bilder anpassen oder Berechnung starten")));
     QMutexLocker lock(&m_Mutex);
     m_bPreviewsDone = true;
     if (m_bStartRequested)

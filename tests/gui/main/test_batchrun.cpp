@@ -202,7 +202,8 @@ TEST_F(BatchRunInWindow, WhatTheScanDropsAStartWithoutPresetAndAReadOnlyTarget)
     TextFile(QStringLiteral("gemischt/falsch.tif"));
     ASSERT_TRUE(Scan(folder));
     EXPECT_EQ(SeriesTitles(), (QStringList{"ganz_jpg", "gut_png"}));
-    EXPECT_EQ(B().m_pStatusLabel->text(), QStringLiteral("Bilder anpassen oder Berechnung starten"));
+    EXPECT_EQ(B().m_pStatusLabel->text(),
+              QStringLiteral("Bilder anpassen oder Berechnung starten - Ausgelassene Dateien: 3"));
 
     // Without a preset a start is refused with a message; nothing runs.
     const QString target = m_Dir.path() + QStringLiteral("/ziel");

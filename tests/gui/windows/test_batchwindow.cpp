@@ -512,3 +512,54 @@ TEST_F(BatchWindowAlone, EveryWayTheWindowEndsStopsTheScanAndWaitsForItsThreads)
     m_pWindow.reset();
 }
 
+// A folder of one good picture and four damaged files: the list holds the
+// picture, and each damaged file is named once, with why it was left out.
+TEST_F(BatchWindowAlone, EveryFileTheScanLeavesOutIsNamedAndCounted)
+{
+    const QString folder = m_Dir.path() + QStringLiteral("/gemischt");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const auto save = [&folder](const char *name, FREE_IMAGE_FORMAT format) {
+        Bitmap bitmap = makePatternBitmap(600, 500);
+        const QString path = folder + QLatin1Char('/') + QString::fromUtf8(name);
+        EXPECT_TRUE(FreeImage_Save(format, bitmap.get(), QFile::encodeName(path).constData(), 0));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return file.readAll();
+    };
+    const auto write = [&folder](const char *name, const QByteArray &bytes) {
+        QFile file(folder + QLatin1Char('/') + QString::fromUtf8(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    save("gut.jpg", FIF_JPEG);
+    const QByteArray jpeg = save("halb.jpg", FIF_JPEG);
+    write("halb.jpg", jpeg.left(jpeg.size() / 2));
+    const QByteArray tiff = save("kopf.tif", FIF_TIFF);
+    write("kopf.tif", tiff.left(64));
+    save("streifen.tif", FIF_TIFF);
+    write("streifen.tif", tiff.left(tiff.size() / 3));
+    write("text.jpg", "kein Bild, nur Text");
+
+    B().setWindowMode(0);
+    B().show();
+    B().m_pSourcePathEdit->setText(folder);
+    ASSERT_TRUE(WaitUntil([this] { return !B().m_bLoading && B().m_bPreviewsDone; }));
+
+    // What the list holds is unchanged: the one good picture.
+    EXPECT_EQ(B().m_pImagesGroup->title(), QStringLiteral("Bilder: 1"));
+    const QStringList lines = B().m_slLeftOutFiles;
+    EXPECT_EQ(lines.size(), 4) << lines.join(QLatin1Char('\n')).toStdString();
+    for (const char *name : {"halb.jpg", "kopf.tif", "streifen.tif", "text.jpg"})
+        EXPECT_EQ(lines.filter(QString::fromUtf8(name)).size(), 1) << name;
+    EXPECT_TRUE(lines.contains(QStringLiteral("Beschädigte Datei ausgelassen: halb.jpg")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Nicht lesbare Datei ausgelassen: text.jpg")));
+    EXPECT_EQ(B().m_pLeftOutLabel->text(), lines.join(QLatin1Char('\n')));
+    EXPECT_FALSE(B().m_pLeftOutLabel->isHidden());
+    EXPECT_EQ(B().m_pStatusLabel->text(),
+              QStringLiteral("Bilder anpassen oder Berechnung starten - Ausgelassene Dateien: 4"));
+
+    // An emptied source empties the names with the list.
+    B().m_pSourcePathEdit->setText(QString());
+    EXPECT_TRUE(B().m_slLeftOutFiles.isEmpty());
+    EXPECT_TRUE(B().m_pLeftOutLabel->isHidden());
+}
