@@ -118,6 +118,8 @@ void HDRBatchWindow::startImageLoading()
     ClearLeftOutFiles();
     const bool recursive = m_pRecursiveCheck->isChecked();
     const QStringList files = CBatchScan::Scan(m_sSourceFolder, recursive);
+    for (const QString &unusable : CBatchScan::UnusableNames(m_sSourceFolder, recursive))
+        AddLeftOutFile(tr("Datei mit unlesbarem Namen ausgelassen: %1"), unusable);
     if (files.isEmpty()) {
         m_pStatusLabel->setText(WithLeftOutCount(tr("Der Quellordner enthält keine Bilddateien.")));
         return;

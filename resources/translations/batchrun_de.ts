@@ -39,6 +39,10 @@
         <translation>Der Quellordner wird nach Dateien durchsucht.</translation>
     </message>
     <message>
+        <source>Datei mit unlesbarem Namen ausgelassen: %1</source>
+        <translation>Datei mit unlesbarem Namen ausgelassen: %1</translation>
+    </message>
+    <message>
         <source>Beschädigte Datei ausgelassen: %1</source>
         <translation>Beschädigte Datei ausgelassen: %1</translation>
     </message>

@@ -39,6 +39,10 @@
         <translation>Searching the source folder for files.</translation>
     </message>
     <message>
+        <source>Datei mit unlesbarem Namen ausgelassen: %1</source>
+        <translation>Left out, its name cannot be read: %1</translation>
+    </message>
+    <message>
         <source>Beschädigte Datei ausgelassen: %1</source>
         <translation>Left out, damaged: %1</translation>
     </message>

@@ -38,6 +38,9 @@
 #include <climits>
 #include <memory>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 // The texts of a menu's entries, "-" for a separator.
@@ -512,8 +515,9 @@ TEST_F(BatchWindowAlone, EveryWayTheWindowEndsStopsTheScanAndWaitsForItsThreads)
     m_pWindow.reset();
 }
 
-// A folder of one good picture and four damaged files: the list holds the
-// picture, and each damaged file is named once, with why it was left out.
+// A folder of one good picture, four damaged files and two pictures whose
+// names are no UTF-8: the list holds the picture, and each file left out is
+// named once, with why, names shown with replacement characters.
 TEST_F(BatchWindowAlone, EveryFileTheScanLeavesOutIsNamedAndCounted)
 {
     const QString folder = m_Dir.path() + QStringLiteral("/gemischt");
@@ -539,6 +543,11 @@ TEST_F(BatchWindowAlone, EveryFileTheScanLeavesOutIsNamedAndCounted)
     save("streifen.tif", FIF_TIFF);
     write("streifen.tif", tiff.left(tiff.size() / 3));
     write("text.jpg", "kein Bild, nur Text");
+    for (const char *name : {"/\xff\xfe.jpg", "/bad\xc3(.jpg"}) {
+        const int fd = ::open((QFile::encodeName(folder) + name).constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        ASSERT_GE(fd, 0) << name;
+        ::close(fd);
+    }
 
     B().setWindowMode(0);
     B().show();
@@ -548,15 +557,19 @@ TEST_F(BatchWindowAlone, EveryFileTheScanLeavesOutIsNamedAndCounted)
     // What the list holds is unchanged: the one good picture.
     EXPECT_EQ(B().m_pImagesGroup->title(), QStringLiteral("Bilder: 1"));
     const QStringList lines = B().m_slLeftOutFiles;
-    EXPECT_EQ(lines.size(), 4) << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(lines.size(), 6) << lines.join(QLatin1Char('\n')).toStdString();
     for (const char *name : {"halb.jpg", "kopf.tif", "streifen.tif", "text.jpg"})
         EXPECT_EQ(lines.filter(QString::fromUtf8(name)).size(), 1) << name;
     EXPECT_TRUE(lines.contains(QStringLiteral("Beschädigte Datei ausgelassen: halb.jpg")));
     EXPECT_TRUE(lines.contains(QStringLiteral("Nicht lesbare Datei ausgelassen: text.jpg")));
+    const QString unusable = QStringLiteral("Datei mit unlesbarem Namen ausgelassen: ");
+    const QChar ff = QChar::ReplacementCharacter;
+    EXPECT_TRUE(lines.contains(unusable + ff + ff + QStringLiteral(".jpg")));
+    EXPECT_TRUE(lines.contains(unusable + QStringLiteral("bad") + ff + QStringLiteral("(.jpg")));
     EXPECT_EQ(B().m_pLeftOutLabel->text(), lines.join(QLatin1Char('\n')));
     EXPECT_FALSE(B().m_pLeftOutLabel->isHidden());
     EXPECT_EQ(B().m_pStatusLabel->text(),
-              QStringLiteral("Bilder anpassen oder Berechnung starten - Ausgelassene Dateien: 4"));
+              QStringLiteral("Bilder anpassen oder Berechnung starten - Ausgelassene Dateien: 6"));
 
     // An emptied source empties the names with the list.
     B().m_pSourcePathEdit->setText(QString());
