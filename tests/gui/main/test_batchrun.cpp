@@ -259,17 +259,26 @@ TEST_F(BatchRunInWindow, WhatTheScanDropsAStartWithoutPresetAndAReadOnlyTarget)
     EXPECT_TRUE(log.contains(QStringLiteral("2/2 abgeschlossen"))) << log.toStdString();
 
     // Re-sort mode (no control shows it) moves each checked series' files
-    // into a folder named after the series and computes nothing.
+    // into a folder named after the series and computes nothing; the files
+    // of an unchecked series stay where they are.
     const QString sorted = m_Dir.path() + QStringLiteral("/sortiert");
     QDir().mkpath(sorted);
+    Picture(source, QStringLiteral("drei.png"), 500, 500, 9);
     B().show();
     ASSERT_TRUE(Scan(source));
+    ASSERT_EQ(SeriesTitles().size(), 3);
+    for (HDRBatchExposureWidget *widget : B().m_aSeriesWidgets)
+        if (widget->title() == QStringLiteral("drei_png"))
+            widget->setChecked(false);
     B().m_pTargetPathEdit->setText(sorted);
     B().m_pResortCheck->setChecked(true);
     B().m_pStartButton->click();
     ASSERT_TRUE(RunUntil([this] { return !B().m_pProgressThread && B().m_pSourcePathEdit->text().isEmpty(); }));
     B().close();
-    EXPECT_TRUE(QDir(source).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(QDir(source).entryList(QDir::Files), QStringList{"drei.png"});
     EXPECT_TRUE(QFileInfo::exists(sorted + QStringLiteral("/eins_png/eins.png")));
     EXPECT_TRUE(QFileInfo::exists(sorted + QStringLiteral("/zwei_png/zwei.png")));
+    EXPECT_EQ(QDir(sorted).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
+              (QStringList{"eins_png", "zwei_png"}));
 }
+
