@@ -703,6 +703,9 @@ void HDRBatchWindow::selectTarget()
 
 void HDRBatchWindow::pathChanged(const QString &)
 {
+    // The list stays as the run found it; the run's end empties the fields.
+    if (IsRunning())
+        return;
     if (m_pSourcePathEdit->isModified()) {
         m_TypedPathTimer.start();
         return;

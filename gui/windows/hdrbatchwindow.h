@@ -112,6 +112,8 @@ public:
     void stopPreviewCalculation();
     // Called with m_Mutex held.
     void startBatchProcess();
+    // A run (or re-sorting) is under way: its progress window is open.
+    bool IsRunning() const;
 
     // The main window's width, which sets the list's height, and the height
     // of the screen the window has to fit on (0: no limit); tests replace them.

@@ -309,7 +309,8 @@ void HDRBatchWindow::stopClicked()
 
 void HDRBatchWindow::startPreviewCalculation(int iSeriesA, int iSeriesB, bool bRecalcHDR)
 {
-    if (m_bLoading)
+    // The run has the engine to itself.
+    if (m_bLoading || IsRunning())
         return;
     m_bPreviewRecalcHDR = bRecalcHDR;
     if (m_aSeriesWidgets.isEmpty()) {
@@ -408,8 +409,21 @@ void HDRBatchWindow::startClicked()
     startBatchProcess();
 }
 
+bool HDRBatchWindow::IsRunning() const
+{
+    return m_pProgressThread || m_pProcessThread;
+}
+
 void HDRBatchWindow::startBatchProcess()
 {
+    // One run at a time: the request is taken by this run, and a folder
+    // typed just before the start is not taken while the run goes on (its
+    // scan and preview pass would end in a second run, whose start clears
+    // the cancel request of the first).
+    if (IsRunning())
+        return;
+    m_bStartRequested = false;
+    m_TypedPathTimer.stop();
     m_pProgressThread = new HDRProgressThread(1, 0);
     m_bCancelRequested = false;
     HDRProgressThread::OpenCategory(BATCH_CATEGORY, true);
