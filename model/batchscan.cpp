@@ -13,6 +13,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include <dirent.h>
+#include <sys/stat.h>
+
 const QStringList &CBatchScan::Extensions()
 {
     static const QStringList s_Extensions = {
@@ -89,6 +92,60 @@ QStringList CBatchScan::Scan(const QString &folder, bool recursive)
     QStringList pictures = FilterPictures(files);
     PL_Log("Batchfiles after Extension Filter: %d", static_cast<int>(pictures.size()));
     return pictures;
+}
+
+namespace {
+
+// Paths whose bytes a QString does not give back exactly.
+bool IsUsableName(const QByteArray &path)
+{
+    return QFile::encodeName(QFile::decodeName(path)) == path;
+}
+
+// The walk of ListFiles over the bytes of the names: non-hidden files (a
+// link counts as what it points to), subfolders when recursive but never
+// through a link, and without recursion only names that hold a dot.
+void CollectUnusableNames(const QByteArray &folder, bool recursive, QStringList &names)
+{
+    DIR *dir = ::opendir(folder.constData());
+    if (!dir)
+        return;
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name.startsWith('.'))
+            continue;
+        const QByteArray path = folder + '/' + name;
+        struct stat target {};
+        if (::stat(path.constData(), &target) != 0)
+            continue;
+        if (S_ISDIR(target.st_mode)) {
+            struct stat own {};
+            if (recursive && ::lstat(path.constData(), &own) == 0 && S_ISDIR(own.st_mode))
+                CollectUnusableNames(path, recursive, names);
+            continue;
+        }
+        if (!S_ISREG(target.st_mode) || IsUsableName(path) || (!recursive && !name.contains('.')))
+            continue;
+        const QString shown = QString::fromUtf8(path);
+        if (CBatchScan::HasPictureExtension(shown))
+            names << shown;
+    }
+    ::closedir(dir);
+}
+
+} // namespace
+
+QStringList CBatchScan::UnusableNames(const QString &folder, bool recursive)
+{
+    QStringList names;
+    if (!IsUsableFolder(folder))
+        return names;
+    CollectUnusableNames(QFile::encodeName(recursive ? QDir(folder).absolutePath() : folder), recursive, names);
+    if (recursive)
+        std::sort(names.begin(), names.end(), caseInsensitiveLessThan);
+    else
+        names.sort();
+    return names;
 }
 
 int CBatchScan::WaveSize(int matchMode)

@@ -29,6 +29,12 @@ public:
     // Lists and filters, writing "LoadPath: ", "Batchfiles before Extension
     // Filter: " and "Batchfiles after Extension Filter: " lines to the log.
     static QStringList Scan(const QString &folder, bool recursive);
+    // The picture files the listing above leaves out because their names'
+    // bytes are no UTF-8 (Qt lists no such name, and no path the program
+    // hands on would reach the file): the same walk over the file system's
+    // bytes, each path with replacement characters for the bytes it cannot
+    // show, in the listing's order.
+    static QStringList UnusableNames(const QString &folder, bool recursive);
 
     // Lower-cased, plain code-unit order.
     static bool caseInsensitiveLessThan(const QString &a, const QString &b);

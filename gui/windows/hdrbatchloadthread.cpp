@@ -27,6 +27,19 @@ void HDRBatchLoadThread::ReleaseBitmap()
     m_pBitmap = nullptr;
 }
 
+void HDRBatchLoadThread::StopAll(QVector<QThread *> &threads)
+{
+    for (QThread *thread : std::as_const(threads)) {
+        auto *load = static_cast<HDRBatchLoadThread *>(thread);
+        const bool blocked = load->blockSignals(true);
+        load->WaitForEnd();
+        load->ReleaseBitmap();
+        load->blockSignals(blocked);
+        load->deleteLater();
+    }
+    threads.clear();
+}
+
 void HDRBatchLoadThread::run()
 {
     Load();
@@ -45,6 +58,7 @@ void HDRBatchLoadThread::Load()
     if (read.m_pBitmap && !read.m_strDamage.isEmpty()) {
         FreeImage_Unload(read.m_pBitmap);
         read.m_pBitmap = nullptr;
+        m_bDamaged = true;
     }
     m_pBitmap = read.m_pBitmap;
 }

@@ -9,6 +9,7 @@
 
 #include <FreeImage.h>
 #include <QString>
+#include <QVector>
 
 class HDRBatchLoadThread : public CPublishedThread
 {
@@ -23,11 +24,18 @@ public:
     static int LoadFlags(FREE_IMAGE_FORMAT format);
     // Unloads the bitmap, if any, and clears it.
     void ReleaseBitmap();
+    // Ends a scan's threads: waits for every one that runs, with its signals
+    // blocked so that no finished() of it is queued afterwards, unloads the
+    // bitmaps nobody took and leaves the thread objects to the event loop
+    // to delete. Empties the list.
+    static void StopAll(QVector<QThread *> &threads);
 
     QString m_sFilePath;
     // Null until loaded, and for a file that is no picture the decoder can
     // read whole (unknown, refused, crashed, damaged or vanished).
     FIBITMAP *m_pBitmap = nullptr;
+    // The file decoded, but damaged: it was dropped all the same.
+    bool m_bDamaged = false;
     // Handed to the picture's preparation; -1, none.
     float m_fPreviewLuminance = -1.0f;
 

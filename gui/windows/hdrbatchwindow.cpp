@@ -155,10 +155,19 @@ HDRBatchWindow::HDRBatchWindow(QWidget *parent, HDROperatorDockWidget *operators
     s_pPreviewLabel->show();
     CreateInfoArea();
     InfoLayout()->addWidget(s_pPreviewLabel);
+    m_pLeftOutLabel = new QLabel(this);
+    m_pLeftOutLabel->setTextFormat(Qt::PlainText);
+    m_pLeftOutLabel->setWordWrap(true);
+    m_pLeftOutLabel->setFixedWidth(INFO_BROWSER_WIDTH);
+    m_pLeftOutLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_pLeftOutLabel->hide();
+    InfoLayout()->addWidget(m_pLeftOutLabel);
 }
 
 HDRBatchWindow::~HDRBatchWindow()
 {
+    // The main window's end deletes the window without ending it first.
+    StopThreads();
     if (s_pPreviewLabel && s_pPreviewLabel->parent() == this)
         s_pPreviewLabel = nullptr;
     s_pCurrentExposureLabel = nullptr;
@@ -461,6 +470,9 @@ void HDRBatchWindow::done(int result)
 {
     // Escape ends the dialog without a close event; the settings come back all the same.
     RestoreSavedSettings();
+    // Close, Escape and the open-as-project command all end here; emptying
+    // the source field stops the threads only when it held a folder.
+    StopThreads();
     if (g_pInfoDockWidget)
         g_pInfoDockWidget->UpdateText(g_pInfoDockWidget->SavedText());
     defaultClicked();
@@ -546,6 +558,7 @@ void HDRBatchWindow::clearBatchExposures()
         }
     }
     m_aSeriesWidgets.clear();
+    ClearLeftOutFiles();
     m_pImagesGroup->setTitle(m_sImagesTitle);
     s_pCurrentlyCutBatchExposure = nullptr;
     s_pCurrentlyCutExposureLabel = nullptr;
@@ -690,6 +703,9 @@ void HDRBatchWindow::selectTarget()
 
 void HDRBatchWindow::pathChanged(const QString &)
 {
+    // The list stays as the run found it; the run's end empties the fields.
+    if (IsRunning())
+        return;
     if (m_pSourcePathEdit->isModified()) {
         m_TypedPathTimer.start();
         return;

@@ -112,6 +112,8 @@ public:
     void stopPreviewCalculation();
     // Called with m_Mutex held.
     void startBatchProcess();
+    // A run (or re-sorting) is under way: its progress window is open.
+    bool IsRunning() const;
 
     // The main window's width, which sets the list's height, and the height
     // of the screen the window has to fit on (0: no limit); tests replace them.
@@ -226,6 +228,10 @@ public:
     QVector<SExposure> m_vOpenExposures;
     bool m_bPreviewRecalcHDR = true;
     int m_iWindowMode = 0;
+    // The files the scan left out, one line each with the reason, shown in
+    // the information area; emptied with the list and by a new scan.
+    QStringList m_slLeftOutFiles;
+    QLabel *m_pLeftOutLabel = nullptr;
     // The engine and dock settings of the last showing wait to be put back.
     bool m_bSettingsSaved = false;
     // A typed source path is taken once typing pauses, so that the folders
@@ -250,10 +256,18 @@ private:
     void GroupPicture(HDRBatchLoadThread *thread);
     int ChooseFixedSeries(int mode, int width, int height) const;
     int ChooseAutomaticSeries(CExposureBatch *picture, FIBITMAP *bitmap) const;
+    // Names a file the scan left out; the reason holds %1 for its path.
+    void AddLeftOutFile(const QString &reason, const QString &path);
+    void ClearLeftOutFiles();
+    // A status text of the scan's end with the number of files left out.
+    QString WithLeftOutCount(const QString &status) const;
     // A preset is chosen and its tile exists.
     bool HasPresetForRun() const;
     // Re-sort mode: the checked series' files moved into target folders.
     void ResortSeries();
+    // The scan, the preview pass and a run end, and the window waits for
+    // their threads: called on every way the window ends.
+    void StopThreads();
 
     void BuildSourceGroup(QLayout *row);
     void BuildOutputGroup(QLayout *row);

@@ -23,6 +23,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMutexLocker>
@@ -34,6 +35,8 @@
 namespace {
 
 constexpr unsigned int BATCH_CATEGORY = CBatchRun::PROGRESS_CATEGORY;
+// The batch takes no picture narrower or lower than this.
+constexpr unsigned int MINIMUM_PICTURE_SIDE = 500;
 // Not QThread::IdlePriority: on Linux that is SCHED_IDLE, which the decoder
 // process inherits, and the scan then stands still while any other program
 // keeps the processor busy.
@@ -106,10 +109,19 @@ void HDRBatchWindow::startImageLoading()
     m_pStatusLabel->setText(tr("Der Quellordner wird nach Dateien durchsucht."));
     // Listing a large folder tree blocks the GUI thread: the text first.
     repaint();
+    const QString folder = m_sSourceFolder;
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    const QStringList files = CBatchScan::Scan(m_sSourceFolder, m_pRecursiveCheck->isChecked());
+    // The window may have ended (a timer closed it) or taken another folder
+    // meanwhile: this scan is then no longer wanted.
+    if (m_sSourceFolder != folder || !m_vLoadThreads.isEmpty())
+        return;
+    ClearLeftOutFiles();
+    const bool recursive = m_pRecursiveCheck->isChecked();
+    const QStringList files = CBatchScan::Scan(m_sSourceFolder, recursive);
+    for (const QString &unusable : CBatchScan::UnusableNames(m_sSourceFolder, recursive))
+        AddLeftOutFile(tr("Datei mit unlesbarem Namen ausgelassen: %1"), unusable);
     if (files.isEmpty()) {
-        m_pStatusLabel->setText(tr("Der Quellordner enthält keine Bilddateien."));
+        m_pStatusLabel->setText(WithLeftOutCount(tr("Der Quellordner enthält keine Bilddateien.")));
         return;
     }
     for (const QString &file : files) {
@@ -193,14 +205,45 @@ void HDRBatchWindow::SetLoadingDone()
     }
 }
 
+void HDRBatchWindow::AddLeftOutFile(const QString &reason, const QString &path)
+{
+    m_slLeftOutFiles << reason.arg(QDir(m_sSourceFolder).relativeFilePath(path));
+    m_pLeftOutLabel->setText(m_slLeftOutFiles.join(QLatin1Char('\n')));
+    m_pLeftOutLabel->show();
+}
+
+void HDRBatchWindow::ClearLeftOutFiles()
+{
+    m_slLeftOutFiles.clear();
+    m_pLeftOutLabel->clear();
+    m_pLeftOutLabel->hide();
+}
+
+QString HDRBatchWindow::WithLeftOutCount(const QString &status) const
+{
+    if (m_slLeftOutFiles.isEmpty())
+        return status;
+    return status + QStringLiteral(" - ") + tr("Ausgelassene Dateien: %1").arg(m_slLeftOutFiles.size());
+}
+
 void HDRBatchWindow::GroupPicture(HDRBatchLoadThread *thread)
 {
     FIBITMAP *bitmap = thread->m_pBitmap;
-    auto *picture = new CExposureBatch();
     // Unreadable, damaged or vanished files and pictures below 500 pixels a
-    // side are dropped; the scan goes on.
-    if (!bitmap || !picture->Load(thread->m_sFilePath, bitmap) || !picture->Prepare(bitmap, thread->m_fPreviewLuminance)) {
+    // side stay out of the list, each named; the scan goes on.
+    if (!bitmap) {
+        AddLeftOutFile(thread->m_bDamaged ? tr("Beschädigte Datei ausgelassen: %1")
+                                          : tr("Nicht lesbare Datei ausgelassen: %1"),
+                       thread->m_sFilePath);
+        return;
+    }
+    const bool small = FreeImage_GetWidth(bitmap) < MINIMUM_PICTURE_SIDE || FreeImage_GetHeight(bitmap) < MINIMUM_PICTURE_SIDE;
+    auto *picture = new CExposureBatch();
+    if (!picture->Load(thread->m_sFilePath, bitmap) || !picture->Prepare(bitmap, thread->m_fPreviewLuminance)) {
         delete picture;
+        AddLeftOutFile(small ? tr("Bild kleiner als 500 Pixel ausgelassen: %1")
+                             : tr("Nicht lesbare Datei ausgelassen: %1"),
+                       thread->m_sFilePath);
         return;
     }
     const int mode = MatchMode();
@@ -244,20 +287,10 @@ int HDRBatchWindow::ChooseAutomaticSeries(CExposureBatch *picture, FIBITMAP *bit
 
 void HDRBatchWindow::stopImageLoading()
 {
-    if (m_bLoading) {
+    {
         QMutexLocker lock(&m_Mutex);
-        for (QThread *thread : std::as_const(m_vLoadThreads)) {
-            thread->blockSignals(true);
-            static_cast<HDRBatchLoadThread *>(thread)->WaitForEnd();
-            static_cast<HDRBatchLoadThread *>(thread)->ReleaseBitmap();
-            thread->blockSignals(false);
-        }
+        HDRBatchLoadThread::StopAll(m_vLoadThreads);
     }
-    for (QThread *thread : std::as_const(m_vLoadThreads)) {
-        static_cast<HDRBatchLoadThread *>(thread)->WaitForEnd();
-        thread->deleteLater();
-    }
-    m_vLoadThreads.clear();
     m_uiFinishedLoadThreads = 0;
     m_iRunningLoadThreads = 0;
     m_bLoading = false;
@@ -276,11 +309,12 @@ void HDRBatchWindow::stopClicked()
 
 void HDRBatchWindow::startPreviewCalculation(int iSeriesA, int iSeriesB, bool bRecalcHDR)
 {
-    if (m_bLoading)
+    // The run has the engine to itself.
+    if (m_bLoading || IsRunning())
         return;
     m_bPreviewRecalcHDR = bRecalcHDR;
     if (m_aSeriesWidgets.isEmpty()) {
-        m_pStatusLabel->setText(tr("Der Quellordner enthält keine Bilddateien."));
+        m_pStatusLabel->setText(WithLeftOutCount(tr("Der Quellordner enthält keine Bilddateien.")));
         m_pProgressBar->setValue(0);
         m_bPreviewsDone = true;
         m_pStartButton->setText(tr("Starten"));
@@ -333,7 +367,7 @@ void HDRBatchWindow::previewsThreadFinished()
     m_pProgressBar->setValue(m_pProgressBar->maximum());
     m_iPreviewSeriesA = -1;
     m_iPreviewSeriesB = -1;
-    m_pStatusLabel->setText(tr("Bilder anpassen oder Berechnung starten"));
+    m_pStatusLabel->setText(WithLeftOutCount(tr("Bilder anpassen oder Berechnung starten")));
     QMutexLocker lock(&m_Mutex);
     m_bPreviewsDone = true;
     if (m_bStartRequested)
@@ -375,8 +409,21 @@ void HDRBatchWindow::startClicked()
     startBatchProcess();
 }
 
+bool HDRBatchWindow::IsRunning() const
+{
+    return m_pProgressThread || m_pProcessThread;
+}
+
 void HDRBatchWindow::startBatchProcess()
 {
+    // One run at a time: the request is taken by this run, and a folder
+    // typed just before the start is not taken while the run goes on (its
+    // scan and preview pass would end in a second run, whose start clears
+    // the cancel request of the first).
+    if (IsRunning())
+        return;
+    m_bStartRequested = false;
+    m_TypedPathTimer.stop();
     m_pProgressThread = new HDRProgressThread(1, 0);
     m_bCancelRequested = false;
     HDRProgressThread::OpenCategory(BATCH_CATEGORY, true);
@@ -433,6 +480,23 @@ void HDRBatchWindow::progressCancelRequested()
     // Only the first request of a run is reported.
     if (!m_bCancelRequested.exchange(true))
         HDRProgressThread::AddMessage(BATCH_CATEGORY, tr("Wird abgebrochen"), 1);
+}
+
+void HDRBatchWindow::StopThreads()
+{
+    m_TypedPathTimer.stop();
+    stopImageLoading();
+    stopPreviewCalculation();
+    // A run ends after the series it is working on; only the main window's
+    // end reaches a window whose run is still going.
+    if (m_pProcessThread) {
+        m_bCancelRequested = true;
+        m_pProcessThread->WaitForEnd();
+        delete m_pProcessThread;
+        m_pProcessThread = nullptr;
+        delete m_pProgressThread;
+        m_pProgressThread = nullptr;
+    }
 }
 
 void HDRBatchWindow::batchProcessFinished()

@@ -39,6 +39,26 @@
         <translation>Der Quellordner wird nach Dateien durchsucht.</translation>
     </message>
     <message>
+        <source>Datei mit unlesbarem Namen ausgelassen: %1</source>
+        <translation>Datei mit unlesbarem Namen ausgelassen: %1</translation>
+    </message>
+    <message>
+        <source>Beschädigte Datei ausgelassen: %1</source>
+        <translation>Beschädigte Datei ausgelassen: %1</translation>
+    </message>
+    <message>
+        <source>Nicht lesbare Datei ausgelassen: %1</source>
+        <translation>Nicht lesbare Datei ausgelassen: %1</translation>
+    </message>
+    <message>
+        <source>Bild kleiner als 500 Pixel ausgelassen: %1</source>
+        <translation>Bild kleiner als 500 Pixel ausgelassen: %1</translation>
+    </message>
+    <message>
+        <source>Ausgelassene Dateien: %1</source>
+        <translation>Ausgelassene Dateien: %1</translation>
+    </message>
+    <message>
         <source>Der Quellordner enthält keine Bilddateien.</source>
         <translation>Der Quellordner enthält keine Bilddateien.</translation>
     </message>

@@ -39,6 +39,26 @@
         <translation>Searching the source folder for files.</translation>
     </message>
     <message>
+        <source>Datei mit unlesbarem Namen ausgelassen: %1</source>
+        <translation>Left out, its name cannot be read: %1</translation>
+    </message>
+    <message>
+        <source>Beschädigte Datei ausgelassen: %1</source>
+        <translation>Left out, damaged: %1</translation>
+    </message>
+    <message>
+        <source>Nicht lesbare Datei ausgelassen: %1</source>
+        <translation>Left out, unreadable: %1</translation>
+    </message>
+    <message>
+        <source>Bild kleiner als 500 Pixel ausgelassen: %1</source>
+        <translation>Left out, smaller than 500 pixels: %1</translation>
+    </message>
+    <message>
+        <source>Ausgelassene Dateien: %1</source>
+        <translation>Files left out: %1</translation>
+    </message>
+    <message>
         <source>Der Quellordner enthält keine Bilddateien.</source>
         <translation>The source folder holds no picture files.</translation>
     </message>

@@ -12,6 +12,10 @@
 
 #include <cmath>
 #include <limits>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -90,6 +94,31 @@ TEST(BatchScan, FoldersTheScanDoesNotList)
     Touch(other.path() + QStringLiteral("/readme.txt"));
     EXPECT_EQ(CBatchScan::ListFiles(other.path(), false).size(), 1);
     EXPECT_TRUE(CBatchScan::Scan(other.path(), false).isEmpty());
+}
+
+// Names whose bytes are no UTF-8 never reach Qt's listing; the scan's own
+// walk over the bytes finds the pictures among them, shown with
+// replacement characters, in both of the listing's modes.
+TEST(BatchScan, PictureNamesThatAreNoUtf8AreFoundByTheirBytes)
+{
+    QTemporaryDir dir;
+    const QByteArray root = QFile::encodeName(dir.path());
+    ASSERT_EQ(::mkdir((root + "/sub\xff").constData(), 0700), 0);
+    for (const char *name : {"/gut.jpg", "/\xff\xfe.jpg", "/bad\xc3(.jpg", "/\xff.txt", "/.\xff.jpg", "/sub\xff/x.jpg"}) {
+        const int fd = ::open((root + name).constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        ASSERT_GE(fd, 0) << name;
+        ::close(fd);
+    }
+    const QString folder = dir.path();
+    const QString ff = QString(QChar::ReplacementCharacter);
+    EXPECT_EQ(Names(CBatchScan::Scan(folder, false), folder), QStringList{"gut.jpg"});
+    EXPECT_EQ(Names(CBatchScan::Scan(folder, true), folder), QStringList{"gut.jpg"});
+    const QString bad = QStringLiteral("bad") + ff + QStringLiteral("(.jpg");
+    const QString both = ff + ff + QStringLiteral(".jpg");
+    EXPECT_EQ(Names(CBatchScan::UnusableNames(folder, false), folder), (QStringList{bad, both}));
+    EXPECT_EQ(Names(CBatchScan::UnusableNames(folder, true), folder),
+              (QStringList{bad, QStringLiteral("sub") + ff + QStringLiteral("/x.jpg"), both}));
+    EXPECT_TRUE(CBatchScan::UnusableNames(folder + QStringLiteral("/missing"), true).isEmpty());
 }
 
 // The pictures' sizes in arrival order, grouped as the window does: the

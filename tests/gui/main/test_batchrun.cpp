@@ -23,6 +23,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <atomic>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -202,7 +204,8 @@ TEST_F(BatchRunInWindow, WhatTheScanDropsAStartWithoutPresetAndAReadOnlyTarget)
     TextFile(QStringLiteral("gemischt/falsch.tif"));
     ASSERT_TRUE(Scan(folder));
     EXPECT_EQ(SeriesTitles(), (QStringList{"ganz_jpg", "gut_png"}));
-    EXPECT_EQ(B().m_pStatusLabel->text(), QStringLiteral("Bilder anpassen oder Berechnung starten"));
+    EXPECT_EQ(B().m_pStatusLabel->text(),
+              QStringLiteral("Bilder anpassen oder Berechnung starten - Ausgelassene Dateien: 3"));
 
     // Without a preset a start is refused with a message; nothing runs.
     const QString target = m_Dir.path() + QStringLiteral("/ziel");
@@ -258,17 +261,133 @@ TEST_F(BatchRunInWindow, WhatTheScanDropsAStartWithoutPresetAndAReadOnlyTarget)
     EXPECT_TRUE(log.contains(QStringLiteral("2/2 abgeschlossen"))) << log.toStdString();
 
     // Re-sort mode (no control shows it) moves each checked series' files
-    // into a folder named after the series and computes nothing.
+    // into a folder named after the series and computes nothing; the files
+    // of an unchecked series stay where they are.
     const QString sorted = m_Dir.path() + QStringLiteral("/sortiert");
     QDir().mkpath(sorted);
+    Picture(source, QStringLiteral("drei.png"), 500, 500, 9);
     B().show();
     ASSERT_TRUE(Scan(source));
+    ASSERT_EQ(SeriesTitles().size(), 3);
+    for (HDRBatchExposureWidget *widget : B().m_aSeriesWidgets)
+        if (widget->title() == QStringLiteral("drei_png"))
+            widget->setChecked(false);
     B().m_pTargetPathEdit->setText(sorted);
     B().m_pResortCheck->setChecked(true);
     B().m_pStartButton->click();
     ASSERT_TRUE(RunUntil([this] { return !B().m_pProgressThread && B().m_pSourcePathEdit->text().isEmpty(); }));
     B().close();
-    EXPECT_TRUE(QDir(source).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(QDir(source).entryList(QDir::Files), QStringList{"drei.png"});
     EXPECT_TRUE(QFileInfo::exists(sorted + QStringLiteral("/eins_png/eins.png")));
     EXPECT_TRUE(QFileInfo::exists(sorted + QStringLiteral("/zwei_png/zwei.png")));
+    EXPECT_EQ(QDir(sorted).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
+              (QStringList{"eins_png", "zwei_png"}));
+}
+
+// The progress window's cancel pressed while a series is computed, in
+// three runs one after another in one opening of the window: the series
+// being worked on is finished and saved, no further one starts, and the run
+// ends as a whole run does. In the last run another source folder was typed
+// just before the start: the field takes a typed folder only once typing
+// pauses, that is, during the run, which must neither scan it nor start a
+// second run.
+TEST_F(BatchRunInWindow, ACancelSavesTheSeriesBeingWorkedOnAndStartsNoOther)
+{
+    const QString source = m_Dir.path() + QStringLiteral("/fuenf");
+    // Large enough that a series takes long enough to click into.
+    for (int i = 0; i < 5; ++i)
+        Picture(source, QStringLiteral("s%1.png").arg(i), 1000, 800, i);
+    const QString other = m_Dir.path() + QStringLiteral("/andere");
+    for (int i = 0; i < 2; ++i)
+        Picture(other, QStringLiteral("t%1.png").arg(i), 1000, 800, i);
+    const struct
+    {
+        int cancelDuring; // the series, counted from 1, being worked on when cancel is pressed
+        bool typeOtherSource;
+        QStringList written;
+    } runs[] = {{2, false, {"s3_png.jpg", "s4_png.jpg"}},
+                {1, false, {"s4_png.jpg"}},
+                {2, true, {"s3_png.jpg", "s4_png.jpg"}}};
+    const int runCount = static_cast<int>(std::size(runs));
+
+    int run = 0;
+    int stage = 0;
+    // The run's messages, from whichever thread reports them.
+    std::mutex logMutex;
+    QStringList logs[std::size(runs)];
+    std::atomic<int> seriesStarted{0};
+    bool listening = false;
+    QDeadlineTimer deadline(std::chrono::minutes(15));
+    QTimer driver;
+    driver.setInterval(5);
+    const auto target = [this](int r) { return m_Dir.path() + QStringLiteral("/ziel%1").arg(r); };
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *raw = qobject_cast<HDRRAWDevelopmentWindow *>(modal)) {
+            raw->reject();
+            return;
+        }
+        if (deadline.hasExpired()) {
+            ADD_FAILURE() << "run " << run << " stuck in stage " << stage;
+            run = runCount;
+            B().done(0);
+            return;
+        }
+        HDRProgressThread *progress = HDRProgressThread::Current();
+        if (stage == 2 && progress && !listening) {
+            listening = true;
+            seriesStarted = 0;
+            QObject::connect(
+                progress, &HDRProgressThread::sendMessage, progress,
+                [&, run](const SMessage &message, f32) {
+                    // The first series' first message may go out before this
+                    // connection; its post-processing comes seconds later.
+                    if (message.m_sText.startsWith(QStringLiteral("Post Processing")))
+                        ++seriesStarted;
+                    std::lock_guard<std::mutex> lock(logMutex);
+                    logs[run] << message.m_sText;
+                },
+                Qt::DirectConnection);
+        }
+        if (stage == 0 && (modal == &B() || run > 0)) {
+            stage = 1;
+            B().m_pSourcePathEdit->setText(source);
+        } else if (stage == 1 && B().m_aSeriesWidgets.size() == 5 && !B().m_bLoading && B().m_bPreviewsDone) {
+            stage = 2;
+            QDir().mkpath(target(run));
+            B().m_pTargetPathEdit->setText(target(run));
+            if (runs[run].typeOtherSource) {
+                B().m_pSourcePathEdit->selectAll();
+                QTest::keyClicks(B().m_pSourcePathEdit, other);
+            }
+            B().m_pStartButton->click();
+        } else if (stage == 2 && seriesStarted == runs[run].cancelDuring) {
+            stage = 3;
+            QPushButton *cancel = progress->Window()->CancelButton();
+            EXPECT_TRUE(cancel->isVisible() && cancel->isEnabled());
+            QTest::mouseClick(cancel, Qt::LeftButton);
+        } else if (stage == 3 && !B().m_pProcessThread && !B().m_pProgressThread) {
+            stage = 0;
+            listening = false;
+            if (++run == runCount)
+                B().close();
+        }
+    });
+    driver.start();
+    W().batchProcessingAct->trigger();
+    driver.stop();
+    ASSERT_EQ(run, runCount);
+
+    for (int r = 0; r < runCount; ++r) {
+        SCOPED_TRACE(r);
+        std::lock_guard<std::mutex> lock(logMutex);
+        const QString log = logs[r].join(QLatin1Char('\n'));
+        EXPECT_EQ(QDir(target(r)).entryList(QDir::Files, QDir::Name), runs[r].written) << log.toStdString();
+        const int done = static_cast<int>(runs[r].written.size());
+        EXPECT_TRUE(log.contains(QStringLiteral("Wird abgebrochen"))) << log.toStdString();
+        EXPECT_TRUE(log.contains(QStringLiteral("%1/5 abgeschlossen").arg(done))) << log.toStdString();
+        EXPECT_FALSE(log.contains(QStringLiteral("%1/5 abgeschlossen").arg(done + 1))) << log.toStdString();
+        EXPECT_FALSE(log.contains(QStringLiteral("s%1_png").arg(4 - done))) << log.toStdString();
+        EXPECT_FALSE(log.contains(QStringLiteral("t0_png"))) << log.toStdString();
+    }
 }

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QSemaphore>
 
 #include <memory>
@@ -126,6 +127,52 @@ TEST_F(BatchThreads, LoadThreadsDecodeAWaveAndDropWhatIsNoWholePicture)
     // releases it itself.
     threads[0]->ReleaseBitmap();
     EXPECT_EQ(threads[0]->m_pBitmap, nullptr);
+}
+
+// A scan of a large folder stopped from the GUI thread, as closing the batch
+// window stops it: loads run one after another, each started when the last
+// one's end has been handled; the stop waits for the load under way and
+// gives back every bitmap, and the threads go only once they have ended.
+TEST_F(BatchThreads, AScanStoppedFromTheGuiThreadWaitsForItsLoadAndGivesBackTheBitmaps)
+{
+    QVector<QThread *> threads;
+    QVector<QPointer<HDRBatchLoadThread>> watched;
+    QObject owner;
+    for (int i = 0; i < 12; ++i) {
+        auto *thread = new HDRBatchLoadThread(WritePicture(Path(qPrintable(QStringLiteral("bild%1.jpg").arg(i))),
+                                                           520, 500, FIF_JPEG));
+        thread->setParent(&owner);
+        threads.append(thread);
+        watched.append(thread);
+    }
+    int handled = 0;
+    for (QThread *thread : threads) {
+        QObject::connect(thread, &QThread::finished, &owner, [&threads, &handled, thread] {
+            const qsizetype index = threads.indexOf(thread);
+            if (index < 0)
+                return;
+            ++handled;
+            if (index + 1 < threads.size())
+                threads[index + 1]->start(QThread::LowestPriority);
+        });
+    }
+    threads.first()->start(QThread::LowestPriority);
+    QDeadlineTimer deadline(120000);
+    while (handled < 3 && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+    ASSERT_GE(handled, 3);
+
+    HDRBatchLoadThread::StopAll(threads);
+    EXPECT_TRUE(threads.isEmpty());
+    for (const QPointer<HDRBatchLoadThread> &thread : watched) {
+        ASSERT_FALSE(thread.isNull());
+        EXPECT_FALSE(thread->isRunning());
+        EXPECT_EQ(thread->m_pBitmap, nullptr);
+    }
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (const QPointer<HDRBatchLoadThread> &thread : watched)
+        EXPECT_TRUE(thread.isNull());
 }
 
 TEST_F(BatchThreads, APreviewPassWalksEveryIndexAndAStopFromTheGuiThreadEndsIt)

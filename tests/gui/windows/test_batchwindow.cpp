@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -36,6 +37,9 @@
 
 #include <climits>
 #include <memory>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -115,6 +119,38 @@ protected:
         QApplication::sendEvent(widget, &event);
         QApplication::processEvents();
         return entries;
+    }
+
+    // A folder of count pictures, each its own series: a scan that takes a while.
+    QString LargeFolder(int count)
+    {
+        QDir().mkpath(m_Dir.path() + QStringLiteral("/viele"));
+        for (int i = 0; i < count; ++i)
+            Png(QStringLiteral("viele/bild%1.png").arg(i, 3, 10, QLatin1Char('0')), 500, 500);
+        return m_Dir.path() + QStringLiteral("/viele");
+    }
+    // Delivers events until done() holds or a minute has passed.
+    static bool WaitUntil(const std::function<bool()> &done)
+    {
+        QDeadlineTimer deadline(60000);
+        while (!done() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+        return done();
+    }
+    int RunningThreads()
+    {
+        int running = 0;
+        for (const QThread *thread : B().findChildren<QThread *>())
+            running += thread->isRunning() ? 1 : 0;
+        return running;
+    }
+    // The window's scan of folder, until its first series is listed and more loads are under way.
+    bool ScanUnderWay(const QString &folder)
+    {
+        B().setWindowMode(0);
+        B().show();
+        B().m_pSourcePathEdit->setText(folder);
+        return WaitUntil([this] { return B().getNumVisibleBatchExposures() >= 1 && B().m_bLoading; });
     }
 
     std::unique_ptr<HDRBatchWindow> m_pWindow;
@@ -445,4 +481,98 @@ TEST_F(BatchWindowAlone, ATypedSourceFolderIsTakenWhenTypingPauses)
     EXPECT_TRUE(B().m_sSourceFolder.isEmpty());
     B().m_pSourcePathEdit->setText(m_Dir.path());
     EXPECT_EQ(B().m_sSourceFolder, m_Dir.path());
+}
+
+TEST_F(BatchWindowAlone, EveryWayTheWindowEndsStopsTheScanAndWaitsForItsThreads)
+{
+    const QString folder = LargeFolder(24);
+    const std::pair<const char *, std::function<void()>> ends[] = {
+        {"close", [this] { B().close(); }},
+        {"Escape", [this] { QTest::keyClick(&B(), Qt::Key_Escape); }},
+        {"open as project", [this] { emit B().m_aSeriesWidgets[0]->openSeriesAsProject(); }},
+    };
+    for (const auto &[way, end] : ends) {
+        ASSERT_TRUE(ScanUnderWay(folder)) << way;
+        end();
+        ASSERT_TRUE(WaitUntil([this] { return !B().isVisible(); })) << way;
+        EXPECT_EQ(RunningThreads(), 0) << way;
+        EXPECT_FALSE(B().m_bLoading) << way;
+        EXPECT_TRUE(B().m_vLoadThreads.isEmpty()) << way;
+        EXPECT_EQ(B().m_pPreviewsThread, nullptr) << way;
+        // Nothing goes on behind the ended window.
+        QTest::qWait(200);
+        EXPECT_TRUE(B().m_aSeriesWidgets.isEmpty()) << way;
+        EXPECT_EQ(RunningThreads(), 0) << way;
+    }
+    B().TakeSeriesToOpen();
+
+    // The main window's end deletes the window while a file is being decoded.
+    ASSERT_TRUE(ScanUnderWay(folder));
+    ASSERT_TRUE(WaitUntil([this] {
+        return std::any_of(B().m_vLoadThreads.begin(), B().m_vLoadThreads.end(),
+                           [](const QThread *thread) { return thread->isRunning(); });
+    }));
+    m_pWindow.reset();
+}
+
+// A folder of one good picture, four damaged files and two pictures whose
+// names are no UTF-8: the list holds the picture, and each file left out is
+// named once, with why, names shown with replacement characters.
+TEST_F(BatchWindowAlone, EveryFileTheScanLeavesOutIsNamedAndCounted)
+{
+    const QString folder = m_Dir.path() + QStringLiteral("/gemischt");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const auto save = [&folder](const char *name, FREE_IMAGE_FORMAT format) {
+        Bitmap bitmap = makePatternBitmap(600, 500);
+        const QString path = folder + QLatin1Char('/') + QString::fromUtf8(name);
+        EXPECT_TRUE(FreeImage_Save(format, bitmap.get(), QFile::encodeName(path).constData(), 0));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return file.readAll();
+    };
+    const auto write = [&folder](const char *name, const QByteArray &bytes) {
+        QFile file(folder + QLatin1Char('/') + QString::fromUtf8(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    save("gut.jpg", FIF_JPEG);
+    const QByteArray jpeg = save("halb.jpg", FIF_JPEG);
+    write("halb.jpg", jpeg.left(jpeg.size() / 2));
+    const QByteArray tiff = save("kopf.tif", FIF_TIFF);
+    write("kopf.tif", tiff.left(64));
+    save("streifen.tif", FIF_TIFF);
+    write("streifen.tif", tiff.left(tiff.size() / 3));
+    write("text.jpg", "kein Bild, nur Text");
+    for (const char *name : {"/\xff\xfe.jpg", "/bad\xc3(.jpg"}) {
+        const int fd = ::open((QFile::encodeName(folder) + name).constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        ASSERT_GE(fd, 0) << name;
+        ::close(fd);
+    }
+
+    B().setWindowMode(0);
+    B().show();
+    B().m_pSourcePathEdit->setText(folder);
+    ASSERT_TRUE(WaitUntil([this] { return !B().m_bLoading && B().m_bPreviewsDone; }));
+
+    // What the list holds is unchanged: the one good picture.
+    EXPECT_EQ(B().m_pImagesGroup->title(), QStringLiteral("Bilder: 1"));
+    const QStringList lines = B().m_slLeftOutFiles;
+    EXPECT_EQ(lines.size(), 6) << lines.join(QLatin1Char('\n')).toStdString();
+    for (const char *name : {"halb.jpg", "kopf.tif", "streifen.tif", "text.jpg"})
+        EXPECT_EQ(lines.filter(QString::fromUtf8(name)).size(), 1) << name;
+    EXPECT_TRUE(lines.contains(QStringLiteral("Beschädigte Datei ausgelassen: halb.jpg")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Nicht lesbare Datei ausgelassen: text.jpg")));
+    const QString unusable = QStringLiteral("Datei mit unlesbarem Namen ausgelassen: ");
+    const QChar ff = QChar::ReplacementCharacter;
+    EXPECT_TRUE(lines.contains(unusable + ff + ff + QStringLiteral(".jpg")));
+    EXPECT_TRUE(lines.contains(unusable + QStringLiteral("bad") + ff + QStringLiteral("(.jpg")));
+    EXPECT_EQ(B().m_pLeftOutLabel->text(), lines.join(QLatin1Char('\n')));
+    EXPECT_FALSE(B().m_pLeftOutLabel->isHidden());
+    EXPECT_EQ(B().m_pStatusLabel->text(),
+              QStringLiteral("Bilder anpassen oder Berechnung starten - Ausgelassene Dateien: 6"));
+
+    // An emptied source empties the names with the list.
+    B().m_pSourcePathEdit->setText(QString());
+    EXPECT_TRUE(B().m_slLeftOutFiles.isEmpty());
+    EXPECT_TRUE(B().m_pLeftOutLabel->isHidden());
 }
