@@ -1336,32 +1336,125 @@ inline int MP_luminance16(__global const ushort *s, STRUCTTYPE const Params *par
     return l < 0 ? 0 : (l > 65535 ? 65535 : (int)l);
 }
 
+// Channel gains of a white point in 14-bit fixed point: a channel whose
+// white factor lies below the mean of the three is raised, one above it
+// lowered.
+inline void MP_temperatureGains(float kelvin, int *gains)
+{
+    float w[3];
+    GetRGBFromTemperatur(&w[0], &w[1], &w[2], kelvin);
+    const int base = MP_truncIndex(((w[0] + w[1] + w[2]) / 3.0f) * 16384.0f) + 16384;
+    for (int i = 0; i < 3; ++i)
+        gains[i] = base - MP_truncIndex(w[i] * 16384.0f);
+}
+
+// The mask curve of row 1 at a 16-bit luminance as a 15-bit weight.
+inline int MP_maskWeight15(int l16, STRUCTTYPE const Params *params)
+{
+    float v = MP_cubicSpline((float)l16 * MP_INV65535, params->p[1], params);
+    v = v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f;
+    return (int)(32767.0f * v);
+}
+
+// A channel scaled by its gain, limited to 16 bits.
+inline int MP_gainedChannel(int gain, ushort c)
+{
+    const int g = (gain * (int)c) >> 14;
+    return g < 0 ? 0 : (g > 65535 ? 65535 : g);
+}
+
+// The Reduced worker writes the fixed-point result as it is, the full worker
+// reads it back as 0..1 for the layer blend.
+#define MP_FIXED_POINT_END(out)                                                                          \
+    if (!look.full) {                                                                                    \
+        d[0] = (ushort)out[0];                                                                           \
+        d[1] = (ushort)out[1];                                                                           \
+        d[2] = (ushort)out[2];                                                                           \
+        return;                                                                                          \
+    }                                                                                                    \
+    const float e[3] = {(float)out[0] * MP_INV65535, (float)out[1] * MP_INV65535, (float)out[2] * MP_INV65535}; \
+    MP_finishFull(&look, m, c, e, d);
+
 __kernel void MP_calcPixelColorTemperature(MP_KERNEL_ARGS)
 {
     MP_POINT_BEGIN(2, 3)
-    float w[3];
-    GetRGBFromTemperatur(&w[0], &w[1], &w[2], 1000.0f + 15500.0f * MP_getSliderValue(params, 0));
-    const int base = MP_truncIndex(((w[0] + w[1] + w[2]) / 3.0f) * 16384.0f) + 16384;
-    const int l16 = MP_luminance16(s, params);
-    // The mask curve as a 15-bit weight.
-    float v = MP_cubicSpline((float)l16 * MP_INV65535, params->p[1], params);
-    v = v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f;
-    const int p = (int)(32767.0f * v);
+    int gains[3];
+    MP_temperatureGains(1000.0f + 15500.0f * MP_getSliderValue(params, 0), gains);
+    const int p = MP_maskWeight15(MP_luminance16(s, params), params);
+    int out[3];
+    for (int i = 0; i < 3; ++i)
+        out[i] = (MP_gainedChannel(gains[i], s[i]) * p + (32767 - p) * (int)s[i]) >> 15;
+    MP_FIXED_POINT_END(out)
+}
+
+// "Tageszeit": hourly brightness and temperature fraction; entry 24 closes
+// the day.
+__constant float MP_dayBrightness[25] = {0.0f,  0.02f, 0.1f,  0.25f, 0.5f,  0.8f,  0.9f,  0.94f, 0.96f,
+                                         0.98f, 0.99f, 1.01f, 1.0f,  0.99f, 0.97f, 0.95f, 0.93f, 0.9f,
+                                         0.8f,  0.5f,  0.25f, 0.1f,  0.02f, 0.0f,  0.0f};
+__constant float MP_dayTemperature[25] = {0.13f, 0.13f, 0.13f, 0.16f, 0.24f, 0.38f,   0.43f,   0.42f, 0.41f,
+                                          0.38f, 0.36f, 0.3538f, 0.3538f, 0.36f, 0.38f, 0.41f, 0.43f,
+                                          0.45f, 0.35f, 0.25f, 0.16f, 0.13f, 0.13f, 0.13f, 0.13f};
+
+__kernel void MP_calcPixelDaytime(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(2, 3)
+    const float t = 24.0f * MP_getSliderValue(params, 0) * 0.9999f;
+    const int k = (int)t;
+    const float f = t - (float)k;
+    const float brightness = (1.0f - f) * MP_dayBrightness[k] + f * MP_dayBrightness[k + 1];
+    float gamma = (1.0f - 0.5f * brightness) * 1.99f + 0.005f;
+    if (gamma >= 1.0f)
+        gamma = gamma * gamma;
+    const float fraction = (1.0f - f) * MP_dayTemperature[k] + f * MP_dayTemperature[k + 1];
+    int gains[3];
+    MP_temperatureGains(fraction * 15500.0f + 1000.0f, gains);
+    const int p = MP_maskWeight15(MP_luminance16(s, params), params);
     int out[3];
     for (int i = 0; i < 3; ++i) {
-        const int gain = base - MP_truncIndex(w[i] * 16384.0f);
-        int gained = (gain * (int)s[i]) >> 14;
-        gained = gained < 0 ? 0 : (gained > 65535 ? 65535 : gained);
-        out[i] = (gained * p + (32767 - p) * (int)s[i]) >> 15;
+        const float g = (float)MP_gainedChannel(gains[i], s[i]) * MP_INV65535;
+        const int curved = (int)(65535.0f * pow(g, gamma));
+        out[i] = (p * curved + (32767 - p) * (int)s[i]) >> 15;
     }
-    if (!look.full) {
-        d[0] = (ushort)out[0];
-        d[1] = (ushort)out[1];
-        d[2] = (ushort)out[2];
-        return;
+    MP_FIXED_POINT_END(out)
+}
+
+// "Farbverlauf": the colour of row 3 grows with the distance from the line
+// of row 2 (extended beyond its two points); the luminance is then restored
+// by the blend share.
+__kernel void MP_calcPixelTiltColor(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(4, 5)
+    const float size = 2.0f * MP_getSliderValue(params, 0);
+    const float blend = MP_getSliderValue(params, 1);
+    __global const float *line = params->p[2];
+    const float x1 = line[0];
+    const float y1 = line[1];
+    const float ldx = line[2] - line[0];
+    const float ldy = line[3] - line[1];
+    const float length2 = ldx * ldx + ldy * ldy;
+    // A line of no length measures from its first point.
+    const float invLength2 = length2 > 0.0f ? 1.0f / length2 : 999.99994f;
+    const float xf = (float)px.x * (1.0f / (float)params->width);
+    const float yf = (float)px.Y / (float)params->height;
+    const float lambda = (ldx * xf + ldy * yf - (x1 * ldx + y1 * ldy)) * invLength2;
+    const float ex = xf - (x1 + lambda * ldx);
+    const float ey = yf - (y1 + lambda * ldy);
+    float dist = sqrt(ex * ex + ey * ey) * 2.0f * size;
+    if (dist > 1.0f)
+        dist = 1.0f;
+    __global const float *colour = params->p[3] + 2;
+    const float lum = MP_lumOf(params, c[0], c[1], c[2]);
+    float c1[3];
+    for (int i = 0; i < 3; ++i)
+        c1[i] = c[i] * (1.0f - dist) + colour[i] * lum * dist;
+    const float k = lum / (MP_lumOf(params, c1[0], c1[1], c1[2]) + 0.001f);
+    float e[3];
+    for (int i = 0; i < 3; ++i) {
+        const float v = c1[i] * k * blend + c1[i] * (1.0f - blend);
+        e[i] = v > 1.0f ? 1.0f : v;
     }
-    const float e[3] = {(float)out[0] * MP_INV65535, (float)out[1] * MP_INV65535, (float)out[2] * MP_INV65535};
-    MP_finishFull(&look, m, c, e, d);
+    MP_POINT_END(MP_writeChannelHigh)
 }
 
 // The highlight and shadow exponents: 1.3 at 0.5, 0.025..6.25 overall.
@@ -1957,19 +2050,25 @@ __kernel void MP_calcPixelUnderWater(MP_KERNEL_ARGS)
 // "Wellenverzerrung"
 // ---------------------------------------------------------------------------
 
-__kernel void MP_calcPixelVignette(MP_KERNEL_ARGS)
+// A pixel's distances from the centre of row 3: in units of the shorter
+// side at aspect (row 2) 0, in fractions of width and height at aspect 1.
+inline void MP_centreOffset(STRUCTTYPE const Params *params, MP_Pixel px, float *dx, float *dy)
 {
-    MP_POINT_BEGIN(5, 6)
-    // Distances from the centre: in units of the shorter side at aspect 0,
-    // in fractions of width and height at aspect 1.
     const float aspect = MP_getSliderValue(params, 2);
     const float width = (float)max(params->width, 1);
     const float height = (float)max(params->height, 1);
     const float shorter = fmin(width, height);
     const float scaleX = (width / shorter) * (1.0f - aspect) + aspect;
     const float scaleY = (height / shorter) * (1.0f - aspect) + aspect;
-    const float dx = ((float)px.x / width - params->p[3][0]) * scaleX;
-    const float dy = ((float)px.Y / height - params->p[3][1]) * scaleY;
+    *dx = ((float)px.x / width - params->p[3][0]) * scaleX;
+    *dy = ((float)px.Y / height - params->p[3][1]) * scaleY;
+}
+
+__kernel void MP_calcPixelVignette(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(5, 6)
+    float dx, dy;
+    MP_centreOffset(params, px, &dx, &dy);
     const float strength = 3.9f * (MP_getSliderValue(params, 0) - 0.5f);
     const float sigma = 1.0f + 5.0f * MP_getSliderValue(params, 1);
     const float exponent = 3.0f * (sigma * sigma);
@@ -2000,6 +2099,30 @@ __kernel void MP_calcPixelVignette(MP_KERNEL_ARGS)
             e[i] = t;
         }
     }
+    MP_POINT_END(MP_writeChannel)
+}
+
+// "Zentrum belichten": inside radius 0.5 the exponent runs from 1 - c at
+// the centre to 1, outside from 1 to (1 + b)^3 at radius 1 and beyond.
+__kernel void MP_calcPixelCenterLight(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(4, 5)
+    float dx, dy;
+    MP_centreOffset(params, px, &dx, &dy);
+    const float centre = 2.0f * MP_getSliderValue(params, 0) - 1.0f;
+    const float edges = (1.0f - MP_getSliderValue(params, 1)) * 2.0f - 1.0f;
+    const float rho = sqrt(dx * dx + dy * dy);
+    const float dd = 1.0f - (2.0f * rho - 0.5f);
+    float exponent;
+    if (dd > 0.5f) {
+        exponent = 1.0f - MP_clampTo(dd - 0.5f, 0.0f, 1.0f) * centre;
+    } else {
+        const float t = 1.0f + MP_clampTo(0.5f - dd, 0.0f, 1.0f) * edges;
+        exponent = t * t * t;
+    }
+    float e[3];
+    for (int i = 0; i < 3; ++i)
+        e[i] = pow(c[i], exponent);
     MP_POINT_END(MP_writeChannel)
 }
 
@@ -2042,6 +2165,102 @@ inline void MP_warpSample(const uint sizex, const uint sizey, __global const ush
         return;
     }
     MP_tex2D16intBilinear(sizex, sizey, source, params, x, y, e);
+}
+
+// "Chromatische Verschiebung": each channel magnified by the cosine of its
+// own ray from an eye above "Position" (row 4), a larger offset lengthening
+// the ray.
+__kernel void MP_calcPixelChromaticMove(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(5, 6)
+    const float s0 = pow(MP_getSliderValue(params, 0) + 0.001f, 0.125f) * 8.0f;
+    const float offsets[3] = {(MP_getSliderValue(params, 1) * 0.25f) / (s0 * 0.125f),
+                              (MP_getSliderValue(params, 2) * 0.25f) / (s0 * 0.125f),
+                              (0.25f * MP_getSliderValue(params, 3)) / (s0 * 0.125f)};
+    const float w = (float)params->width;
+    const float h = (float)params->height;
+    const float shorter = w < h ? w : h;
+    const float u = ((1.0f / w) * (float)px.x - params->p[4][0]) * (w / shorter);
+    const float v = ((1.0f / h) * (float)px.Y - params->p[4][1]) * (h / shorter);
+    const float ground = u * u + v * v;
+    int rgb[3];
+    for (int k = 0; k < 3; ++k) {
+        const float eye = (offsets[k] + 10.0f) - s0;
+        const float kappa = eye / sqrt(eye * eye + ground);
+        const float sx = ((float)px.x - 0.5f * w) * kappa + 0.5f * w;
+        const float sy = ((float)px.Y - 0.5f * h) * kappa + 0.5f * h;
+        rgb[k] = 0;
+        if (sx > -1.0f && sx < w && sy > -1.0f && sy < h) {
+            const MP_SamplerCell cell = MP_samplerClampCell(sizex, sizey, params, sx, sy);
+            rgb[k] = clamp(MP_samplerCellChannel(&cell, source, k), 0, 65535);
+        }
+    }
+    MP_FIXED_POINT_END(rgb)
+}
+
+// "Magnet": displacement towards the centre of row 3, A at S/2 and 0 at the
+// centre and at S, then the zoom about the centre.
+__kernel void MP_calcPixelMagnet(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(4, 5)
+    const float width = (float)params->width;
+    const float height = (float)params->height;
+    const float strength = (2.0f * MP_getSliderValue(params, 0) - 1.0f) * 0.05f;
+    const float size = fmin(width, height) * MP_getSliderValue(params, 1);
+    const float cx = width * params->p[3][0];
+    const float cy = height * params->p[3][1];
+    const float amplitude = size * strength;
+    const float invSize = 1.0f / size;
+    const float invZoom = 1.0f / (1.0f + MP_getSliderValue(params, 2));
+    const float j = (float)px.x;
+    const float i = (float)px.Y;
+    const float ex = cx - j;
+    const float ey = cy - i;
+    const float d2 = ex * ex + ey * ey;
+    float X = j;
+    float Y = i;
+    if (d2 <= size * size) {
+        const float dist = sqrt(d2);
+        if (dist > 0.0f) {
+            const float q = fabs((dist * invSize - 0.5f) * 2.0f);
+            const float q2 = q * q;
+            const float q4 = q2 * q2;
+            const float f = (1.0f - q4 * q4) * amplitude;
+            X = j + ex / dist * f;
+            Y = i + ey / dist * f;
+        }
+    }
+    float e[3];
+    MP_warpSample(sizex, sizey, source, params, (X - cx) * invZoom + cx, (Y - cy) * invZoom + cy, e);
+    MP_POINT_END(MP_writeChannel)
+}
+
+// "Motiv verkleinern": the picture shrunk about the centre of row 1; the
+// Reduced worker stores the integer sample (0 outside).
+__kernel void MP_calcPixelAddFrame(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(2, 3)
+    const float cx = (float)params->width * params->p[1][0];
+    const float cy = (float)params->height * params->p[1][1];
+    const float zoom = 0.5f + 0.5f * MP_getSliderValue(params, 0);
+    const float scale = (1.0f / zoom) * 0.9995f;
+    const float sx = ((float)px.x - cx) * scale + cx;
+    const float sy = ((float)px.Y - cy) * scale + cy;
+    if (!look.full) {
+        int rgb[3] = {0, 0, 0};
+        if (MP_warpInside(params, sx, sy)) {
+            const MP_SamplerCell cell = MP_samplerClampCell(sizex, sizey, params, sx, sy);
+            for (int k = 0; k < 3; ++k)
+                rgb[k] = clamp(MP_samplerCellChannel(&cell, source, k), 0, 65535);
+        }
+        d[0] = (ushort)rgb[0];
+        d[1] = (ushort)rgb[1];
+        d[2] = (ushort)rgb[2];
+        return;
+    }
+    float e[3];
+    MP_warpSample(sizex, sizey, source, params, sx, sy, e);
+    MP_finishFull(&look, m, c, e, d);
 }
 
 __kernel void MP_calcPixelAirbag(MP_KERNEL_ARGS)

@@ -177,6 +177,10 @@ const SLibraryTwin kLibraryTwins[] = {
     {"MP_calcPixelColorContrast", {2, 0.05}},
     {"MP_calcPixelSinCity", kLibrary},
     {"MP_calcPixelInvSinCity", kLibrary},
+    {"MP_calcPixelDaytime", kLibrary},
+    {"MP_calcPixelCenterLight", kLibrary},
+    // A power one place apart moves the sample position.
+    {"MP_calcPixelChromaticMove", {2, 0.05}},
     {"MP_calcPixelFastHDRentropy", kLibrary},
     {"MP_calcPixelFastHDRrgrbgb", kLibrary},
     {"MP_calcPixelFastHDRdistance", kLibrary},
