@@ -2467,6 +2467,49 @@ __kernel void MP_calcPixelDeNoiseMedian(MP_KERNEL_ARGS)
     MP_POINT_END(MP_writeChannel)
 }
 
+// The factor on the pixel: towards the local mean luminance where the 3 x 3
+// luminance range is small; 1 for black and flat neighbourhoods.
+__kernel void MP_calcPixelDeNoiseMinMax(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(2, 3)
+    const float strength = pow(MP_getSliderValue(params, 0), 0.25f) * 0.99f;
+    const float root = pow(strength, 0.25f);
+    const float spread = (1.0f - strength * strength * strength * strength) * 10.0f + 1.0f;
+    const MP_Span3 rows = MP_span3(px.Y, params->height, MP_EDGE_REPLICATED);
+    const MP_Span3 cols = MP_span3(px.x, params->width, MP_columnEdge(params, MP_EDGE_REPLICATED));
+    const int centre = MP_luminance14(s, params);
+    int lo = centre;
+    int hi = centre;
+    int sum = 0;
+    for (int r = 0; r < rows.count; ++r) {
+        for (int k = 0; k < cols.count; ++k) {
+            const int v = MP_luminance14(source + 3 * MP_bufferIndex(sizex, sizey, params, cols.i[k], rows.i[r]), params);
+            lo = min(lo, v);
+            hi = max(hi, v);
+            sum += v;
+        }
+    }
+    float f = 1.0f;
+    if (centre != 0 && hi - lo > 0) {
+        const float q = fmin((float)(hi - lo) / 65535.0f * spread, 1.0f);
+        const float mean = (float)sum * 0.111111f / ((float)centre + 0.001f);
+        f = 1.0f - root + (mean * (1.0f - q) + q) * root;
+    }
+    const float v = MP_splineEntry(centre, params);
+    if (!look.full) {
+        // On the 16-bit values, limited.
+        for (int i = 0; i < 3; ++i) {
+            const float x = (float)s[i];
+            d[i] = MP_writeRawChannel(x * (1.0f - v) + x * f * v);
+        }
+        return;
+    }
+    const float ce[3] = {c[0] * f, c[1] * f, c[2] * f};
+    float e[3];
+    MP_maskMix(c, ce, v, e);
+    MP_finishFull(&look, m, c, e, d);
+}
+
 __kernel void MP_calcPixelDeNoiseAverage(MP_KERNEL_ARGS)
 {
     MP_POINT_BEGIN(2, 3)

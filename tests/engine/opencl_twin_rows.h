@@ -112,6 +112,7 @@ inline const STwinRows kTwinRows[] = {
      {{0, 0, 0.6f}, {1, 0, 0.7f}, {2, 0, 0.2f}, {2, 1, 0.3f}, {2, 2, 0.8f}, {2, 3, 0.6f}, {3, 2, 0.9f},
       {3, 3, 0.5f}, {3, 4, 0.1f}}},
     {"MP_calcPixelChromaticMove", {{0, 0, 0.7f}, {1, 0, 0.9f}, {2, 0, 0.2f}, {3, 0, 0.6f}, {4, 0, 0.4f}, {4, 1, 0.6f}}},
+    {"MP_calcPixelDeNoiseMinMax", {{0, 0, 0.6f}}, 1},
     {"MP_calcPixelHDRaverage", {{2, 0, 0.3f}}, -1, 2},
     {"MP_calcPixelFastHDRentropy", {{2, 0, 0.5f}, {3, 0, 0.4f}, {5, 0, 0.8f}}, -1, 2, kHdr},
     {"MP_calcPixelFastHDRrgrbgb", {{1, 0, 0.3f}, {2, 0, 0.5f}, {3, 0, 0.4f}, {5, 0, 0.8f}}, -1, 2, kHdr},

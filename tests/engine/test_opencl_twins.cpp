@@ -181,6 +181,7 @@ const SLibraryTwin kLibraryTwins[] = {
     {"MP_calcPixelCenterLight", kLibrary},
     // A power one place apart moves the sample position.
     {"MP_calcPixelChromaticMove", {2, 0.05}},
+    {"MP_calcPixelDeNoiseMinMax", kLibrary},
     {"MP_calcPixelFastHDRentropy", kLibrary},
     {"MP_calcPixelFastHDRrgrbgb", kLibrary},
     {"MP_calcPixelFastHDRdistance", kLibrary},
@@ -265,7 +266,8 @@ TEST_F(DeviceTest, EveryTwinMatchesItsCpuKernelWholeAndInStripes)
     // The kernels whose edges wrap in panorama mode.
     MP_UI_SetPanoramaMode(1);
     for (const char *name : {"MP_calcPixelDeNoiseMedian", "MP_calcPixelDeNoiseAverage", "MP_calcPixelSharpen",
-                             "MP_calcPixelLocalWhitebalance", "MP_calcPixelImageSmooth", "MP_calcPixelColorContrast"}) {
+                             "MP_calcPixelLocalWhitebalance", "MP_calcPixelImageSmooth", "MP_calcPixelColorContrast",
+                             "MP_calcPixelDeNoiseMinMax"}) {
         const STwinRows *twin = std::find_if(std::begin(kTwinRows), std::end(kTwinRows),
                                              [name](const STwinRows &t) { return std::string(t.m_pKernel) == name; });
         checkTwin(*twin, twinRecord(*twin, true), "(panorama)", masked(toleranceOf(*twin)));
