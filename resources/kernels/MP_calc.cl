@@ -2622,6 +2622,41 @@ inline int MP_walkHalfWidth(STRUCTTYPE const Params *params, int ky)
     return min((int)params->lx[MP_MAX_KERNEL_HEIGHT + ky], MP_MAX_KERNEL_HEIGHT);
 }
 
+// The neighbourhood walk of pixel (x, y) as the CPU walks it: rows on the
+// loop-step grid from the radius inwards (panorama: from the top edge),
+// half widths from the record's table, columns cut at the edges or wrapped
+// around the width in panorama mode. SAMPLE sees the offsets kx, ky and the
+// sample pixel q.
+#define MP_WALK_NEIGHBOURHOOD(x, y, radius, loopstep, panorama, SAMPLE)                                   \
+    {                                                                                                    \
+        const int width_ = params->width;                                                                \
+        const bool wrap_ = (panorama);                                                                   \
+        const MP_WalkRows rows_ = MP_walkRowSpan((y), params->height, (radius), (loopstep), wrap_);       \
+        const int step_ = rows_.step;                                                                    \
+        for (int ky = rows_.first; ky <= rows_.last; ky += step_) {                                      \
+            const int m_ = MP_walkHalfWidth(params, ky);                                                 \
+            if (m_ < 0)                                                                                  \
+                continue;                                                                                \
+            int kx = -m_;                                                                                \
+            int xlast_ = m_;                                                                             \
+            if (!wrap_) {                                                                                \
+                if ((x) + kx < 0)                                                                        \
+                    kx = kx + (-((x) + kx) + step_ - 1) / step_ * step_;                                 \
+                xlast_ = (x) + m_ < width_ - 1 ? m_ : width_ - 1 - (x);                                  \
+            }                                                                                            \
+            for (; kx <= xlast_; kx += step_) {                                                          \
+                int column_ = (x) + kx;                                                                  \
+                if (wrap_) {                                                                             \
+                    column_ %= width_;                                                                   \
+                    if (column_ < 0)                                                                     \
+                        column_ += width_;                                                               \
+                }                                                                                        \
+                __global const ushort *q = source + 3 * MP_bufferIndex(sizex, sizey, params, column_, (y) + ky); \
+                SAMPLE                                                                                   \
+            }                                                                                            \
+        }                                                                                                \
+    }
+
 // The sums of the smoothing walk: weights, the edge share's sum and the
 // weighted channels.
 typedef struct
@@ -2667,39 +2702,16 @@ inline MP_NeighbourhoodSums MP_smoothSums(const uint sizex, const uint sizey, __
 {
     MP_NeighbourhoodSums s;
     float w0 = 0.0f, e0 = 0.0f, r = 0.0f, g = 0.0f, b = 0.0f;
-    const int width = params->width;
-    const bool panorama = window->panorama;
-    const MP_WalkRows rows = MP_walkRowSpan(y, params->height, window->radius, window->loopstep, panorama);
-    const int step = rows.step;
-    for (int ky = rows.first; ky <= rows.last; ky += step) {
-        const int m = MP_walkHalfWidth(params, ky);
-        if (m < 0)
-            continue;
-        int kx = -m;
-        int xlast = m;
-        if (!panorama) {
-            if (x + kx < 0)
-                kx = kx + (-(x + kx) + step - 1) / step * step;
-            xlast = x + m < width - 1 ? m : width - 1 - x;
-        }
-        for (; kx <= xlast; kx += step) {
-            int column = x + kx;
-            if (panorama) {
-                column %= width;
-                if (column < 0)
-                    column += width;
-            }
-            __global const ushort *q = source + 3 * MP_bufferIndex(sizex, sizey, params, column, y + ky);
-            const int d = MP_clampIndex(abs(lc - MP_luminance14(q, params)));
-            const float w = MP_gaussWeight(kx, ky, window->scale) * (1.0f / ((float)d * MP_INV65535 + window->range));
-            w0 += w;
-            if (edgeExponent >= 0.0f)
-                e0 += w * pow((float)d * MP_INV65535, edgeExponent);
-            r += w * (float)q[0];
-            g += w * (float)q[1];
-            b += w * (float)q[2];
-        }
-    }
+    MP_WALK_NEIGHBOURHOOD(x, y, window->radius, window->loopstep, window->panorama, {
+        const int d = MP_clampIndex(abs(lc - MP_luminance14(q, params)));
+        const float w = MP_gaussWeight(kx, ky, window->scale) * (1.0f / ((float)d * MP_INV65535 + window->range));
+        w0 += w;
+        if (edgeExponent >= 0.0f)
+            e0 += w * pow((float)d * MP_INV65535, edgeExponent);
+        r += w * (float)q[0];
+        g += w * (float)q[1];
+        b += w * (float)q[2];
+    })
     s.weight = w0;
     s.edge = e0;
     s.channel[0] = r;
@@ -2867,11 +2879,17 @@ __kernel void MP_calcPixelFocus(MP_KERNEL_ARGS)
     MP_POINT_END(MP_writeChannel)
 }
 
-// The contrast curve x^(1 + 4x) at the table index of v.
+// The contrast curve x^(1 + 4x) at table index i, and at the clamped table
+// index of v.
+inline float MP_contrastCurveAt(int i)
+{
+    const float x = (float)i * MP_INV65535;
+    return pow(x, 1.0f + 4.0f * x);
+}
+
 inline float MP_contrastCurve(float v)
 {
-    const float x = (float)MP_clampTableIndex(v) * MP_INV65535;
-    return pow(x, 1.0f + 4.0f * x);
+    return MP_contrastCurveAt(MP_clampTableIndex(v));
 }
 
 __kernel void MP_calcPixelColorContrast(MP_KERNEL_ARGS)
@@ -2894,6 +2912,116 @@ __kernel void MP_calcPixelColorContrast(MP_KERNEL_ARGS)
                                   : base - strength * MP_contrastCurve(-65535.0f * d);
         const float changed = MP_limitLayerChannel(u * c[i] * (1.0f / (lum + 0.001f)));
         e[i] = c[i] * (1.0f - mask) + changed * mask;
+    }
+    MP_POINT_END(MP_writeChannel)
+}
+
+// ---------------------------------------------------------------------------
+// Local contrast: "lokaler Kontrast", "lokale Konturen", "Schleier"
+// ---------------------------------------------------------------------------
+
+// The similarity-weighted means of the local operators around (x, y), each
+// sample weighed by its Gaussian weight and 1 / (d + 0.010000001), d the
+// distance of its 14-bit luminance from li: the luminance (colour false) or
+// the colour; false when the walk finds no sample.
+inline bool MP_localMean(const uint sizex, const uint sizey, __global const ushort *source,
+                         STRUCTTYPE const Params *params, int x, int y, int li, bool colour, float *mean)
+{
+    const MP_SmoothWindow window = MP_smoothWindowOf(params, 0.010000001f, false);
+    float sumWeight = 0.0f;
+    float sumValue = 0.0f;
+    float sum[3] = {0.0f, 0.0f, 0.0f};
+    MP_WALK_NEIGHBOURHOOD(x, y, window.radius, window.loopstep, window.panorama, {
+        const int v = MP_luminance14(q, params);
+        const float w = MP_gaussWeight(kx, ky, window.scale)
+                        * (1.0f / ((float)MP_clampIndex(abs(li - v)) * MP_INV65535 + window.range));
+        if (colour) {
+            sum[0] += (float)q[0] * w;
+            sum[1] += (float)q[1] * w;
+            sum[2] += (float)q[2] * w;
+        } else {
+            sumValue += (float)v * w;
+        }
+        sumWeight += w;
+    })
+    if (!(sumWeight > 0.0f))
+        return false;
+    if (colour) {
+        for (int i = 0; i < 3; ++i)
+            mean[i] = sum[i] * MP_INV65535 / sumWeight;
+    } else {
+        mean[0] = sumValue * MP_INV65535 / sumWeight;
+    }
+    return true;
+}
+
+#define MP_LOCAL_CONTRAST 0
+#define MP_LOCAL_CONTOUR 1
+
+// The plane operators: the pixel's luminance and its similarity-weighted
+// mean give the changed colour, mixed in by the mask curve; a pixel without
+// samples keeps its colour.
+inline void MP_localPlanePixel(int op, const uint sizex, const uint sizey, __global const ushort *source,
+                               __global ushort *dest, STRUCTTYPE const Params *params)
+{
+    MP_POINT_BEGIN(3, 4)
+    const float lum = MP_lumOf(params, c[0], c[1], c[2]);
+    const int li = MP_clampIndex(MP_luminanceValue(lum));
+    float mean;
+    float e[3] = {c[0], c[1], c[2]};
+    if (MP_localMean(sizex, sizey, source, params, px.x, px.Y, li, false, &mean)) {
+        float changed[3];
+        if (op == MP_LOCAL_CONTRAST) {
+            // The luminance moves away from (strength below 0: towards) its
+            // mean by the push curve x^(1 + 4x) of the difference.
+            const float strength = (MP_getSliderValue(params, 1) - 0.25f) * 5.0f;
+            const float dl = lum - mean;
+            const float moved = dl < 0.0f ? lum - strength * MP_contrastCurveAt(MP_wrapTableIndex(-dl * 65535.0f))
+                                          : lum + strength * MP_contrastCurveAt(MP_wrapTableIndex(dl * 65535.0f));
+            const float f = moved / (lum + 0.001f);
+            for (int i = 0; i < 3; ++i)
+                changed[i] = MP_limitLayerChannel(c[i] * f);
+        } else {
+            // Each channel brightened by t c^2, t growing with the distance of
+            // the luminance from its mean.
+            const float t = 20.0f * ((MP_getSliderValue(params, 1) - 0.5f) * 3.0f) * fabs(lum - mean);
+            for (int i = 0; i < 3; ++i)
+                changed[i] = MP_limitLayerChannel(c[i] + t * (c[i] * c[i]));
+        }
+        MP_maskMix(c, changed, MP_splineEntry(li, params), e);
+    }
+    MP_POINT_END(MP_writeChannel)
+}
+
+__kernel void MP_calcPixelLocalContrast(MP_KERNEL_ARGS)
+{
+    MP_localPlanePixel(MP_LOCAL_CONTRAST, sizex, sizey, source, dest, params);
+}
+
+__kernel void MP_calcPixelLocalContour(MP_KERNEL_ARGS)
+{
+    MP_localPlanePixel(MP_LOCAL_CONTOUR, sizex, sizey, source, dest, params);
+}
+
+// Each channel pushed away from the neighbourhood's mean colour by the
+// difference raised to 1 - s/2.
+__kernel void MP_calcPixelVeilingGlare(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(3, 4)
+    const float lum = MP_lumOf(params, c[0], c[1], c[2]);
+    const int li = MP_clampIndex(MP_luminanceValue(lum));
+    float mean[3];
+    float e[3] = {c[0], c[1], c[2]};
+    if (MP_localMean(sizex, sizey, source, params, px.x, px.Y, li, true, mean)) {
+        const float strength = MP_getSliderValue(params, 1);
+        const float exponent = 1.0f - 0.5f * strength;
+        float changed[3];
+        for (int i = 0; i < 3; ++i) {
+            const float pushed = mean[i] > c[i] ? c[i] - MP_tablePow((mean[i] - c[i]), exponent)
+                                                : c[i] + MP_tablePow((c[i] - mean[i]), exponent);
+            changed[i] = MP_limitLayerChannel(strength * pushed + (1.0f - strength) * c[i]);
+        }
+        MP_maskMix(c, changed, MP_splineEntry(li & 0xFFFF, params), e);
     }
     MP_POINT_END(MP_writeChannel)
 }
@@ -3856,49 +3984,26 @@ inline MP_TMSums MP_tmSums(const uint sizex, const uint sizey, __global const us
     s.colour[0] = 0.01;
     s.colour[1] = 0.01;
     s.colour[2] = 0.01;
-    const int width = params->width;
-    const bool panorama = params->panoramamode != 0;
-    const MP_WalkRows rows = MP_walkRowSpan(y, params->height, window->radius, window->loopstep, panorama);
-    const int step = rows.step;
-    for (int ky = rows.first; ky <= rows.last; ky += step) {
-        const int m = MP_walkHalfWidth(params, ky);
-        if (m < 0)
-            continue;
-        int kx = -m;
-        int xlast = m;
-        if (!panorama) {
-            if (x + kx < 0)
-                kx = kx + (-(x + kx) + step - 1) / step * step;
-            xlast = x + m < width - 1 ? m : width - 1 - x;
+    MP_WALK_NEIGHBOURHOOD(x, y, window->radius, window->loopstep, params->panoramamode != 0, {
+        const int Ls = MP_luminance14(q, params);
+        const int d = L - Ls;
+        const int ad = min(d < 0 ? -d : d, 65535);
+        const float w = MP_gaussWeight(kx, ky, window->scale) * (1.0f / ((float)ad * MP_INV65535 + MP_EPSILON));
+        s.W += w;
+        if (sums & MP_TM_SUM_S)
+            s.S += (double)Ls * w;
+        if (sums & MP_TM_SUM_A)
+            s.A += (double)ad * w;
+        if (sums & MP_TM_SUM_D)
+            s.D += (double)d * w;
+        const float detail = (sums & MP_TM_COLOUR) ? sqrt((float)ad / 65535.0f) : sqrt((float)ad * MP_INV65535);
+        s.T += (double)((d > 0 ? w : -w) * detail);
+        if (sums & MP_TM_COLOUR) {
+            s.colour[0] += (double)q[0] * w;
+            s.colour[1] += (double)q[1] * w;
+            s.colour[2] += (double)q[2] * w;
         }
-        for (; kx <= xlast; kx += step) {
-            int column = x + kx;
-            if (panorama) {
-                column %= width;
-                if (column < 0)
-                    column += width;
-            }
-            __global const ushort *q = source + 3 * MP_bufferIndex(sizex, sizey, params, column, y + ky);
-            const int Ls = MP_luminance14(q, params);
-            const int d = L - Ls;
-            const int ad = min(d < 0 ? -d : d, 65535);
-            const float w = MP_gaussWeight(kx, ky, window->scale) * (1.0f / ((float)ad * MP_INV65535 + MP_EPSILON));
-            s.W += w;
-            if (sums & MP_TM_SUM_S)
-                s.S += (double)Ls * w;
-            if (sums & MP_TM_SUM_A)
-                s.A += (double)ad * w;
-            if (sums & MP_TM_SUM_D)
-                s.D += (double)d * w;
-            const float detail = (sums & MP_TM_COLOUR) ? sqrt((float)ad / 65535.0f) : sqrt((float)ad * MP_INV65535);
-            s.T += (double)((d > 0 ? w : -w) * detail);
-            if (sums & MP_TM_COLOUR) {
-                s.colour[0] += (double)q[0] * w;
-                s.colour[1] += (double)q[1] * w;
-                s.colour[2] += (double)q[2] * w;
-            }
-        }
-    }
+    })
     return s;
 }
 

@@ -182,6 +182,10 @@ const SLibraryTwin kLibraryTwins[] = {
     // A power one place apart moves the sample position.
     {"MP_calcPixelChromaticMove", {2, 0.05}},
     {"MP_calcPixelDeNoiseMinMax", kLibrary},
+    // A push curve's power one place apart, scaled by the strength.
+    {"MP_calcPixelLocalContrast", {2, 0.05}},
+    {"MP_calcPixelLocalContour", kLibrary},
+    {"MP_calcPixelVeilingGlare", {2, 0.05}},
     {"MP_calcPixelFastHDRentropy", kLibrary},
     {"MP_calcPixelFastHDRrgrbgb", kLibrary},
     {"MP_calcPixelFastHDRdistance", kLibrary},
