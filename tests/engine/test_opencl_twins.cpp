@@ -179,8 +179,7 @@ const SLibraryTwin kLibraryTwins[] = {
     {"MP_calcPixelInvSinCity", kLibrary},
     {"MP_calcPixelDaytime", kLibrary},
     {"MP_calcPixelCenterLight", kLibrary},
-    // A power one place apart moves the sample position.
-    {"MP_calcPixelChromaticMove", {2, 0.05}},
+    {"MP_calcPixelChromaticMove", kLibrary},
     {"MP_calcPixelDeNoiseMinMax", kLibrary},
     // A push curve's power one place apart, scaled by the strength.
     {"MP_calcPixelLocalContrast", {2, 0.05}},
