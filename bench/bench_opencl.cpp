@@ -4,8 +4,9 @@
 // CPU run and the device run of the same picture and record; the counter
 // "x CPU" is the device's time as a multiple of the CPU's (below 1: the
 // device wins). The kernels run with the rows of the device tests at normal
-// blend; the device is brought up once, its program built with the HDR
-// weighting kernels, and each kernel compiled in an untimed first run.
+// blend; the device is brought up once, its program built with every group
+// switch on (HDR weighting, focus stacking, tone mapping), and each kernel
+// compiled in an untimed first run.
 
 #include "bench_support.h"
 
@@ -49,7 +50,10 @@ double deviceLimit()
         QFile resource(QStringLiteral(":/kernels/MP_calc.cl"));
         if (!resource.open(QIODevice::ReadOnly))
             return 0.0;
-        OpenCLManager::setKernelSourceOverride("#define CL_COMPILE_ALG_HDR\n" + resource.readAll());
+        QByteArray source;
+        for (const char *name : opencltest::kTwinSwitches)
+            source += QByteArray("#define ") + name + "\n";
+        OpenCLManager::setKernelSourceOverride(source + resource.readAll());
         const bool up = OpenCLManager::getInstance()->startDeviceMode(kDeviceMode, false) == 0;
         return up ? MP_UI_GetMaxMemAllocSize(kDeviceMode) : 0.0;
     }();

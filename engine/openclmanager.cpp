@@ -304,10 +304,13 @@ int32_t OpenCLManager::executeKernel(const char *name, uint32_t width, uint32_t 
         // The halo of a stripe is the window's half size: beyond the 500 rows
         // of the window table the stripes are not defined, so such a kernel
         // runs on the CPU when the whole picture does not fit the device.
+        // A focus-stacking member weighs the gradient of every pixel of its
+        // window, which reads one row further.
+        const int32_t halo = MP_kernelHasFlag(row, MP_KERNEL_FOCUSSTACKING) ? halfSize + 1 : halfSize;
         if ((mode == MP_CALCMODE_OPENCL_CPU || mode == MP_CALCMODE_OPENCL_GPU)
-            && halfSize <= MP_KERNELSTRIPE_HEIGHT)
+            && halo <= MP_KERNELSTRIPE_HEIGHT)
             deviceStatus = runDeviceStripes(name, width, height, source, destination,
-                                            inBytesPerPixel, outBytesPerPixel, params, halfSize,
+                                            inBytesPerPixel, outBytesPerPixel, params, halo,
                                             category, progressstart, progressdelta);
         if (deviceStatus == 0) {
             runWord = kRunStripes;

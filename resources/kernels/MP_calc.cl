@@ -9,8 +9,9 @@
 // behaviour is the program's behaviour.
 //
 // The switches above guard groups of kernels: the HDR weighting kernels
-// (CL_COMPILE_ALG_HDR). The focus-stacking and tone-mapping operators have no
-// device form; their kernel creation fails and they run on the CPU.
+// (CL_COMPILE_ALG_HDR), the focus-stacking kernels (CL_COMPILE_ALG_FOCUS)
+// and the tone mappers (CL_COMPILE_ALG_TONEMAPPING). As they stand, those
+// kernels' creation fails and they run on the CPU.
 //
 // The execution manager puts two define lines in front of this text:
 // FEATURE_FILTERLIST_GEOMETRY (the geometry masks) and
@@ -1110,7 +1111,7 @@ __kernel void MP_calcPixelSyntheticExposePicture(MP_KERNEL_ARGS)
 }
 
 // ---------------------------------------------------------------------------
-// "manueller Schwarz-/Weißpunkt"
+// "manueller Schwarz-/WeiÃpunkt"
 // ---------------------------------------------------------------------------
 
 // The stretch of v from lo..lo + range to 0..65535.
@@ -1188,7 +1189,7 @@ __kernel void MP_calcPixelLightShadow(MP_KERNEL_ARGS)
 }
 
 // ---------------------------------------------------------------------------
-// "graue Tinte", "Sepia Tönung", "manueller Weißabgleich"
+// "graue Tinte", "Sepia TÃ¶nung", "manueller WeiÃabgleich"
 // ---------------------------------------------------------------------------
 
 __kernel void MP_calcPixelColorTint(MP_KERNEL_ARGS)
@@ -1322,7 +1323,7 @@ __kernel void MP_calcPixelColorIntensity(MP_KERNEL_ARGS)
 }
 
 // ---------------------------------------------------------------------------
-// "Farbtemperatur" and "Licht/Schatten färben" in 14- and 15-bit fixed point
+// "Farbtemperatur" and "Licht/Schatten fÃ¤rben" in 14- and 15-bit fixed point
 // ---------------------------------------------------------------------------
 
 // The 16-bit luminance with the weights trunc(16384 w), limited to 0..65535.
@@ -1335,32 +1336,125 @@ inline int MP_luminance16(__global const ushort *s, STRUCTTYPE const Params *par
     return l < 0 ? 0 : (l > 65535 ? 65535 : (int)l);
 }
 
+// Channel gains of a white point in 14-bit fixed point: a channel whose
+// white factor lies below the mean of the three is raised, one above it
+// lowered.
+inline void MP_temperatureGains(float kelvin, int *gains)
+{
+    float w[3];
+    GetRGBFromTemperatur(&w[0], &w[1], &w[2], kelvin);
+    const int base = MP_truncIndex(((w[0] + w[1] + w[2]) / 3.0f) * 16384.0f) + 16384;
+    for (int i = 0; i < 3; ++i)
+        gains[i] = base - MP_truncIndex(w[i] * 16384.0f);
+}
+
+// The mask curve of row 1 at a 16-bit luminance as a 15-bit weight.
+inline int MP_maskWeight15(int l16, STRUCTTYPE const Params *params)
+{
+    float v = MP_cubicSpline((float)l16 * MP_INV65535, params->p[1], params);
+    v = v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f;
+    return (int)(32767.0f * v);
+}
+
+// A channel scaled by its gain, limited to 16 bits.
+inline int MP_gainedChannel(int gain, ushort c)
+{
+    const int g = (gain * (int)c) >> 14;
+    return g < 0 ? 0 : (g > 65535 ? 65535 : g);
+}
+
+// The Reduced worker writes the fixed-point result as it is, the full worker
+// reads it back as 0..1 for the layer blend.
+#define MP_FIXED_POINT_END(out)                                                                          \
+    if (!look.full) {                                                                                    \
+        d[0] = (ushort)out[0];                                                                           \
+        d[1] = (ushort)out[1];                                                                           \
+        d[2] = (ushort)out[2];                                                                           \
+        return;                                                                                          \
+    }                                                                                                    \
+    const float e[3] = {(float)out[0] * MP_INV65535, (float)out[1] * MP_INV65535, (float)out[2] * MP_INV65535}; \
+    MP_finishFull(&look, m, c, e, d);
+
 __kernel void MP_calcPixelColorTemperature(MP_KERNEL_ARGS)
 {
     MP_POINT_BEGIN(2, 3)
-    float w[3];
-    GetRGBFromTemperatur(&w[0], &w[1], &w[2], 1000.0f + 15500.0f * MP_getSliderValue(params, 0));
-    const int base = MP_truncIndex(((w[0] + w[1] + w[2]) / 3.0f) * 16384.0f) + 16384;
-    const int l16 = MP_luminance16(s, params);
-    // The mask curve as a 15-bit weight.
-    float v = MP_cubicSpline((float)l16 * MP_INV65535, params->p[1], params);
-    v = v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f;
-    const int p = (int)(32767.0f * v);
+    int gains[3];
+    MP_temperatureGains(1000.0f + 15500.0f * MP_getSliderValue(params, 0), gains);
+    const int p = MP_maskWeight15(MP_luminance16(s, params), params);
+    int out[3];
+    for (int i = 0; i < 3; ++i)
+        out[i] = (MP_gainedChannel(gains[i], s[i]) * p + (32767 - p) * (int)s[i]) >> 15;
+    MP_FIXED_POINT_END(out)
+}
+
+// "Tageszeit": hourly brightness and temperature fraction; entry 24 closes
+// the day.
+__constant float MP_dayBrightness[25] = {0.0f,  0.02f, 0.1f,  0.25f, 0.5f,  0.8f,  0.9f,  0.94f, 0.96f,
+                                         0.98f, 0.99f, 1.01f, 1.0f,  0.99f, 0.97f, 0.95f, 0.93f, 0.9f,
+                                         0.8f,  0.5f,  0.25f, 0.1f,  0.02f, 0.0f,  0.0f};
+__constant float MP_dayTemperature[25] = {0.13f, 0.13f, 0.13f, 0.16f, 0.24f, 0.38f,   0.43f,   0.42f, 0.41f,
+                                          0.38f, 0.36f, 0.3538f, 0.3538f, 0.36f, 0.38f, 0.41f, 0.43f,
+                                          0.45f, 0.35f, 0.25f, 0.16f, 0.13f, 0.13f, 0.13f, 0.13f};
+
+__kernel void MP_calcPixelDaytime(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(2, 3)
+    const float t = 24.0f * MP_getSliderValue(params, 0) * 0.9999f;
+    const int k = (int)t;
+    const float f = t - (float)k;
+    const float brightness = (1.0f - f) * MP_dayBrightness[k] + f * MP_dayBrightness[k + 1];
+    float gamma = (1.0f - 0.5f * brightness) * 1.99f + 0.005f;
+    if (gamma >= 1.0f)
+        gamma = gamma * gamma;
+    const float fraction = (1.0f - f) * MP_dayTemperature[k] + f * MP_dayTemperature[k + 1];
+    int gains[3];
+    MP_temperatureGains(fraction * 15500.0f + 1000.0f, gains);
+    const int p = MP_maskWeight15(MP_luminance16(s, params), params);
     int out[3];
     for (int i = 0; i < 3; ++i) {
-        const int gain = base - MP_truncIndex(w[i] * 16384.0f);
-        int gained = (gain * (int)s[i]) >> 14;
-        gained = gained < 0 ? 0 : (gained > 65535 ? 65535 : gained);
-        out[i] = (gained * p + (32767 - p) * (int)s[i]) >> 15;
+        const float g = (float)MP_gainedChannel(gains[i], s[i]) * MP_INV65535;
+        const int curved = (int)(65535.0f * pow(g, gamma));
+        out[i] = (p * curved + (32767 - p) * (int)s[i]) >> 15;
     }
-    if (!look.full) {
-        d[0] = (ushort)out[0];
-        d[1] = (ushort)out[1];
-        d[2] = (ushort)out[2];
-        return;
+    MP_FIXED_POINT_END(out)
+}
+
+// "Farbverlauf": the colour of row 3 grows with the distance from the line
+// of row 2 (extended beyond its two points); the luminance is then restored
+// by the blend share.
+__kernel void MP_calcPixelTiltColor(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(4, 5)
+    const float size = 2.0f * MP_getSliderValue(params, 0);
+    const float blend = MP_getSliderValue(params, 1);
+    __global const float *line = params->p[2];
+    const float x1 = line[0];
+    const float y1 = line[1];
+    const float ldx = line[2] - line[0];
+    const float ldy = line[3] - line[1];
+    const float length2 = ldx * ldx + ldy * ldy;
+    // A line of no length measures from its first point.
+    const float invLength2 = length2 > 0.0f ? 1.0f / length2 : 999.99994f;
+    const float xf = (float)px.x * (1.0f / (float)params->width);
+    const float yf = (float)px.Y / (float)params->height;
+    const float lambda = (ldx * xf + ldy * yf - (x1 * ldx + y1 * ldy)) * invLength2;
+    const float ex = xf - (x1 + lambda * ldx);
+    const float ey = yf - (y1 + lambda * ldy);
+    float dist = sqrt(ex * ex + ey * ey) * 2.0f * size;
+    if (dist > 1.0f)
+        dist = 1.0f;
+    __global const float *colour = params->p[3] + 2;
+    const float lum = MP_lumOf(params, c[0], c[1], c[2]);
+    float c1[3];
+    for (int i = 0; i < 3; ++i)
+        c1[i] = c[i] * (1.0f - dist) + colour[i] * lum * dist;
+    const float k = lum / (MP_lumOf(params, c1[0], c1[1], c1[2]) + 0.001f);
+    float e[3];
+    for (int i = 0; i < 3; ++i) {
+        const float v = c1[i] * k * blend + c1[i] * (1.0f - blend);
+        e[i] = v > 1.0f ? 1.0f : v;
     }
-    const float e[3] = {(float)out[0] * MP_INV65535, (float)out[1] * MP_INV65535, (float)out[2] * MP_INV65535};
-    MP_finishFull(&look, m, c, e, d);
+    MP_POINT_END(MP_writeChannelHigh)
 }
 
 // The highlight and shadow exponents: 1.3 at 0.5, 0.025..6.25 overall.
@@ -1435,7 +1529,7 @@ __kernel void MP_calcPixelBleachBypass(MP_KERNEL_ARGS)
 }
 
 // ---------------------------------------------------------------------------
-// Hue decomposition: "Graustufenumwandlung", "Farbton Sättigung Belichtung",
+// Hue decomposition: "Graustufenumwandlung", "Farbton SÃ¤ttigung Belichtung",
 // "Farbpalette"
 // ---------------------------------------------------------------------------
 
@@ -1638,6 +1732,248 @@ __kernel void MP_calcPixelColorPalette(MP_KERNEL_ARGS)
 }
 
 // ---------------------------------------------------------------------------
+// Hue sectors: "Farbtöne anpassen", "Farbtöne belichten"
+// ---------------------------------------------------------------------------
+
+#define MP_SECTOR_RED 0
+#define MP_SECTOR_GREEN 2
+#define MP_SECTOR_CYAN 3
+#define MP_SECTOR_BLUE 4
+#define MP_SECTOR_VIOLET 5
+
+// The sector of a hue (lower bound in, upper bound out) and its weight, 1 at
+// the sector's centre falling to 0 at its edges; scale is the operator's
+// rounding of 1/30.
+inline float MP_hueSectorWeight(float h, float scale, int *sector)
+{
+    if (h >= 330.0f || h < 30.0f) {
+        *sector = MP_SECTOR_RED;
+        return h >= 330.0f ? 1.0f - (360.0f - h) * scale : 1.0f - h * scale;
+    }
+    int k = 1;
+    if (h >= 90.0f)
+        k = 2;
+    if (h >= 150.0f)
+        k = 3;
+    if (h >= 210.0f)
+        k = 4;
+    if (h >= 270.0f)
+        k = 5;
+    *sector = k;
+    return 1.0f - fabs(60.0f * (float)k - h) * scale;
+}
+
+// Root of a weight that rounding may have put a hair below 0.
+inline float MP_weightRoot(float w)
+{
+    return sqrt(w > 0.0f ? w : 0.0f);
+}
+
+// (i / 65535)^e at the table index of v.
+inline float MP_tablePow(float v, float e)
+{
+    return pow((float)MP_clampTableIndex(65535.0f * v) * MP_INV65535, e);
+}
+
+__kernel void MP_calcPixelHueShift(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(6, 7)
+    const MP_HSV hsv = MP_rgbToHsv(c[0] * c[0], c[1] * c[1], c[2] * c[2]);
+    int sector = MP_SECTOR_RED;
+    float w = MP_hueSectorWeight(hsv.h, 0.033333335f, &sector);
+    // The sector weight shaped: green w^0.8, cyan and violet w^0.6, blue the
+    // root, red and yellow as they are.
+    if (sector == MP_SECTOR_GREEN)
+        w = MP_tablePow(w, 0.8f);
+    else if (sector == MP_SECTOR_CYAN || sector == MP_SECTOR_VIOLET)
+        w = MP_tablePow(w, 0.6f);
+    else if (sector == MP_SECTOR_BLUE)
+        w = MP_weightRoot(w);
+    float h = hsv.h + (360.0f * MP_getSliderValue(params, sector) - 180.0f);
+    if (h < 0.0f)
+        h += 360.0f;
+    else if (h >= 360.0f)
+        h -= 360.0f;
+    float sat = hsv.s;
+    int index;
+    if (sat > 1.0f) {
+        sat = 1.0f;
+        index = 65535;
+    } else if (sat < 0.001f) {
+        sat = 0.001f;
+        index = 65;
+    } else {
+        index = MP_clampTableIndex(65535.0f * sat);
+    }
+    w = w * pow((float)index * MP_INV65535, 0.1f);
+    float squared[3];
+    MP_hsvToRgb(h, sat, hsv.v, false, squared);
+    float e[3];
+    for (int i = 0; i < 3; ++i)
+        e[i] = c[i] * (1.0f - w) + sqrt((float)MP_clampTableIndex(65535.0f * squared[i]) * MP_INV65535) * w;
+    MP_POINT_END(MP_writeChannelRaw)
+}
+
+__kernel void MP_calcPixelHueExpose(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(6, 7)
+    const float lum = MP_lumOf(params, c[0], c[1], c[2]);
+    const MP_HSV hsv = MP_rgbToHsv(c[0] * c[0], c[1] * c[1], c[2] * c[2]);
+    int sector = MP_SECTOR_RED;
+    const float w = MP_hueSectorWeight(hsv.h, 0.0333333f, &sector);
+    const float exposure = 2.0f * MP_getSliderValue(params, sector) - 1.0f;
+    const float k = (1.0f + MP_weightRoot(w) * hsv.s * exposure) * lum / (lum + 0.001f);
+    float e[3];
+    for (int i = 0; i < 3; ++i)
+        e[i] = MP_clampTo(c[i] * k, 0.0f, 1.0f);
+    MP_POINT_END(MP_writeChannel)
+}
+
+// ---------------------------------------------------------------------------
+// "Farbton hinzumischen"
+// ---------------------------------------------------------------------------
+
+// One mixing stage: the direction of base + colour at the luminance of base,
+// mixed with the pixel's own colour by the strength.
+inline void MP_colorMixStage(STRUCTTYPE const Params *params, float strength, __global const float *colour,
+                             const float *base, const float *pixel, float *out)
+{
+    const float u[3] = {base[0] + colour[0], base[1] + colour[1], base[2] + colour[2]};
+    float n[3];
+    MP_normalize3(u[0], u[1], u[2], n);
+    const float lambda = MP_lumOf(params, base[0], base[1], base[2]) / (MP_lumOf(params, n[0], n[1], n[2]) + 0.001f)
+                         * strength;
+    const float rest = 1.0f - strength;
+    for (int i = 0; i < 3; ++i)
+        out[i] = n[i] * lambda + pixel[i] * rest;
+}
+
+__kernel void MP_calcPixelColorMix(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(2, 3)
+    const float strength = MP_getSliderValue(params, 0);
+    __global const float *colour = params->p[1] + 2;
+    float p[3];
+    MP_colorMixStage(params, strength, colour, c, c, p);
+    // The second stage mixes with the pixel's own colour again.
+    float e[3];
+    MP_colorMixStage(params, strength, colour, p, c, e);
+    MP_POINT_END(MP_writeChannel)
+}
+
+// ---------------------------------------------------------------------------
+// "Sin City", "Sin City Invers", "Psychedelic"
+// ---------------------------------------------------------------------------
+
+// 1 / (ln 2)^3 as the CPU computes it, in double and rounded to float.
+#define MP_SINCITY_FACTOR 3.00278068f
+
+// The grey value, the boosted colour and the distance of the pixel's colour
+// direction from the key's (0 on the key).
+typedef struct
+{
+    float grey;
+    float boosted[3];
+    float distance;
+} MP_KeyedPixel;
+
+inline MP_KeyedPixel MP_keyedPixel(STRUCTTYPE const Params *params, const float *c)
+{
+    MP_KeyedPixel k;
+    k.grey = MP_splineEntry(MP_wrapTableIndex(65535.0f * MP_lumOf(params, c[0], c[1], c[2])), params);
+    float b[3];
+    for (int i = 0; i < 3; ++i) {
+        const float x = (float)MP_wrapTableIndex(65535.0f * c[i]) * MP_INV65535;
+        b[i] = pow(log(x + 1.0f), 3.0f) * MP_SINCITY_FACTOR;
+    }
+    const float sum = b[0] + b[1] + b[2];
+    // The boosted colour keeps the source's channel sum.
+    const float q = sum > 0.0f ? (c[0] + c[1] + c[2]) / sum : 1.0f;
+    for (int i = 0; i < 3; ++i)
+        k.boosted[i] = fmin(1.0f, b[i] * q);
+    __global const float *key = params->p[1] + 2;
+    float kn[3], n[3];
+    MP_normalize3(key[0] + 0.001f, key[1] + 0.001f, key[2] + 0.001f, kn);
+    MP_normalize3(c[0] + 0.001f, c[1] + 0.001f, c[2] + 0.001f, n);
+    k.distance = (fabs(kn[0] - n[0]) + fabs(kn[1] - n[1]) + fabs(kn[2] - n[2])) * 0.333333f;
+    return k;
+}
+
+__kernel void MP_calcPixelSinCity(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(2, 3)
+    const MP_KeyedPixel k = MP_keyedPixel(params, c);
+    float w = 1.0f - k.distance;
+    w *= w;
+    w *= w;
+    w *= w;
+    float e[3];
+    for (int i = 0; i < 3; ++i)
+        e[i] = k.boosted[i] * w + k.grey * (1.0f - w);
+    MP_POINT_END(MP_writeChannel)
+}
+
+__kernel void MP_calcPixelInvSinCity(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(2, 3)
+    const MP_KeyedPixel k = MP_keyedPixel(params, c);
+    const float apart = k.distance * 1.2f - 0.2f;
+    float grey = 1.0f;
+    float colour = 0.0f;
+    if (!(apart < 0.0f)) {
+        grey = 1.0f - apart;
+        grey *= grey;
+        grey *= grey;
+        colour = 1.0f - grey;
+    }
+    float e[3];
+    for (int i = 0; i < 3; ++i)
+        e[i] = k.boosted[i] * colour + k.grey * grey;
+    MP_POINT_END(MP_writeChannel)
+}
+
+// A hue turned into 0 <= h < 360; far-off hues are reduced by the remainder
+// first.
+inline float MP_wrapTurnedHue(float h)
+{
+    if (!isfinite(h))
+        return 0.0f;
+    if (fabs(h) > 3600.0f)
+        h = fmod(h, 360.0f);
+    while (h < 0.0f)
+        h += 360.0f;
+    while (h >= 360.0f)
+        h -= 360.0f;
+    return h;
+}
+
+// The colour with its hue turned by turn degrees and its saturation shifted
+// by ds (kept within 0.001..1).
+inline void MP_turnHue(float r, float g, float b, float turn, float ds, float *out)
+{
+    const MP_HSV hsv = MP_rgbToHsv(r, g, b);
+    float sat = ds + hsv.s;
+    sat = !(sat > 0.001f) ? 0.001f : (sat > 1.0f ? 1.0f : sat);
+    MP_hsvToRgb(MP_wrapTurnedHue(turn + hsv.h), sat, hsv.v, false, out);
+}
+
+__kernel void MP_calcPixelPsycho(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(4, 5)
+    const float turn = MP_getSliderValue(params, 0) - 0.5f;
+    const float shift = 2.0f * MP_getSliderValue(params, 1) - 1.0f;
+    const float spread = 10.0f * MP_getSliderValue(params, 2);
+    const float lum = MP_lumOf(params, c[0], c[1], c[2]);
+    float turned[3];
+    MP_turnHue(c[0], c[1], c[2], (lum - 0.5f) * spread * 360.0f + turn * 360.0f, shift, turned);
+    const float w = MP_splineEntry(MP_wrapTableIndex(65535.0f * lum), params);
+    float e[3];
+    for (int i = 0; i < 3; ++i)
+        e[i] = c[i] * (1.0f - w) + turned[i] * w;
+    MP_POINT_END(MP_writeChannelRaw)
+}
+
+// ---------------------------------------------------------------------------
 // "Solarisation", "Posterize", "Unterwasser"
 // ---------------------------------------------------------------------------
 
@@ -1714,19 +2050,25 @@ __kernel void MP_calcPixelUnderWater(MP_KERNEL_ARGS)
 // "Wellenverzerrung"
 // ---------------------------------------------------------------------------
 
-__kernel void MP_calcPixelVignette(MP_KERNEL_ARGS)
+// A pixel's distances from the centre of row 3: in units of the shorter
+// side at aspect (row 2) 0, in fractions of width and height at aspect 1.
+inline void MP_centreOffset(STRUCTTYPE const Params *params, MP_Pixel px, float *dx, float *dy)
 {
-    MP_POINT_BEGIN(5, 6)
-    // Distances from the centre: in units of the shorter side at aspect 0,
-    // in fractions of width and height at aspect 1.
     const float aspect = MP_getSliderValue(params, 2);
     const float width = (float)max(params->width, 1);
     const float height = (float)max(params->height, 1);
     const float shorter = fmin(width, height);
     const float scaleX = (width / shorter) * (1.0f - aspect) + aspect;
     const float scaleY = (height / shorter) * (1.0f - aspect) + aspect;
-    const float dx = ((float)px.x / width - params->p[3][0]) * scaleX;
-    const float dy = ((float)px.Y / height - params->p[3][1]) * scaleY;
+    *dx = ((float)px.x / width - params->p[3][0]) * scaleX;
+    *dy = ((float)px.Y / height - params->p[3][1]) * scaleY;
+}
+
+__kernel void MP_calcPixelVignette(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(5, 6)
+    float dx, dy;
+    MP_centreOffset(params, px, &dx, &dy);
     const float strength = 3.9f * (MP_getSliderValue(params, 0) - 0.5f);
     const float sigma = 1.0f + 5.0f * MP_getSliderValue(params, 1);
     const float exponent = 3.0f * (sigma * sigma);
@@ -1757,6 +2099,30 @@ __kernel void MP_calcPixelVignette(MP_KERNEL_ARGS)
             e[i] = t;
         }
     }
+    MP_POINT_END(MP_writeChannel)
+}
+
+// "Zentrum belichten": inside radius 0.5 the exponent runs from 1 - c at
+// the centre to 1, outside from 1 to (1 + b)^3 at radius 1 and beyond.
+__kernel void MP_calcPixelCenterLight(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(4, 5)
+    float dx, dy;
+    MP_centreOffset(params, px, &dx, &dy);
+    const float centre = 2.0f * MP_getSliderValue(params, 0) - 1.0f;
+    const float edges = (1.0f - MP_getSliderValue(params, 1)) * 2.0f - 1.0f;
+    const float rho = sqrt(dx * dx + dy * dy);
+    const float dd = 1.0f - (2.0f * rho - 0.5f);
+    float exponent;
+    if (dd > 0.5f) {
+        exponent = 1.0f - MP_clampTo(dd - 0.5f, 0.0f, 1.0f) * centre;
+    } else {
+        const float t = 1.0f + MP_clampTo(0.5f - dd, 0.0f, 1.0f) * edges;
+        exponent = t * t * t;
+    }
+    float e[3];
+    for (int i = 0; i < 3; ++i)
+        e[i] = pow(c[i], exponent);
     MP_POINT_END(MP_writeChannel)
 }
 
@@ -1799,6 +2165,102 @@ inline void MP_warpSample(const uint sizex, const uint sizey, __global const ush
         return;
     }
     MP_tex2D16intBilinear(sizex, sizey, source, params, x, y, e);
+}
+
+// "Chromatische Verschiebung": each channel magnified by the cosine of its
+// own ray from an eye above "Position" (row 4), a larger offset lengthening
+// the ray.
+__kernel void MP_calcPixelChromaticMove(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(5, 6)
+    const float s0 = pow(MP_getSliderValue(params, 0) + 0.001f, 0.125f) * 8.0f;
+    const float offsets[3] = {(MP_getSliderValue(params, 1) * 0.25f) / (s0 * 0.125f),
+                              (MP_getSliderValue(params, 2) * 0.25f) / (s0 * 0.125f),
+                              (0.25f * MP_getSliderValue(params, 3)) / (s0 * 0.125f)};
+    const float w = (float)params->width;
+    const float h = (float)params->height;
+    const float shorter = w < h ? w : h;
+    const float u = ((1.0f / w) * (float)px.x - params->p[4][0]) * (w / shorter);
+    const float v = ((1.0f / h) * (float)px.Y - params->p[4][1]) * (h / shorter);
+    const float ground = u * u + v * v;
+    int rgb[3];
+    for (int k = 0; k < 3; ++k) {
+        const float eye = (offsets[k] + 10.0f) - s0;
+        const float kappa = eye / sqrt(eye * eye + ground);
+        const float sx = ((float)px.x - 0.5f * w) * kappa + 0.5f * w;
+        const float sy = ((float)px.Y - 0.5f * h) * kappa + 0.5f * h;
+        rgb[k] = 0;
+        if (sx > -1.0f && sx < w && sy > -1.0f && sy < h) {
+            const MP_SamplerCell cell = MP_samplerClampCell(sizex, sizey, params, sx, sy);
+            rgb[k] = clamp(MP_samplerCellChannel(&cell, source, k), 0, 65535);
+        }
+    }
+    MP_FIXED_POINT_END(rgb)
+}
+
+// "Magnet": displacement towards the centre of row 3, A at S/2 and 0 at the
+// centre and at S, then the zoom about the centre.
+__kernel void MP_calcPixelMagnet(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(4, 5)
+    const float width = (float)params->width;
+    const float height = (float)params->height;
+    const float strength = (2.0f * MP_getSliderValue(params, 0) - 1.0f) * 0.05f;
+    const float size = fmin(width, height) * MP_getSliderValue(params, 1);
+    const float cx = width * params->p[3][0];
+    const float cy = height * params->p[3][1];
+    const float amplitude = size * strength;
+    const float invSize = 1.0f / size;
+    const float invZoom = 1.0f / (1.0f + MP_getSliderValue(params, 2));
+    const float j = (float)px.x;
+    const float i = (float)px.Y;
+    const float ex = cx - j;
+    const float ey = cy - i;
+    const float d2 = ex * ex + ey * ey;
+    float X = j;
+    float Y = i;
+    if (d2 <= size * size) {
+        const float dist = sqrt(d2);
+        if (dist > 0.0f) {
+            const float q = fabs((dist * invSize - 0.5f) * 2.0f);
+            const float q2 = q * q;
+            const float q4 = q2 * q2;
+            const float f = (1.0f - q4 * q4) * amplitude;
+            X = j + ex / dist * f;
+            Y = i + ey / dist * f;
+        }
+    }
+    float e[3];
+    MP_warpSample(sizex, sizey, source, params, (X - cx) * invZoom + cx, (Y - cy) * invZoom + cy, e);
+    MP_POINT_END(MP_writeChannel)
+}
+
+// "Motiv verkleinern": the picture shrunk about the centre of row 1; the
+// Reduced worker stores the integer sample (0 outside).
+__kernel void MP_calcPixelAddFrame(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(2, 3)
+    const float cx = (float)params->width * params->p[1][0];
+    const float cy = (float)params->height * params->p[1][1];
+    const float zoom = 0.5f + 0.5f * MP_getSliderValue(params, 0);
+    const float scale = (1.0f / zoom) * 0.9995f;
+    const float sx = ((float)px.x - cx) * scale + cx;
+    const float sy = ((float)px.Y - cy) * scale + cy;
+    if (!look.full) {
+        int rgb[3] = {0, 0, 0};
+        if (MP_warpInside(params, sx, sy)) {
+            const MP_SamplerCell cell = MP_samplerClampCell(sizex, sizey, params, sx, sy);
+            for (int k = 0; k < 3; ++k)
+                rgb[k] = clamp(MP_samplerCellChannel(&cell, source, k), 0, 65535);
+        }
+        d[0] = (ushort)rgb[0];
+        d[1] = (ushort)rgb[1];
+        d[2] = (ushort)rgb[2];
+        return;
+    }
+    float e[3];
+    MP_warpSample(sizex, sizey, source, params, sx, sy, e);
+    MP_finishFull(&look, m, c, e, d);
 }
 
 __kernel void MP_calcPixelAirbag(MP_KERNEL_ARGS)
@@ -1891,7 +2353,7 @@ __kernel void MP_calcPixelWaveDistort(MP_KERNEL_ARGS)
 }
 
 // ---------------------------------------------------------------------------
-// 3 x 3 blocks: "Median", "Rauschfilter Mittelwert", "Schärfen"
+// 3 x 3 blocks: "Median", "Rauschfilter Mittelwert", "SchÃ¤rfen"
 // ---------------------------------------------------------------------------
 
 #define MP_EDGE_LEFT_OUT 0
@@ -2005,6 +2467,49 @@ __kernel void MP_calcPixelDeNoiseMedian(MP_KERNEL_ARGS)
     MP_POINT_END(MP_writeChannel)
 }
 
+// The factor on the pixel: towards the local mean luminance where the 3 x 3
+// luminance range is small; 1 for black and flat neighbourhoods.
+__kernel void MP_calcPixelDeNoiseMinMax(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(2, 3)
+    const float strength = pow(MP_getSliderValue(params, 0), 0.25f) * 0.99f;
+    const float root = pow(strength, 0.25f);
+    const float spread = (1.0f - strength * strength * strength * strength) * 10.0f + 1.0f;
+    const MP_Span3 rows = MP_span3(px.Y, params->height, MP_EDGE_REPLICATED);
+    const MP_Span3 cols = MP_span3(px.x, params->width, MP_columnEdge(params, MP_EDGE_REPLICATED));
+    const int centre = MP_luminance14(s, params);
+    int lo = centre;
+    int hi = centre;
+    int sum = 0;
+    for (int r = 0; r < rows.count; ++r) {
+        for (int k = 0; k < cols.count; ++k) {
+            const int v = MP_luminance14(source + 3 * MP_bufferIndex(sizex, sizey, params, cols.i[k], rows.i[r]), params);
+            lo = min(lo, v);
+            hi = max(hi, v);
+            sum += v;
+        }
+    }
+    float f = 1.0f;
+    if (centre != 0 && hi - lo > 0) {
+        const float q = fmin((float)(hi - lo) / 65535.0f * spread, 1.0f);
+        const float mean = (float)sum * 0.111111f / ((float)centre + 0.001f);
+        f = 1.0f - root + (mean * (1.0f - q) + q) * root;
+    }
+    const float v = MP_splineEntry(centre, params);
+    if (!look.full) {
+        // On the 16-bit values, limited.
+        for (int i = 0; i < 3; ++i) {
+            const float x = (float)s[i];
+            d[i] = MP_writeRawChannel(x * (1.0f - v) + x * f * v);
+        }
+        return;
+    }
+    const float ce[3] = {c[0] * f, c[1] * f, c[2] * f};
+    float e[3];
+    MP_maskMix(c, ce, v, e);
+    MP_finishFull(&look, m, c, e, d);
+}
+
 __kernel void MP_calcPixelDeNoiseAverage(MP_KERNEL_ARGS)
 {
     MP_POINT_BEGIN(2, 3)
@@ -2072,7 +2577,7 @@ __kernel void MP_calcPixelSharpen(MP_KERNEL_ARGS)
 }
 
 // ---------------------------------------------------------------------------
-// The neighbourhood walk and "lokaler Weißabgleich"
+// The neighbourhood walk and "lokaler WeiÃabgleich"
 // ---------------------------------------------------------------------------
 
 // The Gaussian weight of offset (dx, dy) at scale: e^(-i/65535) at the
@@ -2117,72 +2622,124 @@ inline int MP_walkHalfWidth(STRUCTTYPE const Params *params, int ky)
     return min((int)params->lx[MP_MAX_KERNEL_HEIGHT + ky], MP_MAX_KERNEL_HEIGHT);
 }
 
-// The sums of the smoothing walk: weights and weighted channels.
+// The neighbourhood walk of pixel (x, y) as the CPU walks it: rows on the
+// loop-step grid from the radius inwards (panorama: from the top edge),
+// half widths from the record's table, columns cut at the edges or wrapped
+// around the width in panorama mode. SAMPLE sees the offsets kx, ky and the
+// sample pixel q.
+#define MP_WALK_NEIGHBOURHOOD(x, y, radius, loopstep, panorama, SAMPLE)                                   \
+    {                                                                                                    \
+        const int width_ = params->width;                                                                \
+        const bool wrap_ = (panorama);                                                                   \
+        const MP_WalkRows rows_ = MP_walkRowSpan((y), params->height, (radius), (loopstep), wrap_);       \
+        const int step_ = rows_.step;                                                                    \
+        for (int ky = rows_.first; ky <= rows_.last; ky += step_) {                                      \
+            const int m_ = MP_walkHalfWidth(params, ky);                                                 \
+            if (m_ < 0)                                                                                  \
+                continue;                                                                                \
+            int kx = -m_;                                                                                \
+            int xlast_ = m_;                                                                             \
+            if (!wrap_) {                                                                                \
+                if ((x) + kx < 0)                                                                        \
+                    kx = kx + (-((x) + kx) + step_ - 1) / step_ * step_;                                 \
+                xlast_ = (x) + m_ < width_ - 1 ? m_ : width_ - 1 - (x);                                  \
+            }                                                                                            \
+            for (; kx <= xlast_; kx += step_) {                                                          \
+                int column_ = (x) + kx;                                                                  \
+                if (wrap_) {                                                                             \
+                    column_ %= width_;                                                                   \
+                    if (column_ < 0)                                                                     \
+                        column_ += width_;                                                               \
+                }                                                                                        \
+                __global const ushort *q = source + 3 * MP_bufferIndex(sizex, sizey, params, column_, (y) + ky); \
+                SAMPLE                                                                                   \
+            }                                                                                            \
+        }                                                                                                \
+    }
+
+// The sums of the smoothing walk: weights, the edge share's sum and the
+// weighted channels.
 typedef struct
 {
     float weight;
+    float edge;
     float channel[3];
 } MP_NeighbourhoodSums;
 
-// The local white balance's walk over pixel (x, y): each sample weighed by
-// its Gaussian weight and by 1 / (d + 0.001), d the distance of its 14-bit
-// luminance from the centre's lc.
-inline MP_NeighbourhoodSums MP_whiteBalanceSums(const uint sizex, const uint sizey, __global const ushort *source,
-                                                STRUCTTYPE const Params *params, int x, int y, int lc, int radius,
-                                                int loopstep, float scale)
+// The window of a smoothing operator: radius, loop step, Gaussian scale
+// (65535 / 2r^2), the range constant c and whether the columns wrap in
+// panorama mode.
+typedef struct
+{
+    int radius;
+    int loopstep;
+    float scale;
+    float range;
+    bool panorama;
+} MP_SmoothWindow;
+
+inline MP_SmoothWindow MP_smoothWindowOf(STRUCTTYPE const Params *params, float range, bool cut)
+{
+    MP_SmoothWindow w;
+    const int raw = MP_calcRawKernelRadius(MP_MAX_BL_KERNELSIZE, params);
+    w.loopstep = MP_calcLoopstep(params->loopstep, raw, params);
+    w.radius = raw - raw % w.loopstep;
+    if (w.radius < 1)
+        w.radius = 1;
+    w.scale = 65535.0f / (float)(2 * w.radius * w.radius);
+    w.range = range;
+    w.panorama = !cut && params->panoramamode != 0;
+    return w;
+}
+
+// The smoothing walk over pixel (x, y): each sample weighed by its Gaussian
+// weight and by 1 / (d + c), d the distance of its 14-bit luminance from the
+// centre's lc; with an edge exponent P of 0 or more the edge sum adds
+// w d^P.
+inline MP_NeighbourhoodSums MP_smoothSums(const uint sizex, const uint sizey, __global const ushort *source,
+                                          STRUCTTYPE const Params *params, const MP_SmoothWindow *window, int x,
+                                          int y, int lc, float edgeExponent)
 {
     MP_NeighbourhoodSums s;
-    float w0 = 0.0f, r = 0.0f, g = 0.0f, b = 0.0f;
-    const int width = params->width;
-    const bool panorama = params->panoramamode != 0;
-    const MP_WalkRows rows = MP_walkRowSpan(y, params->height, radius, loopstep, panorama);
-    const int step = rows.step;
-    for (int ky = rows.first; ky <= rows.last; ky += step) {
-        const int m = MP_walkHalfWidth(params, ky);
-        if (m < 0)
-            continue;
-        int kx = -m;
-        int xlast = m;
-        if (!panorama) {
-            if (x + kx < 0)
-                kx = kx + (-(x + kx) + step - 1) / step * step;
-            xlast = x + m < width - 1 ? m : width - 1 - x;
-        }
-        for (; kx <= xlast; kx += step) {
-            int column = x + kx;
-            if (panorama) {
-                column %= width;
-                if (column < 0)
-                    column += width;
-            }
-            __global const ushort *q = source + 3 * MP_bufferIndex(sizex, sizey, params, column, y + ky);
-            const int d = MP_clampIndex(abs(lc - MP_luminance14(q, params)));
-            const float w = MP_gaussWeight(kx, ky, scale) * (1.0f / ((float)d * MP_INV65535 + 0.001f));
-            w0 += w;
-            r += w * (float)q[0];
-            g += w * (float)q[1];
-            b += w * (float)q[2];
-        }
-    }
+    float w0 = 0.0f, e0 = 0.0f, r = 0.0f, g = 0.0f, b = 0.0f;
+    MP_WALK_NEIGHBOURHOOD(x, y, window->radius, window->loopstep, window->panorama, {
+        const int d = MP_clampIndex(abs(lc - MP_luminance14(q, params)));
+        const float w = MP_gaussWeight(kx, ky, window->scale) * (1.0f / ((float)d * MP_INV65535 + window->range));
+        w0 += w;
+        if (edgeExponent >= 0.0f)
+            e0 += w * pow((float)d * MP_INV65535, edgeExponent);
+        r += w * (float)q[0];
+        g += w * (float)q[1];
+        b += w * (float)q[2];
+    })
     s.weight = w0;
+    s.edge = e0;
     s.channel[0] = r;
     s.channel[1] = g;
     s.channel[2] = b;
     return s;
 }
 
+// The mean colour 0..1 of the sums; a pixel without samples takes its own
+// colour.
+inline void MP_smoothMean(const MP_NeighbourhoodSums *s, const float *c, float *mean)
+{
+    if (!(s->weight > 0.0f)) {
+        for (int i = 0; i < 3; ++i)
+            mean[i] = c[i];
+        return;
+    }
+    const float inv = 1.0f / s->weight;
+    for (int i = 0; i < 3; ++i)
+        mean[i] = s->channel[i] * inv * MP_INV65535;
+}
+
 __kernel void MP_calcPixelLocalWhitebalance(MP_KERNEL_ARGS)
 {
     MP_POINT_BEGIN(2, 3)
-    const int raw = MP_calcRawKernelRadius(MP_MAX_BL_KERNELSIZE, params);
-    const int loopstep = MP_calcLoopstep(params->loopstep, raw, params);
-    int radius = raw - raw % loopstep;
-    if (radius < 1)
-        radius = 1;
-    const float scale = 65535.0f / (float)(2 * radius * radius);
+    const MP_SmoothWindow window = MP_smoothWindowOf(params, 0.001f, false);
     const int lc = MP_luminanceValue(MP_lumOf(params, c[0], c[1], c[2]));
-    const MP_NeighbourhoodSums sums =
-        MP_whiteBalanceSums(sizex, sizey, source, params, px.x, px.Y, lc, radius, loopstep, scale);
+    const MP_NeighbourhoodSums sums = MP_smoothSums(sizex, sizey, source, params, &window, px.x, px.Y, lc, -1.0f);
     float q[3];
     if (sums.weight > 0.0f) {
         const float inverse = MP_INV65535 / sums.weight;
@@ -2209,8 +2766,269 @@ __kernel void MP_calcPixelLocalWhitebalance(MP_KERNEL_ARGS)
 }
 
 // ---------------------------------------------------------------------------
+// Edge-aware smoothing: "Bild glätten", "Farbglättung", "Kanalglättung",
+// "Fokus", "lokaler Farbkontrast"
+// ---------------------------------------------------------------------------
+
+// Edge exponent P of the "Schärfe" slider: 0.002 (sharp) to 2 (soft).
+inline float MP_smoothEdgeExponent(STRUCTTYPE const Params *params)
+{
+    return 2.0f * (0.999f * MP_getSliderValue(params, 1) + 0.001f);
+}
+
+// c E + mean (1 - E), E the edge share, mixed into the pixel by m; a pixel
+// without samples keeps its colour.
+inline void MP_edgeAwareMix(const MP_NeighbourhoodSums *s, const float *c, float m, float *e)
+{
+    float mean[3];
+    MP_smoothMean(s, c, mean);
+    if (!(s->weight > 0.0f)) {
+        for (int i = 0; i < 3; ++i)
+            e[i] = c[i];
+        return;
+    }
+    const float edge = s->edge / s->weight;
+    for (int i = 0; i < 3; ++i)
+        e[i] = c[i] * (1.0f - m) + (c[i] * edge + mean[i] * (1.0f - edge)) * m;
+}
+
+// The centre's luminance index trunc(65535 lum).
+inline int MP_centreLuminance(STRUCTTYPE const Params *params, const float *c)
+{
+    return MP_luminanceValue(MP_lumOf(params, c[0], c[1], c[2]));
+}
+
+__kernel void MP_calcPixelImageSmooth(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(3, 4)
+    const MP_SmoothWindow window = MP_smoothWindowOf(params, 0.05f, false);
+    const int lc = MP_centreLuminance(params, c);
+    const MP_NeighbourhoodSums sums =
+        MP_smoothSums(sizex, sizey, source, params, &window, px.x, px.Y, lc, MP_smoothEdgeExponent(params));
+    float e[3];
+    MP_edgeAwareMix(&sums, c, MP_splineEntry(MP_clampIndex(lc), params), e);
+    MP_POINT_END(MP_writeChannel)
+}
+
+// Weighted by how close the neighbourhood's hue (from its raw sums) comes to
+// the target colour's.
+__kernel void MP_calcPixelColorSmooth(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(3, 4)
+    const MP_SmoothWindow window = MP_smoothWindowOf(params, 0.05f, false);
+    const MP_NeighbourhoodSums sums = MP_smoothSums(sizex, sizey, source, params, &window, px.x, px.Y,
+                                                   MP_centreLuminance(params, c), MP_smoothEdgeExponent(params));
+    __global const float *rgb = params->p[2] + 2;
+    const float target[3] = {rgb[0] + 0.001f, rgb[1] + 0.001f, rgb[2] + 0.001f};
+    const float sum[3] = {sums.channel[0] + 0.001f, sums.channel[1] + 0.001f, sums.channel[2] + 0.001f};
+    float n[3], dir[3];
+    MP_normalize3(target[0], target[1], target[2], n);
+    MP_normalize3(sum[0], sum[1], sum[2], dir);
+    const float delta = fabs(n[0] - dir[0]) + fabs(n[1] - dir[1]) + fabs(n[2] - dir[2]);
+    const float hueMask = pow((float)MP_wrapTableIndex((delta * -0.33333f + 1.0f) * 65535.0f) * MP_INV65535, 24.0f);
+    float e[3];
+    MP_edgeAwareMix(&sums, c, hueMask, e);
+    MP_POINT_END(MP_writeChannel)
+}
+
+__kernel void MP_calcPixelChannelSmooth(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(4, 5)
+    const MP_SmoothWindow window = MP_smoothWindowOf(params, 0.05f, false);
+    const MP_NeighbourhoodSums sums =
+        MP_smoothSums(sizex, sizey, source, params, &window, px.x, px.Y, MP_centreLuminance(params, c), -1.0f);
+    float mean[3];
+    MP_smoothMean(&sums, c, mean);
+    float e[3];
+    for (int i = 0; i < 3; ++i) {
+        const float share = MP_getSliderValue(params, 1 + i);
+        e[i] = sums.weight > 0.0f ? (1.0f - share) * c[i] + share * mean[i] : c[i];
+    }
+    MP_POINT_END(MP_writeChannel)
+}
+
+// The sharp zone depends on the pixel's place in the whole picture: the
+// window never wraps. The sharp pixel's share is (t^2 / (rho^2 + t^2))^2,
+// rho the distance from the centre in units of the shorter side.
+__kernel void MP_calcPixelFocus(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(3, 4)
+    const MP_SmoothWindow window = MP_smoothWindowOf(params, 0.25f, true);
+    const MP_NeighbourhoodSums sums =
+        MP_smoothSums(sizex, sizey, source, params, &window, px.x, px.Y, MP_centreLuminance(params, c), -1.0f);
+    float e[3];
+    if (!(sums.weight > 0.0f)) {
+        for (int i = 0; i < 3; ++i)
+            e[i] = c[i];
+    } else {
+        float mean[3];
+        MP_smoothMean(&sums, c, mean);
+        const float value = 1.99f * pow(1.0f - MP_getSliderValue(params, 1), 0.33f);
+        const int width = params->width;
+        const int height = params->height;
+        const float shorter = (float)max(min(width, height), 1);
+        const float t = 2.0f - fabs(value);
+        const float ox = ((float)px.x * (1.0f / (float)width) - params->p[2][0]) * ((float)width / shorter);
+        const float oy = ((float)px.Y * (1.0f / (float)height) - params->p[2][1]) * ((float)height / shorter);
+        const float q = t / sqrt(ox * ox + oy * oy + t * t);
+        const float q2 = q * q;
+        const float f = q2 * q2;
+        for (int i = 0; i < 3; ++i)
+            e[i] = c[i] * f + mean[i] * (1.0f - f);
+    }
+    MP_POINT_END(MP_writeChannel)
+}
+
+// The contrast curve x^(1 + 4x) at table index i, and at the clamped table
+// index of v.
+inline float MP_contrastCurveAt(int i)
+{
+    const float x = (float)i * MP_INV65535;
+    return pow(x, 1.0f + 4.0f * x);
+}
+
+inline float MP_contrastCurve(float v)
+{
+    return MP_contrastCurveAt(MP_clampTableIndex(v));
+}
+
+__kernel void MP_calcPixelColorContrast(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(3, 4)
+    const MP_SmoothWindow window = MP_smoothWindowOf(params, 0.01f, false);
+    const float lum = MP_lumOf(params, c[0], c[1], c[2]);
+    const int lc = MP_luminanceValue(lum);
+    const MP_NeighbourhoodSums sums = MP_smoothSums(sizex, sizey, source, params, &window, px.x, px.Y, lc, -1.0f);
+    float mean[3];
+    MP_smoothMean(&sums, c, mean);
+    const float strength = (MP_getSliderValue(params, 1) - 0.25f) * 8.0f;
+    const float share = strength / 7.0f;
+    const float mask = MP_splineEntry(MP_clampIndex(lc), params);
+    float e[3];
+    for (int i = 0; i < 3; ++i) {
+        const float d = c[i] - mean[i];
+        const float base = share * mean[i] + (1.0f - share) * lum;
+        const float u = d >= 0.0f ? base + strength * MP_contrastCurve(65535.0f * d)
+                                  : base - strength * MP_contrastCurve(-65535.0f * d);
+        const float changed = MP_limitLayerChannel(u * c[i] * (1.0f / (lum + 0.001f)));
+        e[i] = c[i] * (1.0f - mask) + changed * mask;
+    }
+    MP_POINT_END(MP_writeChannel)
+}
+
+// ---------------------------------------------------------------------------
+// Local contrast: "lokaler Kontrast", "lokale Konturen", "Schleier"
+// ---------------------------------------------------------------------------
+
+// The similarity-weighted means of the local operators around (x, y), each
+// sample weighed by its Gaussian weight and 1 / (d + 0.010000001), d the
+// distance of its 14-bit luminance from li: the luminance (colour false) or
+// the colour; false when the walk finds no sample.
+inline bool MP_localMean(const uint sizex, const uint sizey, __global const ushort *source,
+                         STRUCTTYPE const Params *params, int x, int y, int li, bool colour, float *mean)
+{
+    const MP_SmoothWindow window = MP_smoothWindowOf(params, 0.010000001f, false);
+    float sumWeight = 0.0f;
+    float sumValue = 0.0f;
+    float sum[3] = {0.0f, 0.0f, 0.0f};
+    MP_WALK_NEIGHBOURHOOD(x, y, window.radius, window.loopstep, window.panorama, {
+        const int v = MP_luminance14(q, params);
+        const float w = MP_gaussWeight(kx, ky, window.scale)
+                        * (1.0f / ((float)MP_clampIndex(abs(li - v)) * MP_INV65535 + window.range));
+        if (colour) {
+            sum[0] += (float)q[0] * w;
+            sum[1] += (float)q[1] * w;
+            sum[2] += (float)q[2] * w;
+        } else {
+            sumValue += (float)v * w;
+        }
+        sumWeight += w;
+    })
+    if (!(sumWeight > 0.0f))
+        return false;
+    if (colour) {
+        for (int i = 0; i < 3; ++i)
+            mean[i] = sum[i] * MP_INV65535 / sumWeight;
+    } else {
+        mean[0] = sumValue * MP_INV65535 / sumWeight;
+    }
+    return true;
+}
+
+#define MP_LOCAL_CONTRAST 0
+#define MP_LOCAL_CONTOUR 1
+
+// The plane operators: the pixel's luminance and its similarity-weighted
+// mean give the changed colour, mixed in by the mask curve; a pixel without
+// samples keeps its colour.
+inline void MP_localPlanePixel(int op, const uint sizex, const uint sizey, __global const ushort *source,
+                               __global ushort *dest, STRUCTTYPE const Params *params)
+{
+    MP_POINT_BEGIN(3, 4)
+    const float lum = MP_lumOf(params, c[0], c[1], c[2]);
+    const int li = MP_clampIndex(MP_luminanceValue(lum));
+    float mean;
+    float e[3] = {c[0], c[1], c[2]};
+    if (MP_localMean(sizex, sizey, source, params, px.x, px.Y, li, false, &mean)) {
+        float changed[3];
+        if (op == MP_LOCAL_CONTRAST) {
+            // The luminance moves away from (strength below 0: towards) its
+            // mean by the push curve x^(1 + 4x) of the difference.
+            const float strength = (MP_getSliderValue(params, 1) - 0.25f) * 5.0f;
+            const float dl = lum - mean;
+            const float moved = dl < 0.0f ? lum - strength * MP_contrastCurveAt(MP_wrapTableIndex(-dl * 65535.0f))
+                                          : lum + strength * MP_contrastCurveAt(MP_wrapTableIndex(dl * 65535.0f));
+            const float f = moved / (lum + 0.001f);
+            for (int i = 0; i < 3; ++i)
+                changed[i] = MP_limitLayerChannel(c[i] * f);
+        } else {
+            // Each channel brightened by t c^2, t growing with the distance of
+            // the luminance from its mean.
+            const float t = 20.0f * ((MP_getSliderValue(params, 1) - 0.5f) * 3.0f) * fabs(lum - mean);
+            for (int i = 0; i < 3; ++i)
+                changed[i] = MP_limitLayerChannel(c[i] + t * (c[i] * c[i]));
+        }
+        MP_maskMix(c, changed, MP_splineEntry(li, params), e);
+    }
+    MP_POINT_END(MP_writeChannel)
+}
+
+__kernel void MP_calcPixelLocalContrast(MP_KERNEL_ARGS)
+{
+    MP_localPlanePixel(MP_LOCAL_CONTRAST, sizex, sizey, source, dest, params);
+}
+
+__kernel void MP_calcPixelLocalContour(MP_KERNEL_ARGS)
+{
+    MP_localPlanePixel(MP_LOCAL_CONTOUR, sizex, sizey, source, dest, params);
+}
+
+// Each channel pushed away from the neighbourhood's mean colour by the
+// difference raised to 1 - s/2.
+__kernel void MP_calcPixelVeilingGlare(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(3, 4)
+    const float lum = MP_lumOf(params, c[0], c[1], c[2]);
+    const int li = MP_clampIndex(MP_luminanceValue(lum));
+    float mean[3];
+    float e[3] = {c[0], c[1], c[2]};
+    if (MP_localMean(sizex, sizey, source, params, px.x, px.Y, li, true, mean)) {
+        const float strength = MP_getSliderValue(params, 1);
+        const float exponent = 1.0f - 0.5f * strength;
+        float changed[3];
+        for (int i = 0; i < 3; ++i) {
+            const float pushed = mean[i] > c[i] ? c[i] - MP_tablePow((mean[i] - c[i]), exponent)
+                                                : c[i] + MP_tablePow((c[i] - mean[i]), exponent);
+            changed[i] = MP_limitLayerChannel(strength * pushed + (1.0f - strength) * c[i]);
+        }
+        MP_maskMix(c, changed, MP_splineEntry(li & 0xFFFF, params), e);
+    }
+    MP_POINT_END(MP_writeChannel)
+}
+
+// ---------------------------------------------------------------------------
 // The patch-similarity (HD) filter: "HD Rauschfilter", "HD Luminanz
-// Rauschfilter", "HD Schärfen", "HD Luminanz Schärfen"
+// Rauschfilter", "HD SchÃ¤rfen", "HD Luminanz SchÃ¤rfen"
 // ---------------------------------------------------------------------------
 
 #define MP_HD_DENOISE 0
@@ -2414,6 +3232,41 @@ __kernel void MP_calcPixelHDLumSharpen(MP_KERNEL_ARGS)
     MP_hdPixel(true, MP_HD_LUM_SHARPEN, sizex, sizey, source, dest, params);
 }
 
+// ---------------------------------------------------------------------------
+// What the HDR weighting and the focus-stacking kernels share
+// ---------------------------------------------------------------------------
+
+// The float luminance (R/65535) lumr + (G/65535) lumg + (B/65535) lumb.
+inline float MP_hdrLuminance(__global const ushort *px, STRUCTTYPE const Params *params)
+{
+    return (float)px[0] * MP_INV65535 * params->lumr + (float)px[1] * MP_INV65535 * params->lumg
+           + (float)px[2] * MP_INV65535 * params->lumb;
+}
+
+// The radius of a weight kernel, a multiple of its loop step, and the scale
+// of its spatial weights (1 / r^2).
+typedef struct
+{
+    int radius;
+    int loopstep;
+    float scale;
+} MP_WeightRadius;
+
+inline MP_WeightRadius MP_calcHDRWeightRadius(STRUCTTYPE const Params *params)
+{
+    MP_WeightRadius r;
+    const int raw = MP_calcRawKernelRadius(MP_MAX_HDR_KERNELSIZE, params);
+    r.loopstep = MP_calcLoopstep(params->loopstep, raw, params);
+    r.radius = raw - raw % r.loopstep;
+    if (r.radius < 1) {
+        r.radius = 1;
+        r.scale = 1.0f;
+    } else {
+        r.scale = 1.0f / (float)(r.radius * r.radius);
+    }
+    return r;
+}
+
 // ===========================================================================
 // HDR weighting kernels: one 16-bit weight per pixel
 // ===========================================================================
@@ -2457,37 +3310,6 @@ inline float MP_clamp01(float v)
 inline int MP_powIndex(float f, float exponent)
 {
     return MP_clampTableIndex(pow(f, exponent) * 65535.0f);
-}
-
-// The float luminance (R/65535) lumr + (G/65535) lumg + (B/65535) lumb.
-inline float MP_hdrLuminance(__global const ushort *px, STRUCTTYPE const Params *params)
-{
-    return (float)px[0] * MP_INV65535 * params->lumr + (float)px[1] * MP_INV65535 * params->lumg
-           + (float)px[2] * MP_INV65535 * params->lumb;
-}
-
-// The radius of a weight kernel, a multiple of its loop step, and the scale
-// of its spatial weights (1 / r^2).
-typedef struct
-{
-    int radius;
-    int loopstep;
-    float scale;
-} MP_WeightRadius;
-
-inline MP_WeightRadius MP_calcHDRWeightRadius(STRUCTTYPE const Params *params)
-{
-    MP_WeightRadius r;
-    const int raw = MP_calcRawKernelRadius(MP_MAX_HDR_KERNELSIZE, params);
-    r.loopstep = MP_calcLoopstep(params->loopstep, raw, params);
-    r.radius = raw - raw % r.loopstep;
-    if (r.radius < 1) {
-        r.radius = 1;
-        r.scale = 1.0f;
-    } else {
-        r.scale = 1.0f / (float)(r.radius * r.radius);
-    }
-    return r;
 }
 
 // The spatial weight of (dy, dx): e^(-i/65535), i = (dx^2 + dy^2) scale
@@ -2762,6 +3584,661 @@ __kernel void MP_calcPixelFastHDRrgrbgb(MP_KERNEL_ARGS)
     const float f = (float)MP_clampIndex((int)min(mix, (long)65535)) * MP_INV65535;
     const float v = (1.0f - fabs(shape.dayNight - (float)c * MP_INV65535)) * pow(f, shape.edge) * shape.gain;
     dest[px.index] = MP_encodeWeight(v);
+}
+
+#endif
+
+// ===========================================================================
+// Focus-stacking kernels: the local sharpness as a 16-bit weight per pixel
+// ===========================================================================
+
+#ifdef CL_COMPILE_ALG_FOCUS
+
+// The rows of a focus member's footprint around picture pixel (x, y): rows
+// max(-r, -y)..min(r, h - 1 - y), in each the columns max(-l, -x)..min(l,
+// w - 1 - x) with l from the record's table, every pixel. Every row calls
+// ROW with first_ (its first column), n_ (its pixel count) and the picture
+// row y_.
+#define MP_WALK_FOOTPRINT_ROWS(r, x, y, ROW)                                                            \
+    {                                                                                                    \
+        const int r_ = clamp((r), 0, MP_MAX_KERNEL_HEIGHT);                                              \
+        const int ylast_ = min(r_, params->height - 1 - (y));                                            \
+        for (int dy_ = max(-r_, -(y)); dy_ <= ylast_; ++dy_) {                                           \
+            const int l_ = clamp((int)params->lx[MP_MAX_KERNEL_HEIGHT + dy_], 0, MP_MAX_KERNEL_HEIGHT);   \
+            const int first_ = (x) + max(-l_, -(x));                                                     \
+            const int n_ = (x) + min(l_, params->width - 1 - (x)) - first_ + 1;                          \
+            const int y_ = (y) + dy_;                                                                    \
+            ROW                                                                                          \
+        }                                                                                                \
+    }
+
+// The threshold of a member: the base divided by the megapixel count raised
+// to exponent (above one megapixel only), then scaled by the sharpness.
+inline float MP_focusThreshold(int width, int height, float base, float exponent, float sharpness)
+{
+    const float megapixels = (float)((long)width * height) / 1000000.0f;
+    if (megapixels > 1.0f)
+        base = base / pow(megapixels, exponent);
+    if (sharpness > 0.75f)
+        return base * ((0.75f - sharpness) * 1.8f + 1.0f);
+    return base * ((0.75f - sharpness) * 3.5f + 1.0f);
+}
+
+// Radius, gain and threshold of a member (always of the whole picture).
+typedef struct
+{
+    int radius;
+    float gain;
+    float threshold;
+} MP_FocusRun;
+
+inline MP_FocusRun MP_focusRunOf(STRUCTTYPE const Params *params, float base, float exponent)
+{
+    MP_FocusRun run;
+    run.radius = MP_calcHDRWeightRadius(params).radius;
+    run.gain = pow(2.0f * MP_getSliderValue(params, 2), 3.0f);
+    run.threshold = MP_focusThreshold(params->width, params->height, base * MP_getSliderValue(params, 3), exponent,
+                                      MP_getSliderValue(params, 0));
+    return run;
+}
+
+inline ushort MP_focusWeight(const MP_FocusRun *run, float v)
+{
+    return MP_encodeWeight(v * run->gain - run->threshold);
+}
+
+// The pixel (x, y) of the picture, its neighbours clamped to the picture.
+#define MP_FOCUS_PIXEL(x, y) (source + 3 * MP_bufferIndex(sizex, sizey, params, (x), (y)))
+
+inline int MP_focusLum14(const uint sizex, const uint sizey, __global const ushort *source,
+                         STRUCTTYPE const Params *params, int x, int y)
+{
+    return MP_luminance14(MP_FOCUS_PIXEL(x, y), params);
+}
+
+// The sharpness measures of the four gradient members at picture pixel (x, y).
+#define MP_FOCUS_RGB 0
+#define MP_FOCUS_VAR 1
+#define MP_FOCUS_MSE 2
+#define MP_FOCUS_MCE 3
+
+inline float MP_focusEnergy(int member, const uint sizex, const uint sizey, __global const ushort *source,
+                            STRUCTTYPE const Params *params, int x, int y)
+{
+    const int w = params->width;
+    const int h = params->height;
+    const int up = max(y - 1, 0);
+    const int down = min(y + 1, h - 1);
+    const int left = max(x - 1, 0);
+    const int right = min(x + 1, w - 1);
+    const int nx[4] = {x, x, left, right};
+    const int ny[4] = {up, down, y, y};
+    __global const ushort *c = MP_FOCUS_PIXEL(x, y);
+    if (member == MP_FOCUS_RGB) {
+        // Mean absolute channel step to the four edge neighbours, in integers.
+        int sum = 0;
+        for (int k = 0; k < 4; ++k) {
+            __global const ushort *q = MP_FOCUS_PIXEL(nx[k], ny[k]);
+            sum += abs((int)q[0] - (int)c[0]) + abs((int)q[1] - (int)c[1]) + abs((int)q[2] - (int)c[2]);
+        }
+        return (float)(sum / 12);
+    }
+    if (member == MP_FOCUS_VAR) {
+        // Mean deviation of the five luminances from their mean, in integers.
+        int l[5];
+        l[0] = MP_luminance14(c, params);
+        for (int k = 0; k < 4; ++k)
+            l[k + 1] = MP_focusLum14(sizex, sizey, source, params, nx[k], ny[k]);
+        const int mean = (l[0] + l[1] + l[2] + l[3] + l[4]) / 5;
+        int deviation = 0;
+        for (int k = 0; k < 5; ++k)
+            deviation += abs(l[k] - mean);
+        return (float)(deviation / 5);
+    }
+    if (member == MP_FOCUS_MSE) {
+        // Sum of the squared channel steps to the four edge neighbours.
+        float sum = 0.0f;
+        for (int k = 0; k < 4; ++k) {
+            __global const ushort *q = MP_FOCUS_PIXEL(nx[k], ny[k]);
+            for (int ch = 0; ch < 3; ++ch) {
+                const float d = (float)q[ch] - (float)c[ch];
+                sum += d * d;
+            }
+        }
+        return sum;
+    }
+    // Root of the weighted mean cubic contrast of the channel sums to the
+    // eight neighbours, the edge neighbours counting twice.
+    const float centre = (float)c[0] + (float)c[1] + (float)c[2];
+    const int ex[8] = {x, x, left, right, left, right, left, right};
+    const int ey[8] = {up, down, y, y, up, up, down, down};
+    float sum = 0.0f;
+    for (int k = 0; k < 8; ++k) {
+        __global const ushort *q = MP_FOCUS_PIXEL(ex[k], ey[k]);
+        const float sigma = (float)q[0] + (float)q[1] + (float)q[2];
+        const float d = fabs(sigma - centre) * MP_INV65535 * 0.33333f;
+        sum += (k < 4 ? 2.0f : 1.0f) * d * d * d;
+    }
+    return sqrt(sum / 12.0f);
+}
+
+// The energy summed over the footprint of (x, y) as the CPU sums its plane:
+// four values at a time (each group added left to right) while four or
+// more of the row remain, then one at a time.
+inline float MP_focusFootprintSum(int member, const uint sizex, const uint sizey, __global const ushort *source,
+                                  STRUCTTYPE const Params *params, int radius, int x, int y, int *count)
+{
+    float sum = 0.0f;
+    int n = 0;
+    MP_WALK_FOOTPRINT_ROWS(radius, x, y, {
+        int i = first_;
+        int rest = n_;
+        for (; rest >= 4; rest -= 4, i += 4)
+            sum += MP_focusEnergy(member, sizex, sizey, source, params, i, y_)
+                   + MP_focusEnergy(member, sizex, sizey, source, params, i + 1, y_)
+                   + MP_focusEnergy(member, sizex, sizey, source, params, i + 2, y_)
+                   + MP_focusEnergy(member, sizex, sizey, source, params, i + 3, y_);
+        for (; rest > 0; --rest, ++i)
+            sum += MP_focusEnergy(member, sizex, sizey, source, params, i, y_);
+        n += n_;
+    })
+    *count = n;
+    return sum;
+}
+
+inline float MP_focusInverseLuminance(__global const ushort *q, STRUCTTYPE const Params *params)
+{
+    return 1.0f / (MP_hdrLuminance(q, params) + 0.001f);
+}
+
+// The members that sum an energy plane.
+inline void MP_focusEnergyPixel(int member, float base, float exponent, const uint sizex, const uint sizey,
+                                __global const ushort *source, __global ushort *dest,
+                                STRUCTTYPE const Params *params)
+{
+    const MP_Pixel px = MP_pixelOf(sizex, params);
+    const MP_FocusRun run = MP_focusRunOf(params, base, exponent);
+    int count = 0;
+    const float sum = MP_focusFootprintSum(member, sizex, sizey, source, params, run.radius, px.x, px.Y, &count);
+    __global const ushort *own = source + 3 * px.index;
+    float v;
+    if (member == MP_FOCUS_RGB)
+        v = MP_focusInverseLuminance(own, params) * 0.3333f * (12.0f * sum) * MP_INV65535 / (4.0f * (float)count);
+    else if (member == MP_FOCUS_VAR)
+        v = MP_focusInverseLuminance(own, params) * (5.0f * sum) * MP_INV65535 / (5.0f * (float)count);
+    else if (member == MP_FOCUS_MSE)
+        v = sqrt(sum * MP_INV65535 * MP_INV65535) / (float)count;
+    else
+        v = sum / (float)count;
+    dest[px.index] = MP_focusWeight(&run, v);
+}
+
+// --- lin: distance of the luminance from the footprint mean ---------------
+
+__kernel void MP_calcPixelHDRfocusstacklin(MP_KERNEL_ARGS)
+{
+    const MP_Pixel px = MP_pixelOf(sizex, params);
+    const MP_FocusRun run = MP_focusRunOf(params, 0.13f, 0.0f);
+    const long centre = MP_luminance14(source + 3 * px.index, params);
+    long sum = 0;
+    int count = 0;
+    MP_WALK_FOOTPRINT_ROWS(run.radius, px.x, px.Y, {
+        for (int k = 0; k < n_; ++k)
+            sum += MP_focusLum14(sizex, sizey, source, params, first_ + k, y_);
+        count += n_;
+    })
+    const long distance = centre * count - sum;
+    const float v = (float)(distance < 0 ? -distance : distance) * (MP_INV65535 / (float)count);
+    dest[px.index] = MP_focusWeight(&run, v);
+}
+
+// --- lum: mean luminance distance between the pixel and its footprint -----
+
+__kernel void MP_calcPixelHDRfocusstacklum(MP_KERNEL_ARGS)
+{
+    const MP_Pixel px = MP_pixelOf(sizex, params);
+    const MP_FocusRun run = MP_focusRunOf(params, 0.29f, 0.01f);
+    const int centre = MP_luminance14(source + 3 * px.index, params);
+    float total = 0.0f;
+    int count = 0;
+    MP_WALK_FOOTPRINT_ROWS(run.radius, px.x, px.Y, {
+        long rowSum = 0;
+        for (int k = 0; k < n_; ++k)
+            rowSum += abs(centre - MP_focusLum14(sizex, sizey, source, params, first_ + k, y_));
+        total += (float)rowSum;
+        count += n_;
+    })
+    dest[px.index] = MP_focusWeight(&run, MP_INV65535 / (float)count * total);
+}
+
+__kernel void MP_calcPixelHDRfocusstackrgb(MP_KERNEL_ARGS)
+{
+    MP_focusEnergyPixel(MP_FOCUS_RGB, 0.32f, 0.05f, sizex, sizey, source, dest, params);
+}
+
+__kernel void MP_calcPixelHDRfocusstackvar(MP_KERNEL_ARGS)
+{
+    MP_focusEnergyPixel(MP_FOCUS_VAR, 0.2f, 0.05f, sizex, sizey, source, dest, params);
+}
+
+__kernel void MP_calcPixelHDRfocusstackmse(MP_KERNEL_ARGS)
+{
+    MP_focusEnergyPixel(MP_FOCUS_MSE, 0.05f, 0.45f, sizex, sizey, source, dest, params);
+}
+
+__kernel void MP_calcPixelHDRfocusstackmce(MP_KERNEL_ARGS)
+{
+    MP_focusEnergyPixel(MP_FOCUS_MCE, 0.006f, 0.11f, sizex, sizey, source, dest, params);
+}
+
+#endif
+
+// ===========================================================================
+// Tone-mapping kernels: each pixel against a bilateral statistic of its
+// neighbourhood, then light compression, detail stage, mask curve, layer and
+// masks
+// ===========================================================================
+
+#ifdef CL_COMPILE_ALG_TONEMAPPING
+
+// The slider rows of every tone mapper.
+#define MP_TM_ROW_RADIUS 0
+#define MP_TM_ROW_STRENGTH 1
+#define MP_TM_ROW_LIGHTCOMPRESSION 2
+#define MP_TM_ROW_MACRO 3
+#define MP_TM_ROW_MICRO 4
+#define MP_TM_CURVE_ROW 5
+#define MP_TM_LAYER_ROW 6
+#define MP_TM_GEOMETRY_ROW 7
+
+// ---------------------------------------------------------------------------
+// The tone-compression functions
+// ---------------------------------------------------------------------------
+
+// Light compression of bright pixels: pixels with lum0 above 1 - v move
+// linearly towards ch^q as lum0 approaches 1, q = c 0.999 + 1 + 0.001 taken
+// at the channel's table index.
+inline void MP_calcTMtonecompression(const float *c0, float lum0, float lightcompression, float *out)
+{
+    const float v = lightcompression * 0.99f + 0.01f;
+    const float d = lum0 - (1.0f - v);
+    const float q = lightcompression * 0.999f + 1.0f + 0.001f;
+    const float u = d / v;
+    const float rest = 1.0f - u;
+    for (int i = 0; i < 3; ++i)
+        out[i] = d > 0.0f ? u * pow((float)MP_tableIndex(c0[i]) * MP_INV65535, q) + rest * c0[i] : c0[i];
+}
+
+// The luminance of ce limited to 0..1 (NaN gives 0).
+inline float MP_calcTMlumClamped(const float *ce, STRUCTTYPE const Params *params)
+{
+    float lume = ce[0] * params->lumr + ce[1] * params->lumg + ce[2] * params->lumb;
+    lume = lume > 0.0f ? lume : 0.0f;
+    return lume < 1.0f ? lume : 1.0f;
+}
+
+// Bright results pulled towards c0 by up to the share l: the k of the
+// damping.
+inline float MP_calcTMdampbrightness(const float *ce, STRUCTTYPE const Params *params, float l)
+{
+    return 1.0f - l * MP_calcTMlumClamped(ce, params);
+}
+
+// (e^3)^2 with e = (0.5 - lum0) 2: 1 at black and white, 0 at mid grey.
+inline float MP_calcTMdarkcompression(float lum0)
+{
+    const float e = (0.5f - lum0) * 2.0f;
+    const float e3 = e * e * e;
+    return e3 * e3;
+}
+
+// 1 / |c|, 0 for a colour of length 0 or not finite.
+inline float MP_calcTMinverseLength(const float *c)
+{
+    const float len = sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]);
+    return len > 0.0f && len < INFINITY ? 1.0f / len : 0.0f;
+}
+
+// Damping, macro and micro detail and the fall-back to c0 near black and
+// white in one pass.
+inline void MP_calcTMdampdetdark(const float *c0, float *ce, STRUCTTYPE const Params *params, float l,
+                                 float detailvalue, float detail, float microdetail, float lum0)
+{
+    const float k = MP_calcTMdampbrightness(ce, params, l);
+    const float n = MP_calcTMinverseLength(ce);
+    const float g = microdetail * (1.0f + MP_TM_MIKRO_MUL * n * detailvalue)
+                    + (1.0f - microdetail) * (1.0f + MP_TM_MAKRO_MUL * detailvalue);
+    const float e6 = MP_calcTMdarkcompression(lum0);
+    const float f = ((1.0f - detail) + detail * g) * (1.0f - e6);
+    const float a = (1.0f - k) * f + e6;
+    const float b = k * f;
+    for (int i = 0; i < 3; ++i)
+        ce[i] = c0[i] * a + ce[i] * b;
+}
+
+// ---------------------------------------------------------------------------
+// The neighbourhood sums
+// ---------------------------------------------------------------------------
+
+// Which sums a member needs, and its detail response.
+#define MP_TM_SUM_S 1  // sum of Ls w
+#define MP_TM_SUM_A 2  // sum of |d| w
+#define MP_TM_SUM_D 4  // sum of d w
+#define MP_TM_COLOUR 8 // the weighted colours (TMmeandiff), its detail response sqrt(i / 65535)
+
+// The sums in double, as the CPU keeps them.
+typedef struct
+{
+    double W;
+    double S;
+    double A;
+    double D;
+    double T;
+    double colour[3];
+} MP_TMSums;
+
+// The means of the sums, each rounded once to float.
+typedef struct
+{
+    float m; // weighted mean luminance
+    float a; // mean absolute difference
+    float g; // mean signed difference
+    float t; // detail value
+    float ca[3];
+} MP_TMMeans;
+
+// The radius, loop step and spatial weight scale of a tone mapper: Gaussian
+// exp(-d^2 / (2 r^2)) or the flat 1 / r^2 window.
+typedef struct
+{
+    int radius;
+    int loopstep;
+    float scale;
+} MP_TMWindow;
+
+inline MP_TMWindow MP_tmWindowOf(STRUCTTYPE const Params *params, bool gauss)
+{
+    MP_TMWindow w;
+    const int raw = MP_calcRawKernelRadius(MP_MAX_TM_KERNELSIZE, params);
+    w.loopstep = MP_calcLoopstep(params->loopstep, raw, params);
+    w.radius = raw - raw % w.loopstep;
+    if (w.radius < 1)
+        w.radius = 1;
+    w.scale = gauss ? 65535.0f / (float)(2 * w.radius * w.radius) : 1.0f / (float)(w.radius * w.radius);
+    return w;
+}
+
+// The sums of pixel (x, y) of 14-bit luminance L over its window, walked as
+// the CPU walks it: each sample weighed by its spatial weight and by
+// 1 / (|d| / 65535 + 0.001), d = L - Ls.
+inline MP_TMSums MP_tmSums(const uint sizex, const uint sizey, __global const ushort *source,
+                           STRUCTTYPE const Params *params, const MP_TMWindow *window, int x, int y, int L,
+                           int sums)
+{
+    MP_TMSums s;
+    s.W = 0.0;
+    s.S = 0.0;
+    s.A = 0.0;
+    s.D = 0.0;
+    s.T = 0.0;
+    s.colour[0] = 0.01;
+    s.colour[1] = 0.01;
+    s.colour[2] = 0.01;
+    MP_WALK_NEIGHBOURHOOD(x, y, window->radius, window->loopstep, params->panoramamode != 0, {
+        const int Ls = MP_luminance14(q, params);
+        const int d = L - Ls;
+        const int ad = min(d < 0 ? -d : d, 65535);
+        const float w = MP_gaussWeight(kx, ky, window->scale) * (1.0f / ((float)ad * MP_INV65535 + MP_EPSILON));
+        s.W += w;
+        if (sums & MP_TM_SUM_S)
+            s.S += (double)Ls * w;
+        if (sums & MP_TM_SUM_A)
+            s.A += (double)ad * w;
+        if (sums & MP_TM_SUM_D)
+            s.D += (double)d * w;
+        const float detail = (sums & MP_TM_COLOUR) ? sqrt((float)ad / 65535.0f) : sqrt((float)ad * MP_INV65535);
+        s.T += (double)((d > 0 ? w : -w) * detail);
+        if (sums & MP_TM_COLOUR) {
+            s.colour[0] += (double)q[0] * w;
+            s.colour[1] += (double)q[1] * w;
+            s.colour[2] += (double)q[2] * w;
+        }
+    })
+    return s;
+}
+
+inline MP_TMMeans MP_tmMeansOf(const MP_TMSums *s)
+{
+    MP_TMMeans mn;
+    const double inv = 1.0 / s->W;
+    mn.m = (float)(s->S * inv) * MP_INV65535;
+    mn.a = (float)(s->A * inv) * MP_INV65535;
+    mn.g = (float)(s->D * inv) * MP_INV65535;
+    mn.t = (float)(s->T / s->W);
+    for (int i = 0; i < 3; ++i)
+        mn.ca[i] = (float)(s->colour[i] * inv) * MP_INV65535;
+    return mn;
+}
+
+// ---------------------------------------------------------------------------
+// The members' tone curves
+// ---------------------------------------------------------------------------
+
+#define MP_TM_FATTAL 0
+#define MP_TM_INTENSE 1
+#define MP_TM_CONSTGRADLUM 2
+#define MP_TM_GRADLUM 3
+#define MP_TM_LUMMEANGRAD 4
+#define MP_TM_MEANEXP 5
+#define MP_TM_MEANLIN 6
+#define MP_TM_MEANLOG 7
+#define MP_TM_SIGMOID 8
+#define MP_TM_MEANDIFF 9
+
+// log2(1 + i / 65535) as the engine's table holds it (0.001 where it is not
+// above 0).
+inline float MP_tmLog2Entry(int i)
+{
+    const float l = log(1.0f + (float)i / 65535.0f) / log(2.0f);
+    return l > 0.0f ? l : 0.001f;
+}
+
+inline float MP_tmLengthSquared(const float *c)
+{
+    return c[0] * c[0] + c[1] * c[1] + c[2] * c[2];
+}
+
+// The tone curve ce of member op from the light-compressed colour c0b.
+inline void MP_tmCurve(int op, float s, const float *c0b, float lum0, int L, const MP_TMSums *sums,
+                       const MP_TMMeans *mn, float *ce)
+{
+    switch (op) {
+    case MP_TM_FATTAL: {
+        const float k = mn->m > 0.0f ? (s / mn->m) * pow((1.0f / s) * mn->m, mn->a + 0.05f) : 0.0f;
+        for (int i = 0; i < 3; ++i)
+            ce[i] = c0b[i] * (k * s + (1.0f - s));
+        return;
+    }
+    case MP_TM_INTENSE: {
+        const float e = lum0 > 0.0f ? 1.5f * (0.4f * s + 0.1f) / lum0 : 0.0f;
+        const float p = fmax(0.001f, 1.0f - 0.25f * s - mn->t);
+        for (int i = 0; i < 3; ++i)
+            ce[i] = pow(e * c0b[i], p);
+        return;
+    }
+    case MP_TM_CONSTGRADLUM: {
+        const float P = sqrt(sqrt(mn->a));
+        const float Q = 0.75f * (1.0f - P) / (mn->m + 0.01f);
+        for (int i = 0; i < 3; ++i)
+            ce[i] = c0b[i] * (1.0f - s) + (c0b[i] * P + c0b[i] * Q) * s;
+        return;
+    }
+    case MP_TM_GRADLUM: {
+        const float u = 0.99f * s;
+        const float Q = 1.0f / (lum0 + 0.01f);
+        const float v = Q * mn->m * mn->a;
+        const float len = sqrt(MP_tmLengthSquared(c0b) + MP_EPSILON);
+        for (int i = 0; i < 3; ++i) {
+            const float ch = c0b[i];
+            ce[i] = (ch * (1.0f - u) + 0.75f * ch * Q * u) * (1.0f - v) + ch * v / len;
+        }
+        return;
+    }
+    case MP_TM_LUMMEANGRAD: {
+        const float e = 1.0f - 0.5f * s;
+        const float base = 1.0f / (mn->m + 0.01f);
+        const float H = mn->g >= 0.0f ? base + pow(mn->g, e) : base - pow(-mn->g, e);
+        for (int i = 0; i < 3; ++i)
+            ce[i] = c0b[i] * (1.0f - s) + c0b[i] * s * H;
+        return;
+    }
+    case MP_TM_MEANEXP: {
+        const float u = 0.999f * s;
+        const float k = mn->m > 0.0f ? pow((lum0 + u) * 0.5f / mn->m, 1.5f * u) : 1.0f;
+        for (int i = 0; i < 3; ++i)
+            ce[i] = c0b[i] * k;
+        return;
+    }
+    case MP_TM_MEANLIN: {
+        const float v = clamp(mn->m - mn->t, 0.0f, 1.0f);
+        const float len = sqrt(MP_tmLengthSquared(c0b) + MP_EPSILON);
+        const float k = s * (lum0 + 1.0f) / ((1.0f + v) * len) + (1.0f - s);
+        for (int i = 0; i < 3; ++i)
+            ce[i] = c0b[i] * k;
+        return;
+    }
+    case MP_TM_MEANLOG: {
+        const float u = 0.999f * s;
+        const float B = pow(MP_tmLog2Entry(MP_tableIndex(u)), u);
+        const float k = B * (1.0f / pow(MP_tmLog2Entry(MP_tableIndex(mn->m)), u));
+        for (int i = 0; i < 3; ++i)
+            ce[i] = c0b[i] * k;
+        return;
+    }
+    case MP_TM_SIGMOID: {
+        const float f = (float)(16.0 * sums->D / (65535.0 * sums->W));
+        const float q = exp(-4.0f * (2.0f * MP_tmLog2Entry(L & 0xFFFF) - 1.0f));
+        const float v = 1.0f / (q * exp(f) + 1.0f);
+        const float K = lum0 / v;
+        const float n = 1.0f / sqrt(MP_tmLengthSquared(c0b) + MP_EPSILON);
+        for (int i = 0; i < 3; ++i) {
+            const float l = c0b[i];
+            ce[i] = l * (1.0f - s) + (l + l * n) * s * 0.5f * K;
+        }
+        return;
+    }
+    default: {
+        const float len = sqrt(MP_tmLengthSquared(mn->ca) + MP_EPSILON);
+        const float lum = lum0 + 0.001f;
+        const float mean = mn->m + 0.001f;
+        for (int i = 0; i < 3; ++i)
+            ce[i] = c0b[i] * (1.0f - s) + mn->ca[i] * lum / mean * s / len;
+        return;
+    }
+    }
+}
+
+// One pixel of member op: masks, sums, tone curve, detail stage, mask
+// curve, layer and masks. A pixel whose window holds no sample keeps its
+// colour.
+inline void MP_tmPixel(int op, bool gauss, float damping, const uint sizex, const uint sizey,
+                       __global const ushort *source, __global ushort *dest, STRUCTTYPE const Params *params)
+{
+    const MP_Pixel px = MP_pixelOf(sizex, params);
+    __global const ushort *src = source + 3 * px.index;
+    __global ushort *dst = dest + 3 * px.index;
+    float c0[3];
+    MP_readPixel(src, c0);
+    float opacity = 1.0f;
+    if (MP_geometrySetCount(params, MP_TM_GEOMETRY_ROW) != 0) {
+        opacity = MP_calcGeometryMethodOpacity(px.x, px.Y, params->width, params->height, MP_TM_GEOMETRY_ROW,
+                                               params);
+        if (opacity <= 0.0f) {
+            MP_writePixel(dst, c0);
+            return;
+        }
+    }
+    const float lum0 = params->lumr * c0[0] + params->lumg * c0[1] + params->lumb * c0[2];
+    const int L = MP_luminanceValue(lum0);
+    const MP_TMWindow window = MP_tmWindowOf(params, gauss);
+    int sums = MP_TM_SUM_S | MP_TM_SUM_A | MP_TM_SUM_D;
+    if (op == MP_TM_MEANDIFF)
+        sums = MP_TM_SUM_S | MP_TM_COLOUR;
+    const MP_TMSums s = MP_tmSums(sizex, sizey, source, params, &window, px.x, px.Y, L, sums);
+    if (!(s.W > 0.0)) {
+        dst[0] = src[0];
+        dst[1] = src[1];
+        dst[2] = src[2];
+        return;
+    }
+    const MP_TMMeans mn = MP_tmMeansOf(&s);
+    const float strength = op == MP_TM_MEANDIFF ? MP_getSliderValue(params, MP_TM_ROW_STRENGTH) * 0.99f + 0.01f
+                                                : MP_getSliderValue(params, MP_TM_ROW_STRENGTH) + 0.001f;
+    float c0b[3];
+    MP_calcTMtonecompression(c0, lum0, MP_getSliderValue(params, MP_TM_ROW_LIGHTCOMPRESSION), c0b);
+    float ce[3];
+    MP_tmCurve(op, strength, c0b, lum0, L, &s, &mn, ce);
+    MP_calcTMdampdetdark(c0b, ce, params, damping, mn.t, MP_getSliderValue(params, MP_TM_ROW_MACRO),
+                         MP_getSliderValue(params, MP_TM_ROW_MICRO), lum0);
+    const float v = MP_splineEntry(L & 0xFFFF, params);
+    for (int i = 0; i < 3; ++i)
+        ce[i] = c0[i] * (1.0f - v) + ce[i] * v;
+    const MP_Layer layer = MP_getLayerSettings(params, MP_TM_LAYER_ROW);
+    float out[3];
+    MP_calcLayerMethodOpacity(layer.mode, c0, ce, layer.opacity, out);
+    if (opacity < 1.0f)
+        MP_calcGeometryMethodBlend(c0, out, opacity, out);
+    MP_writePixel(dst, out);
+}
+
+__kernel void MP_calcPixelTMfattal(MP_KERNEL_ARGS)
+{
+    MP_tmPixel(MP_TM_FATTAL, false, 0.9f, sizex, sizey, source, dest, params);
+}
+
+__kernel void MP_calcPixelTMintense(MP_KERNEL_ARGS)
+{
+    MP_tmPixel(MP_TM_INTENSE, false, 0.9f, sizex, sizey, source, dest, params);
+}
+
+__kernel void MP_calcPixelTMconstgradlum(MP_KERNEL_ARGS)
+{
+    MP_tmPixel(MP_TM_CONSTGRADLUM, false, 0.8f, sizex, sizey, source, dest, params);
+}
+
+__kernel void MP_calcPixelTMgradlum(MP_KERNEL_ARGS)
+{
+    MP_tmPixel(MP_TM_GRADLUM, false, 0.8f, sizex, sizey, source, dest, params);
+}
+
+__kernel void MP_calcPixelTMlummeangrad(MP_KERNEL_ARGS)
+{
+    MP_tmPixel(MP_TM_LUMMEANGRAD, false, 0.8f, sizex, sizey, source, dest, params);
+}
+
+__kernel void MP_calcPixelTMsigmoid(MP_KERNEL_ARGS)
+{
+    MP_tmPixel(MP_TM_SIGMOID, false, 0.8f, sizex, sizey, source, dest, params);
+}
+
+__kernel void MP_calcPixelTMmeanexp(MP_KERNEL_ARGS)
+{
+    MP_tmPixel(MP_TM_MEANEXP, true, 0.8f, sizex, sizey, source, dest, params);
+}
+
+__kernel void MP_calcPixelTMmeanlin(MP_KERNEL_ARGS)
+{
+    MP_tmPixel(MP_TM_MEANLIN, true, 0.8f, sizex, sizey, source, dest, params);
+}
+
+__kernel void MP_calcPixelTMmeanlog(MP_KERNEL_ARGS)
+{
+    MP_tmPixel(MP_TM_MEANLOG, true, 0.8f, sizex, sizey, source, dest, params);
+}
+
+__kernel void MP_calcPixelTMmeandiff(MP_KERNEL_ARGS)
+{
+    MP_tmPixel(MP_TM_MEANDIFF, true, 0.8f, sizex, sizey, source, dest, params);
 }
 
 #endif

@@ -24,13 +24,27 @@ struct STwinRows
     std::initializer_list<STwinCell> m_Cells;
     int m_iCurveRow = -1;
     int m_iOutBytes = 6; // 2: a weight map
-    // Behind CL_COMPILE_ALG_HDR.
-    bool m_bHdrGroup = false;
+    // The compile switch of the twin's group (CL_COMPILE_ALG_HDR, _FOCUS or
+    // _TONEMAPPING); null for a twin the program holds as the switches stand.
+    const char *m_pSwitch = nullptr;
 };
+
+constexpr const char *kHdr = "CL_COMPILE_ALG_HDR";
+constexpr const char *kFocus = "CL_COMPILE_ALG_FOCUS";
+constexpr const char *kToneMapping = "CL_COMPILE_ALG_TONEMAPPING";
+
+// The switches that leave groups of twins out of the program.
+inline const char *const kTwinSwitches[] = {kHdr, kFocus, kToneMapping};
 
 // The HDR weighting kernels' rows: radius, edge, exposure, day/night and the
 // merge's gamma.
 #define OPENCLTEST_WEIGHT_ROWS {{0, 0, 0.3f}, {1, 0, 0.3f}, {2, 0, 0.5f}, {3, 0, 0.4f}, {5, 0, 0.8f}}
+// The focus-stacking kernels' rows: radius, sharpness, exposure and the
+// threshold's scale.
+#define OPENCLTEST_FOCUS_ROWS {{0, 0, 0.1f}, {2, 0, 0.6f}, {3, 0, 0.2f}}
+// The tone mappers' rows: a small radius, strength, light compression, macro
+// and micro detail; the curve in row 5.
+#define OPENCLTEST_TM_ROWS {{0, 0, 0.02f}, {1, 0, 0.6f}, {2, 0, 0.5f}, {3, 0, 0.4f}, {4, 0, 0.3f}}
 
 inline const STwinRows kTwinRows[] = {
     {"MP_calcPixelReExposePicture", {{0, 0, 0.3f}, {1, 0, 0.7f}}},
@@ -77,20 +91,63 @@ inline const STwinRows kTwinRows[] = {
     {"MP_calcPixelDeNoiseLumHD", {{0, 0, 0.6f}, {1, 0, 0.445f}}, 2},
     {"MP_calcPixelHDSharpen", {{0, 0, 0.6f}, {1, 0, 0.3f}}, 2},
     {"MP_calcPixelHDLumSharpen", {{0, 0, 0.6f}, {1, 0, 0.3f}}, 2},
+    {"MP_calcPixelHueShift",
+     {{0, 0, 0.6f}, {1, 0, 0.4f}, {2, 0, 0.7f}, {3, 0, 0.3f}, {4, 0, 0.65f}, {5, 0, 0.45f}}},
+    {"MP_calcPixelHueExpose",
+     {{0, 0, 0.8f}, {1, 0, 0.3f}, {2, 0, 0.65f}, {3, 0, 0.2f}, {4, 0, 0.9f}, {5, 0, 0.4f}}},
+    {"MP_calcPixelColorMix", {{0, 0, 0.4f}, {1, 2, 0.8f}, {1, 3, 0.3f}, {1, 4, 0.1f}}},
+    {"MP_calcPixelImageSmooth", {{0, 0, 0.02f}, {1, 0, 0.5f}}, 2},
+    {"MP_calcPixelColorSmooth", {{0, 0, 0.02f}, {1, 0, 0.5f}, {2, 2, 0.8f}, {2, 3, 0.4f}, {2, 4, 0.2f}}},
+    {"MP_calcPixelChannelSmooth", {{0, 0, 0.02f}, {1, 0, 0.7f}, {2, 0, 0.4f}, {3, 0, 0.9f}}},
+    {"MP_calcPixelFocus", {{0, 0, 0.02f}, {1, 0, 0.6f}, {2, 0, 0.4f}, {2, 1, 0.55f}}},
+    {"MP_calcPixelColorContrast", {{0, 0, 0.02f}, {1, 0, 0.6f}}, 2},
+    {"MP_calcPixelSinCity", {{1, 2, 0.9f}, {1, 3, 0.2f}, {1, 4, 0.1f}}, 0},
+    {"MP_calcPixelInvSinCity", {{1, 2, 0.2f}, {1, 3, 0.7f}, {1, 4, 0.3f}}, 0},
+    {"MP_calcPixelPsycho", {{0, 0, 0.7f}, {1, 0, 0.6f}, {2, 0, 0.3f}}, 3},
+    {"MP_calcPixelDaytime", {{0, 0, 0.3f}}, 1},
+    {"MP_calcPixelMagnet", {{0, 0, 0.9f}, {1, 0, 0.8f}, {2, 0, 0.2f}, {3, 0, 0.4f}, {3, 1, 0.55f}}},
+    {"MP_calcPixelAddFrame", {{0, 0, 0.6f}, {1, 0, 0.45f}, {1, 1, 0.5f}}},
+    {"MP_calcPixelCenterLight", {{0, 0, 0.8f}, {1, 0, 0.3f}, {2, 0, 0.4f}, {3, 0, 0.45f}, {3, 1, 0.6f}}},
+    {"MP_calcPixelTiltColor",
+     {{0, 0, 0.6f}, {1, 0, 0.7f}, {2, 0, 0.2f}, {2, 1, 0.3f}, {2, 2, 0.8f}, {2, 3, 0.6f}, {3, 2, 0.9f},
+      {3, 3, 0.5f}, {3, 4, 0.1f}}},
+    {"MP_calcPixelChromaticMove", {{0, 0, 0.7f}, {1, 0, 0.9f}, {2, 0, 0.2f}, {3, 0, 0.6f}, {4, 0, 0.4f}, {4, 1, 0.6f}}},
+    {"MP_calcPixelDeNoiseMinMax", {{0, 0, 0.6f}}, 1},
+    {"MP_calcPixelLocalContrast", {{0, 0, 0.02f}, {1, 0, 0.6f}}, 2},
+    {"MP_calcPixelLocalContour", {{0, 0, 0.02f}, {1, 0, 0.8f}}, 2},
+    {"MP_calcPixelVeilingGlare", {{0, 0, 0.02f}, {1, 0, 0.6f}}, 2},
     {"MP_calcPixelHDRaverage", {{2, 0, 0.3f}}, -1, 2},
-    {"MP_calcPixelFastHDRentropy", {{2, 0, 0.5f}, {3, 0, 0.4f}, {5, 0, 0.8f}}, -1, 2, true},
-    {"MP_calcPixelFastHDRrgrbgb", {{1, 0, 0.3f}, {2, 0, 0.5f}, {3, 0, 0.4f}, {5, 0, 0.8f}}, -1, 2, true},
-    {"MP_calcPixelFastHDRdistance", {{1, 0, 0.3f}, {2, 0, 0.5f}, {3, 0, 0.4f}, {5, 0, 0.8f}}, -1, 2, true},
-    {"MP_calcPixelHDRlumentropy", OPENCLTEST_WEIGHT_ROWS, -1, 2, true},
-    {"MP_calcPixelHDRlumrgb", OPENCLTEST_WEIGHT_ROWS, -1, 2, true},
-    {"MP_calcPixelHDRlinear", OPENCLTEST_WEIGHT_ROWS, -1, 2, true},
-    {"MP_calcPixelHDRloglinear", OPENCLTEST_WEIGHT_ROWS, -1, 2, true},
-    {"MP_calcPixelHDRquadriclinear", OPENCLTEST_WEIGHT_ROWS, -1, 2, true},
-    {"MP_calcPixelHDRsatlig", OPENCLTEST_WEIGHT_ROWS, -1, 2, true},
-    {"MP_calcPixelFastHDRabsdist", {{2, 0, 0.5f}, {3, 0, 0.4f}, {5, 0, 0.8f}}, -1, 2, true},
+    {"MP_calcPixelFastHDRentropy", {{2, 0, 0.5f}, {3, 0, 0.4f}, {5, 0, 0.8f}}, -1, 2, kHdr},
+    {"MP_calcPixelFastHDRrgrbgb", {{1, 0, 0.3f}, {2, 0, 0.5f}, {3, 0, 0.4f}, {5, 0, 0.8f}}, -1, 2, kHdr},
+    {"MP_calcPixelFastHDRdistance", {{1, 0, 0.3f}, {2, 0, 0.5f}, {3, 0, 0.4f}, {5, 0, 0.8f}}, -1, 2, kHdr},
+    {"MP_calcPixelHDRlumentropy", OPENCLTEST_WEIGHT_ROWS, -1, 2, kHdr},
+    {"MP_calcPixelHDRlumrgb", OPENCLTEST_WEIGHT_ROWS, -1, 2, kHdr},
+    {"MP_calcPixelHDRlinear", OPENCLTEST_WEIGHT_ROWS, -1, 2, kHdr},
+    {"MP_calcPixelHDRloglinear", OPENCLTEST_WEIGHT_ROWS, -1, 2, kHdr},
+    {"MP_calcPixelHDRquadriclinear", OPENCLTEST_WEIGHT_ROWS, -1, 2, kHdr},
+    {"MP_calcPixelHDRsatlig", OPENCLTEST_WEIGHT_ROWS, -1, 2, kHdr},
+    {"MP_calcPixelFastHDRabsdist", {{2, 0, 0.5f}, {3, 0, 0.4f}, {5, 0, 0.8f}}, -1, 2, kHdr},
+    {"MP_calcPixelHDRfocusstacklin", OPENCLTEST_FOCUS_ROWS, -1, 2, kFocus},
+    {"MP_calcPixelHDRfocusstacklum", OPENCLTEST_FOCUS_ROWS, -1, 2, kFocus},
+    {"MP_calcPixelHDRfocusstackrgb", OPENCLTEST_FOCUS_ROWS, -1, 2, kFocus},
+    {"MP_calcPixelHDRfocusstackvar", OPENCLTEST_FOCUS_ROWS, -1, 2, kFocus},
+    {"MP_calcPixelHDRfocusstackmse", OPENCLTEST_FOCUS_ROWS, -1, 2, kFocus},
+    {"MP_calcPixelHDRfocusstackmce", OPENCLTEST_FOCUS_ROWS, -1, 2, kFocus},
+    {"MP_calcPixelTMmeandiff", OPENCLTEST_TM_ROWS, 5, 6, kToneMapping},
+    {"MP_calcPixelTMmeanlog", OPENCLTEST_TM_ROWS, 5, 6, kToneMapping},
+    {"MP_calcPixelTMmeanlin", OPENCLTEST_TM_ROWS, 5, 6, kToneMapping},
+    {"MP_calcPixelTMmeanexp", OPENCLTEST_TM_ROWS, 5, 6, kToneMapping},
+    {"MP_calcPixelTMfattal", OPENCLTEST_TM_ROWS, 5, 6, kToneMapping},
+    {"MP_calcPixelTMintense", OPENCLTEST_TM_ROWS, 5, 6, kToneMapping},
+    {"MP_calcPixelTMgradlum", OPENCLTEST_TM_ROWS, 5, 6, kToneMapping},
+    {"MP_calcPixelTMconstgradlum", OPENCLTEST_TM_ROWS, 5, 6, kToneMapping},
+    {"MP_calcPixelTMsigmoid", OPENCLTEST_TM_ROWS, 5, 6, kToneMapping},
+    {"MP_calcPixelTMlummeangrad", OPENCLTEST_TM_ROWS, 5, 6, kToneMapping},
 };
 
 #undef OPENCLTEST_WEIGHT_ROWS
+#undef OPENCLTEST_FOCUS_ROWS
+#undef OPENCLTEST_TM_ROWS
 
 // The twin's rows written into a record whose other fields are set.
 inline void fillTwinRows(const STwinRows &twin, MP_Params *params)

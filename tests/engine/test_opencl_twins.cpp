@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -167,6 +168,23 @@ const SLibraryTwin kLibraryTwins[] = {
     {"MP_calcPixelDeNoiseLumHD", kLibrary},
     {"MP_calcPixelHDSharpen", kLibrary},
     {"MP_calcPixelHDLumSharpen", kLibrary},
+    {"MP_calcPixelHueShift", kLibrary},
+    {"MP_calcPixelImageSmooth", kLibrary},
+    {"MP_calcPixelColorSmooth", kLibrary},
+    {"MP_calcPixelChannelSmooth", kLibrary},
+    {"MP_calcPixelFocus", kLibrary},
+    // The contrast curve's power is scaled by a strength of up to 6.
+    {"MP_calcPixelColorContrast", {2, 0.05}},
+    {"MP_calcPixelSinCity", kLibrary},
+    {"MP_calcPixelInvSinCity", kLibrary},
+    {"MP_calcPixelDaytime", kLibrary},
+    {"MP_calcPixelCenterLight", kLibrary},
+    {"MP_calcPixelChromaticMove", kLibrary},
+    {"MP_calcPixelDeNoiseMinMax", kLibrary},
+    // A push curve's power one place apart, scaled by the strength.
+    {"MP_calcPixelLocalContrast", {2, 0.05}},
+    {"MP_calcPixelLocalContour", kLibrary},
+    {"MP_calcPixelVeilingGlare", {2, 0.05}},
     {"MP_calcPixelFastHDRentropy", kLibrary},
     {"MP_calcPixelFastHDRrgrbgb", kLibrary},
     {"MP_calcPixelFastHDRdistance", kLibrary},
@@ -179,6 +197,24 @@ const SLibraryTwin kLibraryTwins[] = {
     {"MP_calcPixelHDRquadriclinear", {8, 0.05}},
     {"MP_calcPixelHDRsatlig", kLibrary},
     {"MP_calcPixelFastHDRabsdist", kLibrary},
+    // The gain is a power.
+    {"MP_calcPixelHDRfocusstacklin", kLibrary},
+    {"MP_calcPixelHDRfocusstacklum", kLibrary},
+    {"MP_calcPixelHDRfocusstackrgb", kLibrary},
+    {"MP_calcPixelHDRfocusstackvar", kLibrary},
+    {"MP_calcPixelHDRfocusstackmse", kLibrary},
+    {"MP_calcPixelHDRfocusstackmce", kLibrary},
+    // The spatial weights are exponentials, the light compression a power.
+    {"MP_calcPixelTMmeandiff", kLibrary},
+    {"MP_calcPixelTMmeanlog", kLibrary},
+    {"MP_calcPixelTMmeanlin", kLibrary},
+    {"MP_calcPixelTMmeanexp", kLibrary},
+    {"MP_calcPixelTMfattal", kLibrary},
+    {"MP_calcPixelTMintense", kLibrary},
+    {"MP_calcPixelTMgradlum", kLibrary},
+    {"MP_calcPixelTMconstgradlum", kLibrary},
+    {"MP_calcPixelTMsigmoid", kLibrary},
+    {"MP_calcPixelTMlummeangrad", kLibrary},
 };
 
 // A twin's tolerance with normal blend: identical bytes unless it calls a
@@ -197,13 +233,34 @@ STolerance masked(STolerance t)
     return {std::max(t.m_iMax, 1), std::max(t.m_fMean, 0.01)};
 }
 
+// The program built with one switch on: the twins of its group against
+// the CPU, the tone mappers also with a blend mode and masks.
+void checkSwitchedGroup(const char *switchName)
+{
+    QFile resource(QStringLiteral(":/kernels/MP_calc.cl"));
+    ASSERT_TRUE(resource.open(QIODevice::ReadOnly));
+    OpenCLManager::destroy();
+    OpenCLManager::setKernelSourceOverride(QByteArray("#define ") + switchName + "\n" + resource.readAll());
+    OpenCLManager *manager = OpenCLManager::getInstance();
+    ASSERT_EQ(manager->setMaxMemAllocSize(kDeviceMode), 0);
+    ASSERT_EQ(manager->init(kDeviceMode), 0);
+    for (const STwinRows &twin : kTwinRows) {
+        if (!twin.m_pSwitch || std::strcmp(twin.m_pSwitch, switchName) != 0)
+            continue;
+        checkTwin(twin, twinRecord(twin, false), "(normal blend)", toleranceOf(twin));
+        if (MP_kernelRow(twin.m_pKernel).layerRow >= 0)
+            checkTwin(twin, twinRecord(twin, true), "(hard light 70 % with masks)", masked(toleranceOf(twin)));
+    }
+    OpenCLManager::destroy();
+}
+
 } // namespace
 
 TEST_F(DeviceTest, EveryTwinMatchesItsCpuKernelWholeAndInStripes)
 {
     opencltest::DeviceWorkLock lock;
     for (const STwinRows &twin : kTwinRows) {
-        if (twin.m_bHdrGroup)
+        if (twin.m_pSwitch)
             continue;
         checkTwin(twin, twinRecord(twin, false), "(normal blend)", toleranceOf(twin));
         if (MP_kernelRow(twin.m_pKernel).layerRow >= 0)
@@ -212,7 +269,8 @@ TEST_F(DeviceTest, EveryTwinMatchesItsCpuKernelWholeAndInStripes)
     // The kernels whose edges wrap in panorama mode.
     MP_UI_SetPanoramaMode(1);
     for (const char *name : {"MP_calcPixelDeNoiseMedian", "MP_calcPixelDeNoiseAverage", "MP_calcPixelSharpen",
-                             "MP_calcPixelLocalWhitebalance"}) {
+                             "MP_calcPixelLocalWhitebalance", "MP_calcPixelImageSmooth", "MP_calcPixelColorContrast",
+                             "MP_calcPixelDeNoiseMinMax"}) {
         const STwinRows *twin = std::find_if(std::begin(kTwinRows), std::end(kTwinRows),
                                              [name](const STwinRows &t) { return std::string(t.m_pKernel) == name; });
         checkTwin(*twin, twinRecord(*twin, true), "(panorama)", masked(toleranceOf(*twin)));
@@ -223,15 +281,17 @@ TEST_F(DeviceTest, EveryTwinMatchesItsCpuKernelWholeAndInStripes)
 TEST_F(DeviceTest, TheHdrWeightingTwinsBuildWithTheirSwitch)
 {
     opencltest::DeviceWorkLock lock;
-    QFile resource(QStringLiteral(":/kernels/MP_calc.cl"));
-    ASSERT_TRUE(resource.open(QIODevice::ReadOnly));
-    OpenCLManager::destroy();
-    OpenCLManager::setKernelSourceOverride("#define CL_COMPILE_ALG_HDR\n" + resource.readAll());
-    OpenCLManager *manager = OpenCLManager::getInstance();
-    ASSERT_EQ(manager->setMaxMemAllocSize(kDeviceMode), 0);
-    ASSERT_EQ(manager->init(kDeviceMode), 0);
-    for (const STwinRows &twin : kTwinRows)
-        if (twin.m_bHdrGroup)
-            checkTwin(twin, twinRecord(twin, false), "", toleranceOf(twin));
-    OpenCLManager::destroy();
+    checkSwitchedGroup(opencltest::kHdr);
+}
+
+TEST_F(DeviceTest, TheFocusStackingTwinsBuildWithTheirSwitch)
+{
+    opencltest::DeviceWorkLock lock;
+    checkSwitchedGroup(opencltest::kFocus);
+}
+
+TEST_F(DeviceTest, TheToneMappingTwinsBuildWithTheirSwitch)
+{
+    opencltest::DeviceWorkLock lock;
+    checkSwitchedGroup(opencltest::kToneMapping);
 }
