@@ -10,9 +10,13 @@
 // intensity). The counters split each run into its parts, in milliseconds:
 // open (merge inside it), the first copy beside a parallel copy of the same
 // buffer, the chain and each kernel in it (from the execution manager's
-// timing lines), the save. The decode, the opening and the save also run
-// alone, and every factory preset's chain in preview mode on the preview of
-// a 24-megapixel picture (what a slider move or a tile click costs).
+// timing lines), the save; for the open, the copy, the chain and the save
+// also the CPU time of all threads (the ended decoder processes' included)
+// and the minor page faults, which compare on a loaded machine too. The
+// decode, the opening and the save also run alone, and every factory preset's
+// chain in preview mode on the preview of a 24-megapixel picture (what a
+// slider move or a tile click costs), with the CPU time and minor page faults
+// of its copy and of its chain.
 
 #include "bench_support.h"
 
@@ -281,15 +285,18 @@ void BM_PicturePath(benchmark::State &state, PictureMaker picture, ChainMaker ma
     std::vector<uint16_t> floorCopy(kPixels * 3, 1);
     double openMs = 0.0, copyMs = 0.0, floorMs = 0.0, chainMs = 0.0, saveMs = 0.0, mergeMs = 0.0;
     std::map<std::string, double> kernelMs;
+    StageUsage usage;
     for (auto _ : state) {
         CTimingLines lines;
         auto t = Clock::now();
+        usage.Start();
         CExposureSeries series(false);
         if (!openPicture(series, file)) {
             state.SkipWithError("not loaded");
             break;
         }
         openMs += msSince(t);
+        usage.End("open");
         mergeMs += lines.m_dMergeMs;
         lines.m_Kernels.clear();
         const QSize size(series.m_iWidth, series.m_iHeight);
@@ -297,19 +304,24 @@ void BM_PicturePath(benchmark::State &state, PictureMaker picture, ChainMaker ma
         parallelCopy(floorCopy.data(), series.m_pusBuffer, floorCopy.size());
         floorMs += msSince(t);
         t = Clock::now();
+        usage.Start();
         chain->SetAccordingExposureSeries(&series);
         CPostProcessing::InitBuffer(series.m_pusBuffer, size, size, false);
         copyMs += msSince(t);
+        usage.End("copy");
         t = Clock::now();
         chain->Process(unsigned(size.width()), unsigned(size.height()), false);
         chainMs += msSince(t);
+        usage.End("chain");
         for (const auto &kernel : lines.m_Kernels)
             kernelMs[kernel.first] += kernel.second;
         t = Clock::now();
+        usage.Start();
         if (!CResultWriter::SaveImageFile(result, CPostProcessing::GetBuffer(), 100, false, size.width(),
                                           size.height(), file, nullptr))
             state.SkipWithError("not saved");
         saveMs += msSince(t);
+        usage.End("save");
         chain->SetAccordingExposureSeries(nullptr);
     }
     const double n = state.iterations() > 0 ? double(state.iterations()) : 1.0;
@@ -321,6 +333,7 @@ void BM_PicturePath(benchmark::State &state, PictureMaker picture, ChainMaker ma
     for (const auto &kernel : kernelMs)
         state.counters["k " + kernel.first] = kernel.second / n;
     state.counters["save ms"] = saveMs / n;
+    usage.Report(state);
     MP_UI_SetShowExexcuteKernelOutput(1);
     state.SetItemsProcessed(state.iterations() * int64_t(kPixels));
     CPostProcessing::DeleteBuffer();
@@ -426,10 +439,14 @@ void BM_PreviewChain(benchmark::State &state)
     state.SetLabel(QFileInfo(chain.m_strSettingsPath).fileName().toStdString());
     const QSize size(series->m_iPreviewWidth, series->m_iPreviewHeight);
     std::map<std::string, double> kernelMs;
+    StageUsage usage;
     for (auto _ : state) {
         CTimingLines lines;
+        usage.Start();
         CPostProcessing::InitBuffer(series->m_pusPreviewBuffer, size, size, true);
+        usage.End("copy");
         chain.Process(unsigned(series->m_iWidth), unsigned(series->m_iHeight), true);
+        usage.End("chain");
         benchmark::DoNotOptimize(CPostProcessing::_s_pusPreviewBuffer);
         for (const auto &kernel : lines.m_Kernels)
             kernelMs[kernel.first] += kernel.second;
@@ -437,6 +454,7 @@ void BM_PreviewChain(benchmark::State &state)
     const double n = state.iterations() > 0 ? double(state.iterations()) : 1.0;
     for (const auto &kernel : kernelMs)
         state.counters["k " + kernel.first] = kernel.second / n;
+    usage.Report(state);
     state.counters["preview w"] = size.width();
     state.counters["preview h"] = size.height();
     chain.SetAccordingExposureSeries(nullptr);

@@ -1,7 +1,8 @@
 // The result file writer on a 24-megapixel picture against FreeImage_Save of
-// a bitmap already in the file's form: the 16-bit TIFF (conversion, write
-// through a temporary file), the JPEG of the save command and the OpenEXR (conversion to floats with the
-// HDR gamma on the task pool, then the encoder).
+// a bitmap already in the file's form, synced as the writer's file is: the
+// 16-bit TIFF (conversion, write through a temporary file), the JPEG of the
+// save command and the OpenEXR (conversion to floats with the HDR gamma on the
+// task pool, then the encoder).
 
 #include "bench_support.h"
 
@@ -13,6 +14,9 @@
 #include <QDir>
 #include <QFile>
 #include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -45,7 +49,20 @@ void BM_ResultWriter(benchmark::State &state, const char *name)
     QFile::remove(path);
 }
 
-// The bitmap as the writer hands it to FreeImage, saved straight to the file.
+// The file's bytes committed to the disk with one fdatasync, as the writer's
+// commit does.
+bool syncFile(const QByteArray &path)
+{
+    const int fd = ::open(path.constData(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fdatasync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
+// The bitmap as the writer hands it to FreeImage, saved straight to the file
+// and synced.
 void BM_ResultWriterFloor(benchmark::State &state, const char *name, FREE_IMAGE_FORMAT format, int flags)
 {
     startEngine(1.0f);
@@ -63,7 +80,7 @@ void BM_ResultWriterFloor(benchmark::State &state, const char *name, FREE_IMAGE_
     }
     const QByteArray path = QFile::encodeName(target(name));
     for (auto _ : state) {
-        if (!FreeImage_Save(format, bitmap, path.constData(), flags))
+        if (!FreeImage_Save(format, bitmap, path.constData(), flags) || !syncFile(path))
             state.SkipWithError("save failed");
     }
     FreeImage_Unload(bitmap);

@@ -15,6 +15,8 @@
 #include <QThread>
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <chrono>
 #include <cmath>
 #include <cstddef>
@@ -220,5 +222,58 @@ inline void runKernelAgainstCopy(benchmark::State &state, const char *kernel, co
     state.counters["copy ms"] = state.iterations() > 0 ? 1000.0 * copySeconds / (double)state.iterations() : 0.0;
     state.SetItemsProcessed(state.iterations() * (int64_t)kPixels);
 }
+
+// What a stage costs a loaded machine as much as an idle one: the CPU time of
+// every thread of the process and of its ended children (the decoder
+// process), and the minor page faults (first touches of fresh pages).
+struct Usage
+{
+    double m_dCpuMs = 0.0;
+    double m_dMinorFaults = 0.0;
+};
+
+inline Usage usageOf(int who)
+{
+    struct rusage u{};
+    getrusage(who, &u);
+    const auto ms = [](const timeval &t) { return double(t.tv_sec) * 1000.0 + double(t.tv_usec) / 1000.0; };
+    return {ms(u.ru_utime) + ms(u.ru_stime), double(u.ru_minflt)};
+}
+
+inline Usage usageNow()
+{
+    const Usage self = usageOf(RUSAGE_SELF);
+    const Usage children = usageOf(RUSAGE_CHILDREN);
+    return {self.m_dCpuMs + children.m_dCpuMs, self.m_dMinorFaults + children.m_dMinorFaults};
+}
+
+// Sums the usage of named stages over the iterations and reports each per
+// iteration as "<stage> cpu ms" and "<stage> minflt".
+class StageUsage
+{
+public:
+    void Start() { m_Start = usageNow(); }
+    // Adds what passed since Start (or the last End) to stage.
+    void End(const std::string &stage)
+    {
+        const Usage now = usageNow();
+        Usage &sum = m_Sums[stage];
+        sum.m_dCpuMs += now.m_dCpuMs - m_Start.m_dCpuMs;
+        sum.m_dMinorFaults += now.m_dMinorFaults - m_Start.m_dMinorFaults;
+        m_Start = now;
+    }
+    void Report(benchmark::State &state) const
+    {
+        const double n = state.iterations() > 0 ? double(state.iterations()) : 1.0;
+        for (const auto &stage : m_Sums) {
+            state.counters[stage.first + " cpu ms"] = stage.second.m_dCpuMs / n;
+            state.counters[stage.first + " minflt"] = stage.second.m_dMinorFaults / n;
+        }
+    }
+
+private:
+    Usage m_Start;
+    std::map<std::string, Usage> m_Sums;
+};
 
 } // namespace benchsupport

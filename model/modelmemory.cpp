@@ -10,6 +10,18 @@ namespace {
 
 CModelMemory::FailureSeam s_FailureSeam;
 
+// A request the system refuses gets the full-size blocks kept for the next
+// picture first.
+template <typename Alloc> void *allocateOrRelease(Alloc allocate)
+{
+    void *block = allocate();
+    if (!block) {
+        PL_ReleaseKeptBlocks();
+        block = allocate();
+    }
+    return block;
+}
+
 } // namespace
 
 size_t CModelMemory::PixelBytes(int width, int height, size_t bytesPerPixel)
@@ -23,7 +35,7 @@ void *CModelMemory::Allocate(size_t bytes)
 {
     if (bytes == 0 || (s_FailureSeam && s_FailureSeam(bytes)))
         return nullptr;
-    void *block = std::malloc(bytes);
+    void *block = allocateOrRelease([bytes] { return std::malloc(bytes); });
     PL_AdviseHugePages(block, bytes);
     return block;
 }
@@ -32,7 +44,7 @@ void *CModelMemory::AllocateZeroed(size_t bytes)
 {
     if (bytes == 0 || (s_FailureSeam && s_FailureSeam(bytes)))
         return nullptr;
-    void *block = std::calloc(1, bytes);
+    void *block = allocateOrRelease([bytes] { return std::calloc(1, bytes); });
     PL_AdviseHugePages(block, bytes);
     return block;
 }

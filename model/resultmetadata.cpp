@@ -5,6 +5,8 @@
 
 #include "model/tiffdirectory.h"
 
+#include "platform/filewrite.h"
+
 #include <QByteArrayList>
 
 #include <cstdint>
@@ -60,7 +62,74 @@ QByteArray iptcBlock(FIBITMAP *bitmap)
     return block;
 }
 
+// The bitmap's IPTC block padded to 32-bit words.
+QByteArray iptcWords(FIBITMAP *bitmap)
+{
+    QByteArray block = iptcBlock(bitmap);
+    while (block.size() % 4)
+        block.append('\0');
+    return block;
+}
+
+// size bytes of the file at position; empty when they are not all there.
+QByteArray readAt(CFileWriter &file, qint64 position, qsizetype size, bool &ok)
+{
+    QByteArray bytes(size, '\0');
+    if (!file.Seek(position)) {
+        ok = false;
+        return {};
+    }
+    const qint64 got = file.Read(bytes.data(), size);
+    ok = ok && got >= 0;
+    return got == size ? bytes : QByteArray();
+}
+
+constexpr qsizetype kTiffHeaderBytes = 8;
+constexpr qsizetype kTiffEntryBytes = 12;
+
+// The file's header and first directory, moved to follow the header at once,
+// so the directory can be read and mended in a few bytes; directoryAt is the
+// directory's place in the file. Empty for a file that is no TIFF.
+QByteArray headerAndDirectory(CFileWriter &file, qint64 &directoryAt, bool &ok)
+{
+    QByteArray bytes = readAt(file, 0, kTiffHeaderBytes, ok);
+    if (bytes.isEmpty() || (!bytes.startsWith("II") && !bytes.startsWith("MM")))
+        return {};
+    CTiffDirectory header(bytes, 0);
+    directoryAt = header.Read32(4);
+    header.Write32(4, uint32_t(kTiffHeaderBytes));
+    bytes.append(readAt(file, directoryAt, 2, ok));
+    if (bytes.size() < kTiffHeaderBytes + 2)
+        return {};
+    const qsizetype entries = header.Read16(kTiffHeaderBytes);
+    bytes.append(readAt(file, directoryAt + 2, entries * kTiffEntryBytes, ok));
+    return bytes;
+}
+
 } // namespace
+
+bool MendTiffIptc(CFileWriter &file, FIBITMAP *bitmap)
+{
+    bool ok = true;
+    qint64 directoryAt = 0;
+    QByteArray head = headerAndDirectory(file, directoryAt, ok);
+    CTiffDirectory directory(head, 0);
+    const qsizetype entry = directory.FindEntry(kTiffTagIptc);
+    if (entry < 0)
+        return ok;
+    const QByteArray block = iptcWords(bitmap);
+    if (file.Size() % 2 && !(file.Seek(file.Size()) && file.Write("", 1)))
+        return false;
+    if (file.Size() + block.size() > qint64(UINT32_MAX))
+        return true;
+    const auto offset = static_cast<uint32_t>(file.Size());
+    directory.Write16(entry + 2, kTiffTypeLong);
+    directory.Write32(entry + 4, static_cast<uint32_t>(block.size() / 4));
+    directory.Write32(entry + 8, offset);
+    return file.Seek(offset) && file.Write(block.constData(), block.size())
+           && file.Seek(directoryAt + entry - kTiffHeaderBytes)
+           && file.Write(head.constData() + entry, kTiffEntryBytes);
+}
 
 void MendTiffIptc(QByteArray &file, FIBITMAP *bitmap)
 {
@@ -68,9 +137,7 @@ void MendTiffIptc(QByteArray &file, FIBITMAP *bitmap)
     const qsizetype entry = directory.FindEntry(kTiffTagIptc);
     if (entry < 0)
         return;
-    QByteArray block = iptcBlock(bitmap);
-    while (block.size() % 4)
-        block.append('\0');
+    const QByteArray block = iptcWords(bitmap);
     if (file.size() % 2)
         file.append('\0');
     if (file.size() + block.size() > qsizetype(UINT32_MAX))

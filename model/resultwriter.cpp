@@ -16,6 +16,7 @@
 
 #include "platform/filewrite.h"
 #include "platform/log.h"
+#include "platform/memory.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -27,10 +28,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <limits>
 #include <memory>
-#include <new>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -44,6 +44,26 @@ constexpr int kBoxPasses = 4;
 // Caption over picture: 180/256 white, 76/256 picture.
 constexpr int kCaptionWeight = 180;
 constexpr int kPictureWeight = 76;
+
+// The category's progress through the save's steps: crop and caption,
+// the source's metadata, the fill of the bitmap, the encoding into the file
+// (as its bytes come) and the commit.
+constexpr float kCropEnd = 0.15f;
+constexpr int kCropSteps = 5;
+constexpr float kSourceEnd = 0.2f;
+constexpr float kFillEnd = 0.5f;
+constexpr float kEncodeEnd = 0.95f;
+constexpr int kEncodeReports = 20;
+
+void reportProgress(float progress)
+{
+    CProgressReport::AddMessage(kCategory, progress);
+}
+
+void reportCropStep(int done)
+{
+    reportProgress(kCropEnd * static_cast<float>(done) / kCropSteps);
+}
 
 // Texts held in tables. A literal text names its context where it is used
 // wherever lupdate would take another class for it.
@@ -106,11 +126,29 @@ uint16_t *pixelAt(uint16_t *buffer, int width, int x, int y)
     return buffer + (static_cast<int64_t>(y) * width + x) * 3;
 }
 
-// The caption rendered white on black into the mask: at most kMaxCaptionSide
-// a side, read back by nearest neighbour.
-void renderCaption(uint16_t *mask, int cw, int ch, const SCropData &crop, const ICaptionPainter *painter)
+// Widens the box by the text pixels u0..u1 of the crop's row v.
+void addTextRow(STextBox &box, int u0, int u1, int v, const SCropPixels &p)
+{
+    const int y = v + p.m_iTop;
+    if (box.bEmpty) {
+        box = STextBox{u0 + p.m_iLeft, u1 + p.m_iLeft, y, y, false};
+        return;
+    }
+    box.x0 = std::min(box.x0, u0 + p.m_iLeft);
+    box.x1 = std::max(box.x1, u1 + p.m_iLeft);
+    box.y1 = y;
+}
+
+// The caption rendered white on black into the mask (as large as the crop):
+// at most kMaxCaptionSide a side, read back by nearest neighbour. Gives the
+// smallest rectangle of the text pixels in picture coordinates, found as they
+// are marked, so the mask is never scanned for it.
+STextBox renderCaption(uint16_t *mask, const SCropPixels &p, const SCropData &crop, const ICaptionPainter *painter)
 {
     const double start = MP_UI_GetActualTime();
+    const int cw = p.Width();
+    const int ch = p.Height();
+    STextBox box{p.m_iRight, p.m_iLeft, p.m_iBottom, p.m_iTop, true};
     int w = cw;
     int h = ch;
     int factor = 1;
@@ -126,45 +164,30 @@ void renderCaption(uint16_t *mask, int cw, int ch, const SCropData &crop, const 
     if (!image.isNull()) {
         image.fill(Qt::black);
         if (painter) {
-            QPainter p(&image);
-            painter->DrawText(p, crop);
+            QPainter painting(&image);
+            painter->DrawText(painting, crop);
         }
+        std::vector<int> column(static_cast<size_t>(cw));
+        for (int x = 0; x < cw; ++x)
+            column[static_cast<size_t>(x)] = static_cast<int>(static_cast<int64_t>(x) * w / cw);
         for (int y = 0; y < ch; ++y) {
             const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(
                 static_cast<int>(static_cast<int64_t>(y) * h / ch)));
+            int first = -1;
+            int last = -1;
             for (int x = 0; x < cw; ++x) {
-                const QRgb c = line[static_cast<int64_t>(x) * w / cw];
-                if (qRed(c) || qGreen(c) || qBlue(c))
-                    std::fill_n(pixelAt(mask, cw, x, y), 3, uint16_t{65535});
+                if ((line[column[static_cast<size_t>(x)]] & 0xffffffu) == 0)
+                    continue;
+                std::fill_n(pixelAt(mask, cw, x, y), 3, uint16_t{65535});
+                first = first < 0 ? x : first;
+                last = x;
             }
+            if (first >= 0)
+                addTextRow(box, first, last, y, p);
         }
     }
     PL_LogLine("CropData.strText=" + crop.m_strText.toStdString());
     PL_Log("%d ms - Paint subtitle to QImage", elapsedMs(start));
-}
-
-STextBox findTextBox(const uint16_t *mask, const SCropPixels &p)
-{
-    const double start = MP_UI_GetActualTime();
-    STextBox box{p.m_iRight, p.m_iLeft, p.m_iBottom, p.m_iTop, true};
-    for (int v = 0; v < p.Height(); ++v) {
-        const uint16_t *row = mask + static_cast<int64_t>(v) * p.Width() * 3;
-        for (int u = 0; u < p.Width(); ++u) {
-            if (row[u * 3] == 0)
-                continue;
-            const int x = u + p.m_iLeft;
-            const int y = v + p.m_iTop;
-            if (box.bEmpty) {
-                box = STextBox{x, x, y, y, false};
-                continue;
-            }
-            box.x0 = std::min(box.x0, x);
-            box.x1 = std::max(box.x1, x);
-            box.y0 = std::min(box.y0, y);
-            box.y1 = std::max(box.y1, y);
-        }
-    }
-    PL_Log("%d ms - Find minimum rectangle of Text", elapsedMs(start));
     PL_Log("(%d,%d)-(%d,%d)", box.x0, box.y0, box.x1, box.y1);
     return box;
 }
@@ -240,12 +263,13 @@ void applyCrop(SPicture &picture, const SCropData &crop, const ICaptionPainter *
     uint16_t *mask = buffers.m_Mask.get();
     uint16_t *work = buffers.m_Work.get();
     std::memcpy(work, picture.m_pBuffer, pixelBytes(picture.m_iWidth, picture.m_iHeight));
+    reportCropStep(1);
     const bool caption = !crop.m_strText.isEmpty();
-    if (caption)
-        renderCaption(mask, cw, ch, crop, painter);
+    const STextBox text = caption ? renderCaption(mask, p, crop, painter) : STextBox{};
+    reportCropStep(2);
     PL_Log("Crop Dimension: %d,%d to %d,%d", picture.m_iWidth, picture.m_iHeight, cw, ch);
     if (caption) {
-        const STextBox text = findTextBox(mask, p);
+        reportCropStep(3);
         const double start = MP_UI_GetActualTime();
         MP_UI_calcCropViewShadowedText(work, mask, picture.m_iWidth, cw, ch, text.x0, text.x1, text.y0, text.y1,
                                        p.m_iLeft, p.m_iRight, p.m_iTop, p.m_iBottom);
@@ -254,7 +278,9 @@ void applyCrop(SPicture &picture, const SCropData &crop, const ICaptionPainter *
         if (crop.m_bCaptionBackground && !text.bEmpty)
             paintCaptionBox(work, picture.m_iWidth, text, p);
     }
+    reportCropStep(4);
     copyCrop(mask, work, picture.m_iWidth, p);
+    reportCropStep(kCropSteps);
     picture = SPicture{mask, cw, ch};
 }
 
@@ -296,7 +322,8 @@ template <typename Fill> void fillInBlocks(const SPicture &p, Fill fill)
 {
     const int step = p.m_iHeight / 20 + 1;
     for (int first = 0; first < p.m_iHeight; first += step) {
-        CProgressReport::AddMessage(kCategory, static_cast<float>(first) / static_cast<float>(p.m_iHeight) * 0.5f);
+        reportProgress(kSourceEnd
+                       + static_cast<float>(first) / static_cast<float>(p.m_iHeight) * (kFillEnd - kSourceEnd));
         fill(first, std::min(first + step, p.m_iHeight));
     }
 }
@@ -374,21 +401,41 @@ void fillBitmap(FIBITMAP *bitmap, const SResultFormat &format, const SPicture &p
 // The bitmap the file is written from. The 8- and 16-bit pictures wrap
 // pixels of their own, which the fill writes completely on the task pool
 // (FreeImage would first clear them in one thread).
+// Its pixels are a full-size block kept from one save to the next, whose
+// pages are then touched already.
+struct SKeptPixels
+{
+    SKeptPixels() = default;
+    SKeptPixels(SKeptPixels &&other) noexcept
+        : m_pBlock(std::exchange(other.m_pBlock, nullptr)), m_uBytes(std::exchange(other.m_uBytes, 0))
+    {
+    }
+    SKeptPixels &operator=(SKeptPixels &&) = delete;
+    ~SKeptPixels() { PL_GiveBackBlock(m_pBlock, m_uBytes); }
+    bool Take(size_t bytes)
+    {
+        m_pBlock = PL_TakeBlock(bytes);
+        m_uBytes = bytes;
+        return m_pBlock != nullptr;
+    }
+    void *m_pBlock = nullptr;
+    size_t m_uBytes = 0;
+};
+
 struct SResultBitmap
 {
-    MallocBuffer m_Pixels; // outlives the bitmap that wraps it
+    SKeptPixels m_Pixels; // outlives the bitmap that wraps it
     Bitmap m_Bitmap;
 };
 
-Bitmap wrappedBitmap(MallocBuffer &pixels, FREE_IMAGE_TYPE type, int bpp, const SPicture &p)
+Bitmap wrappedBitmap(SKeptPixels &pixels, FREE_IMAGE_TYPE type, int bpp, const SPicture &p)
 {
     const size_t pitch = ((static_cast<size_t>(p.m_iWidth) * static_cast<size_t>(bpp) + 31) / 32) * 4;
     if (pitch > UINT32_MAX / 2)
         return nullptr;
-    pixels.reset(static_cast<uint16_t *>(std::malloc(pitch * static_cast<size_t>(p.m_iHeight))));
-    if (!pixels)
+    if (!pixels.Take(pitch * static_cast<size_t>(p.m_iHeight)))
         return nullptr;
-    Bitmap bitmap(FreeImage_ConvertFromRawBitsEx(FALSE, reinterpret_cast<BYTE *>(pixels.get()), type, p.m_iWidth,
+    Bitmap bitmap(FreeImage_ConvertFromRawBitsEx(FALSE, static_cast<BYTE *>(pixels.m_pBlock), type, p.m_iWidth,
                                                  p.m_iHeight, static_cast<int>(pitch), static_cast<unsigned>(bpp), 0,
                                                  0, 0, FALSE));
     if (!bitmap || FreeImage_GetPitch(bitmap.get()) != pitch)
@@ -418,125 +465,111 @@ SResultBitmap allocate(const SResultFormat &format, const SPicture &p)
     return result;
 }
 
-// ---- Encoding into memory -------------------------------------------------------------------
+// ---- Encoding into the file --------------------------------------------------------------
 
-// A growing byte array as FreeImage's output, with a file's semantics: a
-// write past the end after a seek fills the gap with zeros. Every format is
-// encoded here and reaches the disk in one checked write, so no writer's
-// callbacks ever meet a full disk.
-struct SByteSink
+// FreeImage's output: the temporary file beside the target, written as the
+// encoder goes. It reaches its name only through the writer's commit, so a
+// full disk or a failed encoding leaves an existing file as it was.
+struct SFileSink
 {
-    QByteArray m_Bytes;
-    qint64 m_iPos = 0;
+    explicit SFileSink(const QString &path, qint64 expected) : m_File(path), m_iExpected(std::max<qint64>(expected, 1))
+    {
+    }
+    CFileWriter m_File;
     // Once a write could not be stored the encoding is lost: every later
     // write is dropped at once. It still reports its full count, since
     // OpenJPEG retries a write that stored nothing for ever.
     bool m_bFailed = false;
+    // The bytes the encoding is expected to take, for the progress.
+    qint64 m_iExpected;
+    int m_iReported = 0;
 };
 
 std::atomic<qint64> s_iEncodeRoom{-1};
 
-SByteSink *sinkOf(fi_handle handle)
+SFileSink *sinkOf(fi_handle handle)
 {
-    return static_cast<SByteSink *>(handle);
+    return static_cast<SFileSink *>(handle);
 }
 
 unsigned DLL_CALLCONV sinkRead(void *buffer, unsigned size, unsigned count, fi_handle handle)
 {
-    SByteSink *sink = sinkOf(handle);
+    SFileSink *sink = sinkOf(handle);
     if (size == 0 || sink->m_bFailed)
         return 0;
-    const qint64 available = std::max<qint64>(0, sink->m_Bytes.size() - sink->m_iPos);
-    const auto whole = static_cast<unsigned>(std::min<qint64>(count, available / size));
-    std::memcpy(buffer, sink->m_Bytes.constData() + sink->m_iPos, size_t(whole) * size);
-    sink->m_iPos += qint64(whole) * size;
+    const qint64 start = sink->m_File.Position();
+    const qint64 got = sink->m_File.Read(buffer, qint64(size) * count);
+    const auto whole = static_cast<unsigned>(std::max<qint64>(got, 0) / size);
+    sink->m_File.Seek(start + qint64(whole) * size);
     return whole;
 }
 
-// Grows the array to end bytes; false when the memory (or the room a test
-// allows) is not there.
-bool growSink(SByteSink &sink, qint64 end)
+// The progress moves with the bytes written, as far as their expected count.
+void reportWritten(SFileSink &sink)
 {
-    const qint64 room = s_iEncodeRoom.load();
-    if (room >= 0 && end > room)
-        return false;
-    try {
-        if (sink.m_iPos > sink.m_Bytes.size())
-            sink.m_Bytes.resize(sink.m_iPos, '\0');
-        if (end > sink.m_Bytes.size())
-            sink.m_Bytes.resize(end);
-    } catch (const std::bad_alloc &) {
-        return false;
-    }
-    return true;
+    const qint64 written = std::min(sink.m_File.Size(), sink.m_iExpected);
+    const int step = static_cast<int>(written * kEncodeReports / sink.m_iExpected);
+    if (step <= sink.m_iReported)
+        return;
+    sink.m_iReported = step;
+    reportProgress(kFillEnd + (kEncodeEnd - kFillEnd) * float(step) / kEncodeReports);
 }
 
 unsigned DLL_CALLCONV sinkWrite(void *buffer, unsigned size, unsigned count, fi_handle handle)
 {
-    SByteSink *sink = sinkOf(handle);
+    SFileSink *sink = sinkOf(handle);
     const qint64 bytes = static_cast<qint64>(size) * count;
     if (bytes == 0 || sink->m_bFailed)
         return count;
-    const qint64 end = sink->m_iPos + bytes;
-    if (!growSink(*sink, end)) {
+    const qint64 room = s_iEncodeRoom.load();
+    if ((room >= 0 && sink->m_File.Position() + bytes > room) || !sink->m_File.Write(buffer, bytes)) {
         sink->m_bFailed = true;
         return 0;
     }
-    std::memcpy(sink->m_Bytes.data() + sink->m_iPos, buffer, static_cast<size_t>(bytes));
-    sink->m_iPos = end;
+    reportWritten(*sink);
     return count;
 }
 
 int DLL_CALLCONV sinkSeek(fi_handle handle, long offset, int origin)
 {
-    SByteSink *sink = sinkOf(handle);
+    SFileSink *sink = sinkOf(handle);
     qint64 base = 0;
     if (origin == SEEK_CUR)
-        base = sink->m_iPos;
+        base = sink->m_File.Position();
     else if (origin == SEEK_END)
-        base = sink->m_Bytes.size();
-    const qint64 target = base + offset;
-    if (target < 0)
-        return -1;
-    sink->m_iPos = target;
-    return 0;
+        base = sink->m_File.Size();
+    return sink->m_File.Seek(base + offset) ? 0 : -1;
 }
 
 long DLL_CALLCONV sinkTell(fi_handle handle)
 {
-    return static_cast<long>(sinkOf(handle)->m_iPos);
+    return static_cast<long>(sinkOf(handle)->m_File.Position());
 }
 
-// The file's bytes in memory; false when the encoder failed or its output
-// could not be kept. An uncompressed TIFF's array is reserved for the pixels
-// and some room, so FreeImage writes it once into place; its IPTC entry is
-// mended afterwards.
-bool encode(FIBITMAP *bitmap, const SResultFormat &format, QByteArray &bytes)
+// What the file is expected to take: the pixels as they are, which an
+// uncompressed TIFF holds and the other formats hold less of.
+qint64 expectedBytes(FIBITMAP *bitmap)
 {
-    SByteSink sink;
-    if (format.m_eFormat == FIF_TIFF && format.m_iSaveFlags == TIFF_NONE) {
-        constexpr qsizetype kRoom = qsizetype(1) << 20;
-        const uint64_t pixels = uint64_t(FreeImage_GetPitch(bitmap)) * FreeImage_GetHeight(bitmap);
-        const qint64 room = s_iEncodeRoom.load();
-        if (pixels < uint64_t(std::numeric_limits<qsizetype>::max() / 2) && room < 0)
-            sink.m_Bytes.reserve(static_cast<qsizetype>(pixels) + kRoom);
-    }
+    return qint64(FreeImage_GetPitch(bitmap)) * FreeImage_GetHeight(bitmap);
+}
+
+// The encoding goes straight into the temporary file; a TIFF's IPTC entry is
+// mended there, then the file is committed in one checked step (size, sync,
+// rename).
+bool writeFile(FIBITMAP *bitmap, const SResultFormat &format)
+{
+    SFileSink sink(format.m_strFilePath, expectedBytes(bitmap));
+    if (!sink.m_File.IsOpen())
+        return false;
     FreeImageIO io{sinkRead, sinkWrite, sinkSeek, sinkTell};
     if (!FreeImage_SaveToHandle(format.m_eFormat, bitmap, &io, static_cast<fi_handle>(&sink), format.m_iSaveFlags)
         || sink.m_bFailed)
         return false;
-    bytes = std::move(sink.m_Bytes);
-    if (format.m_eFormat == FIF_TIFF && FreeImage_GetMetadataCount(FIMD_IPTC, bitmap) > 0)
-        MendTiffIptc(bytes, bitmap);
-    return true;
-}
-
-// The encoded file reaches its name in one checked write: a temporary file
-// beside the target, renamed over it only when all of it is on the disk.
-bool writeFile(FIBITMAP *bitmap, const SResultFormat &format)
-{
-    QByteArray bytes;
-    return encode(bitmap, format, bytes) && PL_WriteFile(format.m_strFilePath, bytes.constData(), bytes.size());
+    if (format.m_eFormat == FIF_TIFF && FreeImage_GetMetadataCount(FIMD_IPTC, bitmap) > 0
+        && !MendTiffIptc(sink.m_File, bitmap))
+        return false;
+    reportProgress(kEncodeEnd);
+    return sink.m_File.Commit();
 }
 
 void reportFileError(const QString &path)
@@ -547,7 +580,7 @@ void reportFileError(const QString &path)
 // The bitmap with metadata, written; reports the outcome.
 bool saveBitmap(FIBITMAP *bitmap, const SResultFormat &format, const QString &path, const SSource &source)
 {
-    CProgressReport::AddMessage(kCategory, path + QStringLiteral(" ") + tr(format.m_pszMessage), 0, 0.5f);
+    CProgressReport::AddMessage(kCategory, path + QStringLiteral(" ") + tr(format.m_pszMessage), 0, kFillEnd);
     if (source.m_Bitmap) {
         FreeImage_CloneMetadata(bitmap, source.m_Bitmap.get());
         // The loader turns JPEG pictures upright by their Exif orientation.
@@ -630,7 +663,9 @@ bool CResultWriter::SaveImageFile(const QString &path, uint16_t *buffer, int qua
     else if (picture.m_iWidth > 0 && picture.m_iHeight > 0)
         applyCrop(picture, *crop, painter, cropBuffers);
 
+    reportProgress(kCropEnd);
     const SSource source = loadSource(sourceFile);
+    reportProgress(kSourceEnd);
     const SResultBitmap bitmap = allocate(*format, picture);
     if (!bitmap.m_Bitmap) {
         CProgressReport::AddMessage(

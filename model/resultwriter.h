@@ -3,11 +3,11 @@
 // a crop with a caption burnt in, is converted to the bit depth of the format
 // its path's ending selects and written through FreeImage with the metadata
 // of the picture it was made from, 300 dpi and the program's two IPTC tags.
-// Every step is reported to progress category 4. Every format is encoded in
-// memory and written in one checked write to a temporary file beside the
-// target, renamed over it only when all of it reached the disk: a failed
-// write (a full disk, a read-only folder) is reported and leaves an existing
-// file byte for byte as it was.
+// Every step is reported to progress category 4. Every format is encoded
+// straight into a temporary file beside the target, renamed over it only
+// when all of it reached the disk: a failed write (a full disk, a read-only
+// folder) or encoding is reported and leaves an existing file byte for byte
+// as it was.
 //
 // Callable from any thread; the caller makes sure no other multi-threaded
 // engine operation runs meanwhile (the conversions and the caption shadow use
@@ -88,7 +88,7 @@ public:
     // "Dateifehler: <path> konnte nicht erstellt werden", translated.
     static QString FileErrorText(const QString &path);
 
-    // Test seam: the memory one encoding may take, in bytes, as if no more
-    // were there; a negative value (the default) sets no limit.
+    // Test seam: the bytes one encoding may take, as if no more could be
+    // kept; a negative value (the default) sets no limit.
     static void SetEncodeRoom(qint64 bytes);
 };

@@ -4,13 +4,116 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <vector>
 
 namespace {
 
 // Below this a block holds too few huge pages to be worth a system call.
 constexpr size_t kMinAdvisedBytes = size_t(8) << 20;
 
+// Blocks kept for the next picture, and how many at most.
+constexpr size_t kMaxKeptBlocks = 2;
+// A block is kept only while the system has this many times its size free.
+constexpr unsigned long long kKeepHeadroom = 4;
+// Full-size blocks start on a huge page, so every page of them can be one.
+constexpr size_t kHugePage = size_t(2) << 20;
+
+struct SKeptBlock
+{
+    void *m_pBlock;
+    size_t m_uBytes;
+};
+
+std::mutex s_KeptMutex;
+// Never destroyed: kept blocks stay reachable until the process ends.
+std::vector<SKeptBlock> &s_KeptBlocks = *new std::vector<SKeptBlock>();
+
+size_t blockBytes(size_t bytes)
+{
+    return bytes >= kMinAdvisedBytes ? (bytes + kHugePage - 1) / kHugePage * kHugePage : bytes;
+}
+
+void *freshBlock(size_t bytes)
+{
+    const size_t rounded = blockBytes(bytes);
+    void *block = rounded == bytes ? std::malloc(bytes) : std::aligned_alloc(kHugePage, rounded);
+    PL_AdviseHugePages(block, rounded);
+    return block;
+}
+
+// The system's estimate of the memory it can give without swapping.
+unsigned long long availableBytes()
+{
+    FILE *file = std::fopen("/proc/meminfo", "r");
+    if (!file)
+        return 0;
+    char line[128];
+    unsigned long long kilobytes = 0;
+    while (std::fgets(line, sizeof(line), file)) {
+        if (std::sscanf(line, "MemAvailable: %llu kB", &kilobytes) == 1)
+            break;
+    }
+    std::fclose(file);
+    return kilobytes * 1024;
+}
+
+bool memoryIsShort(size_t bytes)
+{
+    return availableBytes() < kKeepHeadroom * bytes;
+}
+
 } // namespace
+
+void *PL_TakeBlock(size_t bytes)
+{
+    if (bytes == 0)
+        return nullptr;
+    {
+        std::lock_guard<std::mutex> lock(s_KeptMutex);
+        for (auto it = s_KeptBlocks.begin(); it != s_KeptBlocks.end(); ++it) {
+            if (it->m_uBytes != bytes)
+                continue;
+            void *block = it->m_pBlock;
+            s_KeptBlocks.erase(it);
+            return block;
+        }
+    }
+    void *block = freshBlock(bytes);
+    if (!block) {
+        // The kept blocks make room for a picture that needs it.
+        PL_ReleaseKeptBlocks();
+        block = freshBlock(bytes);
+    }
+    return block;
+}
+
+void PL_GiveBackBlock(void *block, size_t bytes)
+{
+    if (!block)
+        return;
+    if (!memoryIsShort(bytes)) {
+        std::lock_guard<std::mutex> lock(s_KeptMutex);
+        if (s_KeptBlocks.size() < kMaxKeptBlocks) {
+            s_KeptBlocks.push_back({block, bytes});
+            return;
+        }
+    }
+    std::free(block);
+}
+
+void PL_ReleaseKeptBlocks()
+{
+    std::vector<SKeptBlock> blocks;
+    {
+        std::lock_guard<std::mutex> lock(s_KeptMutex);
+        blocks.swap(s_KeptBlocks);
+    }
+    for (const SKeptBlock &kept : blocks)
+        std::free(kept.m_pBlock);
+}
 
 void PL_AdviseHugePages(void *block, size_t bytes)
 {

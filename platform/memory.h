@@ -9,3 +9,16 @@
 // system has none or the block is small. Call it before the block is first
 // touched.
 void PL_AdviseHugePages(void *block, size_t bytes);
+
+// Full-size blocks (a picture, a bitmap of one): a block given back is kept
+// for the next request of the same size, which then costs no page faults.
+// Only a few are kept, and none while memory is short.
+//
+// A block of at least bytes, its pages advised for huge pages; a kept block
+// of that size when there is one. Not cleared. Null when there is no memory.
+void *PL_TakeBlock(size_t bytes);
+// Hands back a block of PL_TakeBlock with the size it was asked for; kept or
+// freed. Null does nothing.
+void PL_GiveBackBlock(void *block, size_t bytes);
+// Frees every kept block.
+void PL_ReleaseKeptBlocks();

@@ -6,6 +6,8 @@
 #include "model/resultmetadata.h"
 #include "model/tiffdirectory.h"
 
+#include "engine/imaging/convert.h"
+
 #include "test_model_support.h"
 #include "tests/support/fulldisk.h"
 
@@ -16,6 +18,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <unistd.h>
 
@@ -285,12 +288,20 @@ TEST_F(ResultWriter, SourceGivesMetadataDpiAndProgramTags)
     }
 }
 
+QByteArray bytesOfBitmap(FIBITMAP *bitmap, FREE_IMAGE_FORMAT format, int flags, const QString &source);
+
 // The file's bytes as FreeImage writes a bitmap that it allocated itself and
-// that was filled line by line, into its memory stream (the IPTC entry of a
-// TIFF mended there): the writer's own bitmap, fill and output give the same.
+// that was filled line by line (the floats by the engine's conversion), into
+// its memory stream (the IPTC entry of a TIFF mended there): the writer's own
+// bitmap, fill and output give the same.
 QByteArray bytesWrittenLineByLine(const Picture &p, FREE_IMAGE_FORMAT format, int flags, int bpp,
                                   const QString &source)
 {
+    if (bpp == 96) {
+        Bitmap b(FreeImage_AllocateT(FIT_RGBF, p.width, p.height));
+        MP_own_FreeImage_torgbf(p.width, p.height, b.get(), const_cast<uint16_t *>(p.data()));
+        return bytesOfBitmap(b.get(), format, flags, source);
+    }
     Bitmap b(bpp == 48 ? FreeImage_AllocateT(FIT_RGB16, p.width, p.height)
                        : FreeImage_AllocateT(FIT_BITMAP, p.width, p.height, bpp));
     for (int y = 0; y < p.height; ++y) {
@@ -309,22 +320,29 @@ QByteArray bytesWrittenLineByLine(const Picture &p, FREE_IMAGE_FORMAT format, in
                 out[FI_RGBA_ALPHA] = 255;
         }
     }
+    return bytesOfBitmap(b.get(), format, flags, source);
+}
+
+// The bitmap, given the writer's metadata, as FreeImage writes it into its
+// memory stream.
+QByteArray bytesOfBitmap(FIBITMAP *b, FREE_IMAGE_FORMAT format, int flags, const QString &source)
+{
     if (!source.isEmpty()) {
         const Bitmap metadata(FreeImage_Load(FIF_JPEG, QFile::encodeName(source).constData(), 0));
-        FreeImage_CloneMetadata(b.get(), metadata.get());
-        SetUprightOrientation(b.get());
-        CResultWriter::SetFreeImageDpi(b.get(), 300);
-        CResultWriter::add_tags(b.get());
+        FreeImage_CloneMetadata(b, metadata.get());
+        SetUprightOrientation(b);
+        CResultWriter::SetFreeImageDpi(b, 300);
+        CResultWriter::add_tags(b);
     }
     FIMEMORY *memory = FreeImage_OpenMemory();
     BYTE *data = nullptr;
     DWORD size = 0;
     QByteArray bytes;
-    if (FreeImage_SaveToMemory(format, b.get(), memory, flags) && FreeImage_AcquireMemory(memory, &data, &size))
+    if (FreeImage_SaveToMemory(format, b, memory, flags) && FreeImage_AcquireMemory(memory, &data, &size))
         bytes = QByteArray(reinterpret_cast<const char *>(data), qsizetype(size));
     FreeImage_CloseMemory(memory);
     if (format == FIF_TIFF && !source.isEmpty())
-        MendTiffIptc(bytes, b.get());
+        MendTiffIptc(bytes, b);
     return bytes;
 }
 
@@ -382,16 +400,24 @@ TEST_F(ResultWriter, FilesHoldTheBytesOfALineByLineFill)
             FREE_IMAGE_FORMAT format;
             int flags;
             int bpp;
-        } cases[] = {{"b.tif", FIF_TIFF, TIFF_NONE, 32},
-                     {"b.jpg", FIF_JPEG, JPEG_QUALITYSUPERB | JPEG_OPTIMIZE, 24},
-                     {"b.tiff", FIF_TIFF, TIFF_NONE, 48},
-                     {"b.png", FIF_PNG, PNG_Z_BEST_SPEED, 48}};
+            int minSide;
+        } cases[] = {{"b.tif", FIF_TIFF, TIFF_NONE, 32, 1},
+                     {"b.jpg", FIF_JPEG, JPEG_QUALITYSUPERB | JPEG_OPTIMIZE, 24, 1},
+                     {"b.tiff", FIF_TIFF, TIFF_NONE, 48, 1},
+                     {"b.png", FIF_PNG, PNG_Z_BEST_SPEED, 48, 1},
+                     {"b.jp2", FIF_JP2, 0, 48, 32},
+                     {"b.hdr", FIF_HDR, 0, 96, 1},
+                     {"b.exr", FIF_EXR, EXR_NONE, 96, 1},
+                     {"b.tif32", FIF_TIFF, TIFF_LZW, 96, 1},
+                     {"b.pfm", FIF_PFM, 0, 96, 1}};
         for (const auto &c : cases) {
+            if (std::min(size.width(), size.height()) < c.minSide)
+                continue;
             for (const QString &from : {QString(), source}) {
                 SCOPED_TRACE(std::string(c.name) + " " + std::to_string(size.width()) + " source "
                              + std::to_string(!from.isEmpty()));
                 ASSERT_TRUE(save(path(c.name), p, from));
-                QFile file(path(c.name));
+                QFile file(CResultWriter::FormatOf(path(c.name), 100)->m_strFilePath);
                 ASSERT_TRUE(file.open(QIODevice::ReadOnly));
                 const QByteArray expected = bytesWrittenLineByLine(p, c.format, c.flags, c.bpp, from);
                 ASSERT_FALSE(expected.isEmpty());
@@ -753,6 +779,36 @@ TEST_F(ResultWriter, AnEncodingThatCannotBeKeptFailsAtOnce)
         EXPECT_EQ(errors(), std::vector<std::string>{fileError(target)});
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_TRUE(file.readAll() == before);
+    }
+}
+
+// The category's progress never falls and moves while the file is written,
+// with and without a crop and caption, instead of waiting for the end.
+TEST_F(ResultWriter, ProgressMovesWhileTheFileIsWritten)
+{
+    Picture p = testsupport::makeNoisePicture(240, 160, 3);
+    SCropData crop;
+    crop.m_bHasSelection = true;
+    crop.m_Rect = SCropRect{0.1f, 0.1f, 0.9f, 0.9f};
+    crop.m_strText = QStringLiteral("caption");
+    const BlockCaption painter(QRectF(0.2, 0.7, 0.5, 0.1));
+    const SCropData *const cuts[] = {nullptr, &crop};
+    for (const char *name : {"moves.tiff", "moves.png"}) {
+        for (const SCropData *cut : cuts) {
+            SCOPED_TRACE(std::string(name) + (cut ? " cropped" : ""));
+            m_Reporter.clear();
+            ASSERT_TRUE(save(path(name), p, {}, cut, &painter));
+            std::vector<float> progress;
+            for (const auto &e : m_Reporter.events())
+                if (e.category == 4 && e.progress >= 0.0f)
+                    progress.push_back(e.progress);
+            ASSERT_FALSE(progress.empty());
+            EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+            EXPECT_EQ(progress.back(), 1.0f);
+            const auto writing = std::count_if(progress.begin(), progress.end(),
+                                               [](float v) { return v > 0.5f && v < 1.0f; });
+            EXPECT_GE(writing, 5);
+        }
     }
 }
 

@@ -63,3 +63,56 @@ TEST(FileWrite, LinksShareTheFileAndCopiesStandInForThem)
     EXPECT_FALSE(PL_LinkOrCopyFile(dir.filePath("a"), dir.filePath("b"))) << "the target exists";
     EXPECT_FALSE(PL_LinkOrCopyFile(dir.filePath("missing"), dir.filePath("c")));
 }
+
+// An encoder's output: pieces at any position, gaps of zeros, reads of what
+// was written, and only the file's growth taking room.
+TEST(FileWrite, AWriterInPiecesKeepsEveryByteWhereItWasPut)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("pieces.bin");
+    {
+        CFileWriter file(path);
+        ASSERT_TRUE(file.IsOpen());
+        EXPECT_TRUE(file.Write("header..", 8));
+        EXPECT_TRUE(file.Seek(12));
+        EXPECT_TRUE(file.Write("body", 4));
+        EXPECT_TRUE(file.Seek(0));
+        EXPECT_TRUE(file.Write("HE", 2));
+        EXPECT_EQ(file.Position(), 2);
+        EXPECT_EQ(file.Size(), 16);
+        char back[6] = {};
+        EXPECT_TRUE(file.Seek(6));
+        EXPECT_EQ(file.Read(back, 6), 6);
+        EXPECT_EQ(QByteArray(back, 6), QByteArray("..\0\0\0\0", 6));
+        // Nothing reaches the target before the commit.
+        EXPECT_FALSE(QFile::exists(path));
+        EXPECT_TRUE(file.Commit());
+    }
+    EXPECT_EQ(contents(path), QByteArray("HEader..\0\0\0\0body", 16));
+
+    // Writing over what is there takes no room; growing takes what it grows by.
+    PL_SetWriteRoom(4);
+    {
+        CFileWriter file(path);
+        EXPECT_TRUE(file.Write("abcd", 4));
+        EXPECT_TRUE(file.Seek(0));
+        EXPECT_TRUE(file.Write("AB", 2));
+        EXPECT_TRUE(file.Seek(4));
+        EXPECT_FALSE(file.Write("e", 1));
+        EXPECT_TRUE(file.Failed());
+        // Once lost, the file stays lost.
+        EXPECT_TRUE(file.Seek(0));
+        EXPECT_FALSE(file.Write("x", 1));
+        EXPECT_FALSE(file.Commit());
+    }
+    PL_SetWriteRoom(-1);
+    EXPECT_EQ(contents(path), QByteArray("HEader..\0\0\0\0body", 16));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"pieces.bin"});
+
+    // A writer dropped without a commit leaves nothing behind.
+    {
+        CFileWriter file(dir.filePath("dropped.bin"));
+        EXPECT_TRUE(file.Write("x", 1));
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"pieces.bin"});
+}
