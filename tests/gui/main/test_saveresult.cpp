@@ -498,14 +498,16 @@ TEST_F(SaveResult, TheReplaceQuestionAsksAboutTheFileTheWriterWrites)
     // the ".tif" file and the typed one keeps its bytes.
     const QString typed = m_Dir.path() + QStringLiteral("/allein.tif32");
     WriteFile(typed, "old");
+    int calls = 0;
     HDRDialogSeams::s_SaveFileName = [&](QWidget *, const QString &, const QString &, const QString &, QString *) {
-        return typed;
+        return ++calls == 1 ? typed : QString();
     };
     {
         CDialogAnswerer answerer;
         W().saveResultImage();
         EXPECT_TRUE(answerer.m_DialogTexts.isEmpty()) << qPrintable(answerer.m_DialogTexts.join('\n'));
     }
+    EXPECT_EQ(calls, 1);
     EXPECT_TRUE(QFileInfo(m_Dir.path() + QStringLiteral("/allein.tif")).isFile());
     QFile file(typed);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
