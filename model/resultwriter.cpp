@@ -638,7 +638,10 @@ std::optional<SResultFormat> CResultWriter::FormatOf(const QString &path, int qu
         format.m_iSaveFlags = row.m_eFormat == FIF_JPEG ? jpegFlags(quality) : row.m_iSaveFlags;
         format.m_pszMessage = row.m_pszMessage;
         format.m_strFilePath = path;
-        format.m_strFilePath.replace(QStringLiteral(".tif32"), QStringLiteral(".tif"), Qt::CaseInsensitive);
+        // Only a ".tif32" name is written under another one; a ".tif32" in a
+        // folder of another format's path is part of that path.
+        if (QLatin1String(row.m_pszSuffix) == QLatin1String(".tif32"))
+            format.m_strFilePath.replace(QStringLiteral(".tif32"), QStringLiteral(".tif"), Qt::CaseInsensitive);
         return format;
     }
     return std::nullopt;

@@ -48,7 +48,8 @@ struct SResultFormat
     int m_iSaveFlags = 0;
     // The untranslated message text, context "HDRMainWindow".
     const char *m_pszMessage = nullptr;
-    // Where the file goes: the path, with ".tif32" turned into ".tif".
+    // Where the file goes: the path; for ".tif32" with every ".tif32" turned
+    // into ".tif".
     QString m_strFilePath;
 };
 

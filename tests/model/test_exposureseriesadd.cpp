@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 using modeltest::Bitmap;
@@ -209,4 +210,63 @@ TEST_F(SeriesAdd, SyntheticRequestsOnAFullSeries)
     EXPECT_TRUE(m_Series.AddSynthetic(nullptr, 0.3f, true, true));
     EXPECT_EQ(m_Series.GetCount(), 1);
     EXPECT_EQ(m_Hooks.m_iChangeCounter, 0);
+}
+
+// Every way a loaded picture is given back returns the decoder's answer: the
+// process keeps no mapping of it, whichever way the picture went.
+TEST_F(SeriesAdd, EveryWayAPictureIsUnloadedGivesTheDecodersMappingBack)
+{
+    const auto addFiles = [this](const QStringList &paths) {
+        CExposureSeries series(false);
+        auto entries = Entries(paths);
+        series.AddSeries(entries);
+        return series.GetCount();
+    };
+    const auto tiff = [this](const char *name, FREE_IMAGE_TYPE type) {
+        Bitmap bitmap(FreeImage_AllocateT(type, 520, 510));
+        return modeltest::saveBitmap(m_Dir, name, bitmap.get(), FIF_TIFF);
+    };
+    const auto reload = [this](int width) {
+        const QString path = Jpeg("reload.jpg", 520, 510);
+        CExposureSeries series(false);
+        auto entries = Entries({path});
+        series.AddSeries(entries);
+        if (series.GetCount() != 1)
+            return -1;
+        if (width != 520)
+            Jpeg("reload.jpg", width, 510);
+        return series.m_vecExposures[0]->Reload() ? 1 : 0;
+    };
+    const struct
+    {
+        const char *way;
+        std::function<int()> act;
+        int expected; // pictures in the series, or the reload's outcome
+    } cases[] = {
+        {"converted into the series", [&] { return addFiles({Jpeg("one.jpg", 520, 510)}); }, 1},
+        {"enlarged, then converted",
+         [&] {
+             Bitmap small = modeltest::makePatternBitmap(499, 800);
+             return addFiles({modeltest::saveBitmap(m_Dir, "small.png", small.get(), FIF_PNG)});
+         },
+         1},
+        {"refused as too small",
+         [&] {
+             Bitmap strip(FreeImage_Allocate(100000, 1, 8));
+             return addFiles({modeltest::saveBitmap(m_Dir, "strip.png", strip.get(), FIF_PNG)});
+         },
+         0},
+        {"left over in a full series", [&] { return addFiles({Jpeg("a.jpg", 520, 510), Jpeg("b.jpg", 520, 510)}); },
+         1},
+        {"not convertible", [&] { return addFiles({tiff("int.tif", FIT_UINT32)}); }, 0},
+        {"reloaded", [&] { return reload(520); }, 1},
+        {"reloaded at another size", [&] { return reload(530); }, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.way);
+        const int before = modeltest::decoderAnswerMappings();
+        EXPECT_EQ(c.act(), c.expected);
+        EXPECT_EQ(CPictureFile::BitmapsInPlace(), 0);
+        EXPECT_EQ(modeltest::decoderAnswerMappings(), before);
+    }
 }

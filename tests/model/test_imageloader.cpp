@@ -238,6 +238,7 @@ TEST_F(ImageLoader, LoadedPicturesOutliveTheLoaderAndGiveTheirAnswerBack)
     }
     const QString paths[] = {saveBitmap(m_Dir, "deep.tif", deep.get(), FIF_TIFF), writeJpeg("pattern.jpg", 37, 23)};
     QVector<FIBITMAP *> bitmaps;
+    const int mappings = modeltest::decoderAnswerMappings();
     {
         CImageLoader loader;
         for (const QString &path : paths)
@@ -247,6 +248,7 @@ TEST_F(ImageLoader, LoadedPicturesOutliveTheLoaderAndGiveTheirAnswerBack)
     }
     ASSERT_EQ(bitmaps.size(), 2);
     EXPECT_EQ(CPictureFile::BitmapsInPlace(), 2);
+    EXPECT_EQ(modeltest::decoderAnswerMappings(), mappings + 2);
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(paths[i].toStdString());
         const QByteArray name = QFile::encodeName(paths[i]);
@@ -258,6 +260,7 @@ TEST_F(ImageLoader, LoadedPicturesOutliveTheLoaderAndGiveTheirAnswerBack)
         ASSERT_TRUE(FreeImage_Invert(bitmaps[i]));
         EXPECT_EQ(testsupport::compareBitmaps(direct.get(), bitmaps[i]), "");
         CPictureFile::Unload(bitmaps[i]);
+        EXPECT_EQ(modeltest::decoderAnswerMappings(), mappings + 1 - i);
     }
     EXPECT_EQ(CPictureFile::BitmapsInPlace(), 0);
 }

@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -75,6 +76,18 @@ public:
     int m_iMethod = 4;
     int m_iDenoiseQuality = 0;
 };
+
+// The process's mappings of decoder answers, as the kernel lists them: each
+// answer is a memory file named "varnelo-decoder". A counter the program
+// keeps could forget a mapping it never gave back; this list cannot.
+inline int decoderAnswerMappings()
+{
+    std::ifstream maps("/proc/self/maps");
+    int count = 0;
+    for (std::string line; std::getline(maps, line);)
+        count += line.find("memfd:varnelo-decoder") != std::string::npos ? 1 : 0;
+    return count;
+}
 
 // Everything the model reported, in order, from any thread.
 class RecordingReporter : public IProgressReporter
@@ -194,12 +207,14 @@ protected:
         IImportSettings::SetCurrent(&m_Settings);
         CProgressReport::SetReporter(&m_Reporter);
         ResetDocument();
+        m_iDecoderMappings = decoderAnswerMappings();
     }
     void TearDown() override
     {
         // Every decoded bitmap that showed the decoder's answer in place
-        // gave the answer back.
+        // gave the answer back, its mapping too.
         EXPECT_EQ(CPictureFile::BitmapsInPlace(), 0);
+        EXPECT_EQ(decoderAnswerMappings(), m_iDecoderMappings);
         IImportSettings::SetCurrent(nullptr);
         CProgressReport::SetReporter(nullptr);
         CModelMemory::SetFailureSeam({});
@@ -220,6 +235,7 @@ protected:
 
     FakeImportSettings m_Settings;
     RecordingReporter m_Reporter;
+    int m_iDecoderMappings = 0;
 };
 
 // A 24-bit bitmap whose pixel (x, y), y counted from the top, has the three

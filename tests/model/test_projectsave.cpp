@@ -23,6 +23,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <random>
 #include <thread>
@@ -187,6 +188,63 @@ TEST_F(ProjectSave, AFailedSaveLeavesTheOldProjectWhole)
     EXPECT_EQ(bytes(project()), file);
     EXPECT_EQ(entries(), QStringList({"p.varneloProject", "p.varnelodata"}));
     EXPECT_EQ(openedPicture(), pictureOf(*first));
+}
+
+// A commit called without the new project file in the staging folder (or
+// without the staging folder) refuses: the old project file and data folder
+// stay whole, whatever the participants had already written.
+TEST_F(ProjectSave, ACommitWithoutItsPendingProjectRefusesAndLeavesTheOldProjectWhole)
+{
+    auto first = makeSeries(1);
+    ASSERT_TRUE(saveProject(*first));
+    const QByteArray file = bytes(project());
+    const QByteArray picture = bytes(data() + "/CMap0000.dat");
+    const QByteArray weights = bytes(data() + "/MWMap0000.dat");
+    // A participant's new picture file, in place of the linked old one.
+    const auto writeNewPicture = [](const CProjectSave &save) {
+        const QString path = save.Folder() + "/CMap0000.dat";
+        QFile::remove(path);
+        QFile out(path);
+        return out.open(QIODevice::WriteOnly) && out.write("new picture") == 11;
+    };
+    const auto writePendingProject = [](const CProjectSave &save) {
+        QSettings settings(save.ProjectFile(), QSettings::IniFormat);
+        settings.setValue("Version", 100);
+        settings.sync();
+        return settings.status() == QSettings::NoError;
+    };
+    const struct
+    {
+        const char *state;
+        std::function<bool(CProjectSave &)> prepare;
+    } cases[] = {
+        {"never begun", [](CProjectSave &) { return true; }},
+        {"no project file", [&](CProjectSave &save) { return save.Begin() && writeNewPicture(save); }},
+        {"a folder in the project file's place",
+         [&](CProjectSave &save) {
+             return save.Begin() && writeNewPicture(save) && QDir().mkdir(save.ProjectFile());
+         }},
+        {"no staging folder",
+         [&](CProjectSave &save) {
+             return save.Begin() && writeNewPicture(save) && writePendingProject(save)
+                    && QDir(save.Folder()).removeRecursively();
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.state);
+        {
+            CProjectSave save(project(), data());
+            ASSERT_TRUE(c.prepare(save));
+            EXPECT_FALSE(save.Commit());
+            EXPECT_EQ(bytes(project()), file);
+            EXPECT_EQ(bytes(data() + "/CMap0000.dat"), picture);
+        }
+        EXPECT_EQ(bytes(project()), file);
+        EXPECT_EQ(bytes(data() + "/CMap0000.dat"), picture);
+        EXPECT_EQ(bytes(data() + "/MWMap0000.dat"), weights);
+        EXPECT_EQ(entries(), QStringList({"p.varneloProject", "p.varnelodata"}));
+        EXPECT_EQ(openedPicture(), pictureOf(*first));
+    }
 }
 
 // A child process saves over the project and is killed at random moments of

@@ -149,6 +149,9 @@ TEST_F(ResultWriter, FormatTableBySuffix)
         {"a.exr", 100, FIF_EXR, RESULT_DEPTH_FLOAT, EXR_NONE, "a.exr"},
         {"a.tif32", 100, FIF_TIFF, RESULT_DEPTH_FLOAT, TIFF_LZW, "a.tif"},
         {"x.TIF32/a.tif32", 100, FIF_TIFF, RESULT_DEPTH_FLOAT, TIFF_LZW, "x.tif/a.tif"},
+        // Another format's path keeps a ".tif32" of its folder.
+        {"x.tif32/a.png", 100, FIF_PNG, RESULT_DEPTH_16BIT, PNG_Z_BEST_SPEED, "x.tif32/a.png"},
+        {"x.tif32/a.tif", 100, FIF_TIFF, RESULT_DEPTH_8BIT_RGBA, TIFF_NONE, "x.tif32/a.tif"},
         {"a.pfm", 100, FIF_PFM, RESULT_DEPTH_FLOAT, 0, "a.pfm"},
     };
     EXPECT_EQ(superb, 0x20080);

@@ -31,6 +31,16 @@ TEST(WebAnimation, FrameSizesFollowOrientationAndTarget)
         {4000, 3000, 400, {400, 300}, {400, 300}},
         {4000, 3000, 1600, {1600, 1200}, {800, 600}},
         {800, 1024, 0, {800, 1024}, {468, 600}},
+        // A square picture counts as landscape: its width is limited to 1280.
+        {2000, 2000, 0, {1280, 1280}, {600, 600}},
+        {1281, 1281, 0, {1280, 1280}, {600, 600}},
+        {1280, 1280, 0, {1280, 1280}, {600, 600}},
+        // The limits themselves stay; one pixel above is scaled down.
+        {1281, 720, 0, {1280, 719}, {800, 449}},
+        {1000, 1024, 0, {1000, 1024}, {586, 600}},
+        {1000, 1025, 0, {999, 1024}, {585, 600}},
+        // A portrait wider than 1280 keeps 1024 rows, not 1280 columns.
+        {1300, 1400, 0, {950, 1024}, {557, 600}},
     };
     for (const SSizeCase &c : cases) {
         EXPECT_EQ(WebFrameSize(c.w, c.h, c.target), c.web) << c.w << "x" << c.h << " t" << c.target;

@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -44,8 +46,9 @@ protected:
                                out.data());
         return out;
     }
-    // The pixel (x, y) of a w x h view computed exactly from the documented image plane.
-    uint32_t exactPixel(int w, int h, int x, int y, float yaw, float pitch, float zoom) const
+    // The texture position (u, v) the pixel (x, y) of a w x h view looks at,
+    // from the documented image plane.
+    std::array<float, 2> lookedAt(int w, int h, int x, int y, float yaw, float pitch, float zoom) const
     {
         const float sy = std::sin(yaw), cy = std::cos(yaw), sp = std::sin(pitch), cp = std::cos(pitch);
         auto rot = [&](float px, float py, float pz) {
@@ -63,6 +66,12 @@ protected:
         const float len = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
         const float u = m_Pano.width * (0.5f - std::atan2(d[2], d[0]) / 6.28318530718f);
         const float v = m_Pano.height * (0.5f - std::asin(std::clamp(d[1] / len, -1.0f, 1.0f)) / 3.14159265359f);
+        return {u, v};
+    }
+    // The pixel (x, y) of a w x h view computed exactly from the documented image plane.
+    uint32_t exactPixel(int w, int h, int x, int y, float yaw, float pitch, float zoom) const
+    {
+        const auto [u, v] = lookedAt(w, h, x, y, yaw, pitch, zoom);
         const MP_float3 c = MP_tex2D16intSeemless(m_Pano.width, m_Pano.height, m_Pano.data(), u, v);
         const auto hi = [](float ch) { return static_cast<uint32_t>(static_cast<int>(ch * 65535.0f) >> 8); };
         return 0xFF000000u | hi(c.x) << 16 | hi(c.y) << 8 | hi(c.z);
@@ -101,6 +110,39 @@ TEST_F(PanoramaView, SeamAndPolarBlocksAreExact)
             bothSides |= ((out[y * 56 + x] >> 16) & 0xFF) < 10 && ((out[y * 56 + x - 1] >> 16) & 0xFF) > 240;
         }
     EXPECT_TRUE(bothSides); // the block really shows both ends of the panorama
+}
+
+// Yaw near pi / 2 puts the seam down the middle of the view. A pixel whose
+// position lies at or past the right edge shows the left edge's column
+// (wrapped, not held at the last column); every other pixel shows its own
+// column, up to one column of block interpolation. Checked by hand, not
+// through the engine's sampler.
+TEST_F(PanoramaView, AViewAcrossTheSeamShowsTheOtherEdgesColumns)
+{
+    constexpr int kW = 512, kH = 32;
+    // At this yaw one column of the view looks exactly at the right edge.
+    constexpr float kYawAtTheEdge = 1.55963624f;
+    int pastTheSeam = 0;
+    for (float yaw : {kHalfPi, kYawAtTheEdge})
+        for (float zoom : {1.0f, 8.0f})
+            for (float pitch : {0.0f, 0.4f}) {
+                const std::vector<uint32_t> out = render(kW, kH, kW, yaw, pitch, zoom);
+                bool nearEnd = false, nearStart = false;
+                for (int y = 0; y < kH; ++y)
+                    for (int x = 0; x < kW; ++x) {
+                        const int looked = static_cast<int>(lookedAt(kW, kH, x, y, yaw, pitch, zoom)[0]);
+                        pastTheSeam += looked >= m_Pano.width ? 1 : 0;
+                        const int column = looked >= m_Pano.width ? looked - m_Pano.width : looked;
+                        const int shown = static_cast<int>((out[y * kW + x] >> 16) & 0xFF);
+                        ASSERT_LE(std::abs(shown - column), 1)
+                            << yaw << ", " << zoom << ", " << pitch << ": " << x << ", " << y;
+                        nearEnd |= shown == m_Pano.width - 1;
+                        nearStart |= shown == 0;
+                    }
+                EXPECT_TRUE(nearEnd && nearStart) << yaw << ", " << zoom << ", " << pitch;
+            }
+    // The views really hold positions just past the seam.
+    EXPECT_GT(pastTheSeam, 0);
 }
 
 TEST_F(PanoramaView, OnlyWholeBlocksWithinTheOutputAreDrawn)

@@ -65,3 +65,47 @@ TEST_F(HistogramDock, TheDockFollowsBothActionsAndEveryRecalculation)
     QTest::mouseClick(Dock().m_pHistogramLabel, Qt::LeftButton);
     EXPECT_TRUE(W().m_pImagePreview->IsHistogram());
 }
+
+// In the HDR view the dock shows the picture selected in the exposure dock,
+// also when a check box or a recalculation redraws it, and the merged result
+// again once the selection is given up.
+TEST_F(HistogramDock, InTheHdrViewTheDockFollowsTheSelectedPicture)
+{
+    {
+        CDialogAnswerer answerer;
+        W().loadImage(Png(QStringLiteral("motiv.png"), 37, 23));
+    }
+    ASSERT_NE(Series(), nullptr);
+    W().updateDockWidgets(HDRMainWindow::DW_HDR);
+    ASSERT_TRUE(W().IsHDRView());
+    W().showHistogramAct->trigger();
+    ASSERT_TRUE(Dock().isVisible());
+    CExposure *picture = Series()->m_vecExposures[0];
+    Dock().m_pCumulativeCheckBox->setChecked(true);
+    const QSize size = Dock().LabelSize();
+    const auto histogramOf = [&](IExposure *shown) {
+        return shown->CreateHistogram(size.width(), size.height(), Dock().m_pLuminanceCheckBox->isChecked(),
+                                      Dock().m_pRedCheckBox->isChecked(), Dock().m_pGreenCheckBox->isChecked(),
+                                      Dock().m_pBlueCheckBox->isChecked(), Dock().m_pCumulativeCheckBox->isChecked())
+            .toImage();
+    };
+    ASSERT_NE(histogramOf(picture), histogramOf(Series()));
+
+    W().displayExposureColour(picture);
+    ASSERT_EQ(W().m_pSelectedExposure, picture);
+    EXPECT_EQ(DockPicture(), histogramOf(picture));
+    // Redrawn by a check box: still the selected picture's.
+    Dock().m_pRedCheckBox->setChecked(false);
+    EXPECT_EQ(DockPicture(), histogramOf(picture));
+    // The large one in the preview too.
+    QTest::mouseClick(Dock().m_pHistogramLabel, Qt::LeftButton);
+    ASSERT_TRUE(W().m_pImagePreview->IsHistogram());
+    EXPECT_EQ(W().m_pImagePreview->Pixmap().toImage(),
+              picture->CreateHistogram(-1, -1, true, false, true, true, true).toImage());
+
+    // A second click on the picture shows the merged result again.
+    W().displayExposureColour(picture);
+    EXPECT_EQ(W().m_pSelectedExposure, nullptr);
+    Dock().m_pGreenCheckBox->setChecked(false);
+    EXPECT_EQ(DockPicture(), histogramOf(Series()));
+}

@@ -448,3 +448,68 @@ TEST_F(SaveResult, InPreviewModeTheQuestionDecidesBetweenPreviewAndFullSize)
         EXPECT_EQ(questions, 0);
     }
 }
+
+// The question names the file the writer will write, which for ".tif32" is
+// another one: it asks when that file exists, for every ending the writer
+// takes, and not when only the typed name exists.
+TEST_F(SaveResult, TheReplaceQuestionAsksAboutTheFileTheWriterWrites)
+{
+    {
+        CDialogAnswerer loading;
+        LoadInHdrView(loading);
+    }
+    const struct
+    {
+        const char *typed;
+        const char *written;
+    } cases[] = {
+        {"bild.tif", "bild.tif"},   {"bild.jpg", "bild.jpg"},   {"bild.tiff", "bild.tiff"},
+        {"bild.png", "bild.png"},   {"bild.jp2", "bild.jp2"},   {"bild.hdr", "bild.hdr"},
+        {"bild.exr", "bild.exr"},   {"bild.tif32", "bild.tif"}, {"bild.pfm", "bild.pfm"},
+        {"x.tif32/bild.tif32", "x.tif/bild.tif"},
+        {"x.tif32/bild.png", "x.tif32/bild.png"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        const QString typed = m_Dir.path() + QLatin1Char('/') + QLatin1String(c.typed);
+        const QString written = m_Dir.path() + QLatin1Char('/') + QLatin1String(c.written);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(typed).absolutePath()));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(written).absolutePath()));
+        WriteFile(written, "old");
+        // The typed name first; after "Nein" the dialog is cancelled.
+        int calls = 0;
+        HDRDialogSeams::s_SaveFileName = [&](QWidget *, const QString &, const QString &, const QString &,
+                                             QString *) { return ++calls == 1 ? typed : QString(); };
+        {
+            CDialogAnswerer answerer;
+            W().saveResultImage();
+            EXPECT_EQ(answerer.m_DialogTexts,
+                      QStringList{QString::fromUtf8("„%1“ ist bereits vorhanden. Ersetzen?")
+                                      .arg(QFileInfo(written).fileName())});
+        }
+        EXPECT_EQ(calls, 2);
+        QFile file(written);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), QByteArray("old"));
+        file.remove();
+    }
+
+    // Only the typed ".tif32" file exists: nothing asks, the result goes to
+    // the ".tif" file and the typed one keeps its bytes.
+    const QString typed = m_Dir.path() + QStringLiteral("/allein.tif32");
+    WriteFile(typed, "old");
+    int calls = 0;
+    HDRDialogSeams::s_SaveFileName = [&](QWidget *, const QString &, const QString &, const QString &, QString *) {
+        return ++calls == 1 ? typed : QString();
+    };
+    {
+        CDialogAnswerer answerer;
+        W().saveResultImage();
+        EXPECT_TRUE(answerer.m_DialogTexts.isEmpty()) << qPrintable(answerer.m_DialogTexts.join('\n'));
+    }
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(QFileInfo(m_Dir.path() + QStringLiteral("/allein.tif")).isFile());
+    QFile file(typed);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("old"));
+}

@@ -43,6 +43,29 @@ protected:
         QFile marker(folder + QStringLiteral("/mark"));
         ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
     }
+    // Beside the undo folders, entries whose names start like theirs: the
+    // folders "temp3backup", "temp12.old", "temporary", and a file "temp4".
+    void AddLookAlikes()
+    {
+        for (const char *name : kLookAlikeFolders) {
+            ASSERT_TRUE(QDir().mkpath(User() + name));
+            Mark(User() + name);
+        }
+        QFile file(User() + kLookAlikeFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a point");
+    }
+    void ExpectLookAlikesWhole()
+    {
+        for (const char *name : kLookAlikeFolders)
+            EXPECT_TRUE(QFileInfo(User() + name + "/mark").isFile()) << name;
+        QFile file(User() + kLookAlikeFile);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << kLookAlikeFile;
+        EXPECT_EQ(file.readAll(), QByteArray("not a point"));
+    }
+
+    static constexpr const char *kLookAlikeFolders[] = {"temp3backup", "temp12.old", "temporary"};
+    static constexpr const char *kLookAlikeFile = "temp4";
 };
 
 } // namespace
@@ -116,11 +139,15 @@ TEST_F(Undo, GetUndoRestoresTheNewestPointAndRemovesIt)
     ASSERT_EQ(Timeline().RowCount(), 2);
     const QString project = m_Dir.path() + QStringLiteral("/mine.varneloProject");
     W().m_sProjectPath = project;
-    CExposureSeries *before = Series();
+    // By identity, not address: the restored series may be given the freed
+    // one's address.
+    ASSERT_EQ(Series()->GetCount(), 1);
+    const uint64_t before = Series()->m_vecExposures[0]->GetIdentity();
 
     W().getUndo();
-    EXPECT_NE(Series(), before);
     ASSERT_NE(Series(), nullptr);
+    ASSERT_EQ(Series()->GetCount(), 1);
+    EXPECT_NE(Series()->m_vecExposures[0]->GetIdentity(), before);
     EXPECT_EQ(LoadedName(), "motiv.png");
     EXPECT_EQ(W().m_iUndoLevel, 0);
     EXPECT_EQ(Timeline().RowCount(), 1);
@@ -153,13 +180,15 @@ TEST_F(Undo, AVanishedPointIsNotRestoredAndTheDocumentStays)
     W().updateWindowTitle();
     const QString title = W().windowTitle();
     CExposureSeries *series = Series();
+    const uint64_t picture = series->m_vecExposures[0]->GetIdentity();
     // Another instance removed the undo folders when it closed.
     HDRMainWindow::removeDir(User() + "temp0");
 
     CDialogAnswerer answerer;
     W().getUndo();
     EXPECT_EQ(answerer.m_DialogTexts, QStringList("Projektdateien unvollständig."));
-    EXPECT_EQ(Series(), series);
+    ASSERT_EQ(Series(), series);
+    EXPECT_EQ(series->m_vecExposures[0]->GetIdentity(), picture);
     EXPECT_EQ(W().m_sProjectPath, project);
     EXPECT_TRUE(W().saveProjectAct->isEnabled());
     EXPECT_EQ(W().windowTitle(), title);
@@ -257,6 +286,7 @@ TEST_F(Undo, ClosingRemovesTheUndoFoldersAndNothingElse)
         QDir().mkpath(User() + name);
         Mark(User() + name);
     }
+    AddLookAlikes();
     W().saveProjectAct->setEnabled(false);
     CDialogAnswerer answerer;
     EXPECT_TRUE(W().close());
@@ -264,5 +294,29 @@ TEST_F(Undo, ClosingRemovesTheUndoFoldersAndNothingElse)
     EXPECT_FALSE(QFileInfo::exists(User() + "temp12"));
     for (const char *name : {"templates", "my temple.varnelodata", "attempt3"})
         EXPECT_TRUE(QFileInfo::exists(User() + name + "/mark")) << name;
+    ExpectLookAlikesWhole();
     EXPECT_EQ(Timeline().RowCount(), 0);
+}
+
+// Deleting a point renumbers the folders after it; clearing removes them all.
+// Neither touches what only looks like an undo folder.
+TEST_F(Undo, DeletingAndClearingPointsLeaveLookAlikesAlone)
+{
+    CDialogAnswerer answerer([](QWidget *modal) { CDialogAnswerer::PressButton(modal, QStringLiteral("Ja")); });
+    for (int i = 0; i < 3; ++i)
+        W().setUndo();
+    ASSERT_EQ(Timeline().RowCount(), 3);
+    AddLookAlikes();
+
+    Timeline().m_lDeleteButtons[0]->click();
+    EXPECT_EQ(Timeline().RowCount(), 2);
+    EXPECT_TRUE(QFileInfo(User() + "temp1/undo.varneloProject").isFile());
+    EXPECT_FALSE(QFileInfo::exists(User() + "temp2"));
+    ExpectLookAlikesWhole();
+
+    W().clearUndo();
+    EXPECT_EQ(Timeline().RowCount(), 0);
+    for (const char *name : {"temp0", "temp1"})
+        EXPECT_FALSE(QFileInfo::exists(User() + name)) << name;
+    ExpectLookAlikesWhole();
 }
