@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+namespace test_opencl_twins {
+
 using opencltest::DeviceTest;
 using opencltest::forceMode;
 using opencltest::kDeviceMode;
@@ -235,3 +237,5 @@ TEST_F(DeviceTest, TheHdrWeightingTwinsBuildWithTheirSwitch)
             checkTwin(twin, twinRecord(twin, false), "", toleranceOf(twin));
     OpenCLManager::destroy();
 }
+
+} // namespace test_opencl_twins

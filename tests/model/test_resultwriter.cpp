@@ -19,6 +19,8 @@
 #include <cmath>
 #include <unistd.h>
 
+namespace test_resultwriter {
+
 namespace {
 
 using modeltest::Bitmap;
@@ -784,3 +786,5 @@ TEST_F(ResultWriter, NonAsciiPathIsWritten)
 }
 
 } // namespace
+
+} // namespace test_resultwriter

@@ -22,6 +22,8 @@
 
 #include <sys/stat.h>
 
+namespace test_saveresult {
+
 namespace {
 
 // The save dialog answered by a test: what it was shown and what it returns.
@@ -448,3 +450,5 @@ TEST_F(SaveResult, InPreviewModeTheQuestionDecidesBetweenPreviewAndFullSize)
         EXPECT_EQ(questions, 0);
     }
 }
+
+} // namespace test_saveresult
