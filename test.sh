@@ -6,7 +6,9 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 "$root/scripts/ensure-deps.sh"
 build="$root/build/test"
 jobs=$(nproc)
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARNELO_SANITIZE=ON >/dev/null
+# Only what the tests use: no benchmarks (an older tree may still have them on).
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARNELO_SANITIZE=ON \
+      -DVARNELO_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build" -j "$jobs"
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT

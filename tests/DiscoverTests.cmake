@@ -30,8 +30,11 @@ function(varnelo_discover_tests target)
     if(NOT arg_WORKING_DIRECTORY)
         set(arg_WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
     endif()
+    # Only a guard against a listing that hangs: a sanitizer binary lists its
+    # tests in under a second of CPU, but on a machine loaded five times over
+    # its cores the listing took up to 10 s of wall-clock time.
     if(NOT arg_LIST_TIMEOUT)
-        set(arg_LIST_TIMEOUT 120)
+        set(arg_LIST_TIMEOUT 300)
     endif()
     set(base "${CMAKE_CURRENT_BINARY_DIR}/${target}")
     set(entries "${base}_entries.cmake")

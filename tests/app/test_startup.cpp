@@ -18,6 +18,8 @@
 #include <cstdio>
 #include <unistd.h>
 
+namespace test_startup {
+
 namespace {
 
 QString ReadText(const QString &path)
@@ -212,3 +214,5 @@ TEST(Startup, FreeImageMessagesGoToTheProcessOutput)
     const std::string unknown = CapturedStdout([]() { FreeImageErrorHandler(FIF_UNKNOWN, "no type"); });
     EXPECT_EQ(unknown, "\n*** no type\n ***\n");
 }
+
+} // namespace test_startup

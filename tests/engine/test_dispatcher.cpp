@@ -21,6 +21,8 @@
 #include <thread>
 #include <vector>
 
+namespace test_dispatcher {
+
 namespace {
 
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
@@ -660,3 +662,5 @@ TEST_F(Dispatcher, EveryRegisteredKernelGivesTheSameBytesForAnyThreadCount)
     }
     MP_UI_SetIdealThreadCount(oldThreads);
 }
+
+} // namespace test_dispatcher

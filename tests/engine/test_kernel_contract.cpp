@@ -18,6 +18,8 @@
 #include <limits>
 #include <vector>
 
+namespace test_kernel_contract {
+
 namespace {
 
 constexpr int kWidth = 37;
@@ -145,3 +147,5 @@ TEST_F(KernelContract, AnInputNarrowerThanTheKernelReadsIsRefused)
 }
 
 } // namespace
+
+} // namespace test_kernel_contract

@@ -36,6 +36,8 @@
 #include <string>
 #include <vector>
 
+namespace test_kernel_golden {
+
 namespace {
 
 using kernelsweep::goldenPicture;
@@ -579,3 +581,5 @@ TEST_F(KernelGolden, EveryRegisteredKernelKeepsItsOutputAtOtherSizes)
     if (!newRows.empty())
         ADD_FAILURE() << "rows as the kernels run now:\n" << newRows;
 }
+
+} // namespace test_kernel_golden

@@ -19,6 +19,8 @@
 #include <memory>
 #include <string>
 
+namespace test_kernel_masklaw {
+
 namespace {
 
 using kernelsweep::goldenPicture;
@@ -190,3 +192,5 @@ TEST_F(KernelMaskLaw, EveryKernelLaysItsEffectOverThePictureByTheMaskOpacity)
         }
     }
 }
+
+} // namespace test_kernel_masklaw

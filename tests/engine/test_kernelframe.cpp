@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+namespace test_kernelframe {
+
 namespace {
 
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
@@ -763,3 +765,5 @@ TEST_F(KernelFrame, ScratchRequestsBeyondMemoryFailAndTheNextOneWorks)
     EXPECT_EQ(MP_getScratchPicture(INT32_MAX, INT32_MAX, INT32_MAX), nullptr);
     EXPECT_NE(MP_getScratchPicture(3, 2, 6), nullptr);
 }
+
+} // namespace test_kernelframe

@@ -22,6 +22,8 @@
 #include <thread>
 #include <vector>
 
+namespace test_opencl_device {
+
 using opencltest::DeviceTest;
 using opencltest::forceMode;
 using opencltest::kDeviceMode;
@@ -682,3 +684,5 @@ TEST_F(DeviceTest, ADeviceRunBesideACpuRunInAnotherThread)
     }
     device.join();
 }
+
+} // namespace test_opencl_device

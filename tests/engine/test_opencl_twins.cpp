@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+namespace test_opencl_twins {
+
 using opencltest::DeviceTest;
 using opencltest::forceMode;
 using opencltest::kDeviceMode;
@@ -295,3 +297,5 @@ TEST_F(DeviceTest, TheToneMappingTwinsBuildWithTheirSwitch)
     opencltest::DeviceWorkLock lock;
     checkSwitchedGroup(opencltest::kToneMapping);
 }
+
+} // namespace test_opencl_twins

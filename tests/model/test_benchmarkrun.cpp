@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace test_benchmarkrun {
+
 namespace {
 
 struct SCall
@@ -120,3 +122,5 @@ TEST(BenchmarkRun, ThePanelGlidesToItsTarget)
     EXPECT_FLOAT_EQ(run.Scroll(), 2047.0f * (0.5f + 0.5f * std::cos(0.057f)));
     CBenchmarkRun::s_Runner = nullptr;
 }
+
+} // namespace test_benchmarkrun

@@ -12,6 +12,8 @@
 
 #include <vector>
 
+namespace test_depthexport {
+
 namespace {
 
 using namespace depthexport;
@@ -127,3 +129,5 @@ TEST(DepthExport, SurfaceHeightsByBaseAndFalloff)
 }
 
 } // namespace
+
+} // namespace test_depthexport

@@ -10,6 +10,8 @@
 
 #include <vector>
 
+namespace test_exposureseriesexport {
+
 namespace {
 
 using namespace exposureexport;
@@ -130,3 +132,5 @@ TEST(ExposureSeriesExport, FilesReadBackUprightWithTheirAlpha)
 }
 
 } // namespace
+
+} // namespace test_exposureseriesexport

@@ -15,6 +15,8 @@
 #include <cmath>
 #include <string>
 
+namespace test_exposureseriesmerge {
+
 using modeltest::KernelRecorder;
 using modeltest::ModelTest;
 using seriestest::FakeDocumentHooks;
@@ -326,3 +328,5 @@ TEST_F(SeriesMerge, SyntheticPicturesFollowThePassTheyAreMergedIn)
     EXPECT_TRUE(synthetic->m_bSynthetic);
     EXPECT_FALSE(synthetic->m_bBuiltInPreviewMode);
 }
+
+} // namespace test_exposureseriesmerge

@@ -8,6 +8,8 @@
 
 #include <vector>
 
+namespace test_motionjpegfilm {
+
 namespace {
 
 using namespace motionjpegfilm;
@@ -115,3 +117,5 @@ TEST(MotionJpegFilm, FilmOfFilesWithAMissingOne)
 }
 
 } // namespace
+
+} // namespace test_motionjpegfilm

@@ -632,6 +632,10 @@ TEST_F(PictureFile, MissingCrashingHangingOrKilledDecoderEndsCleanly)
         // The identification already fails: the file is reported once.
         EXPECT_EQ(levelTexts(2), std::vector<std::string>{"Datei ist kein Bild: Bild.jpg"});
     }
+    // Only the hang above is meant to meet the short limit; the decoders
+    // below end by themselves, however slowly a busy machine starts them.
+    limits.m_iWallMilliseconds = kLongWall;
+    CPictureFile::SetLimits(&limits);
 
     // The decoder inherits the answer's file and nothing else, not even a
     // descriptor the program left open without close-on-exec.

@@ -29,6 +29,8 @@
 #include <thread>
 #include <vector>
 
+namespace test_projectsave {
+
 using modeltest::ModelTest;
 
 namespace {
@@ -311,3 +313,5 @@ TEST_F(ProjectSave, AKilledSaveLeavesTheOldOrTheNewProject)
     EXPECT_GT(found[0], 0);
     EXPECT_GT(found[1], 0);
 }
+
+} // namespace test_projectsave

@@ -22,6 +22,8 @@
 #include <cmath>
 #include <unistd.h>
 
+namespace test_resultwriter {
+
 namespace {
 
 using modeltest::Bitmap;
@@ -843,3 +845,5 @@ TEST_F(ResultWriter, NonAsciiPathIsWritten)
 }
 
 } // namespace
+
+} // namespace test_resultwriter

@@ -29,6 +29,8 @@
 #include <string>
 #include <vector>
 
+namespace test_seriesproject {
+
 using modeltest::ModelTest;
 
 namespace {
@@ -515,3 +517,5 @@ TEST_F(SeriesProject, AFailedWriteKeepsTheOldFiles)
     EXPECT_FALSE(reported(SAVED));
     EXPECT_EQ(fileBytes(pictureFile()), picture);
 }
+
+} // namespace test_seriesproject

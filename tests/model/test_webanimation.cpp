@@ -9,6 +9,8 @@
 
 #include <vector>
 
+namespace test_webanimation {
+
 namespace {
 
 using namespace webanimation;
@@ -207,3 +209,5 @@ TEST(WebAnimation, TimeStampedNames)
 }
 
 } // namespace
+
+} // namespace test_webanimation

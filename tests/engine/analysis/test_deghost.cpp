@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+namespace test_deghost {
+
 namespace {
 
 using testsupport::Picture;
@@ -297,3 +299,5 @@ TEST_F(DeGhost, UnusedTasks)
 }
 
 } // namespace
+
+} // namespace test_deghost

@@ -10,6 +10,8 @@
 
 #include <vector>
 
+namespace test_cropview {
+
 namespace {
 
 using testsupport::Picture;
@@ -189,3 +191,5 @@ TEST_F(CropView, SameBytesForEveryThreadCount)
         EXPECT_EQ(render(0.2f, 0.3f, 0.7f, 0.9f), single) << threads;
     }
 }
+
+} // namespace test_cropview

@@ -18,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+namespace test_fusion {
+
 using testsupport::comparePictures;
 using testsupport::makeNoisePicture;
 using testsupport::makePicture;
@@ -419,3 +421,5 @@ TEST_F(FusionTest, SigmoidCoefficients)
         EXPECT_NEAR(s(1.0f), 1.0f, 1e-5f);
     }
 }
+
+} // namespace test_fusion

@@ -14,6 +14,8 @@
 
 #include <vector>
 
+namespace test_geometryview {
+
 namespace {
 
 constexpr uint32_t kUntouched = 0x12345678u;
@@ -231,3 +233,5 @@ TEST(RadarCompare, PaintSplitsOneWindowAndRefusesSmallPictures)
     EXPECT_EQ(view[1 * 8 + 5], word(128 + ((10000 - 40000) >> 8), 128, 255));
     EXPECT_EQ(view[1 * 8 + 2], a);
 }
+
+} // namespace test_geometryview

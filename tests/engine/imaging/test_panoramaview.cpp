@@ -15,6 +15,8 @@
 #include <cstdlib>
 #include <vector>
 
+namespace test_panoramaview {
+
 namespace {
 
 using testsupport::Picture;
@@ -187,3 +189,5 @@ TEST_F(PanoramaView, SameBytesForEveryThreadCount)
         EXPECT_EQ(render(64, 80, 64, 2.9f, 0.7f, 1.3f), single) << threads;
     }
 }
+
+} // namespace test_panoramaview

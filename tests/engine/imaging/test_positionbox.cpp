@@ -10,6 +10,8 @@
 #include <limits>
 #include <vector>
 
+namespace test_positionbox {
+
 namespace {
 
 uint32_t Grey(int v)
@@ -231,3 +233,5 @@ TEST(BoxGrid, CellCountsAtTheEdges)
         EXPECT_EQ(buffer[i], 7);
     EXPECT_EQ(buffer[(5 * 10 + 0) * 3], MP_BOX_GRID);
 }
+
+} // namespace test_positionbox

@@ -12,6 +12,8 @@
 #include <limits>
 #include <vector>
 
+namespace test_samplers {
+
 using testsupport::Picture;
 
 namespace {
@@ -228,3 +230,5 @@ TEST(SamplerSafety, HostileInputReadsNothingOutside)
 }
 
 } // namespace
+
+} // namespace test_samplers

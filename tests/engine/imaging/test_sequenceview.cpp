@@ -11,6 +11,8 @@
 
 #include <vector>
 
+namespace test_sequenceview {
+
 namespace {
 
 using testsupport::Picture;
@@ -293,3 +295,5 @@ TEST_F(SequenceTimeline, SameBytesForEveryThreadCount)
         EXPECT_EQ(strip(37, 23, 101, 17, {f0.data(), f1.data(), f2.data()}, 1), single) << threads;
     }
 }
+
+} // namespace test_sequenceview

@@ -11,6 +11,8 @@
 #include <cmath>
 #include <vector>
 
+namespace test_spline {
+
 namespace {
 
 // x1, y1, ..., x6, y6
@@ -192,3 +194,5 @@ TEST(Spline, ParabolaBlendIsContinuousAndZeroOutside)
 }
 
 } // namespace
+
+} // namespace test_spline

@@ -12,6 +12,8 @@
 #include <functional>
 #include <vector>
 
+namespace test_textureview {
+
 namespace {
 
 constexpr uint32_t GUARD = 0x12345678u;
@@ -176,3 +178,5 @@ TEST_F(TextureView, SameBytesForEveryThreadCount)
             ASSERT_NE(word, GUARD);
     }
 }
+
+} // namespace test_textureview

@@ -14,6 +14,8 @@
 #include <limits>
 #include <vector>
 
+namespace test_zoom {
+
 using testsupport::compareBuffers;
 using testsupport::comparePictures;
 using testsupport::makeGradientPicture;
@@ -383,3 +385,5 @@ TEST_F(Zoom, CancelledMultiThreadedZoomLeavesTheTarget)
     }
     MP_UI_SetIsCalculatingCancelRequest(0);
 }
+
+} // namespace test_zoom

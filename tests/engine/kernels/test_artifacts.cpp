@@ -11,6 +11,8 @@
 #include <set>
 #include <vector>
 
+namespace test_artifacts {
+
 namespace {
 
 using namespace filtertest;
@@ -88,3 +90,5 @@ TEST_F(Artifacts, AFlatPictureGetsTheFloydSteinbergShares)
     // The shares make a pattern: a flat picture does not stay flat.
     EXPECT_NE(comparePictures(out, makePicture(w, h, out.at(0, 0)[0], out.at(0, 0)[1], out.at(0, 0)[2])), "");
 }
+
+} // namespace test_artifacts

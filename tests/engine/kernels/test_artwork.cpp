@@ -14,6 +14,8 @@
 
 #include <cmath>
 
+namespace test_artwork {
+
 namespace {
 
 using namespace colourtest;
@@ -303,3 +305,5 @@ TEST_F(Artwork, BorderRoundsItsInnerCornersSoftly)
 }
 
 } // namespace
+
+} // namespace test_artwork

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace test_artwork_neighbourhood {
+
 namespace {
 
 using colourtest::KernelRows;
@@ -133,3 +135,5 @@ INSTANTIATE_TEST_SUITE_P(Artwork, ArtworkNeighbourhoodSweep, ::testing::ValuesIn
                          colourtest::sweepCaseName);
 
 } // namespace
+
+} // namespace test_artwork_neighbourhood

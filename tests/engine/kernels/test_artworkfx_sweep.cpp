@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace test_artworkfx_sweep {
+
 namespace {
 
 using colourtest::KernelRows;
@@ -166,3 +168,5 @@ INSTANTIATE_TEST_SUITE_P(Artwork, ArtworkSweep, ::testing::ValuesIn(artworkKerne
                          colourtest::sweepCaseName);
 
 } // namespace
+
+} // namespace test_artworkfx_sweep

@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace test_artworksky {
+
 namespace {
 
 using colourtest::makeRecord;
@@ -498,3 +500,5 @@ TEST_F(SkyEffects, MoonWithoutItsTextureFails)
 }
 
 } // namespace
+
+} // namespace test_artworksky

@@ -12,6 +12,8 @@
 #include <cmath>
 #include <vector>
 
+namespace test_artworktexture {
+
 namespace {
 
 using namespace geometrytest;
@@ -260,3 +262,5 @@ TEST_F(ArtworkTexture, ProgressAfterTheirBlocks)
 }
 
 } // namespace
+
+} // namespace test_artworktexture

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace test_artworkwave {
+
 namespace {
 
 using colourtest::makeRecord;
@@ -183,3 +185,5 @@ TEST_F(WaveDistort, TheAnimationCounterMovesTheWaves)
 }
 
 } // namespace
+
+} // namespace test_artworkwave

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstdint>
 
+namespace test_bokeh {
+
 namespace {
 
 using namespace colourtest;
@@ -194,3 +196,5 @@ TEST_F(BokehBlur, TinyPicturesAndWideApertures)
 }
 
 } // namespace
+
+} // namespace test_bokeh

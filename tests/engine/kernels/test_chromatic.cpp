@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+namespace test_chromatic {
+
 namespace {
 
 using namespace colourtest;
@@ -125,3 +127,5 @@ TEST(ChromaticAberrationBytes, ByteCountOfAHugePictureDoesNotWrap)
 }
 
 } // namespace
+
+} // namespace test_chromatic

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_colour {
+
 namespace {
 
 using namespace colourtest;
@@ -125,3 +127,5 @@ TEST_F(TintOperators, RedEyes)
 }
 
 } // namespace
+
+} // namespace test_colour

@@ -13,6 +13,8 @@
 
 #include <mutex>
 
+namespace test_colour_sweep {
+
 namespace {
 
 using namespace colourtest;
@@ -249,3 +251,5 @@ TEST_F(ColourProgress, PreviewRunsReportNothing)
 }
 
 } // namespace
+
+} // namespace test_colour_sweep

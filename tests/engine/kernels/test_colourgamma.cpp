@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+namespace test_colourgamma {
+
 namespace {
 
 using namespace colourtest;
@@ -126,3 +128,5 @@ TEST_F(ChannelCurves, ColorIntensityKeepsGreysAndTheChannelSum)
 }
 
 } // namespace
+
+} // namespace test_colourgamma

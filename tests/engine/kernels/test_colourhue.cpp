@@ -9,6 +9,8 @@
 
 #include <cmath>
 
+namespace test_colourhue {
+
 namespace {
 
 using namespace colourtest;
@@ -127,3 +129,5 @@ TEST_F(HueOperators, PaletteRaisesSaturationNearItsColour)
 }
 
 } // namespace
+
+} // namespace test_colourhue

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+namespace test_colourtemp {
+
 namespace {
 
 using namespace colourtest;
@@ -145,3 +147,5 @@ TEST_F(TemperatureOperators, TiltColorZeroLengthLineMeasuresFromItsPoint)
 }
 
 } // namespace
+
+} // namespace test_colourtemp

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <cstring>
 
+namespace test_composite {
+
 namespace {
 
 using namespace colourtest;
@@ -209,3 +211,5 @@ TEST_F(CompositeLooks, NarrowPicturesStayDefined)
 }
 
 } // namespace
+
+} // namespace test_composite

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <vector>
 
+namespace test_denoise {
+
 namespace {
 
 using namespace filtertest;
@@ -242,3 +244,5 @@ TEST_F(Denoise, IterativeProgressFillsTheHalvesInTurn)
     for (size_t i = 0; i < expected.size(); ++i)
         EXPECT_NEAR(capture.values()[i], expected[i], 1e-6f) << i;
 }
+
+} // namespace test_denoise

@@ -11,6 +11,8 @@
 
 #include <cmath>
 
+namespace test_dotraster {
+
 namespace {
 
 using colourtest::makeRecord;
@@ -133,3 +135,5 @@ TEST_F(DotRaster, WithoutItsBuffersThePictureStays)
 }
 
 } // namespace
+
+} // namespace test_dotraster

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_enhance {
+
 namespace {
 
 using namespace filtertest;
@@ -228,3 +230,5 @@ TEST_F(Enhance, MaskedOutPixelsGoThroughTheConversion)
         EXPECT_EQ(out.at(4, 4)[0], 256);
     }
 }
+
+} // namespace test_enhance

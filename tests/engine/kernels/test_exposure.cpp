@@ -15,6 +15,8 @@
 #include <cstring>
 #include <string>
 
+namespace test_exposure {
+
 namespace {
 
 using namespace exposuretest;
@@ -451,3 +453,5 @@ TEST_F(ExposureTools, WithoutPlaneMemoryThePictureStaysAsItWas)
 }
 
 } // namespace
+
+} // namespace test_exposure

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace test_exposure_sweep {
+
 namespace {
 
 using namespace exposuretest;
@@ -178,3 +180,5 @@ TEST_F(ExposureProgress, EachEntryReportsAfterItsBlocks)
 }
 
 } // namespace
+
+} // namespace test_exposure_sweep

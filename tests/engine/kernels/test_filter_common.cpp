@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstring>
 
+namespace test_filter_common {
+
 namespace {
 
 using namespace filtertest;
@@ -195,3 +197,5 @@ TEST_F(FilterKernelTest, ACancelledRunLeavesThePictureAsItWas)
         EXPECT_EQ(comparePictures(picture, input), "");
     }
 }
+
+} // namespace test_filter_common

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace test_fractal {
+
 namespace {
 
 using namespace colourtest;
@@ -155,3 +157,5 @@ TEST_F(Fractal, ThePointZeroRowLiesOnTheAxis)
 }
 
 } // namespace
+
+} // namespace test_fractal

@@ -10,6 +10,8 @@
 
 #include <limits>
 
+namespace test_geometry_sweep {
+
 namespace {
 
 using namespace geometrytest;
@@ -114,3 +116,5 @@ TEST_P(GeometrySweep, HostileRowsAndTinyPictures)
 INSTANTIATE_TEST_SUITE_P(AllOperators, GeometrySweep, ::testing::ValuesIn(allGeometryKernels()), kernelName);
 
 } // namespace
+
+} // namespace test_geometry_sweep

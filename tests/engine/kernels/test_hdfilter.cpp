@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <vector>
 
+namespace test_hdfilter {
+
 namespace {
 
 using namespace filtertest;
@@ -408,3 +410,5 @@ TEST_F(HDFilter, ProgressByChunkOrColumnBlock)
         }
     }
 }
+
+} // namespace test_hdfilter

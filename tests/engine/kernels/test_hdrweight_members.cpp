@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+namespace test_hdrweight_members {
+
 namespace {
 
 using weighttest::allEqual;
@@ -373,3 +375,5 @@ TEST_F(WeightMembers, SerialKernelOfManyRowsReportsEveryRow)
     EXPECT_EQ(s_iProgress, 100000);
     EXPECT_TRUE(std::none_of(map.begin(), map.end(), [](uint16_t v) { return v == 0; }));
 }
+
+} // namespace test_hdrweight_members

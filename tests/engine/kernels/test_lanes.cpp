@@ -22,6 +22,8 @@
 #include <algorithm>
 #include <string>
 
+namespace test_lanes {
+
 namespace {
 
 using namespace filtertest;
@@ -205,3 +207,5 @@ TEST_F(Lanes, DirectionalLinesAgreeAcrossTilesAndWithThePixelWalk)
 }
 
 } // namespace
+
+} // namespace test_lanes

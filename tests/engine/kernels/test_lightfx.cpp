@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_lightfx {
+
 namespace {
 
 using namespace geometrytest;
@@ -187,3 +189,5 @@ TEST_F(LightEffects, FlareAddsNothingWithoutIntensityOrSizeAndNeverWraps)
 }
 
 } // namespace
+
+} // namespace test_lightfx

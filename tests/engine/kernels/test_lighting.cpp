@@ -12,6 +12,8 @@
 #include <cstring>
 #include <vector>
 
+namespace test_lighting {
+
 namespace {
 
 using namespace exposuretest;
@@ -294,3 +296,5 @@ TEST_F(Lighting, CenterLightAspectSetsTheShape)
 }
 
 } // namespace
+
+} // namespace test_lighting

@@ -14,6 +14,8 @@
 #include <cstring>
 #include <vector>
 
+namespace test_monochrome {
+
 namespace {
 
 using namespace exposuretest;
@@ -302,3 +304,5 @@ TEST_F(Monochrome, BleachBypassScalesByTheCurveGainAndDecolours)
 }
 
 } // namespace
+
+} // namespace test_monochrome

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_morphology {
+
 namespace {
 
 using namespace filtertest;
@@ -72,3 +74,5 @@ TEST_F(Morphology, APixelMovesToTheNeighboursItsOperatorTakes)
     colourtest::setFlatSpline(*none, 2, 0.0f);
     EXPECT_EQ(comparePictures(runDirect("MP_calcPixelErode", bright, *none), roundTripPicture(bright)), "");
 }
+
+} // namespace test_morphology

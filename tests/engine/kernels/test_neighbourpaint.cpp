@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace test_neighbourpaint {
+
 namespace {
 
 using testsupport::comparePictures;
@@ -181,3 +183,5 @@ TEST_F(NeighbourPaint, PanoramaSamplesAcrossTheSeam)
 }
 
 } // namespace
+
+} // namespace test_neighbourpaint

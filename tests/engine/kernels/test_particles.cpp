@@ -13,6 +13,8 @@
 #include <cstring>
 #include <string>
 
+namespace test_particles {
+
 namespace {
 
 using namespace geometrytest;
@@ -557,3 +559,5 @@ TEST_F(DrawnPictures, SlidersAbovePresetRangeActAsOne)
 }
 
 } // namespace
+
+} // namespace test_particles

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdint>
 
+namespace test_pathblur {
+
 namespace {
 
 using namespace colourtest;
@@ -224,3 +226,5 @@ TEST_F(PathBlurs, WarpFullWorkerWithoutMaskEqualsReduced)
 }
 
 } // namespace
+
+} // namespace test_pathblur

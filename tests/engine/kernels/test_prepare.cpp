@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+namespace test_prepare {
+
 namespace {
 
 using namespace filtertest;
@@ -189,3 +191,5 @@ TEST_F(Prepare, PrePassConvertsThroughBothMatricesInFloat)
     const Picture out = runDirect("MP_calcPixelCombinedPrePass", input, *p);
     EXPECT_EQ(comparePictures(out, input, 40), "");
 }
+
+} // namespace test_prepare

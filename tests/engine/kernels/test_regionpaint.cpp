@@ -23,6 +23,8 @@
 #include <functional>
 #include <vector>
 
+namespace test_regionpaint {
+
 namespace {
 
 using testsupport::comparePictures;
@@ -461,3 +463,5 @@ TEST_F(RegionPaint, OelbildPaintsInTheVisitOrderThenAddsTheRelief)
 }
 
 } // namespace
+
+} // namespace test_regionpaint

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+namespace test_relief {
+
 namespace {
 
 using namespace colourtest;
@@ -490,3 +492,5 @@ TEST_F(ReliefTest, ProgressAfterEveryBlock)
 }
 
 } // namespace
+
+} // namespace test_relief

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstdint>
 
+namespace test_retro {
+
 namespace {
 
 using namespace colourtest;
@@ -140,3 +142,5 @@ TEST_F(SixteenColours, ProgressAfterCellRowsEndingAtMultiplesOf1024)
 }
 
 } // namespace
+
+} // namespace test_retro

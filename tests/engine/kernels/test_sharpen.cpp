@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_sharpen {
+
 namespace {
 
 using namespace filtertest;
@@ -212,3 +214,5 @@ TEST_F(Sharpen, DirectionalMeanAboveOneReadsTheLastTableEntry)
     EXPECT_EQ(out.at(3000, 5)[1], 0);
     EXPECT_EQ(out.at(3000, 5)[2], 0);
 }
+
+} // namespace test_sharpen

@@ -15,6 +15,8 @@
 #include <limits>
 #include <vector>
 
+namespace test_smoothing {
+
 namespace {
 
 using colourtest::KernelRows;
@@ -316,3 +318,5 @@ INSTANTIATE_TEST_SUITE_P(Smoothing, SmoothingSweep, ::testing::ValuesIn(allKerne
                          colourtest::sweepCaseName);
 
 } // namespace
+
+} // namespace test_smoothing

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_structure {
+
 namespace {
 
 using namespace geometrytest;
@@ -225,3 +227,5 @@ TEST_F(TextureOverlays, TextureVignetteScalesByTheGreen)
 }
 
 } // namespace
+
+} // namespace test_structure

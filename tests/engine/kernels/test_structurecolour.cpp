@@ -11,6 +11,8 @@
 
 #include <vector>
 
+namespace test_structurecolour {
+
 namespace {
 
 using namespace geometrytest;
@@ -222,3 +224,5 @@ TEST_F(ColourTextures, DoubleExposureResamplesThePictureIntoItsFirstSlot)
 }
 
 } // namespace
+
+} // namespace test_structurecolour

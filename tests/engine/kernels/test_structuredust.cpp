@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_structuredust {
+
 namespace {
 
 using namespace geometrytest;
@@ -139,3 +141,5 @@ TEST_F(Dust, LayerAndMaskComposeTheDustyCopy)
 }
 
 } // namespace
+
+} // namespace test_structuredust

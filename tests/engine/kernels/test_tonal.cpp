@@ -13,6 +13,8 @@
 
 #include <cstring>
 
+namespace test_tonal {
+
 namespace {
 
 using namespace tonaltest;
@@ -365,3 +367,5 @@ TEST_F(TonalPoints, GradationIgnoresTheOuterXValues)
 }
 
 } // namespace
+
+} // namespace test_tonal

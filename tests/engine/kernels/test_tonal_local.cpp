@@ -14,6 +14,8 @@
 #include <limits>
 #include <vector>
 
+namespace test_tonal_local {
+
 namespace {
 
 using namespace tonaltest;
@@ -403,3 +405,5 @@ TEST_F(TonalProgress, EachEntryReportsAsItsPassesDo)
 }
 
 } // namespace
+
+} // namespace test_tonal_local

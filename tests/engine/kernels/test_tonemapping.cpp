@@ -23,6 +23,8 @@
 #include <utility>
 #include <vector>
 
+namespace test_tonemapping {
+
 using testsupport::Picture;
 
 namespace {
@@ -845,3 +847,5 @@ TEST_F(ToneMapping, SerialMappersKeepTheRadiusWithinTheWeightTable)
         EXPECT_EQ(mapper(40, 9, pic.data(), pic.data(), 6, 6, &p), 0);
     }
 }
+
+} // namespace test_tonemapping

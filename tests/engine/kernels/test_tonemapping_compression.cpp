@@ -9,6 +9,8 @@
 #include <cmath>
 #include <limits>
 
+namespace test_tonemapping_compression {
+
 namespace {
 
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
@@ -139,3 +141,5 @@ TEST_F(ToneCompression, CombinedStageEqualsItsParts)
     expectSame(MP_calcTMdampbrightness(c0, ce, kLum, 0.0f), ce);
     expectNear(MP_calcTMdampbrightness(c0, {1.0f, 1.0f, 1.0f}, kLum, 1.0f), c0, 1.0e-6f);
 }
+
+} // namespace test_tonemapping_compression

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_warp {
+
 namespace {
 
 using namespace geometrytest;
@@ -245,3 +247,5 @@ TEST_F(Warps, AirbagBulgesTheMiddle)
 }
 
 } // namespace
+
+} // namespace test_warp

@@ -1,7 +1,5 @@
 #include "gui/base/hdricontheme.h"
 
-#include "tests/support/testsupport.h"
-
 #include <QFile>
 #include <QIcon>
 #include <QRegularExpression>
@@ -17,7 +15,9 @@ TEST(IconTheme, EveryMappedNameResolves)
     EXPECT_TRUE(QFile::exists(QStringLiteral(":/icons/silk/index.theme")));
     EXPECT_TRUE(QFile::exists(QStringLiteral(":/icons/silk/16x16/CollapsableArrowUp.png")));
 
-    QFile map(testsupport::testDataFolder() + QStringLiteral("/../../resources/icons/silk-names.txt"));
+    // The names this build tree's resources were made from (the mapping
+    // file's first column), not those of a source tree that may be newer.
+    QFile map(QStringLiteral(VARNELO_ICON_NAMES));
     ASSERT_TRUE(map.open(QIODevice::ReadOnly | QIODevice::Text)) << map.fileName().toStdString();
     QStringList names;
     QTextStream in(&map);

@@ -30,6 +30,9 @@ protected:
     void TearDown() override
     {
         m_pWindow.reset();
+        // The window hands the engine the texture files' loader; later tests
+        // in this process expect empty slots to stay empty.
+        MP_UI_SetTextureLoader(nullptr);
         MP_UI_SetAnimMode(0);
         MP_UI_SetIsCalculatingMode(0);
         MP_UI_SetPreviewSize(1.0f);

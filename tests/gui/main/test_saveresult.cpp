@@ -22,6 +22,8 @@
 
 #include <sys/stat.h>
 
+namespace test_saveresult {
+
 namespace {
 
 // The save dialog answered by a test: what it was shown and what it returns.
@@ -513,3 +515,4 @@ TEST_F(SaveResult, TheReplaceQuestionAsksAboutTheFileTheWriterWrites)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("old"));
 }
+} // namespace test_saveresult

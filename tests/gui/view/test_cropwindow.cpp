@@ -16,6 +16,8 @@
 
 #include <functional>
 
+namespace test_cropwindow {
+
 namespace {
 
 _hlp::SRangedRect<int> Rect(int left, int top, int right, int bottom)
@@ -291,3 +293,5 @@ TEST_F(CropWindow, AnAspectPresetReachesTheResultAndAPaintDeviceWithoutAreaGetsN
     QImage line(1, 0, QImage::Format_RGB32);
     EXPECT_TRUE(line.isNull());
 }
+
+} // namespace test_cropwindow

@@ -26,6 +26,8 @@
 
 #include <functional>
 
+namespace test_geometrypainter {
+
 namespace {
 
 QMouseEvent Mouse(QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons buttons)
@@ -411,3 +413,5 @@ TEST_F(GeometryPainter, EverySliderShowsItsWholeNameBesideItsValue)
         }
     }));
 }
+
+} // namespace test_geometrypainter

@@ -36,6 +36,13 @@ void makeTextures(std::initializer_list<int> textureSlots, uint16_t green)
 class TextureSelector : public ::testing::Test
 {
 protected:
+    // Only the textures a test makes: no slot is left from an earlier test,
+    // and no loader fills an empty one from the texture files.
+    void SetUp() override
+    {
+        MP_UI_SetTextureLoader(nullptr);
+        MP_UI_FreeTexturesData();
+    }
     void TearDown() override { MP_UI_FreeTexturesData(); }
 
     // Opens the selector for a slider over minimum..maximum at value; while

@@ -114,8 +114,10 @@ TEST_F(BatchThreads, LoadThreadsDecodeAWaveAndDropWhatIsNoWholePicture)
     std::vector<std::unique_ptr<HDRBatchLoadThread>> threads;
     for (const auto &c : cases)
         threads.push_back(std::make_unique<HDRBatchLoadThread>(c.path));
+    // The window's priority: at IdlePriority (SCHED_IDLE, inherited by the
+    // decoder process) nothing moves while other programs keep the cores busy.
     for (auto &thread : threads)
-        thread->start(QThread::IdlePriority);
+        thread->start(QThread::LowestPriority);
     for (size_t i = 0; i < threads.size(); ++i) {
         ASSERT_TRUE(threads[i]->WaitForEnd(QDeadlineTimer(60000)));
         SCOPED_TRACE(cases[i].path.toStdString());
@@ -183,7 +185,7 @@ TEST_F(BatchThreads, APreviewPassWalksEveryIndexAndAStopFromTheGuiThreadEndsIt)
         HDRBatchPreviewsThread pass(4);
         QObject::connect(&pass, &HDRBatchPreviewsThread::calculatePreview, &receiver,
                          [&received](quint32 i) { received.push_back(i); });
-        pass.start(QThread::IdlePriority);
+        pass.start(QThread::LowestPriority);
         ASSERT_TRUE(pass.WaitForEnd(QDeadlineTimer(60000)));
         QCoreApplication::processEvents();
     }
@@ -204,7 +206,7 @@ TEST_F(BatchThreads, APreviewPassWalksEveryIndexAndAStopFromTheGuiThreadEndsIt)
             }
         },
         Qt::DirectConnection);
-    pass.start(QThread::IdlePriority);
+    pass.start(QThread::LowestPriority);
     atThird.acquire();
     pass.m_bStop = true;
     goOn.release();
