@@ -34,6 +34,18 @@ bool containsAny(const std::string &text, std::initializer_list<const char *> ne
     return false;
 }
 
+// libtiff's notes on a table that locates pixels, cut short or wrong and
+// so ignored or guessed ("Incorrect count for "StripOffsets"; tag ignored",
+// "IO error during reading of "ColorMap"; tag ignored", "Bogus
+// "StripByteCounts" field, ignoring and calculating from imagelength"): the
+// pixels it would have located are missing. A table merely absent and
+// computed is no damage.
+bool isLostPixelTable(const std::string &message)
+{
+    return containsAny(message, {"stripoffsets", "stripbytecounts", "tileoffsets", "tilebytecounts", "colormap"})
+           && containsAny(message, {"tag ignored", "ignoring", "incorrect", "io error"});
+}
+
 } // namespace
 
 std::vector<std::string> SDecodeRequest::ToArguments() const
@@ -66,13 +78,16 @@ bool SDecodeRequest::FromArguments(int argc, const char *const *argv)
 
 bool DEC_IsDamageMessage(const std::string &message)
 {
+    if (isLostPixelTable(message))
+        return true;
     // libjpeg's warnings ("Premature end of JPEG file", "Corrupt JPEG data:
     // …"), the TIFF reader's note on strips it could not read ("parsing
     // error. Image may be incomplete or contain invalid data") and the like
     // of the other readers.
     return containsAny(message, {"premature end", "corrupt", "truncat", "unexpected end", "end of file",
                                  "read error", "not enough data", "extraneous bytes", "bad huffman",
-                                 "parsing error", "incomplete", "invalid data"});
+                                 "parsing error", "incomplete", "invalid data", "seek error", "premature eol",
+                                 "line length mismatch"});
 }
 
 bool DEC_IsMemoryMessage(const std::string &message)

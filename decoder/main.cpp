@@ -57,6 +57,20 @@ void collectMessage(FREE_IMAGE_FORMAT, const char *message)
     s_Messages.push_back(std::move(text));
 }
 
+// libtiff's warnings. FreeImage installs no handler for them, so they went
+// to stderr unread, among them the notes on pixels lost (a strip table or a
+// colour map cut short) while the file still loads. Those the damage check
+// knows are kept; the rest (private tags and the like) would only crowd the
+// answer's messages.
+void collectTiffWarning(const char *module, const char *format, va_list arguments)
+{
+    char text[kMaxMessageBytes];
+    std::vsnprintf(text, sizeof text, format, arguments);
+    const std::string message = module && *module ? std::string(module) + ": " + text : std::string(text);
+    if (DEC_IsDamageMessage(message))
+        collectMessage(FIF_TIFF, message.c_str());
+}
+
 #if !defined(DEC_ADDRESS_SANITIZER)
 uint64_t addressSpaceInUse()
 {
@@ -421,6 +435,7 @@ int main(int argc, char **argv)
         _exit(DEC_EXIT_BAD_REQUEST);
     applyLimits(request);
     FreeImage_SetOutputMessage(collectMessage);
+    TIFFSetWarningHandler(collectTiffWarning);
 
     SDecodeAnswer answer;
     FIBITMAP *bitmap = nullptr;

@@ -7,6 +7,7 @@
 #include "model/imageloader.h"
 #include "model/options.h"
 #include "model/progressreport.h"
+#include "model/rescaling.h"
 
 #include <QCoreApplication>
 
@@ -58,7 +59,10 @@ bool CExposureSeries::Add(const SExposure &entry, bool *pbTaken)
     if (!exposure->Load(entry.m_strFilePath, entry.m_pBitmap))
         return discard(true);
     if (m_vecExposures.isEmpty()) {
-        if (exposure->m_iWidth <= kMinSide || exposure->m_iHeight <= kMinSide) {
+        // So narrow a picture is left unscaled by the loading: too small all the same.
+        if (exposure->m_iWidth <= kMinSide || exposure->m_iHeight <= kMinSide ||
+            !MP_RescaleSidesInRatio(static_cast<unsigned>(exposure->m_iWidth),
+                                    static_cast<unsigned>(exposure->m_iHeight))) {
             reportAbout(entry.m_strFilePath, "Die geladene Bilddatei hat eine zu geringe Auflösung.");
             return discard(false);
         }

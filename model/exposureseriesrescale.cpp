@@ -10,6 +10,7 @@
 
 #include "platform/log.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -55,6 +56,17 @@ bool MP_RescaleTargetKeepsMinimum(const SRescaleTarget &target)
     return static_cast<int>(target.width) >= kKeptMinSide && static_cast<int>(target.height) >= kKeptMinSide;
 }
 
+bool MP_RescaleSidesInRatio(unsigned int width, unsigned int height)
+{
+    const uint64_t shorter = std::min(width, height);
+    const uint64_t longer = std::max(width, height);
+    return shorter > 0 && longer <= shorter * MP_RESCALE_MAX_SIDE_RATIO;
+}
+
+// Within the ratio, the enlargement to the smallest side stays within the memory reserve.
+static_assert(double(MP_RESCALE_MIN_SIDE) * MP_RESCALE_MIN_SIDE * MP_RESCALE_MAX_SIDE_RATIO * 6 <=
+              double(CExposureSeries::DUMMY_BUFFER_BYTES));
+
 FREE_IMAGE_FILTER MP_RescaleFilter(int method)
 {
     static const FREE_IMAGE_FILTER filters[] = {FILTER_BOX,     FILTER_BILINEAR,   FILTER_BSPLINE,
@@ -77,9 +89,9 @@ FIBITMAP *CExposureSeries::RescaleFreeImage(FIBITMAP *bitmap, float scale)
     if (std::fabs(target.width - static_cast<float>(width)) < 1.0f
         && std::fabs(target.height - static_cast<float>(height)) < 1.0f)
         return bitmap;
-    // A strip such as 100000 x 1 would be enlarged to gigabytes, for minutes,
-    // only to stay too small: it is refused at its own size.
-    if (!MP_RescaleTargetKeepsMinimum(target)) {
+    // A strip such as 100000 x 1 or 64 x 65536 would be enlarged to
+    // gigabytes, for minutes, only to be refused: it is left at its own size.
+    if (!MP_RescaleSidesInRatio(width, height) || !MP_RescaleTargetKeepsMinimum(target)) {
         PL_Log("ReScaling Image: %u,%u -> %f,%f refused", width, height, target.width, target.height);
         return bitmap;
     }

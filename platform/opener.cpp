@@ -9,6 +9,8 @@
 #include <QStandardPaths>
 #include <QTextStream>
 
+#include <algorithm>
+
 namespace {
 
 const QString DESKTOP_SUFFIX = QStringLiteral(".desktop");
@@ -104,6 +106,22 @@ QString ResolveProgram(const QString &name)
     return QStandardPaths::findExecutable(name);
 }
 
+// Walks an argument as the expansion reads it: literal(c) for plain text,
+// code(letter, index) for each field code; "%%" is a plain '%'.
+template <typename Literal, typename Code>
+void WalkFieldCodes(const QString &argument, Literal literal, Code code)
+{
+    for (qsizetype i = 0; i < argument.size(); ++i) {
+        if (argument.at(i) != QLatin1Char('%') || i + 1 == argument.size()) {
+            literal(argument.at(i));
+        } else if (argument.at(++i) == QLatin1Char('%')) {
+            literal(QLatin1Char('%'));
+        } else {
+            code(argument.at(i), i);
+        }
+    }
+}
+
 enum class EFileCodes
 {
     None,
@@ -118,8 +136,10 @@ EFileCodes FileCodesOf(const QStringList &arguments)
     for (const QString &argument : arguments) {
         if (argument == QLatin1String("%F") || argument == QLatin1String("%U"))
             return EFileCodes::List;
-        if (argument.contains(QLatin1String("%f")) || argument.contains(QLatin1String("%u")))
-            codes = EFileCodes::Single;
+        WalkFieldCodes(argument, [](QChar) {}, [&codes](QChar letter, qsizetype) {
+            if (letter == QLatin1Char('f') || letter == QLatin1Char('u'))
+                codes = EFileCodes::Single;
+        });
     }
     return codes;
 }
@@ -128,22 +148,24 @@ EFileCodes FileCodesOf(const QStringList &arguments)
 QString ExpandArgument(const QString &argument, const QString &file, const SDesktopEntry &entry)
 {
     QString result;
-    for (qsizetype i = 0; i < argument.size(); ++i) {
-        if (argument.at(i) != QLatin1Char('%') || i + 1 == argument.size()) {
-            result += argument.at(i);
-            continue;
-        }
-        switch (argument.at(++i).unicode()) {
-        case '%': result += QLatin1Char('%'); break;
-        case 'f':
-        case 'u': result += file; break;
-        case 'c': result += entry.m_strName; break;
-        case 'k': result += entry.m_strPath; break;
-        // Deprecated and unknown codes stand for nothing.
-        default: break;
-        }
-    }
+    WalkFieldCodes(
+        argument, [&result](QChar c) { result += c; },
+        [&](QChar letter, qsizetype) {
+            switch (letter.unicode()) {
+            case 'f':
+            case 'u': result += file; break;
+            case 'c': result += entry.m_strName; break;
+            case 'k': result += entry.m_strPath; break;
+            // Deprecated and unknown codes stand for nothing.
+            default: break;
+            }
+        });
     return result;
+}
+
+bool IsLoneFieldCode(const QString &argument)
+{
+    return argument.size() == 2 && argument.at(0) == QLatin1Char('%') && argument.at(1) != QLatin1Char('%');
 }
 
 // The arguments after the program, for one file (%f) or all files (%F).
@@ -154,23 +176,158 @@ QStringList ExpandArguments(const QStringList &arguments, const QStringList &fil
     for (const QString &argument : arguments) {
         if (argument == QLatin1String("%F") || argument == QLatin1String("%U")) {
             result += files;
-        } else if ((argument == QLatin1String("%f") || argument == QLatin1String("%u")) && file.isEmpty()) {
-            continue;
         } else if (argument == QLatin1String("%i")) {
             if (!entry.m_strIcon.isEmpty())
                 result << QStringLiteral("--icon") << entry.m_strIcon;
         } else {
-            result << ExpandArgument(argument, file, entry);
+            const QString expanded = ExpandArgument(argument, file, entry);
+            // A lone code that stands for nothing is removed, not handed over as an empty argument.
+            if (!expanded.isEmpty() || !IsLoneFieldCode(argument))
+                result << expanded;
         }
     }
     return result;
 }
 
+// One argument of an Exec line and, for each of its characters, whether it
+// stood inside double quotes.
+struct SExecWord
+{
+    QString m_strText;
+    QList<bool> m_lQuoted;
+};
+
+// The Exec line's arguments (see PL_SplitDesktopExec); empty for an
+// unterminated quote.
+QList<SExecWord> SplitExecWords(const QString &exec)
+{
+    QList<SExecWord> words;
+    SExecWord current;
+    bool inArgument = false;
+    bool quoted = false;
+    const auto append = [&current](QChar c, bool inQuotes) {
+        current.m_strText += c;
+        current.m_lQuoted << inQuotes;
+    };
+    for (qsizetype i = 0; i < exec.size(); ++i) {
+        const QChar c = exec.at(i);
+        if (quoted) {
+            if (c == QLatin1Char('"')) {
+                quoted = false;
+            } else if (c == QLatin1Char('\\') && i + 1 < exec.size() &&
+                       QStringView(u"\"`$\\").contains(exec.at(i + 1))) {
+                append(exec.at(++i), true);
+            } else {
+                append(c, true);
+            }
+        } else if (c == QLatin1Char(' ') || c == QLatin1Char('\t')) {
+            if (inArgument)
+                words << current;
+            current = SExecWord();
+            inArgument = false;
+        } else {
+            inArgument = true;
+            if (c == QLatin1Char('"'))
+                quoted = true;
+            else
+                append(c, false);
+        }
+    }
+    if (quoted)
+        return {};
+    if (inArgument)
+        words << current;
+    return words;
+}
+
+QStringList TextsOf(const QList<SExecWord> &words)
+{
+    QStringList texts;
+    for (const SExecWord &word : words)
+        texts << word.m_strText;
+    return texts;
+}
+
+// True when a field code's '%' or letter stood inside quotes, where the
+// expansion would paste a name into text some program parses.
+bool HasQuotedFieldCode(const SExecWord &word)
+{
+    bool found = false;
+    WalkFieldCodes(word.m_strText, [](QChar) {}, [&](QChar, qsizetype i) {
+        found = found || word.m_lQuoted.at(i - 1) || word.m_lQuoted.at(i);
+    });
+    return found;
+}
+
+bool HasFieldCode(const QString &argument)
+{
+    bool found = false;
+    WalkFieldCodes(argument, [](QChar) {}, [&found](QChar, qsizetype) { found = true; });
+    return found;
+}
+
+const QStringList SHELL_NAMES = {"sh",  "bash", "dash", "zsh",  "ksh",  "mksh", "ash",
+                                 "csh", "tcsh", "fish", "yash", "posh", "rbash"};
+
+// Whether a word names a shell: by its own name ("/bin/sh", env's "-Ssh")
+// or by the program it resolves to (a link named otherwise).
+bool NamesShell(QString word)
+{
+    for (const QLatin1String prefix : {QLatin1String("--split-string="), QLatin1String("-S")}) {
+        if (word.startsWith(prefix)) {
+            word = word.mid(prefix.size());
+            break;
+        }
+    }
+    word = word.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
+    if (SHELL_NAMES.contains(word.section(QLatin1Char('/'), -1)))
+        return true;
+    const QString program = ResolveProgram(word);
+    const QString target = QFileInfo(program).canonicalFilePath();
+    return !program.isEmpty() && SHELL_NAMES.contains(target.section(QLatin1Char('/'), -1));
+}
+
+// "-c" and its combinations ("-ec", "-lc"): the shell runs the next argument as text.
+bool IsShellTextOption(const QString &word)
+{
+    if (word.size() < 2 || word.at(0) != QLatin1Char('-') || !word.contains(QLatin1Char('c')))
+        return false;
+    return std::all_of(word.begin() + 1, word.end(), [](QChar c) { return c.isLetter(); });
+}
+
+// A shell started with -c anywhere in the line (directly, through env, /bin/sh, ...).
+bool RunsShellText(const QList<SExecWord> &words)
+{
+    bool shell = false;
+    for (const SExecWord &word : words) {
+        if (shell && IsShellTextOption(word.m_strText))
+            return true;
+        shell = shell || NamesShell(word.m_strText);
+    }
+    return false;
+}
+
+// No file name may become part of text that another program parses: a field
+// code inside quotes, or any field code given to a shell with -c.
+bool PastesNamesIntoText(const QList<SExecWord> &words)
+{
+    const bool quotedCode = std::any_of(words.begin(), words.end(), HasQuotedFieldCode);
+    const bool anyCode = std::any_of(words.begin(), words.end(),
+                                     [](const SExecWord &word) { return HasFieldCode(word.m_strText); });
+    return quotedCode || (anyCode && RunsShellText(words));
+}
+
 QList<SOpenerCommand> DesktopEntryCommands(const SDesktopEntry &entry, const QStringList &files)
 {
-    QStringList arguments = PL_SplitDesktopExec(entry.m_strExec);
-    if (arguments.isEmpty())
+    const QList<SExecWord> words = SplitExecWords(entry.m_strExec);
+    if (words.isEmpty())
         return {};
+    if (PastesNamesIntoText(words)) {
+        PL_Log("Refused %s: its Exec line would put file names into another argument's text",
+               qPrintable(entry.m_strPath));
+        return {};
+    }
+    QStringList arguments = TextsOf(words);
     const QString program = ResolveProgram(ExpandArgument(arguments.takeFirst(), QString(), entry));
     if (program.isEmpty())
         return {};
@@ -211,39 +368,7 @@ QStringList PL_DesktopEntryFolders()
 
 QStringList PL_SplitDesktopExec(const QString &exec)
 {
-    QStringList arguments;
-    QString current;
-    bool inArgument = false;
-    bool quoted = false;
-    for (qsizetype i = 0; i < exec.size(); ++i) {
-        const QChar c = exec.at(i);
-        if (quoted) {
-            if (c == QLatin1Char('"')) {
-                quoted = false;
-            } else if (c == QLatin1Char('\\') && i + 1 < exec.size() &&
-                       QStringView(u"\"`$\\").contains(exec.at(i + 1))) {
-                current += exec.at(++i);
-            } else {
-                current += c;
-            }
-        } else if (c == QLatin1Char(' ') || c == QLatin1Char('\t')) {
-            if (inArgument)
-                arguments << current;
-            current.clear();
-            inArgument = false;
-        } else {
-            inArgument = true;
-            if (c == QLatin1Char('"'))
-                quoted = true;
-            else
-                current += c;
-        }
-    }
-    if (quoted)
-        return {};
-    if (inArgument)
-        arguments << current;
-    return arguments;
+    return TextsOf(SplitExecWords(exec));
 }
 
 QList<SOpenerCommand> PL_OpenerCommands(const QString &identifier, const QStringList &files)

@@ -263,6 +263,11 @@ public:
     // Removes a folder tree; true when it is gone. A link, also the path
     // itself, is removed as the link alone: nothing outside the tree goes.
     static bool removeDir(const QString &path);
+    // Copies one undo point's folder as what it claims to be: only the regular
+    // files a point holds, each within its size limit, never through a link;
+    // anything else is left out with a log line. True when every file it
+    // holds was copied.
+    static bool CopyUndoPoint(const QString &source, const QString &destination);
     void setUndoLevel(int level);
     // The project path of a save dialog's name: ".varneloProject" appended
     // unless the name ends with it exactly.
@@ -601,8 +606,8 @@ private:
     // a save's staging place; false when any of it was not written.
     bool WriteProject(const QString &projectFile, const QString &dataFolder);
     bool SaveProjectUndoPoints(const QString &dataFolder);
-    // The timeline rows of a project's undo folders 0 to level.
-    void RebuildTimeline(const QString &dataFolder, int level, unsigned progressCategory);
+    // The timeline rows of the undo folders 0 to level of the user data folder.
+    void RebuildTimeline(int level, unsigned progressCategory);
     // The undo project of a point written; false when it was not.
     bool SaveUndoProject(int level);
     // "undo.jpg", "undo.dat", the row and "datetime.ini" of a point.

@@ -70,12 +70,16 @@ QString UndoFolderName(int level)
     return QStringLiteral("temp%1").arg(level);
 }
 
-// The number of undo folders temp0, temp1, ... that follow each other in folder.
+// The number of undo folders temp0, temp1, ... that follow each other in
+// folder; a link in their place is no undo folder of this project.
 int ConsecutiveUndoFolders(const QString &folder)
 {
     int count = 0;
-    while (QFileInfo(folder + QLatin1Char('/') + UndoFolderName(count)).isDir())
-        ++count;
+    for (;; ++count) {
+        const QFileInfo info(folder + QLatin1Char('/') + UndoFolderName(count));
+        if (!info.isDir() || info.isSymLink())
+            break;
+    }
     return count;
 }
 
@@ -85,7 +89,7 @@ bool ReplaceUndoFolder(const QString &source, const QString &destination)
 {
     PL_Log("copyDir: %s -> %s", qPrintable(source), qPrintable(destination));
     HDRMainWindow::removeDir(destination);
-    return HDRMainWindow::copyDir(source, destination, true);
+    return HDRMainWindow::CopyUndoPoint(source, destination);
 }
 
 void ReportFileError(const QString &what)
@@ -243,7 +247,7 @@ void HDRMainWindow::RestoreProjectUndoPoints(const QString &dataFolder)
         HDRProgressThread::AddMessage(UNDO_RECOVERY_CATEGORY,
                                       static_cast<float>(i + 1) / static_cast<float>(level + 1) * 0.8f);
     }
-    RebuildTimeline(dataFolder, level, UNDO_RECOVERY_CATEGORY);
+    RebuildTimeline(level, UNDO_RECOVERY_CATEGORY);
     HDRProgressThread::AddMessage(UNDO_RECOVERY_CATEGORY, 1.0f);
     progress.Quit();
     AutoDeleteTimeline();

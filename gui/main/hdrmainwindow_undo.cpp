@@ -8,6 +8,7 @@
 #include "gui/base/hdrprogresswindow.h"
 #include "gui/main/hdroptionswindow.h"
 #include "gui/main/hdrtimelinedockwidget.h"
+#include "model/rescaling.h"
 #include "model/resultwriter.h"
 #include "platform/log.h"
 #include "platform/paths.h"
@@ -33,6 +34,11 @@
 #include <iterator>
 #include <memory>
 #include <new>
+#include <span>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -46,6 +52,100 @@ constexpr int UNDO_ICON_STEPS = 10;
 constexpr int UNDO_MAXIMA[] = {1, 5, 10, 20, 50, 0x7FFFFFF};
 const char *const UNDO_PROJECT = "undo.varneloProject";
 const char *const UNDO_DATA_FOLDER = "undo.varnelodata";
+
+// What an undo point's folder and its project's data folder may hold: the
+// names of the files and their largest sizes.
+struct SUndoFileRule
+{
+    const char *m_pPattern;
+    qint64 m_iLimit;
+};
+
+constexpr qint64 SETTINGS_FILE_LIMIT = qint64(1) << 20;
+// The largest RGB16 picture, with room for a compressed stream's growth.
+constexpr qint64 PICTURE_FILE_LIMIT = qint64(MP_RESCALE_MAX_MEGAPIXELS * 1e6) * 6 * 1025 / 1024;
+
+const SUndoFileRule UNDO_POINT_FILES[] = {
+    {UNDO_PROJECT, SETTINGS_FILE_LIMIT},
+    {"undo.jpg", PICTURE_FILE_LIMIT},
+    {"undo.dat", HDRTimelineDockWidget::THUMBNAIL_BYTES},
+    {"datetime.ini", SETTINGS_FILE_LIMIT},
+};
+const SUndoFileRule UNDO_DATA_FILES[] = {
+    {"CMap[0-9][0-9][0-9][0-9].dat", PICTURE_FILE_LIMIT},
+    {"MWMap[0-9][0-9][0-9][0-9].dat", PICTURE_FILE_LIMIT},
+    {"varnelopp_*.ini", SETTINGS_FILE_LIMIT},
+};
+
+// The size limit the rules give a file name; -1 when no rule names it.
+qint64 UndoFileLimit(const QString &name, std::span<const SUndoFileRule> rules)
+{
+    for (const SUndoFileRule &rule : rules) {
+        const QRegularExpression pattern(
+            QRegularExpression::wildcardToRegularExpression(QLatin1String(rule.m_pPattern)));
+        if (pattern.match(name).hasMatch())
+            return rule.m_iLimit;
+    }
+    return -1;
+}
+
+// Copies a regular file of at most limit bytes, opened without following a
+// link (so nothing swapped in after the listing is read either).
+bool CopyRegularFile(const QString &source, const QString &target, qint64 limit)
+{
+    const int fd = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat info = {};
+    QFile in;
+    QFile out(target);
+    bool copied = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= limit &&
+                  in.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle) &&
+                  out.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    if (!in.isOpen())
+        ::close(fd);
+    qint64 left = info.st_size;
+    QByteArray chunk;
+    while (copied && left > 0) {
+        chunk = in.read(std::min<qint64>(left, qint64(1) << 20));
+        copied = !chunk.isEmpty() && out.write(chunk) == chunk.size();
+        left -= chunk.size();
+    }
+    if (copied)
+        copied = out.flush();
+    if (!copied && out.isOpen())
+        out.remove();
+    return copied;
+}
+
+// The entries of source that the rules name, each into destination; the one
+// sub-folder named dataFolder (a real folder) with the data rules.
+bool CopyUndoEntries(const QString &source, const QString &destination, std::span<const SUndoFileRule> rules,
+                     const char *dataFolder)
+{
+    if (!QDir().mkpath(destination))
+        return false;
+    bool copied = true;
+    const QFileInfoList entries =
+        QDir(source).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo &entry : entries) {
+        const QString target = destination + QLatin1Char('/') + entry.fileName();
+        if (dataFolder && entry.fileName() == QLatin1String(dataFolder) && entry.isDir() && !entry.isSymLink()) {
+            copied = CopyUndoEntries(entry.filePath(), target, UNDO_DATA_FILES, nullptr) && copied;
+            continue;
+        }
+        const qint64 limit = UndoFileLimit(entry.fileName(), rules);
+        if (entry.isSymLink() || !entry.isFile() || limit < 0 || entry.size() > limit) {
+            PL_Log("Undo point: left out %s", qPrintable(entry.filePath()));
+            continue;
+        }
+        if (!CopyRegularFile(entry.filePath(), target, limit)) {
+            PL_Log("Undo point: could not copy %s", qPrintable(entry.filePath()));
+            copied = false;
+        }
+    }
+    return copied;
+}
 
 using Buffer = std::unique_ptr<uint16_t[]>;
 
@@ -297,6 +397,16 @@ void HDRMainWindow::WriteUndoPictures(int level)
     date.setValue(QStringLiteral("datetime"), when);
 }
 
+bool HDRMainWindow::CopyUndoPoint(const QString &source, const QString &destination)
+{
+    const QFileInfo info(source);
+    if (info.isSymLink() || !info.isDir()) {
+        PL_Log("Undo point: left out %s", qPrintable(source));
+        return false;
+    }
+    return CopyUndoEntries(source, destination, UNDO_POINT_FILES, UNDO_DATA_FOLDER);
+}
+
 // ---- restoring a point ------------------------------------------------------------------
 
 bool HDRMainWindow::RestoreTimeline(int level)
@@ -337,12 +447,13 @@ bool HDRMainWindow::RestoreTimeline(int level)
 
 // ---- a stored timeline ------------------------------------------------------------------
 
-void HDRMainWindow::RebuildTimeline(const QString &dataFolder, int level, unsigned progressCategory)
+void HDRMainWindow::RebuildTimeline(int level, unsigned progressCategory)
 {
     m_pTimelineDock->Reset();
     const Buffer thumbnail = TryAllocate(size_t(THUMBNAIL_WIDTH) * THUMBNAIL_HEIGHT);
     for (int i = 0; thumbnail && i <= level; ++i) {
-        const QString folder = dataFolder + QStringLiteral("/temp%1/").arg(i);
+        // The checked copies, not the project's folders: only regular files are read.
+        const QString folder = UndoFolderPath(i) + QLatin1Char('/');
         ReadThumbnail(folder + QStringLiteral("undo.dat"), thumbnail.get());
         const QString title =
             QSettings(folder + QStringLiteral("datetime.ini"), QSettings::IniFormat).value("datetime").toString();

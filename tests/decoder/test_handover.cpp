@@ -462,6 +462,16 @@ TEST(DecoderProtocol, DamageAndMemoryMessages)
         {"File truncated: its header declares 3804 bytes, the file holds 3803", true, false},
         {"Warning: loading color model R as Y color model", false, false},
         {"Indexed image has no palette. Using the default grayscale one.", false, false},
+        // libtiff's notes: a table that locates pixels ignored or guessed, beside notes on sound files.
+        {"TIFFFetchStripThing: Incorrect count for \"StripOffsets\"; tag ignored", true, false},
+        {"TIFFReadDirectory: IO error during reading of \"ColorMap\"; tag ignored", true, false},
+        {"TIFFReadDirectory: Bogus \"StripByteCounts\" field, ignoring and calculating from imagelength", true, false},
+        {"TIFFFillStrip: Seek error at scanline 4, strip 4", true, false},
+        {"TIFFReadDirectory: TIFF directory is missing required \"StripByteCounts\" field, calculating from "
+         "imagelength",
+         false, false},
+        {"TIFFFetchNormalTag: Incorrect count for \"XResolution\"; tag ignored", false, false},
+        {"TIFFReadDirectory: Unknown field with tag 50000 (0xc350) encountered", false, false},
         {"std::bad_alloc", false, true},
         {"DIB allocation failed, maybe caused by an invalid image size or by a lack of memory", false, true},
         {"", false, false},

@@ -136,7 +136,121 @@ TEST_F(DecoderTiff, EveryShapeArrivesAsFreeImageReadsIt)
                                                  : CPictureFile::DecodeFile(path, FIF_TIFF, 0);
         const DecodedBitmap fenced(read.m_pBitmap);
         EXPECT_EQ(read.m_eResult, CPictureFile::RESULT_READ);
+        EXPECT_EQ(read.m_strDamage, QString());
         EXPECT_EQ(testsupport::compareBitmaps(direct.get(), fenced.get()), "");
+    }
+}
+
+// An 8-bit palette picture in one strip.
+bool writePaletteTiff(const QString &path)
+{
+    TIFF *tiff = TIFFOpen(QFile::encodeName(path).constData(), "w");
+    if (!tiff)
+        return false;
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, kWidth);
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, kHeight);
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 1);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_PALETTE);
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, kHeight);
+    std::vector<uint16_t> red(256), green(256), blue(256);
+    for (uint32_t i = 0; i < 256; ++i) {
+        red[i] = uint16_t(i * 257);
+        green[i] = uint16_t((255 - i) * 257);
+        blue[i] = uint16_t((i * 97 % 256) * 257);
+    }
+    TIFFSetField(tiff, TIFFTAG_COLORMAP, red.data(), green.data(), blue.data());
+    std::vector<uint8_t> row(kWidth);
+    bool ok = true;
+    for (uint32_t y = 0; y < kHeight && ok; ++y) {
+        for (uint32_t x = 0; x < kWidth; ++x)
+            row[x] = uint8_t(x * 3 + y);
+        ok = TIFFWriteScanline(tiff, row.data(), y, 0) == 1;
+    }
+    TIFFClose(tiff);
+    return ok;
+}
+
+uint32_t littleEndian(const QByteArray &bytes, qsizetype at, int size)
+{
+    uint32_t value = 0;
+    for (int i = size - 1; i >= 0; --i)
+        value = (value << 8) | uint8_t(bytes.at(at + i));
+    return value;
+}
+
+// Where the first directory's entry of the tag starts (a little-endian
+// classic TIFF as libtiff writes it); -1 when it has none.
+qsizetype entryOf(const QByteArray &bytes, uint16_t tag)
+{
+    const qsizetype directory = littleEndian(bytes, 4, 4);
+    const uint32_t count = littleEndian(bytes, directory, 2);
+    for (uint32_t i = 0; i < count; ++i) {
+        const qsizetype entry = directory + 2 + qsizetype(i) * 12;
+        if (littleEndian(bytes, entry, 2) == tag)
+            return entry;
+    }
+    return -1;
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+// Files whose pixel tables libtiff finds cut short: it warns and reads on,
+// and what it reads comes back with the damage note; whole files without.
+TEST_F(DecoderTiff, LibtiffsWarningsOfLostPixelsCountAsDamage)
+{
+    const QString strips = m_Dir.filePath(QStringLiteral("strips.tif"));
+    ASSERT_TRUE(writeTiff(strips, {"strips.tif", "w", COMPRESSION_NONE, PREDICTOR_NONE, 1, ORIENTATION_TOPLEFT, 3}));
+    const QString palette = m_Dir.filePath(QStringLiteral("palette.tif"));
+    ASSERT_TRUE(writePaletteTiff(palette));
+
+    // Fewer strip offsets than the picture has strips (one per row).
+    QByteArray fewerStrips = fileBytes(strips);
+    const qsizetype offsets = entryOf(fewerStrips, TIFFTAG_STRIPOFFSETS);
+    ASSERT_GE(offsets, 0);
+    ASSERT_EQ(littleEndian(fewerStrips, offsets + 4, 4), kHeight);
+    const char half[4] = {char(kHeight / 2), 0, 0, 0};
+    fewerStrips.replace(offsets + 4, 4, QByteArray(half, 4));
+    // The palette picture cut in the middle of its colour map, after its pixels.
+    const QByteArray whole = fileBytes(palette);
+    const qsizetype colourMap = entryOf(whole, TIFFTAG_COLORMAP);
+    ASSERT_GE(colourMap, 0);
+    const qsizetype mapStart = littleEndian(whole, colourMap + 8, 4);
+    ASSERT_EQ(mapStart + 3 * 256 * 2, whole.size());
+    ASSERT_GT(mapStart, qsizetype(littleEndian(whole, 4, 4)));
+
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        bool damaged;
+    } cases[] = {
+        {"strips.tif", fileBytes(strips), false},
+        {"fewer-strips.tif", fewerStrips, true},
+        {"palette.tif", whole, false},
+        {"cut-colour-map.tif", whole.left(mapStart + 3 * 256), true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = m_Dir.filePath(QString::fromLatin1(c.name));
+        ASSERT_TRUE(writeBytes(path, c.bytes));
+        const CPictureFile::SRead read = CPictureFile::DecodeFile(path, FIF_TIFF, 0);
+        const DecodedBitmap bitmap(read.m_pBitmap);
+        ASSERT_EQ(read.m_eResult, CPictureFile::RESULT_READ);
+        ASSERT_TRUE(read.m_pBitmap);
+        EXPECT_EQ(FreeImage_GetWidth(read.m_pBitmap), kWidth);
+        EXPECT_EQ(!read.m_strDamage.isEmpty(), c.damaged) << read.m_strDamage.toStdString();
     }
 }
 

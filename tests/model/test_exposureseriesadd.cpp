@@ -172,6 +172,53 @@ TEST_F(SeriesAdd, StripsAreRefusedUnscaledAndFreed)
     }
 }
 
+// A tiny TIFF that declares a picture far narrower than any camera or
+// panorama: refused as too small before any enlargement, holding no more
+// than the reserve and two copies of its own pixels.
+TEST_F(SeriesAdd, NarrowPicturesAreRefusedBeforeTheyAreEnlarged)
+{
+    for (const QSize size : {QSize(64, 65536), QSize(65535, 48)}) {
+        SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+        m_Reporter.clear();
+        Bitmap narrow(FreeImage_Allocate(size.width(), size.height(), 24));
+        const QString path = modeltest::saveBitmap(m_Dir, "narrow.tif", narrow.get(), FIF_TIFF, TIFF_DEFLATE);
+        narrow.reset();
+        ASSERT_LT(QFileInfo(path).size(), 64 * 1024);
+        auto entries = Entries({path});
+        const testsupport::CAllocationWatch watch;
+        m_Series.AddSeries(entries);
+        EXPECT_EQ(m_Series.GetCount(), 0);
+        EXPECT_TRUE(Reported("1/2 narrow.tif: Die geladene Bilddatei hat eine zu geringe Auflösung."));
+        if (testsupport::CAllocationWatch::Available()) {
+            const uint64_t ownPixels = uint64_t(size.width()) * size.height() * 3;
+            EXPECT_LT(watch.Peak(), CExposureSeries::DUMMY_BUFFER_BYTES + 2 * ownPixels + (uint64_t(1) << 20));
+            EXPECT_LT(watch.Held(), 64 * 1024) << "the refused bitmap is freed";
+        }
+    }
+}
+
+// Narrow panoramas a camera gives still load, enlarged when a side is short.
+TEST_F(SeriesAdd, OrdinaryPanoramasStillLoad)
+{
+    const struct
+    {
+        QSize file;
+        QSize series;
+    } cases[] = {
+        {QSize(12000, 1500), QSize(12000, 1500)},
+        {QSize(240, 4000), QSize(500, 8337)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.file.width()) + "x" + std::to_string(c.file.height()));
+        Bitmap panorama = modeltest::makePatternBitmap(c.file.width(), c.file.height());
+        const QString path = modeltest::saveBitmap(m_Dir, "panorama.tif", panorama.get(), FIF_TIFF, TIFF_DEFLATE);
+        auto entries = Entries({path});
+        m_Series.AddSeries(entries);
+        ASSERT_EQ(m_Series.GetCount(), 1);
+        EXPECT_EQ(QSize(m_Series.m_iWidth, m_Series.m_iHeight), c.series);
+    }
+}
+
 TEST_F(SeriesAdd, AddSeriesFirstEnlargesASmallPicture)
 {
     Bitmap small = modeltest::makePatternBitmap(499, 800);

@@ -135,6 +135,28 @@ TEST_F(Rescaling, StripsTooNarrowForTheLargestPictureKeepTheirSize)
     EXPECT_TRUE(MP_RescaleTargetKeepsMinimum(MP_CalcRescaleTarget(3, 1, 0.1f)));
 }
 
+// The side ratio no camera or panorama reaches: 100:1, either way round.
+TEST_F(Rescaling, SidesFurtherApartThanAHundredToOneAreNotRescaled)
+{
+    const struct
+    {
+        unsigned width;
+        unsigned height;
+        bool inRatio;
+    } cases[] = {
+        {50000, 500, true}, {50001, 500, false}, {500, 50000, true}, {500, 50001, false}, {100, 1, true},
+        {101, 1, false},    {12000, 1500, true}, {64, 65536, false}, {65535, 48, false},  {0, 10, false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(MP_RescaleSidesInRatio(c.width, c.height), c.inRatio) << c.width << "x" << c.height;
+    // Within the largest picture, yet never enlarged: 500 x 512256 would be 1.5 GB.
+    FIBITMAP *narrow = greyBitmap(64, 65536).release();
+    LogCapture log;
+    EXPECT_EQ(CExposureSeries::RescaleFreeImage(narrow, -1.0f), narrow);
+    EXPECT_TRUE(log.contains("refused"));
+    FreeImage_Unload(narrow);
+}
+
 TEST_F(Rescaling, MethodChoosesTheFilter)
 {
     const std::pair<int, FREE_IMAGE_FILTER> cases[] = {

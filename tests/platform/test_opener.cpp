@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -61,8 +62,8 @@ protected:
     CEnvironment m_DataDirs;
 };
 
-// What a script wrote into a named pipe: one argument per line, its own
-// path first. Waits for the script, not for a fixed time.
+// What a script wrote into a named pipe: each argument ended by a NUL, its
+// own path first. Waits for the script, not for a fixed time.
 QStringList ReadRecordedArguments(const QString &fifo)
 {
     const int fd = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK);
@@ -87,10 +88,16 @@ QStringList ReadRecordedArguments(const QString &fifo)
         }
     }
     ::close(fd);
-    QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
+    QStringList arguments = QString::fromUtf8(bytes).split(QChar(0));
+    if (!arguments.isEmpty() && arguments.last().isEmpty())
+        arguments.removeLast();
+    return arguments;
+}
+
+// A program that records its arguments into the pipe.
+QByteArray RecorderScript(const QString &fifo)
+{
+    return "#!/bin/sh\nprintf '%s\\0' \"$0\" \"$@\" > '" + QFile::encodeName(fifo) + "'\n";
 }
 
 } // namespace
@@ -170,7 +177,7 @@ TEST_F(OpenerTest, AStartedProgramGetsEachNameAsOneArgumentUntouched)
     const QString fifo = m_Dir.path() + QStringLiteral("/arguments");
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     const QString script = m_Dir.path() + QStringLiteral("/Mein Programm");
-    WriteFile(script, "#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" > '" + QFile::encodeName(fifo) + "'\n", true);
+    WriteFile(script, RecorderScript(fifo), true);
     AddEntry("org.example.Recorder", "[Desktop Entry]\nExec=\"" + script.toUtf8() + "\" --open %f\n");
     const QString probe = m_Dir.path() + QStringLiteral("/x");
     const QString picture = m_Dir.path() + QStringLiteral("/a\"$(touch ") + probe + QStringLiteral(")\" `touch ") +
@@ -190,6 +197,136 @@ TEST_F(OpenerTest, AStartedProgramGetsEachNameAsOneArgumentUntouched)
         EXPECT_EQ(ReadRecordedArguments(fifo), c.recorded);
     }
     EXPECT_FALSE(QFileInfo::exists(probe));
+}
+
+TEST_F(OpenerTest, EachFieldCodeHandsEveryFileOverOnce)
+{
+    AddProgram("viewer");
+    const QString viewer = Program("viewer");
+    const QStringList files{"/tmp/a.tiff", "/tmp/b c.tiff"};
+    const QString a = files[0];
+    const QString b = files[1];
+    const QString entryPath = Applications() + QStringLiteral("/org.example.Code.desktop");
+    const struct
+    {
+        const char *arguments;
+        QList<QStringList> commands; // the arguments of each started command
+    } cases[] = {
+        {"%f", {{a}, {b}}},
+        {"%u", {{a}, {b}}},
+        {"%F", {{a, b}}},
+        {"%U", {{a, b}}},
+        {"--file=%f", {{"--file=" + a}, {"--file=" + b}}},
+        {"--file=%u", {{"--file=" + a}, {"--file=" + b}}},
+        // More than one file code: the list wins, the single code stands for nothing.
+        {"%f %U", {{a, b}}},
+        {"%u %F", {{a, b}}},
+        // Codes that name no file: the files follow the entry's arguments.
+        {"%i", {{"--icon", "pic", a, b}}},
+        {"%c", {{"Named", a, b}}},
+        {"%k", {{entryPath, a, b}}},
+        {"%%", {{"%", a, b}}},
+        {"100%%f", {{"100%f", a, b}}},
+        {"%%u%%", {{"%u%", a, b}}},
+        {"50%", {{"50%", a, b}}},
+        // Deprecated and unknown codes are removed.
+        {"%d", {{a, b}}},
+        {"%D", {{a, b}}},
+        {"%n", {{a, b}}},
+        {"%N", {{a, b}}},
+        {"%v", {{a, b}}},
+        {"%m", {{a, b}}},
+        {"%x", {{a, b}}},
+        {"-v%d", {{"-v", a, b}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.arguments);
+        AddEntry("org.example.Code",
+                 "[Desktop Entry]\nName=Named\nIcon=pic\nExec=viewer " + QByteArray(c.arguments) + "\n");
+        const QList<SOpenerCommand> commands = PL_OpenerCommands(QStringLiteral("org.example.Code"), files);
+        ASSERT_EQ(commands.size(), c.commands.size());
+        for (qsizetype i = 0; i < commands.size(); ++i) {
+            EXPECT_EQ(commands[i].m_strProgram, viewer);
+            EXPECT_EQ(commands[i].m_lArguments, c.commands[i]);
+        }
+    }
+}
+
+TEST_F(OpenerTest, NoExecLinePutsAHostileNameIntoAShellsText)
+{
+    const QString fifo = m_Dir.path() + QStringLiteral("/arguments");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    WriteFile(Program("rec"), RecorderScript(fifo), true);
+    // The shells and tools the lines and names use, on the test's PATH; "myshell" is a shell by another name.
+    const struct
+    {
+        const char *name;
+        const char *tool;
+    } tools[] = {{"sh", "sh"}, {"bash", "bash"}, {"env", "env"}, {"touch", "touch"}, {"myshell", "sh"}};
+    for (const auto &t : tools) {
+        const QString path =
+            QStandardPaths::findExecutable(QLatin1String(t.tool), {QStringLiteral("/usr/bin"), QStringLiteral("/bin")});
+        ASSERT_FALSE(path.isEmpty()) << t.tool;
+        ASSERT_TRUE(QFile::link(path, Program(t.name)));
+    }
+    const QString marker = m_Dir.path() + QStringLiteral("/marker");
+    const QString dir = m_Dir.path() + QLatin1Char('/');
+    const QStringList names{
+        dir + "$(touch " + marker + ").jpg",
+        dir + "`touch " + marker + "`.jpg",
+        dir + "a; touch " + marker + "; .jpg",
+        dir + "a && touch " + marker + " && .jpg",
+        dir + "a\"; touch " + marker + "; \".jpg",
+        dir + "a'; touch " + marker + "; '.jpg",
+        dir + "a\ntouch " + marker + "\n.jpg",
+    };
+    const QString NAME = QStringLiteral("<name>");
+    const struct
+    {
+        const char *exec;
+        QStringList recorded; // after the recorder's path; empty when the entry is refused
+    } lines[] = {
+        // A name pasted into a shell's text, however the shell is reached.
+        {R"(sh -c "rec %f")", {}},
+        {R"(sh -c "rec \"%u\"")", {}},
+        {R"(bash -c rec;%f)", {}},
+        {R"(/bin/sh -ec rec;%f)", {}},
+        {R"(env sh -c "rec %F")", {}},
+        {R"(env LC_ALL=C bash -lc rec\s%U)", {}},
+        {R"(myshell -c rec;%u)", {}},
+        // Even a name as the shell's own argument: the rule has no exceptions to get wrong.
+        {R"(sh -c "rec \"\$1\"" sh %f)", {}},
+        // A field code in quotes, for any program.
+        {R"(rec "--name=%f")", {}},
+        {R"(rec --name="%u")", {}},
+        {R"(rec "%F")", {}},
+        {R"(rec "x%"f)", {}},
+        // Names as whole arguments of their own.
+        {"rec --open %f", {"--open", NAME}},
+        {"rec %U", {NAME}},
+        {"rec --file=%u", {"--file=" + NAME}},
+        {R"(rec "two words" %f)", {"two words", NAME}},
+        // A shell entry without field codes gets the files as its positional arguments.
+        {R"(sh -c "rec \"\$@\"" sh)", {NAME}},
+    };
+    for (const auto &line : lines) {
+        AddEntry("org.example.Line", "[Desktop Entry]\nExec=" + QByteArray(line.exec) + "\n");
+        for (const QString &name : names) {
+            SCOPED_TRACE(std::string(line.exec) + " / " + name.toStdString());
+            const bool started = PL_OpenWithApplication(QStringLiteral("org.example.Line"), {name});
+            EXPECT_EQ(started, !line.recorded.isEmpty());
+            if (!started)
+                continue;
+            // Read also after a start that should not have been, so that its shell has run.
+            const QStringList recorded = ReadRecordedArguments(fifo);
+            QStringList expected{Program("rec")};
+            for (const QString &argument : line.recorded)
+                expected << QString(argument).replace(NAME, name);
+            if (!line.recorded.isEmpty())
+                EXPECT_EQ(recorded.join(" | ").toStdString(), expected.join(" | ").toStdString());
+        }
+    }
+    EXPECT_FALSE(QFileInfo::exists(marker));
 }
 
 class PrivateFolderTest : public ::testing::Test

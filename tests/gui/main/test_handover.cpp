@@ -269,6 +269,14 @@ TEST_F(SendAndPrint, ALinkedHandOverFolderIsLeftAloneAndTheUsersOwnFolderTakesTh
 TEST_F(SendAndPrint, AnEditorThatCannotBeStartedIsNamedInAWarningAndNoNameReachesAShell)
 {
     HDRHandOverSeams::s_Opener = nullptr;
+    // A desktop entry that would paste the name into a shell's text is refused.
+    const CEnvironment dataHome("XDG_DATA_HOME", (Dir() + QStringLiteral("/share")).toLocal8Bit());
+    QDir().mkpath(Dir() + QStringLiteral("/share/applications"));
+    {
+        QFile entry(Dir() + QStringLiteral("/share/applications/org.example.Shell.desktop"));
+        ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+        entry.write("[Desktop Entry]\nExec=sh -c \"true %f\"\n");
+    }
     const struct
     {
         QString picture;
@@ -276,6 +284,7 @@ TEST_F(SendAndPrint, AnEditorThatCannotBeStartedIsNamedInAWarningAndNoNameReache
         QString named; // as the warning names it
     } cases[] = {
         {"a\"$(touch x)\" `touch x`.png", "vi\"$(touch x)\"", "vi\"$(touch x)\""},
+        {"$(touch x).png", "org.example.Shell", "org.example.Shell"},
         {"Grüße <1> & Co.png", "C:\\Programme\\Bearbeiter.exe", "C:/Programme/Bearbeiter.exe"},
         // A folder is no program.
         {"Herbstlaub.png", Dir(), Dir()},

@@ -12,6 +12,7 @@
 #include <QDirIterator>
 #include <QSettings>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -348,6 +349,107 @@ TEST_F(Project, SaveTimelineModeCopiesTheUndoFoldersAndDropsStaleOnes)
         EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("proj.varnelodata/temp%1/undo.dat").arg(i)))) << i;
     EXPECT_FALSE(QFileInfo::exists(Path("proj.varnelodata/temp3")));
     EXPECT_EQ(QSettings(Path("proj.varnelodata/timeline.ini"), QSettings::IniFormat).value("undolevel").toInt(), 2);
+}
+
+namespace {
+
+// Every entry below folder that is not a real folder, as relative paths.
+QStringList EntriesBelow(const QString &folder)
+{
+    QStringList names;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        if (!info.isDir() || info.isSymLink())
+            names << QDir(folder).relativeFilePath(info.filePath());
+    }
+    names.sort();
+    return names;
+}
+
+// The disk blocks that folder's tree takes, links not followed.
+qint64 AllocatedBytes(const QString &folder)
+{
+    qint64 bytes = 0;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        struct stat info = {};
+        if (::lstat(QFile::encodeName(it.next()).constData(), &info) == 0)
+            bytes += qint64(info.st_blocks) * 512;
+    }
+    return bytes;
+}
+
+} // namespace
+
+TEST_F(Project, AProjectsUndoFoldersBringOnlyTheFilesAnUndoPointHolds)
+{
+    const QString path = SavedProject();
+    const auto write = [](const QString &file, qint64 bytes) {
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(QByteArray(bytes, 'v'));
+    };
+    const QString outside = Path("outside/");
+    write(outside + "secret.jpg", 5000);
+    write(outside + "deep/CMap0000.dat", 7000);
+
+    // Point 0: what a point holds, and beside it what no point holds.
+    const QString point = Path("proj.varnelodata/temp0/");
+    const struct
+    {
+        const char *name;
+        qint64 bytes;
+    } legitimate[] = {
+        {"undo.varneloProject", 300}, {"undo.varnelodata/CMap0000.dat", 3000},
+        {"undo.varnelodata/varnelopp_vu_mine.ini", 200}, {"undo.dat", 115200}, {"datetime.ini", 40},
+    };
+    qint64 legitimateBytes = 0;
+    for (const auto &file : legitimate) {
+        write(point + file.name, file.bytes);
+        legitimateBytes += (file.bytes + 4095) / 4096 * 4096;
+    }
+    ASSERT_TRUE(QFile::link(outside + "secret.jpg", point + "undo.jpg"));
+    ASSERT_TRUE(QFile::link(outside + "deep", point + "pictures"));
+    ASSERT_TRUE(QFile::link(outside + "secret.jpg", point + "undo.varnelodata/MWMap0000.dat"));
+    write(point + "notes.txt", 10);
+    write(point + "undo.varnelodata/deeper/CMap0001.dat", 10);
+    write(point + "undo.varnelodata/CMap00001.dat", 10);
+    // A pipe under a picture's name would block a reader for good.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(point + "undo.varnelodata/CMap0002.dat").constData(), 0600), 0);
+    // Point 1: a sparse thumbnail of 4 GB, no disk blocks until copied.
+    const QString sparse = Path("proj.varnelodata/temp1/undo.dat");
+    write(Path("proj.varnelodata/temp1/datetime.ini"), 40);
+    write(sparse, 0);
+    ASSERT_EQ(::truncate(QFile::encodeName(sparse).constData(), qint64(4) << 30), 0);
+    legitimateBytes += 4096;
+    // "temp2": a link to a folder elsewhere.
+    ASSERT_TRUE(QFile::link(outside, Path("proj.varnelodata/temp2")));
+    QSettings(Path("proj.varnelodata/timeline.ini"), QSettings::IniFormat).setValue("undolevel", 2);
+
+    CDialogAnswerer answerer;
+    W().newProject();
+    const QString user = m_Home.path() + QStringLiteral("/Varnelo Orvanta/");
+    const qint64 before = AllocatedBytes(user);
+    W().openProject(path);
+
+    // The open goes on with the points that are whole.
+    ASSERT_NE(Series(), nullptr);
+    EXPECT_EQ(W().m_iUndoLevel, 1);
+    EXPECT_EQ(W().m_pTimelineDock->RowCount(), 2);
+    EXPECT_EQ(EntriesBelow(user + "temp0").join(' ').toStdString(),
+              "datetime.ini undo.dat undo.varneloProject undo.varnelodata/CMap0000.dat "
+              "undo.varnelodata/varnelopp_vu_mine.ini");
+    EXPECT_EQ(EntriesBelow(user + "temp1").join(' ').toStdString(), "datetime.ini");
+    EXPECT_FALSE(QFileInfo::exists(user + "temp2"));
+    // Directory blocks of the three new folders besides the files.
+    EXPECT_LE(AllocatedBytes(user) - before, legitimateBytes + 3 * 4096);
+    EXPECT_TRUE(Logged("Undo point: left out " + sparse));
+    EXPECT_TRUE(Logged("Undo point: left out " + point + "undo.jpg"));
+    EXPECT_EQ(EntriesBelow(outside).join(' ').toStdString(), "deep/CMap0000.dat secret.jpg");
 }
 
 // ---- unsaved work when the window closes ------------------------------------------
