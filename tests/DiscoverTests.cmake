@@ -23,6 +23,15 @@ function(varnelo_tests_one_by_one target)
     set_property(TARGET ${target} APPEND PROPERTY VARNELO_ONE_BY_ONE ${ARGN})
 endfunction()
 
+# varnelo_tests_without_exit_leak_check(<target> <suite>...): these suites'
+# processes skip LeakSanitizer's check at exit. For the device tests: pocl's
+# worker threads are still running then, and the checker's stop of every
+# thread has crashed on them ("Tracer caught signal 11") after the tests
+# had passed.
+function(varnelo_tests_without_exit_leak_check target)
+    set_property(TARGET ${target} APPEND PROPERTY VARNELO_NO_EXIT_LEAK_CHECK ${ARGN})
+endfunction()
+
 # varnelo_discover_tests(<target> [WORKING_DIRECTORY dir] [LIST_TIMEOUT s]
 #                        [ENVIRONMENT var=value...])
 function(varnelo_discover_tests target)
@@ -55,6 +64,7 @@ function(varnelo_discover_tests target)
         "      WORKING_DIRECTORY [==[${arg_WORKING_DIRECTORY}]==]\n"
         "      ENVIRONMENT [==[${arg_ENVIRONMENT}]==]\n"
         "      ONE_BY_ONE [==[$<TARGET_PROPERTY:${target},VARNELO_ONE_BY_ONE>]==]\n"
+        "      NO_EXIT_LEAK_CHECK [==[$<TARGET_PROPERTY:${target},VARNELO_NO_EXIT_LEAK_CHECK>]==]\n"
         "      LIST_TIMEOUT [==[${arg_LIST_TIMEOUT}]==]\n"
         "      OUTPUT [==[${entries}]==])\n"
         "  endif()\n"
@@ -87,13 +97,13 @@ function(_varnelo_add_entry name filter disabled)
         string(APPEND properties " DISABLED TRUE")
     endif()
     string(APPEND script "add_test(${qname} ${qexe} ${qfilter}${extra})\n"
-                         "set_tests_properties(${qname} PROPERTIES ${properties})\n")
+                         "set_tests_properties(${qname} PROPERTIES ${properties}${suite_properties})\n")
     set(script "${script}" PARENT_SCOPE)
 endfunction()
 
 function(varnelo_write_test_entries)
     cmake_parse_arguments(PARSE_ARGV 0 arg ""
-        "TARGET;EXECUTABLE;WORKING_DIRECTORY;ENVIRONMENT;ONE_BY_ONE;LIST_TIMEOUT;OUTPUT" "")
+        "TARGET;EXECUTABLE;WORKING_DIRECTORY;ENVIRONMENT;ONE_BY_ONE;NO_EXIT_LEAK_CHECK;LIST_TIMEOUT;OUTPUT" "")
     # The list is kept for later runs, so it shows every test, also those
     # that this run leaves out through the environment.
     set(excluded "$ENV{VARNELO_GTEST_EXCLUDE}")
@@ -133,6 +143,11 @@ function(varnelo_write_test_entries)
         string(REGEX REPLACE " +#.*" "" line "${line}")
         if(line MATCHES "^([^ ]+)\\.$")
             set(suite "${CMAKE_MATCH_1}")
+            set(suite_properties "")
+            list(FIND arg_NO_EXIT_LEAK_CHECK "${suite}" no_leak_check)
+            if(no_leak_check GREATER -1)
+                set(suite_properties " ENVIRONMENT_MODIFICATION [==[ASAN_OPTIONS=string_append::detect_leaks=0]==]")
+            endif()
             # (ctest reads this file under old policies: no IN_LIST.)
             list(FIND arg_ONE_BY_ONE "*" all)
             list(FIND arg_ONE_BY_ONE "${suite}" named)

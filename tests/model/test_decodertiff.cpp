@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+namespace test_decodertiff {
+
 using namespace modeltest;
 
 namespace {
@@ -255,3 +257,5 @@ TEST_F(DecoderTiff, LibtiffsWarningsOfLostPixelsCountAsDamage)
 }
 
 } // namespace
+
+} // namespace test_decodertiff
