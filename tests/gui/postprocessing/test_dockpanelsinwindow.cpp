@@ -66,6 +66,13 @@ protected:
         MP_UI_Release();
         COptions::destroy();
     }
+    // The window outlives the test, its chain does not: no pointer to it may
+    // stay behind for the next test's clicks.
+    ~DockPanelsInWindow() override
+    {
+        D().SetCurrentPostProcessing(nullptr);
+        W().m_pCurrentPostProcessing = nullptr;
+    }
     void TearDown() override
     {
         HDRDialogSeams::s_Exec = nullptr;
