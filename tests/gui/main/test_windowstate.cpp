@@ -147,6 +147,9 @@ TEST_F(MainWindowTest, ShortcutsComeOnlyFromTheBundlesFile)
 
 TEST_F(MainWindowTest, TextureMemoryCountsTheNeededSlots)
 {
+    // Textures an earlier test in this process had loaded on demand (an
+    // aperture) would count too.
+    MP_UI_FreeTexturesData();
     for (int slot = 4; slot <= 39; ++slot)
         MP_UI_SetTextureNeeded(slot, slot != 32);
     testsupport::LogCapture log;
