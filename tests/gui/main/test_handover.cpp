@@ -111,6 +111,10 @@ protected:
         HDRHandOverSeams::s_PrintDialog = nullptr;
         MP_SetScratchBufferUnavailable(false);
         PL_SetLogSink(nullptr);
+        // The window is shared by the suite: the next test finds the stored
+        // choice of the start again, whatever this one selected.
+        QSettings(SelectedIni(), QSettings::IniFormat).setValue(QStringLiteral("Selected"), QStringLiteral("Alpha"));
+        W().LoadSelectedQuendraVersionFromIni();
     }
 
     static HDRMainWindow &W() { return *s_pWorld->m_pWindow; }
