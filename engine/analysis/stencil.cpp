@@ -421,16 +421,21 @@ void MP_UI_StencilCalcVariationToBuffer(int width, int height, const uint16_t *s
 {
     if (source == nullptr || target == nullptr || width <= 0 || height <= 0)
         return;
-    MP_HeapArray<int16_t> grey = MP_analysisArray<int16_t>(static_cast<int64_t>(width) * height);
     auto params = std::make_unique<MP_Params>();
-    if (!grey)
-        return;
     // The editor's intensity runs 0..1; beyond it the exponent and the mix
     // would leave the table's and the channels' range.
     amount = amount == amount ? std::clamp(amount, 0.0f, 1.0f) : 0.0f;
     MP_EngineLock lock;
+    // The grey plane and the blur's working plane lie in the engine's
+    // scratch buffer, which stays from one edit to the next: a fresh plane
+    // per edit would cost more to touch than the map costs to compute.
+    const int64_t planeValues = static_cast<int64_t>(width) * height;
+    auto *grey = static_cast<int16_t *>(MP_UpdateBuffer(2 * planeValues * static_cast<int64_t>(sizeof(int16_t))));
+    if (grey == nullptr)
+        return;
+    int16_t *blurWork = grey + planeValues;
     const float e = 0.8f - 0.5f * amount;
-    VariationArgs args{width, height, source, target, grey.get(), 2.0f * e,
+    VariationArgs args{width, height, source, target, grey, 2.0f * e,
                        static_cast<int>(256.0f * (0.96f + 0.04f * amount))};
     TaskFuncParams tp;
     tp.shared = &args;
@@ -438,10 +443,9 @@ void MP_UI_StencilCalcVariationToBuffer(int width, int height, const uint16_t *s
     MP_RunBands(MP_TaskPre2_StencilCalcVariationToBuffer, tp, height, threads);
     params->p[0][0] = 6.0f;
     params->p[1][0] = 2.0f;
-    MP_BlurSignedShortBuffer(width, height, grey.get(), grey.get(), 2, 2, params.get());
+    MP_MT_BlurSignedShortBuffer(width, height, grey, params.get(), blurWork);
     queueTableParts(MP_TaskPre1_StencilCalcVariationToBuffer, tp, threads);
     MP_RunBands(MP_MT_StencilCalcVariationToBuffer, tp, height, threads);
-    grey.reset();
 
     MP_ClearParams(params.get());
     MP_UI_GetLuminanzConvRGB(&params->lumr, &params->lumg, &params->lumb);
