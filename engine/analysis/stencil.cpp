@@ -192,6 +192,80 @@ void queueTableParts(TaskFunc task, TaskFuncParams tp, int parts)
     C_WaitTasks();
 }
 
+// The sum of squared differences of pixel (x, y)'s grey value to its eight
+// neighbours, coordinates clamped to the picture, row above first.
+float variationSum(const VariationArgs &a, int x, int y)
+{
+    const int w = a.m_iWidth;
+    const int h = a.m_iHeight;
+    const float c = a.m_pGrey[MP_pixelIndex(w, x, y)];
+    float s = 0.0f;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            if (dx == 0 && dy == 0)
+                continue;
+            const float d = c - static_cast<float>(
+                                    a.m_pGrey[MP_pixelIndex(w, MP_clampInt(x + dx, 0, w - 1), MP_clampInt(y + dy, 0, h - 1))]);
+            s += d * d;
+        }
+    return s;
+}
+
+// Four neighbouring values of a row.
+typedef float VariationFloats __attribute__((vector_size(16)));
+typedef int16_t VariationShorts __attribute__((vector_size(8)));
+constexpr int VARIATION_LANES = 4;
+
+template <typename F, typename Load>
+F squaredDifferences(F c, Load load)
+{
+    // The neighbours in variationSum's order.
+    F s = F{} + 0.0f;
+    for (const int offset : {0, 1, 2}) {
+        const F d = c - load(0, offset);
+        s += d * d;
+    }
+    for (const int offset : {0, 2}) {
+        const F d = c - load(1, offset);
+        s += d * d;
+    }
+    for (const int offset : {0, 1, 2}) {
+        const F d = c - load(2, offset);
+        s += d * d;
+    }
+    return s;
+}
+
+// variationSum of every pixel of row y. Between the first and the last
+// column the neighbours need no clamping across, and four pixels take the
+// same additions in the same order at once.
+void variationSums(const VariationArgs &a, int y, float *sums)
+{
+    const int w = a.m_iWidth;
+    const int h = a.m_iHeight;
+    const int16_t *rows[3] = {a.m_pGrey + MP_pixelIndex(w, 0, MP_clampInt(y - 1, 0, h - 1)),
+                              a.m_pGrey + MP_pixelIndex(w, 0, y),
+                              a.m_pGrey + MP_pixelIndex(w, 0, MP_clampInt(y + 1, 0, h - 1))};
+    sums[0] = variationSum(a, 0, y);
+    int x = 1;
+    for (; x + VARIATION_LANES <= w - 1; x += VARIATION_LANES) {
+        // Row r's values at columns x - 1 + offset ...
+        const auto load = [&](int r, int offset) {
+            VariationShorts v;
+            std::memcpy(&v, rows[r] + x - 1 + offset, sizeof v);
+            return __builtin_convertvector(v, VariationFloats);
+        };
+        const VariationFloats s = squaredDifferences<VariationFloats>(load(1, 1), load);
+        std::memcpy(sums + x, &s, sizeof s);
+    }
+    for (; x < w - 1; ++x) {
+        const auto load = [&](int r, int offset) { return static_cast<float>(rows[r][x - 1 + offset]); };
+        sums[x] = squaredDifferences<float>(load(1, 1), load);
+    }
+    if (w > 1)
+        sums[w - 1] = variationSum(a, w - 1, y);
+}
+
 uint16_t channel8To16(int v)
 {
     return static_cast<uint16_t>(std::clamp(v * 256, 0, 65535));
@@ -394,24 +468,21 @@ void MP_MT_StencilCalcVariationToBuffer(TaskFuncParams params)
 {
     const VariationArgs &a = *static_cast<const VariationArgs *>(params.shared);
     const int w = a.m_iWidth;
-    const int h = a.m_iHeight;
+    std::vector<float> sums(static_cast<size_t>(w));
+    std::vector<int> values(static_cast<size_t>(w));
+    const int mix = a.m_iMix;
     for (int y = params.y0; y < params.y1; ++y) {
+        variationSums(a, y, sums.data());
         for (int x = 0; x < w; ++x) {
-            const float c = a.m_pGrey[MP_pixelIndex(w, x, y)];
-            float s = 0.0f;
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx) {
-                    if (dx == 0 && dy == 0)
-                        continue;
-                    const float d = c - static_cast<float>(
-                                            a.m_pGrey[MP_pixelIndex(w, MP_clampInt(x + dx, 0, w - 1), MP_clampInt(y + dy, 0, h - 1))]);
-                    s += d * d;
-                }
-            const int i = MP_clampInt(static_cast<int>(std::sqrt(s * 1.1642243e-10f) * 65535.0f), 0, 65535);
-            const int v = static_cast<int>(MP_temp_table[i]);
-            uint16_t *p = MP_rgbAt(a.m_pTarget, w, x, y);
+            const int i = MP_clampInt(static_cast<int>(std::sqrt(sums[static_cast<size_t>(x)] * 1.1642243e-10f) * 65535.0f), 0, 65535);
+            values[static_cast<size_t>(x)] = static_cast<int>(MP_temp_table[i]);
+        }
+        // The mix apart from the table lookups: a loop of plain integer steps.
+        uint16_t *p = MP_rgbAt(a.m_pTarget, w, 0, y);
+        for (int x = 0; x < w; ++x, p += 3) {
+            const int v = values[static_cast<size_t>(x)] * mix;
             for (int ch = 0; ch < 3; ++ch)
-                p[ch] = static_cast<uint16_t>(MP_clampInt((v * a.m_iMix + p[ch] * (256 - a.m_iMix)) >> 8, 0, 65535));
+                p[ch] = static_cast<uint16_t>(std::clamp((v + p[ch] * (256 - mix)) >> 8, 0, 65535));
         }
     }
 }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -165,6 +166,35 @@ TEST_F(StencilSearch, VariationViewIsTheSameForEveryThreadCount)
     Picture kept = noise;
     MP_UI_StencilCalcVariationToBuffer(37, 23, nullptr, kept.data(), 0.5f);
     EXPECT_EQ(testsupport::comparePictures(kept, noise), "");
+}
+
+// 64-bit FNV-1a of a picture's values.
+uint64_t stencilVariationHash(const Picture &picture)
+{
+    uint64_t hash = 14695981039346656037ull;
+    for (const uint16_t v : picture.pixels)
+        for (const int shift : {0, 8}) {
+            hash ^= (v >> shift) & 0xffu;
+            hash *= 1099511628211ull;
+        }
+    return hash;
+}
+
+// The variation sums of neighbouring pixels are formed several at once and
+// the mix after all table lookups of a row: the maps keep the bits of the
+// pixel-by-pixel loop, edges and a width that leaves a tail included.
+TEST_F(StencilSearch, VariationViewKeepsItsBits)
+{
+    const Picture noise = testsupport::makeNoisePicture(53, 31, 13);
+    const std::pair<float, uint64_t> cases[] = {{0.0f, 1378877927714418690ull},
+                                                 {0.5f, 7696708834256734138ull},
+                                                 {1.0f, 17315255859178324887ull}};
+    MP_UI_SetIdealThreadCount(3);
+    for (const auto &[amount, hash] : cases) {
+        Picture map = noise;
+        MP_UI_StencilCalcVariationToBuffer(53, 31, map.data(), map.data(), amount);
+        EXPECT_EQ(stencilVariationHash(map), hash) << amount;
+    }
 }
 
 TEST(StencilOverlay, LinesCirclesAndArrows)
