@@ -1,6 +1,7 @@
 #include "engine/MP_calc.h"
 #include "engine/analysis/stencil.h"
 #include "engine/imaging/draw.h"
+#include "engine/imaging/stats.h"
 #include "tests/engine/test_engine_support.h"
 #include "tests/support/testsupport.h"
 
@@ -183,12 +184,45 @@ uint64_t stencilVariationHash(const Picture &picture)
 // The variation sums of neighbouring pixels are formed several at once and
 // the mix after all table lookups of a row: the maps keep the bits of the
 // pixel-by-pixel loop, edges and a width that leaves a tail included.
-TEST_F(StencilSearch, VariationViewKeepsItsBits)
+// The engine's start values of the settings the automatic black/white point
+// reads, put back as they were after the test.
+class StencilVariationSettings : public enginetest::ThreadsRestoredTest
+{
+protected:
+    void SetUp() override
+    {
+        ThreadsRestoredTest::SetUp();
+        MP_UI_GetLuminanzConvRGB(&m_fWeights[0], &m_fWeights[1], &m_fWeights[2]);
+        m_fExponent = MP_UI_GetKernelExponent();
+        m_iLoopstep = MP_UI_GetLoopstep();
+        m_fQuality = MP_UI_GetCalculationQuality();
+        MP_UI_SetLuminanzConv(1);
+        MP_UI_SetKernelExponent(4.0f);
+        MP_UI_SetLoopstep(1);
+        MP_UI_SetCalculationQuality(0.5f);
+    }
+    void TearDown() override
+    {
+        MP_UI_SetLuminanzConvRGB(m_fWeights[0], m_fWeights[1], m_fWeights[2]);
+        MP_UI_SetKernelExponent(m_fExponent);
+        MP_UI_SetLoopstep(m_iLoopstep);
+        MP_UI_SetCalculationQuality(m_fQuality);
+        ThreadsRestoredTest::TearDown();
+    }
+
+private:
+    float m_fWeights[3] = {};
+    float m_fExponent = 0.0f;
+    int m_iLoopstep = 0;
+    float m_fQuality = 0.0f;
+};
+
+TEST_F(StencilVariationSettings, VariationViewKeepsItsBits)
 {
     const Picture noise = testsupport::makeNoisePicture(53, 31, 13);
-    const std::pair<float, uint64_t> cases[] = {{0.0f, 1378877927714418690ull},
-                                                 {0.5f, 7696708834256734138ull},
-                                                 {1.0f, 17315255859178324887ull}};
+    const std::pair<float, uint64_t> cases[] = {{0.0f, 4464460197570912567ull},
+                                                 {0.5f, 9307614683190111521ull},
+                                                 {1.0f, 5784832710735303490ull}};
     MP_UI_SetIdealThreadCount(3);
     for (const auto &[amount, hash] : cases) {
         Picture map = noise;
