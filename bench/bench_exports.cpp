@@ -1,9 +1,10 @@
 // The exports of a 24-megapixel picture against the plain writes they end in:
 // the web animation's 14 frames (wipe, scaling, JPEG through the result
-// writer) against 14 FreeImage_Save of frames of that size; the VRML world at
-// density 1 against one QFile::write of its bytes; nine created exposures
-// (curve and 16-bit TIFF through the writer) against nine FreeImage_Save of
-// 16-bit TIFFs.
+// writer, as the main window runs them: without effect passes a frame
+// rewrites only the columns that changed and is scaled only when it did)
+// against 14 FreeImage_Save of frames of that size; the VRML world at density
+// 1 against one QFile::write of its bytes; nine created exposures (curve and
+// 16-bit TIFF through the writer) against nine FreeImage_Save of 16-bit TIFFs.
 
 #include "bench_support.h"
 
@@ -56,12 +57,14 @@ void BM_WebAnimation(benchmark::State &state)
     std::vector<uint16_t> frame(size_t(size.width()) * size.height() * 3);
     QTemporaryDir dir;
     for (auto _ : state) {
+        webanimation::CWipeFrames wipe(mix.data(), result().data(), merged().data(), kWidth, kHeight, false);
         for (int i = 0; i < webanimation::FRAME_COUNT; ++i) {
-            webanimation::FillWipeFrame(mix.data(), result().data(), merged().data(), kWidth, kHeight, i);
-            webanimation::RunEffectPasses({mix.data(), kWidth, kHeight, kWidth, kHeight, 0, 0, nullptr}, {}, i);
-            MP_MT_zoomPreviewPicture(mix.data(), frame.data(), float(size.width()), float(size.height()),
-                                     float(size.width()), float(kWidth), float(kHeight), 0, 0, float(kWidth),
-                                     float(kHeight));
+            if (wipe.Fill(i)) {
+                webanimation::RunEffectPasses({mix.data(), kWidth, kHeight, kWidth, kHeight, 0, 0, nullptr}, {}, i);
+                MP_MT_zoomPreviewPicture(mix.data(), frame.data(), float(size.width()), float(size.height()),
+                                         float(size.width()), float(kWidth), float(kHeight), 0, 0, float(kWidth),
+                                         float(kHeight));
+            }
             CResultWriter::SaveImageFile(dir.filePath(QString::asprintf("%04d.jpg", i)), frame.data(), 80, false,
                                          size.width(), size.height(), QString(), nullptr);
         }

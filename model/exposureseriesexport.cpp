@@ -5,6 +5,9 @@
 #include "model/progressreport.h"
 #include "model/resultwriter.h"
 
+#include "engine/MP_calc.h"
+#include "engine/kernelthreads.h"
+
 #include <FreeImage.h>
 #include <QCoreApplication>
 
@@ -70,6 +73,34 @@ void fill16(FIBITMAP *bitmap, const uint16_t *picture, const uint16_t *automatic
     }
 }
 
+// Every value is mapped on its own, so bands of values on the engine's pool
+// give the values of one pass; a 24-megapixel picture is mapped nine times
+// in a row.
+constexpr size_t kCurveBandValues = size_t{1} << 16;
+
+struct SCurveJob
+{
+    const uint16_t *m_pSource;
+    uint16_t *m_pTarget;
+    size_t m_uCount;
+    const uint16_t *m_pCurve;
+    std::vector<char> m_Done; // per band, written by its task alone
+};
+
+void mapCurveBand(SCurveJob &job, int band, int bands)
+{
+    const size_t first = job.m_uCount * static_cast<size_t>(band) / static_cast<size_t>(bands);
+    const size_t end = job.m_uCount * static_cast<size_t>(band + 1) / static_cast<size_t>(bands);
+    for (size_t i = first; i < end; ++i)
+        job.m_pTarget[i] = job.m_pCurve[job.m_pSource[i]];
+    job.m_Done[static_cast<size_t>(band)] = 1;
+}
+
+void curveBand(TaskFuncParams task)
+{
+    mapCurveBand(*static_cast<SCurveJob *>(task.shared), task.index, task.count);
+}
+
 } // namespace
 
 QString ExposureFileName(const QString &chosen, int k)
@@ -115,8 +146,24 @@ std::vector<uint16_t> ExposureCurve(float exponent)
 
 void ApplyCurve(const uint16_t *source, uint16_t *target, size_t count, const std::vector<uint16_t> &curve)
 {
-    for (size_t i = 0; i < count; ++i)
-        target[i] = curve[source[i]];
+    SCurveJob job{source, target, count, curve.data(), {}};
+    const int bands = count < kCurveBandValues ? 1 : std::max(1, MP_idealThreadCount);
+    job.m_Done.assign(static_cast<size_t>(bands), 0);
+    if (bands > 1) {
+        MP_EngineLock lock;
+        TaskFuncParams task;
+        task.shared = &job;
+        task.count = bands;
+        for (int i = 0; i < bands; ++i) {
+            task.index = i;
+            C_AddTask(curveBand, task);
+        }
+        C_WaitTasks();
+    }
+    // A cancel request drops queued bands: the calling thread maps what is left.
+    for (int i = 0; i < bands; ++i)
+        if (job.m_Done[static_cast<size_t>(i)] == 0)
+            mapCurveBand(job, i, bands);
 }
 
 EExposureFileResult WriteExposureFile(const QString &path, const uint16_t *picture, const uint16_t *automaticWeights,

@@ -37,7 +37,8 @@ SExposureSteps StepsOf(EExposureChoice choice);
 
 // trunc((v / 65535)^exponent x 65535) for every 16-bit v.
 std::vector<uint16_t> ExposureCurve(float exponent);
-// Every channel value of count values through the curve.
+// Every channel value of count values through the curve; a large picture in
+// bands on the engine's task pool, under the engine lock.
 void ApplyCurve(const uint16_t *source, uint16_t *target, size_t count, const std::vector<uint16_t> &curve);
 
 enum EExposureFileResult

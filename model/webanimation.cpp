@@ -8,6 +8,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -179,6 +180,50 @@ void FillWipeFrame(uint16_t *mix, const uint16_t *result, const uint16_t *merged
         copyColumns(mix, left, rowStart, 0, split);
         copyColumns(mix, right, rowStart, split, width);
     }
+}
+
+CWipeFrames::CWipeFrames(uint16_t *mix, const uint16_t *result, const uint16_t *merged, int width, int height,
+                         bool wholeFrames)
+    : m_pusMix(mix)
+    , m_pusResult(result)
+    , m_pusMerged(merged)
+    , m_iWidth(width)
+    , m_iHeight(height)
+    , m_bWholeFrames(wholeFrames)
+{
+}
+
+const uint16_t *CWipeFrames::ColumnSource(int frame, int x) const
+{
+    const bool left = x < SplitColumn(frame, m_iWidth);
+    return (frame <= 4) == left ? m_pusResult : m_pusMerged;
+}
+
+bool CWipeFrames::Fill(int frame)
+{
+    const int before = m_iFilled;
+    m_iFilled = frame;
+    if (m_bWholeFrames || before < 0) {
+        FillWipeFrame(m_pusMix, m_pusResult, m_pusMerged, m_iWidth, m_iHeight, frame);
+        return true;
+    }
+    // Each frame's columns show one picture left of its split column and one
+    // right of it: between the four edges the pictures of both frames are
+    // the same throughout a stretch.
+    int edges[4] = {0, SplitColumn(before, m_iWidth), SplitColumn(frame, m_iWidth), m_iWidth};
+    std::sort(edges, edges + 4);
+    bool changed = false;
+    for (int i = 0; i + 1 < 4; ++i) {
+        const int from = edges[i];
+        const int to = edges[i + 1];
+        const uint16_t *source = to > from ? ColumnSource(frame, from) : nullptr;
+        if (!source || source == ColumnSource(before, from))
+            continue;
+        for (int y = 0; y < m_iHeight; ++y)
+            copyColumns(m_pusMix, source, static_cast<size_t>(y) * static_cast<size_t>(m_iWidth) * 3, from, to);
+        changed = true;
+    }
+    return changed;
 }
 
 void RunEffectPasses(const SEffectPicture &picture, const SEffects &effects, int frame)

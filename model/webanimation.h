@@ -40,6 +40,34 @@ struct SEffects
     int m_iLightFlags = 0;
     int m_iRotationFlags = 0;
     int m_iStereoMode = 0;
+
+    bool None() const { return m_iFocalFlags == 0 && m_iLightFlags == 0 && m_iRotationFlags == 0 && m_iStereoMode == 0; }
+};
+
+// The frames 0, 1, .. in order into one mix picture, as FillWipeFrame fills
+// them. A frame after the first rewrites only the columns whose picture
+// differs from the frame before (a full copy of the picture per frame cost
+// more than the rest of the frame), unless every frame is to be filled whole:
+// the effect passes change the mix in place.
+class CWipeFrames
+{
+public:
+    CWipeFrames(uint16_t *mix, const uint16_t *result, const uint16_t *merged, int width, int height,
+                bool wholeFrames);
+    // The mix of frame; false when it is the frame before's, already there.
+    bool Fill(int frame);
+
+private:
+    // The picture that column x of frame shows.
+    const uint16_t *ColumnSource(int frame, int x) const;
+
+    uint16_t *m_pusMix;
+    const uint16_t *m_pusResult;
+    const uint16_t *m_pusMerged;
+    int m_iWidth;
+    int m_iHeight;
+    bool m_bWholeFrames;
+    int m_iFilled = -1; // the frame the mix holds, -1 for none
 };
 
 // The picture the passes run on and the series it came from.

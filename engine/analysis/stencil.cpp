@@ -192,6 +192,80 @@ void queueTableParts(TaskFunc task, TaskFuncParams tp, int parts)
     C_WaitTasks();
 }
 
+// The sum of squared differences of pixel (x, y)'s grey value to its eight
+// neighbours, coordinates clamped to the picture, row above first.
+float variationSum(const VariationArgs &a, int x, int y)
+{
+    const int w = a.m_iWidth;
+    const int h = a.m_iHeight;
+    const float c = a.m_pGrey[MP_pixelIndex(w, x, y)];
+    float s = 0.0f;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            if (dx == 0 && dy == 0)
+                continue;
+            const float d = c - static_cast<float>(
+                                    a.m_pGrey[MP_pixelIndex(w, MP_clampInt(x + dx, 0, w - 1), MP_clampInt(y + dy, 0, h - 1))]);
+            s += d * d;
+        }
+    return s;
+}
+
+// Four neighbouring values of a row.
+typedef float VariationFloats __attribute__((vector_size(16)));
+typedef int16_t VariationShorts __attribute__((vector_size(8)));
+constexpr int VARIATION_LANES = 4;
+
+template <typename F, typename Load>
+F squaredDifferences(F c, Load load)
+{
+    // The neighbours in variationSum's order.
+    F s = F{} + 0.0f;
+    for (const int offset : {0, 1, 2}) {
+        const F d = c - load(0, offset);
+        s += d * d;
+    }
+    for (const int offset : {0, 2}) {
+        const F d = c - load(1, offset);
+        s += d * d;
+    }
+    for (const int offset : {0, 1, 2}) {
+        const F d = c - load(2, offset);
+        s += d * d;
+    }
+    return s;
+}
+
+// variationSum of every pixel of row y. Between the first and the last
+// column the neighbours need no clamping across, and four pixels take the
+// same additions in the same order at once.
+void variationSums(const VariationArgs &a, int y, float *sums)
+{
+    const int w = a.m_iWidth;
+    const int h = a.m_iHeight;
+    const int16_t *rows[3] = {a.m_pGrey + MP_pixelIndex(w, 0, MP_clampInt(y - 1, 0, h - 1)),
+                              a.m_pGrey + MP_pixelIndex(w, 0, y),
+                              a.m_pGrey + MP_pixelIndex(w, 0, MP_clampInt(y + 1, 0, h - 1))};
+    sums[0] = variationSum(a, 0, y);
+    int x = 1;
+    for (; x + VARIATION_LANES <= w - 1; x += VARIATION_LANES) {
+        // Row r's values at columns x - 1 + offset ...
+        const auto load = [&](int r, int offset) {
+            VariationShorts v;
+            std::memcpy(&v, rows[r] + x - 1 + offset, sizeof v);
+            return __builtin_convertvector(v, VariationFloats);
+        };
+        const VariationFloats s = squaredDifferences<VariationFloats>(load(1, 1), load);
+        std::memcpy(sums + x, &s, sizeof s);
+    }
+    for (; x < w - 1; ++x) {
+        const auto load = [&](int r, int offset) { return static_cast<float>(rows[r][x - 1 + offset]); };
+        sums[x] = squaredDifferences<float>(load(1, 1), load);
+    }
+    if (w > 1)
+        sums[w - 1] = variationSum(a, w - 1, y);
+}
+
 uint16_t channel8To16(int v)
 {
     return static_cast<uint16_t>(std::clamp(v * 256, 0, 65535));
@@ -394,24 +468,21 @@ void MP_MT_StencilCalcVariationToBuffer(TaskFuncParams params)
 {
     const VariationArgs &a = *static_cast<const VariationArgs *>(params.shared);
     const int w = a.m_iWidth;
-    const int h = a.m_iHeight;
+    std::vector<float> sums(static_cast<size_t>(w));
+    std::vector<int> values(static_cast<size_t>(w));
+    const int mix = a.m_iMix;
     for (int y = params.y0; y < params.y1; ++y) {
+        variationSums(a, y, sums.data());
         for (int x = 0; x < w; ++x) {
-            const float c = a.m_pGrey[MP_pixelIndex(w, x, y)];
-            float s = 0.0f;
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx) {
-                    if (dx == 0 && dy == 0)
-                        continue;
-                    const float d = c - static_cast<float>(
-                                            a.m_pGrey[MP_pixelIndex(w, MP_clampInt(x + dx, 0, w - 1), MP_clampInt(y + dy, 0, h - 1))]);
-                    s += d * d;
-                }
-            const int i = MP_clampInt(static_cast<int>(std::sqrt(s * 1.1642243e-10f) * 65535.0f), 0, 65535);
-            const int v = static_cast<int>(MP_temp_table[i]);
-            uint16_t *p = MP_rgbAt(a.m_pTarget, w, x, y);
+            const int i = MP_clampInt(static_cast<int>(std::sqrt(sums[static_cast<size_t>(x)] * 1.1642243e-10f) * 65535.0f), 0, 65535);
+            values[static_cast<size_t>(x)] = static_cast<int>(MP_temp_table[i]);
+        }
+        // The mix apart from the table lookups: a loop of plain integer steps.
+        uint16_t *p = MP_rgbAt(a.m_pTarget, w, 0, y);
+        for (int x = 0; x < w; ++x, p += 3) {
+            const int v = values[static_cast<size_t>(x)] * mix;
             for (int ch = 0; ch < 3; ++ch)
-                p[ch] = static_cast<uint16_t>(MP_clampInt((v * a.m_iMix + p[ch] * (256 - a.m_iMix)) >> 8, 0, 65535));
+                p[ch] = static_cast<uint16_t>(std::clamp((v + p[ch] * (256 - mix)) >> 8, 0, 65535));
         }
     }
 }
@@ -421,16 +492,21 @@ void MP_UI_StencilCalcVariationToBuffer(int width, int height, const uint16_t *s
 {
     if (source == nullptr || target == nullptr || width <= 0 || height <= 0)
         return;
-    MP_HeapArray<int16_t> grey = MP_analysisArray<int16_t>(static_cast<int64_t>(width) * height);
     auto params = std::make_unique<MP_Params>();
-    if (!grey)
-        return;
     // The editor's intensity runs 0..1; beyond it the exponent and the mix
     // would leave the table's and the channels' range.
     amount = amount == amount ? std::clamp(amount, 0.0f, 1.0f) : 0.0f;
     MP_EngineLock lock;
+    // The grey plane and the blur's working plane lie in the engine's
+    // scratch buffer, which stays from one edit to the next: a fresh plane
+    // per edit would cost more to touch than the map costs to compute.
+    const int64_t planeValues = static_cast<int64_t>(width) * height;
+    auto *grey = static_cast<int16_t *>(MP_UpdateBuffer(2 * planeValues * static_cast<int64_t>(sizeof(int16_t))));
+    if (grey == nullptr)
+        return;
+    int16_t *blurWork = grey + planeValues;
     const float e = 0.8f - 0.5f * amount;
-    VariationArgs args{width, height, source, target, grey.get(), 2.0f * e,
+    VariationArgs args{width, height, source, target, grey, 2.0f * e,
                        static_cast<int>(256.0f * (0.96f + 0.04f * amount))};
     TaskFuncParams tp;
     tp.shared = &args;
@@ -438,10 +514,9 @@ void MP_UI_StencilCalcVariationToBuffer(int width, int height, const uint16_t *s
     MP_RunBands(MP_TaskPre2_StencilCalcVariationToBuffer, tp, height, threads);
     params->p[0][0] = 6.0f;
     params->p[1][0] = 2.0f;
-    MP_BlurSignedShortBuffer(width, height, grey.get(), grey.get(), 2, 2, params.get());
+    MP_MT_BlurSignedShortBuffer(width, height, grey, params.get(), blurWork);
     queueTableParts(MP_TaskPre1_StencilCalcVariationToBuffer, tp, threads);
     MP_RunBands(MP_MT_StencilCalcVariationToBuffer, tp, height, threads);
-    grey.reset();
 
     MP_ClearParams(params.get());
     MP_UI_GetLuminanzConvRGB(&params->lumr, &params->lumg, &params->lumb);

@@ -45,7 +45,9 @@ void MP_task_StencilFindBestMatch(TaskFuncParams params);
 
 // Replaces target by a map of local detail of source (both may be the same
 // buffer), mixed by amount 0..1, then stretched by the automatic black/white
-// point. A missing buffer or memory leaves the target unchanged.
+// point. A missing buffer or memory leaves the target unchanged. Its planes
+// lie in the engine's scratch buffer, kept for the next call: neither picture
+// may be that buffer.
 void MP_UI_StencilCalcVariationToBuffer(int width, int height, const uint16_t *source, uint16_t *target,
                                         float amount);
 // Its passes: grey plane (rows), curve table (indices), variation (rows).

@@ -120,13 +120,23 @@ bool FetchWipeSources(HDRMainWindow &window, SWipeSources &sources, QSize expect
            QSize(resultWidth, resultHeight) == sources.m_Size && (!expected.isValid() || expected == sources.m_Size);
 }
 
-// The frame's wipe and effect passes into the mix picture.
-void RenderWipeFrame(const SWipeSources &sources, uint16_t *mix, const CExposureSeries &series,
-                     const webanimation::SEffects &effects, int frame)
+// The frames' wipes into the mix picture, each frame's only where it differs
+// from the frame before unless effect passes change the mix.
+webanimation::CWipeFrames WipeFrames(const SWipeSources &sources, uint16_t *mix, const webanimation::SEffects &effects)
 {
+    return webanimation::CWipeFrames(mix, sources.m_pusResult, sources.m_pusMerged, sources.m_Size.width(),
+                                     sources.m_Size.height(), !effects.None());
+}
+
+// The frame's wipe and effect passes into the mix picture; false when the
+// mix is the frame before's (nothing to scale again).
+bool RenderWipeFrame(webanimation::CWipeFrames &wipe, const SWipeSources &sources, uint16_t *mix,
+                     const CExposureSeries &series, const webanimation::SEffects &effects, int frame)
+{
+    if (!wipe.Fill(frame))
+        return false;
     const int width = sources.m_Size.width();
     const int height = sources.m_Size.height();
-    webanimation::FillWipeFrame(mix, sources.m_pusResult, sources.m_pusMerged, width, height, frame);
     webanimation::SEffectPicture picture;
     picture.m_pusMix = mix;
     picture.m_iWidth = width;
@@ -137,6 +147,7 @@ void RenderWipeFrame(const SWipeSources &sources, uint16_t *mix, const CExposure
     picture.m_iDepthMapHeight = series.m_iDepthMapHeight;
     picture.m_pusDepthMap = series.m_pusDepthMap;
     webanimation::RunEffectPasses(picture, effects, frame);
+    return true;
 }
 
 // The mix picture scaled into target, from the whole picture or trimmed.
@@ -265,9 +276,10 @@ void HDRMainWindow::CalcWebAnim(bool metadata, int, int quality, int width, int 
 
     const webanimation::SEffects effects{focalFlags, lightFlags, rotationFlags, stereoMode};
     const QString source = MetadataSource(*m_pExposureSeries, metadata);
+    webanimation::CWipeFrames wipe = WipeFrames(sources, mix.get(), effects);
     for (int frame = 0; frame < webanimation::FRAME_COUNT; ++frame) {
-        RenderWipeFrame(sources, mix.get(), *m_pExposureSeries, effects, frame);
-        ScaleFrame(mix.get(), size, output.get(), frameSize, width > 0);
+        if (RenderWipeFrame(wipe, sources, mix.get(), *m_pExposureSeries, effects, frame))
+            ScaleFrame(mix.get(), size, output.get(), frameSize, width > 0);
         CResultWriter::SaveImageFile(frameFolder + QString::asprintf("/%04d.jpg", frame), output.get(), quality,
                                      false, frameSize.width(), frameSize.height(), source, cropData, m_pCropWindow);
         ReportFrame(frame);
@@ -326,10 +338,12 @@ void HDRMainWindow::CalcVideoAnim(bool metadata, int, int quality, int width, in
     const webanimation::SEffects effects{focalFlags, lightFlags, rotationFlags, stereoMode};
     const QString source = MetadataSource(*m_pExposureSeries, metadata);
     QStringList frames;
+    webanimation::CWipeFrames wipe = WipeFrames(sources, mix.get(), effects);
     for (int frame = 0; frame < webanimation::FRAME_COUNT; ++frame) {
-        RenderWipeFrame(sources, mix.get(), *m_pExposureSeries, effects, frame);
-        ScaleFrame(mix.get(), size, scaled.get(), fitted, true);
-        PlaceOnCanvas(scaled.get(), fitted, canvas.get());
+        if (RenderWipeFrame(wipe, sources, mix.get(), *m_pExposureSeries, effects, frame)) {
+            ScaleFrame(mix.get(), size, scaled.get(), fitted, true);
+            PlaceOnCanvas(scaled.get(), fitted, canvas.get());
+        }
         frames << userFolder + QString::asprintf("/%04d.jpg", frame);
         CResultWriter::SaveImageFile(frames.back(), canvas.get(), quality, false, FILM_WIDTH, FILM_HEIGHT, source,
                                      &caption, m_pCropWindow);

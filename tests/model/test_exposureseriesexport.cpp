@@ -3,6 +3,9 @@
 
 #include "model/exposureseriesexport.h"
 
+#include "engine/MP_calc.h"
+#include "engine/kernelthreads.h"
+
 #include <FreeImage.h>
 #include <QFile>
 #include <QTemporaryDir>
@@ -64,6 +67,32 @@ TEST(ExposureSeriesExport, CurvesOfTheChoices)
     std::vector<uint16_t> source = {0, 32768, 65535}, target(3);
     ApplyCurve(source.data(), target.data(), 3, ExposureCurve(0.25f));
     EXPECT_EQ(target, (std::vector<uint16_t>{0, 55108, 65535}));
+}
+
+// A picture large enough to be mapped in bands on the pool: every value as
+// one by one, for any thread count, also when a cancel request drops the
+// queued bands (the calling thread then maps what they left).
+TEST(ExposureSeriesExport, CurveInBandsMapsEveryValue)
+{
+    std::vector<uint16_t> source(3 * 70001);
+    for (size_t i = 0; i < source.size(); ++i)
+        source[i] = uint16_t(i * 2654435761u >> 16);
+    const std::vector<uint16_t> curve = ExposureCurve(0.5f);
+    std::vector<uint16_t> expected(source.size());
+    for (size_t i = 0; i < source.size(); ++i)
+        expected[i] = curve[source[i]];
+    const int threads = MP_idealThreadCount;
+    for (const int count : {1, 3, 8}) {
+        for (const int cancel : {0, 1}) {
+            MP_UI_SetIdealThreadCount(count);
+            MP_UI_SetIsCalculatingCancelRequest(cancel);
+            std::vector<uint16_t> target(source.size());
+            ApplyCurve(source.data(), target.data(), target.size(), curve);
+            MP_UI_SetIsCalculatingCancelRequest(0);
+            EXPECT_EQ(target, expected) << count << " " << cancel;
+        }
+    }
+    MP_idealThreadCount = threads; // exactly as it was, also before the engine's start
 }
 
 // A 3 x 2 picture, channels distinct; weights around the clamps.

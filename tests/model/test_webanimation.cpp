@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace test_webanimation {
@@ -74,6 +75,37 @@ TEST(WebAnimation, WipeSplitsAndSources)
                     const size_t at = (size_t(y) * w + x) * 3 + c;
                     EXPECT_EQ(mix[at], columns[i][x] == 'r' ? result[at] : merged[at]) << i << " " << x << "," << y;
                 }
+    }
+}
+
+// The frames in order through one mix picture: each mix is FillWipeFrame's,
+// though a frame rewrites only the columns that changed; a frame equal to
+// the one before reports so. Filled whole, every frame is written afresh.
+TEST(WebAnimation, WipeFramesInOrderFillWhatChanged)
+{
+    for (const int w : {1, 7, 13}) {
+        const int h = 3;
+        std::vector<uint16_t> result(size_t(w) * h * 3), merged(result.size()), expected(result.size());
+        for (size_t i = 0; i < result.size(); ++i) {
+            result[i] = uint16_t(1000 + i);
+            merged[i] = uint16_t(5000 + i);
+        }
+        for (const bool whole : {false, true}) {
+            std::vector<uint16_t> mix(result.size(), 7);
+            std::vector<uint16_t> before;
+            CWipeFrames wipe(mix.data(), result.data(), merged.data(), w, h, whole);
+            for (int i = 0; i < FRAME_COUNT; ++i) {
+                FillWipeFrame(expected.data(), result.data(), merged.data(), w, h, i);
+                // Frames 6 to 9 show the result alone, as frame 5 does; one
+                // column wide, frames 1 to 4 and 10 to 13 split nothing off.
+                const bool changed = whole || expected != before;
+                before = expected;
+                if (whole)
+                    std::fill(mix.begin(), mix.end(), uint16_t(7)); // as an effect pass leaves it
+                EXPECT_EQ(wipe.Fill(i), changed) << w << " " << whole << " " << i;
+                EXPECT_EQ(mix, expected) << w << " " << whole << " " << i;
+            }
+        }
     }
 }
 

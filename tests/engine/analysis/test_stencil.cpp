@@ -1,6 +1,7 @@
 #include "engine/MP_calc.h"
 #include "engine/analysis/stencil.h"
 #include "engine/imaging/draw.h"
+#include "engine/imaging/stats.h"
 #include "tests/engine/test_engine_support.h"
 #include "tests/support/testsupport.h"
 
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -165,6 +167,68 @@ TEST_F(StencilSearch, VariationViewIsTheSameForEveryThreadCount)
     Picture kept = noise;
     MP_UI_StencilCalcVariationToBuffer(37, 23, nullptr, kept.data(), 0.5f);
     EXPECT_EQ(testsupport::comparePictures(kept, noise), "");
+}
+
+// 64-bit FNV-1a of a picture's values.
+uint64_t stencilVariationHash(const Picture &picture)
+{
+    uint64_t hash = 14695981039346656037ull;
+    for (const uint16_t v : picture.pixels)
+        for (const int shift : {0, 8}) {
+            hash ^= (v >> shift) & 0xffu;
+            hash *= 1099511628211ull;
+        }
+    return hash;
+}
+
+// The variation sums of neighbouring pixels are formed several at once and
+// the mix after all table lookups of a row: the maps keep the bits of the
+// pixel-by-pixel loop, edges and a width that leaves a tail included.
+// The engine's start values of the settings the automatic black/white point
+// reads, put back as they were after the test.
+class StencilVariationSettings : public enginetest::ThreadsRestoredTest
+{
+protected:
+    void SetUp() override
+    {
+        ThreadsRestoredTest::SetUp();
+        MP_UI_GetLuminanzConvRGB(&m_fWeights[0], &m_fWeights[1], &m_fWeights[2]);
+        m_fExponent = MP_UI_GetKernelExponent();
+        m_iLoopstep = MP_UI_GetLoopstep();
+        m_fQuality = MP_UI_GetCalculationQuality();
+        MP_UI_SetLuminanzConv(1);
+        MP_UI_SetKernelExponent(4.0f);
+        MP_UI_SetLoopstep(1);
+        MP_UI_SetCalculationQuality(0.5f);
+    }
+    void TearDown() override
+    {
+        MP_UI_SetLuminanzConvRGB(m_fWeights[0], m_fWeights[1], m_fWeights[2]);
+        MP_UI_SetKernelExponent(m_fExponent);
+        MP_UI_SetLoopstep(m_iLoopstep);
+        MP_UI_SetCalculationQuality(m_fQuality);
+        ThreadsRestoredTest::TearDown();
+    }
+
+private:
+    float m_fWeights[3] = {};
+    float m_fExponent = 0.0f;
+    int m_iLoopstep = 0;
+    float m_fQuality = 0.0f;
+};
+
+TEST_F(StencilVariationSettings, VariationViewKeepsItsBits)
+{
+    const Picture noise = testsupport::makeNoisePicture(53, 31, 13);
+    const std::pair<float, uint64_t> cases[] = {{0.0f, 4464460197570912567ull},
+                                                 {0.5f, 9307614683190111521ull},
+                                                 {1.0f, 5784832710735303490ull}};
+    MP_UI_SetIdealThreadCount(3);
+    for (const auto &[amount, hash] : cases) {
+        Picture map = noise;
+        MP_UI_StencilCalcVariationToBuffer(53, 31, map.data(), map.data(), amount);
+        EXPECT_EQ(stencilVariationHash(map), hash) << amount;
+    }
 }
 
 TEST(StencilOverlay, LinesCirclesAndArrows)

@@ -9,6 +9,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <string>
 
 namespace test_bokeh {
 
@@ -174,6 +176,50 @@ TEST_F(BokehBlur, ThreadCountsAndPlacementAgree)
               0);
     EXPECT_EQ(comparePictures(out, one), "");
     EXPECT_EQ(comparePictures(input, source), "");
+}
+
+// 64-bit FNV-1a of a picture's values, as hex.
+std::string bokehHash(const Picture &picture)
+{
+    uint64_t hash = 14695981039346656037ull;
+    for (const uint16_t v : picture.pixels)
+        for (const int shift : {0, 8}) {
+            hash ^= (v >> shift) & 0xffu;
+            hash *= 1099511628211ull;
+        }
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", (unsigned long long)hash);
+    return text;
+}
+
+// Sixteen neighbouring reduced pixels of one aperture are summed at once,
+// whole windows and windows an edge cuts alike, each lane in its own pixel's
+// order: the hashes are those of the pixel-by-pixel sums, with apertures
+// whole inside the picture, cut at both edges and (under a mask) of
+// different sizes side by side.
+TEST_F(BokehBlur, SumsOfNeighbouringPixelsKeepTheirBits)
+{
+    struct Case
+    {
+        float m_fBlur;
+        bool m_bMasked;
+        const char *m_pHash;
+    };
+    const Case cases[] = {
+        {0.3f, false, "e964371dba917357"},
+        {1.0f, false, "b878357bff53a19c"},
+        {1.0f, true, "19f9a7d800378a41"},
+    };
+    injectDisc(kFirstSlot, 24, 20);
+    const Picture source = makeNoisePicture(401, 61, 8);
+    for (const Case &c : cases) {
+        auto record = bokehRecord(c.m_fBlur);
+        if (c.m_bMasked) {
+            addMask(*record, 7, 0.4f, 0.5f, 0.4f);
+            record->p[7][3] = 0.2f;
+        }
+        EXPECT_EQ(bokehHash(runPicture(kBokeh, source, *record, 3)), c.m_pHash) << c.m_fBlur << " " << c.m_bMasked;
+    }
 }
 
 TEST_F(BokehBlur, TinyPicturesAndWideApertures)
