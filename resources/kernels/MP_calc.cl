@@ -879,6 +879,47 @@ inline int MP_samplerCellChannel(const MP_SamplerCell *cell, __global const usho
     return (int)MP_samplerBlend(left, right, cell->fx);
 }
 
+// An index wrapped into 0..size-1 as repeated adding or subtracting does.
+inline int MP_samplerWrapIndex(int v, int size)
+{
+    v %= size;
+    return v < 0 ? v + size : v;
+}
+
+// A position raised by size until it is no longer negative; far-off positions
+// are first brought near by the remainder.
+inline float MP_samplerRaiseCoord(float v, int size)
+{
+    const float fsize = (float)size;
+    if (v < -64.0f * fsize)
+        v = fmod(v, fsize);
+    while (v < 0.0f)
+        v += fsize;
+    return v;
+}
+
+// The cell of the seamless family: both axes wrap, weights never negative.
+inline MP_SamplerCell MP_samplerSeamlessCell(const uint sizex, const uint sizey, STRUCTTYPE const Params *params,
+                                             float x, float y)
+{
+    x = MP_samplerRaiseCoord(MP_samplerSafeCoord(x), params->width);
+    y = MP_samplerRaiseCoord(MP_samplerSafeCoord(y), params->height);
+    const int ix = (int)x;
+    const int iy = (int)y;
+    const int x1 = MP_samplerWrapIndex(ix, params->width);
+    const int x2 = MP_samplerWrapIndex(x1 + 1, params->width);
+    const int y1 = MP_samplerWrapIndex(iy, params->height);
+    const int y2 = MP_samplerWrapIndex(y1 + 1, params->height);
+    MP_SamplerCell cell;
+    cell.p11 = MP_bufferIndex(sizex, sizey, params, x1, y1);
+    cell.p12 = MP_bufferIndex(sizex, sizey, params, x1, y2);
+    cell.p21 = MP_bufferIndex(sizex, sizey, params, x2, y1);
+    cell.p22 = MP_bufferIndex(sizex, sizey, params, x2, y2);
+    cell.fx = (int)(16384.0f * (x - (float)ix));
+    cell.fy = (int)(16384.0f * (y - (float)iy));
+    return cell;
+}
+
 // The bilinear sample at (x, y) of the picture as three floats 0..1.
 inline void MP_tex2D16intBilinear(const uint sizex, const uint sizey, __global const ushort *buffer,
                                   STRUCTTYPE const Params *params, float x, float y, float *rgb)
@@ -1973,6 +2014,61 @@ __kernel void MP_calcPixelPsycho(MP_KERNEL_ARGS)
     MP_POINT_END(MP_writeChannelRaw)
 }
 
+// "Pop Art": N x N tiles of the picture, each with its hue turned by its
+// number, their tones cut into steps.
+// How many of the multiples 1..9 of size lie at or below v.
+inline int MP_popartTileOf(float v, int size)
+{
+    int n = 0;
+    for (int k = 1; k <= 9; ++k)
+        n += (float)(k * size) <= v ? 1 : 0;
+    return n;
+}
+
+// v reduced by size while above it.
+inline float MP_popartReduce(float v, int size)
+{
+    while (v > (float)size)
+        v -= (float)size;
+    return v;
+}
+
+__kernel void MP_calcPixelPopart(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(5, 6)
+    const int n = (int)(9.01f * MP_getSliderValue(params, 0) + 1.0f);
+    const float turn = MP_getSliderValue(params, 1) - 0.5f;
+    const float shift = 2.0f * MP_getSliderValue(params, 2) - 1.0f;
+    const float spreadArg = 1.0f + 10.0f * MP_getSliderValue(params, 3);
+    const float step = (0.5f - 0.5f * MP_getSliderValue(params, 4)) * 0.99f + 0.005f;
+    const int w = params->width;
+    const int h = params->height;
+    const float tiles = (float)n;
+    const float X = (float)px.x * tiles;
+    const float Y = (float)px.Y * tiles;
+    const int tile = MP_popartTileOf(X, w) + n * MP_popartTileOf(Y, h);
+    const MP_SamplerCell cell
+        = MP_samplerSeamlessCell(sizex, sizey, params, MP_popartReduce(X, w), MP_popartReduce(Y, h));
+    float sample[3];
+    for (int k = 0; k < 3; ++k)
+        sample[k] = (float)MP_samplerCellChannel(&cell, source, k) * MP_INV65535;
+    const float spread = 0.8f * spreadArg / (tiles * tiles);
+    float turned[3];
+    MP_turnHue(sample[0], sample[1], sample[2], (spread * (float)tile - 0.4f) * 360.0f + turn * 360.0f, shift,
+               turned);
+    // The step table's entry at the sample's luminance.
+    const int i = MP_wrapTableIndex(65535.0f * MP_lumOf(params, sample[0], sample[1], sample[2]));
+    float f = 0.0f;
+    if (i > 0) {
+        const float x = (float)i * MP_INV65535;
+        f = ((x - fmod(x, step)) / x) * 0.99f + 0.005f;
+    }
+    float e[3];
+    for (int k = 0; k < 3; ++k)
+        e[k] = fmin(1.0f, turned[k] * f);
+    MP_POINT_END(MP_writeChannelHigh)
+}
+
 // ---------------------------------------------------------------------------
 // "Solarisation", "Posterize", "Unterwasser"
 // ---------------------------------------------------------------------------
@@ -2042,6 +2138,123 @@ __kernel void MP_calcPixelUnderWater(MP_KERNEL_ARGS)
         return;
     }
     const float e[3] = {(float)kept[0] / 65535.0f, (float)kept[1] / 65535.0f, (float)kept[2] / 65535.0f};
+    MP_finishFull(&look, m, c, e, d);
+}
+
+// trunc(v) limited to 0..65535 (NaN gives 0).
+inline ushort MP_clampedWord(float v)
+{
+    if (!(v > 0.0f))
+        return 0;
+    return v >= 65535.0f ? 65535 : (ushort)(int)v;
+}
+
+// ---------------------------------------------------------------------------
+// "Nebel": a fog band along the line of row 3
+// ---------------------------------------------------------------------------
+
+// The fog amount of the pixel with the 0..1 channels c; the line counts as
+// infinite.
+inline float MP_fogAmount(STRUCTTYPE const Params *params, MP_Pixel px, const float *c)
+{
+    __global const float *line = params->p[3];
+    const float band = 4.0f - 4.0f * MP_getSliderValue(params, 0);
+    const float dx = line[2] - line[0];
+    const float dy = line[3] - line[1];
+    float len2 = dx * dx + dy * dy;
+    if (!(len2 > 0.0f))
+        len2 = 0.001f;
+    const float u = (float)px.x / (float)params->width;
+    const float w = (float)px.Y / (float)params->height;
+    const float t = (dx * u + dy * w - (line[1] * dy + line[0] * dx)) / len2;
+    const float ox = u - (dx * t + line[0]);
+    const float oy = w - (t * dy + line[1]);
+    const float dist = sqrt(ox * ox + oy * oy) * 2.0f * band;
+    const float profile = dist > 1.0f ? 0.0f : 1.0f - dist * dist;
+    return MP_getSliderValue(params, 1) * profile * (1.0f - MP_lumOf(params, c[0], c[1], c[2]) * MP_getSliderValue(params, 2));
+}
+
+__kernel void MP_calcPixelTiltFog(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(5, 6)
+    __global const float *fog = params->p[4] + 2;
+    const float amount = MP_fogAmount(params, px, c);
+    if (!look.full) {
+        for (int i = 0; i < 3; ++i)
+            d[i] = MP_clampedWord((float)s[i] * (1.0f - amount) + fog[i] * 65535.0f * amount);
+        return;
+    }
+    float e[3];
+    for (int i = 0; i < 3; ++i)
+        e[i] = c[i] * (1.0f - amount) + fog[i] * amount;
+    MP_finishFull(&look, m, c, e, d);
+}
+
+// ---------------------------------------------------------------------------
+// "Rahmen": a frame with soft, rounded inner corners
+// ---------------------------------------------------------------------------
+
+#define MP_FRAME_COLOUR 0
+#define MP_FRAME_SOURCE 1
+#define MP_FRAME_BLEND 2
+
+// What the pixel takes: the frame colour, the source, or the source by keep
+// and the frame by 1 - keep. The rightmost column and the bottom row always
+// lie on the frame.
+inline int MP_framePart(STRUCTTYPE const Params *params, MP_Pixel px, float *keep)
+{
+    const float rounding = 0.25f * MP_getSliderValue(params, 0) + 0.1f;
+    const float width = 0.32f * MP_getSliderValue(params, 1) + 0.001f;
+    const int iw = params->width;
+    const int ih = params->height;
+    const float w = (float)iw;
+    const float h = (float)ih;
+    const float mn = fmin(w, h);
+    const float insetX = width * h / mn;
+    const float insetY = width * w / mn;
+    *keep = 0.0f;
+    const float ey = 0.5f - fabs((float)((ih - 1) - px.Y) * (1.0f / h) - 0.5f) - insetY;
+    const bool inside = ey >= 0.0f && ey <= 1.0f;
+    const float ex = 0.5f - fabs((float)((iw - 1) - px.x) * (1.0f / w) - 0.5f) - insetX;
+    if (ex < 0.0f || ex > 1.0f || !inside)
+        return MP_FRAME_COLOUR;
+    *keep = 1.0f;
+    if (rounding <= 0.1f)
+        return MP_FRAME_SOURCE;
+    const float q = pow(ey, rounding) + pow((float)MP_clampTableIndex(65535.0f * ex) * MP_INV65535, rounding);
+    if (q < 0.0f) {
+        *keep = 0.0f;
+        return MP_FRAME_COLOUR;
+    }
+    if (q > 1.0f)
+        return MP_FRAME_SOURCE;
+    float k = q * q;
+    k *= k;
+    k *= k;
+    *keep = k;
+    return MP_FRAME_BLEND;
+}
+
+__kernel void MP_calcPixelBorder(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(3, 4)
+    __global const float *colour = params->p[2] + 2;
+    float keep;
+    const int part = MP_framePart(params, px, &keep);
+    if (!look.full) {
+        for (int i = 0; i < 3; ++i) {
+            if (part == MP_FRAME_COLOUR)
+                d[i] = MP_clampedWord(65535.0f * colour[i]);
+            else if (part == MP_FRAME_SOURCE)
+                d[i] = s[i];
+            else
+                d[i] = MP_clampedWord((float)s[i] * keep + 65535.0f * colour[i] * (1.0f - keep));
+        }
+        return;
+    }
+    float e[3];
+    for (int i = 0; i < 3; ++i)
+        e[i] = part == MP_FRAME_COLOUR ? colour[i] : c[i] * keep + colour[i] * (1.0f - keep);
     MP_finishFull(&look, m, c, e, d);
 }
 
@@ -2349,6 +2562,166 @@ __kernel void MP_calcPixelWaveDistort(MP_KERNEL_ARGS)
         for (int i = 0; i < 3; ++i)
             e[i] = rgb[i] * (1.0f - sp) + rgb[i] * gain * sp;
     }
+    MP_POINT_END(MP_writeChannel)
+}
+
+// ---------------------------------------------------------------------------
+// Turns: "Drehung", "Horizont ausrichten", "Verwirbeln"; "Perspektive
+// korrigieren"
+// ---------------------------------------------------------------------------
+
+// 65536 / (2 pi) in single precision: radians to a sine-table index.
+#define MP_ANGLE_INDEX_SCALE 10430.378f
+
+// The sine table's entry i, sin(2 pi i / 65535), computed where the CPU
+// reads its table.
+inline float MP_sineEntry(int i)
+{
+    const float a = (float)i * MP_INV65535 * 2.0f * MP_PI_F;
+#ifdef cl_khr_fp64
+    return (float)sin((double)a);
+#else
+    return sin(a);
+#endif
+}
+
+// atan2 rounded once from double where the device has it: nearer the C
+// library's single-precision results than the device's own, which may be a
+// few places off (and a place can move a table index).
+inline float MP_atan2(float y, float x)
+{
+#ifdef cl_khr_fp64
+    return (float)atan2((double)y, (double)x);
+#else
+    return atan2(y, x);
+#endif
+}
+
+// The table's sine and cosine of theta: index trunc(theta x scale) taken to
+// 16 bits, the cosine a quarter turn of entries on.
+inline void MP_sineCosineOf(float theta, float *sine, float *cosine)
+{
+    const int k = MP_wrapTableIndex(theta * MP_ANGLE_INDEX_SCALE);
+    *sine = MP_sineEntry(k);
+    *cosine = MP_sineEntry((k + 16384) & 0xFFFF);
+}
+
+// The distance scale of a zoom argument, (1 / (1 + z)) x 0.9995.
+inline float MP_rotationScale(float zoom)
+{
+    return (1.0f / (1.0f + zoom)) * 0.9995f;
+}
+
+// The twist of a twist argument, ((1 - t) - 0.5) x 0.01 radians a pixel.
+inline float MP_rotationTwist(float t)
+{
+    return ((1.0f - t) - 0.5f) * 0.01f;
+}
+
+// The turn of pixel px about the centre of row centreRow by the turn argument
+// a (0.5 keeps the orientation), a twist and a zoom argument: the position
+// it samples.
+inline void MP_rotationSource(STRUCTTYPE const Params *params, MP_Pixel px, int centreRow, float a, float twist,
+                              float zoom, float *sx, float *sy)
+{
+    const float cx = (float)params->width * params->p[centreRow][0];
+    const float cy = (float)params->height * params->p[centreRow][1];
+    const float angle = (a - 0.75f) * 2.0f * MP_PI_F;
+    const float scale = MP_rotationScale(zoom);
+    const float dx = (float)px.x - cx;
+    const float dy = (float)px.Y - cy;
+    const float r = sqrt(dx * dx + dy * dy) * scale;
+    float sine, cosine;
+    MP_sineCosineOf(MP_atan2(dy, dx) + angle + twist * r, &sine, &cosine);
+    *sx = cx - sine * r;
+    *sy = cy + cosine * r;
+}
+
+// The twist is divided by the preview scale, so that a preview shows the full
+// picture's spiral.
+__kernel void MP_calcPixelRotate(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(4, 5)
+    float sx, sy;
+    MP_rotationSource(params, px, 3, 1.0f - MP_getSliderValue(params, 0),
+                      MP_rotationTwist(MP_getSliderValue(params, 1)) / params->previewscalingfactor,
+                      MP_getSliderValue(params, 2), &sx, &sy);
+    float e[3];
+    MP_warpSample(sizex, sizey, source, params, sx, sy, e);
+    MP_POINT_END(MP_writeChannel)
+}
+
+// At most 20 degrees either way of the slider's middle.
+__kernel void MP_calcPixelHorizon(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(3, 4)
+    const float a = (((MP_getSliderValue(params, 0) - 0.5f) / -18.0f) + 1.0f) + 0.5f;
+    float sx, sy;
+    MP_rotationSource(params, px, 2, a, 0.0f, MP_getSliderValue(params, 1), &sx, &sy);
+    float e[3];
+    MP_warpSample(sizex, sizey, source, params, sx, sy, e);
+    MP_POINT_END(MP_writeChannel)
+}
+
+// Inside the circle of radius R the content turns by t r (1 - r/R)^2.
+__kernel void MP_calcPixelTwirl(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(4, 5)
+    const float w = (float)params->width;
+    const float h = (float)params->height;
+    const float cx = w * params->p[3][0];
+    const float cy = h * params->p[3][1];
+    const float radius = fmin(w, h) * (MP_getSliderValue(params, 0) + 0.001f) * 0.5f;
+    const float twist = MP_rotationTwist(MP_getSliderValue(params, 1)) / params->previewscalingfactor;
+    const float scale = MP_rotationScale(MP_getSliderValue(params, 2));
+    const float dx = (float)px.x - cx;
+    const float dy = (float)px.Y - cy;
+    const float r = sqrt(dx * dx + dy * dy);
+    float theta = MP_atan2(dy, dx) - 1.5707964f;
+    if (radius > r) {
+        const float rest = 1.0f - r / radius;
+        theta = theta + twist * r * rest * rest;
+    }
+    float sine, cosine;
+    MP_sineCosineOf(theta, &sine, &cosine);
+    float e[3];
+    MP_warpSample(sizex, sizey, source, params, (-sine) * r * scale + cx, cosine * r * scale + cy, e);
+    MP_POINT_END(MP_writeChannel)
+}
+
+// log rounded once from double where the device has it, as near the C
+// library's as can be.
+inline float MP_logf(float v)
+{
+#ifdef cl_khr_fp64
+    return (float)log((double)v);
+#else
+    return log(v);
+#endif
+}
+
+// Zoom about the centre of row 3, then the logarithmic keystone down and
+// across.
+__kernel void MP_calcPixelPerspective(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(4, 5)
+    const float w = (float)params->width;
+    const float h = (float)params->height;
+    const float vertical = -(MP_getSliderValue(params, 0) - 0.5f);
+    const float horizontal = -(MP_getSliderValue(params, 1) - 0.5f);
+    const float zoom = 1.0f / (MP_getSliderValue(params, 2) + 1.0f);
+    const float cx = w * params->p[3][0];
+    const float cy = h * params->p[3][1];
+    const float y0 = ((float)px.Y - cy) * zoom + cy;
+    const float x0 = ((float)px.x - cx) * zoom + cx;
+    const float k = MP_logf(1.0f + ((y0 - cy) / h) * vertical);
+    const float x1 = x0 - (x0 - cx) * k;
+    const float g = MP_logf(((x1 - cx) / w) * horizontal + 1.0f);
+    const float x2 = x1 - (x1 - cx) * g;
+    const float y1 = y0 - k * (y0 - cy);
+    const float y2 = y1 - (y1 - cy) * g;
+    float e[3];
+    MP_warpSample(sizex, sizey, source, params, x2, y2, e);
     MP_POINT_END(MP_writeChannel)
 }
 
