@@ -2070,6 +2070,75 @@ __kernel void MP_calcPixelPopart(MP_KERNEL_ARGS)
 }
 
 // ---------------------------------------------------------------------------
+// "Apfelmännchen": the Mandelbrot set; escaping points coloured by their
+// escape count on a repeating ramp. The effect ignores the source: only the
+// blend and the masks look at it.
+// ---------------------------------------------------------------------------
+
+// Escape count 1..N-1 of c, or 0 for a point of the set (the limit reached or
+// the orbit found periodic, the saved point renewed after 1, 2, 3, ...
+// further iterations).
+inline int MP_escapeCount(float cr, float ci, int limit)
+{
+    float zr = 0.0f, zi = 0.0f, zr2 = 0.0f, zi2 = 0.0f;
+    float sr = 1.0f, si = 1.0f;
+    int period = 1, step = 0, k = 0;
+    for (;;) {
+        zi = 2.0f * zr * zi + ci;
+        zr = zr2 - zi2 + cr;
+        if (fabs(zr - sr) < 1e-8f && fabs(zi - si) < 1e-8f)
+            return 0;
+        if (++step == period) {
+            sr = zr;
+            si = zi;
+            ++period;
+            step = 0;
+        }
+        if (++k >= limit)
+            return 0;
+        zr2 = zr * zr;
+        zi2 = zi * zi;
+        if (zr2 + zi2 >= 4.0f)
+            return k;
+    }
+}
+
+__kernel void MP_calcPixelMandelbrot(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(5, 6)
+    const int iterations = (int)(9984.0f * MP_getSliderValue(params, 0) + 16.0f);
+    const float zoom = (9900.0f * MP_getSliderValue(params, 1) + 100.0f) / 100.0f;
+    const float offset = 2.0f * MP_getSliderValue(params, 2);
+    const float cx = 3.3f * params->p[3][0] - 2.3f;
+    const float cy = 2.6f * params->p[3][1] - 1.3f;
+    const float re0 = -1.65f / zoom + cx;
+    const float dre = ((1.65f / zoom + cx) - re0) / (float)params->width;
+    const float im0 = -1.3f / zoom + cy;
+    const float dim = ((1.3f / zoom + cy) - im0) / (float)params->height;
+    float ramp[3];
+    for (int i = 0; i < 3; ++i)
+        ramp[i] = params->p[4][2 + i] + 0.001f;
+    float top = ramp[1] > ramp[2] ? ramp[1] : ramp[2];
+    top = ramp[0] > top ? ramp[0] : top;
+    if (!(top > 0.0f))
+        top = 0.001f;
+    // The row nearest the real axis lies on it.
+    float ci = (float)px.Y * dim + im0;
+    ci = fabs(ci) < 0.5f * dim ? 0.0f : ci;
+    const int k = MP_escapeCount((float)px.x * dre + re0, ci, iterations);
+    float e[3] = {0.0f, 0.0f, 0.0f};
+    if (k != 0) {
+        // A triangle over 512 iterations: shade 1 falling to 0 and rising back.
+        const float t = fmod((float)k / 256.0f + offset, 2.0f);
+        const float u = t <= 1.0f ? t : 2.0f - t;
+        const float h = 1.0f - u;
+        for (int i = 0; i < 3; ++i)
+            e[i] = h * (ramp[i] / top);
+    }
+    MP_POINT_END(MP_writeChannelRaw)
+}
+
+// ---------------------------------------------------------------------------
 // "Solarisation", "Posterize", "Unterwasser"
 // ---------------------------------------------------------------------------
 
@@ -3285,6 +3354,193 @@ __kernel void MP_calcPixelColorContrast(MP_KERNEL_ARGS)
                                   : base - strength * MP_contrastCurve(-65535.0f * d);
         const float changed = MP_limitLayerChannel(u * c[i] * (1.0f / (lum + 0.001f)));
         e[i] = c[i] * (1.0f - mask) + changed * mask;
+    }
+    MP_POINT_END(MP_writeChannel)
+}
+
+// ---------------------------------------------------------------------------
+// Bilateral operators: "Kantenverstärker", "Farbton Kantenverstärker",
+// "Rauschfilter Varianz", "Himmel glätten"
+// ---------------------------------------------------------------------------
+
+// The sums of the bilateral walk in double, as the CPU keeps them: weights,
+// the weighted response to the luminance difference and the weighted 16-bit
+// colours.
+typedef struct
+{
+    double W;
+    double T;
+    double colour[3];
+} MP_BilateralSums;
+
+#define MP_BILATERAL_ENHANCE 0       // range 1 / (x + 0.001), signed sqrt response
+#define MP_BILATERAL_COLOR_ENHANCE 1 // range 1 / (x + 0.001), signed power response, colours
+#define MP_BILATERAL_DENOISE 2       // range 1 / (x + 0.05), power response, colours
+
+// The walk around (x, y) for a pixel of luminance L: each sample weighs its
+// Gaussian weight times range(|d|), d = L - its 14-bit luminance.
+inline MP_BilateralSums MP_bilateralSums(const uint sizex, const uint sizey, __global const ushort *source,
+                                         STRUCTTYPE const Params *params, int radius, int loopstep, float scale,
+                                         int x, int y, int L, int op, float exponent)
+{
+    MP_BilateralSums s;
+    s.W = 0.0;
+    s.T = 0.0;
+    s.colour[0] = 0.0;
+    s.colour[1] = 0.0;
+    s.colour[2] = 0.0;
+    const float offset = op == MP_BILATERAL_DENOISE ? 0.05f : MP_EPSILON;
+    MP_WALK_NEIGHBOURHOOD(x, y, radius, loopstep, params->panoramamode != 0, {
+        const int d = L - MP_luminance14(q, params);
+        const int ad = min(d < 0 ? -d : d, 65535);
+        const float v = (float)ad * MP_INV65535;
+        const float w = MP_gaussWeight(kx, ky, scale) * (1.0f / (v + offset));
+        s.W += w;
+        if (op == MP_BILATERAL_ENHANCE)
+            s.T += (double)((d >= 0 ? w : -w) * sqrt(v));
+        else if (op == MP_BILATERAL_COLOR_ENHANCE)
+            s.T += (double)((d >= 0 ? w : -w) * pow(v, exponent));
+        else
+            s.T += (double)(w * pow(v, exponent));
+        if (op != MP_BILATERAL_ENHANCE) {
+            s.colour[0] += (double)q[0] * w;
+            s.colour[1] += (double)q[1] * w;
+            s.colour[2] += (double)q[2] * w;
+        }
+    })
+    return s;
+}
+
+// The weighted mean colour of the sums, 0..1 units, for the weight sum W.
+inline void MP_bilateralMean(const MP_BilateralSums *s, double W, float *mean)
+{
+    const double inv = 1.0 / (65535.0 * W);
+    for (int i = 0; i < 3; ++i)
+        mean[i] = (float)(s->colour[i] * inv);
+}
+
+inline float MP_length3(const float *c)
+{
+    return sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]);
+}
+
+// The colour of a row, 0.001 added to each channel, normalised.
+inline void MP_rowDirection(STRUCTTYPE const Params *params, int row, float *n)
+{
+    MP_normalize3(params->p[row][2] + MP_EPSILON, params->p[row][3] + MP_EPSILON, params->p[row][4] + MP_EPSILON, n);
+}
+
+// How well the direction n matches the chosen direction: (1 - k delta)^24 at
+// its table index, delta the channels' summed distance.
+inline float MP_directionMatch(const float *chosen, const float *n, float k)
+{
+    const float delta = fabs(chosen[0] - n[0]) + fabs(chosen[1] - n[1]) + fabs(chosen[2] - n[2]);
+    return pow((float)MP_tableIndex(1.0f - k * delta) * MP_INV65535, 24.0f);
+}
+
+// Local contrast by the signed square-root detail of the neighbourhood.
+__kernel void MP_calcPixelEnhance(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(4, 5)
+    const MP_SmoothWindow window = MP_smoothWindowOf(params, 0.0f, true);
+    const int L = MP_luminanceValue(MP_lumOf(params, c[0], c[1], c[2]));
+    const MP_BilateralSums sums = MP_bilateralSums(sizex, sizey, source, params, window.radius, window.loopstep,
+                                                   window.scale, px.x, px.Y, L, MP_BILATERAL_ENHANCE, 0.0f);
+    float e[3] = {c[0], c[1], c[2]};
+    // No sample (a picture narrower than the loop step): the source colour.
+    if (sums.W > 0.0) {
+        const float macro = MP_getSliderValue(params, 1);
+        const float micro = MP_getSliderValue(params, 2);
+        const float t = (float)(sums.T / sums.W);
+        const float n = 1.0f / (MP_length3(c) + MP_EPSILON);
+        const float g = micro * (1.0f + MP_TM_MIKRO_MUL * n * t) + (1.0f - micro) * (1.0f + MP_TM_MAKRO_MUL * t);
+        const float f = (1.0f - macro) + macro * g;
+        const float v = MP_splineEntry(L & 0xFFFF, params);
+        for (int i = 0; i < 3; ++i)
+            e[i] = c[i] * (1.0f - v) + c[i] * f * v;
+    }
+    MP_POINT_END(MP_writeChannel)
+}
+
+// The same detail gain (power response) where the neighbourhood's mean colour
+// points the way of the hue of row 3.
+__kernel void MP_calcPixelColorEnhance(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(4, 5)
+    const MP_SmoothWindow window = MP_smoothWindowOf(params, 0.0f, true);
+    const int L = MP_luminanceValue(MP_lumOf(params, c[0], c[1], c[2]));
+    const MP_BilateralSums sums =
+        MP_bilateralSums(sizex, sizey, source, params, window.radius, window.loopstep, window.scale, px.x, px.Y, L,
+                         MP_BILATERAL_COLOR_ENHANCE, 1.0f - 0.5f * MP_getSliderValue(params, 1));
+    // The weight sum starts from 0.0001: an empty neighbourhood gives detail 0.
+    const double S = sums.W + 0.0001;
+    const float f = (float)(sums.T / S);
+    float mean[3];
+    MP_bilateralMean(&sums, S, mean);
+    const float mInv = 1.0f / (MP_length3(mean) + MP_EPSILON);
+    const float n[3] = {mean[0] * mInv, mean[1] * mInv, mean[2] * mInv};
+    float hue[3];
+    MP_rowDirection(params, 3, hue);
+    const float km = MP_directionMatch(hue, n, 0.333333f);
+    const float o = MP_getSliderValue(params, 2);
+    const float X = MP_length3(c);
+    const float G = o * (1.0f + MP_TM_MIKRO_MUL * f / (X + MP_EPSILON)) + (1.0f - o) * (1.0f + f);
+    const float g = 1.0f - km + km * G;
+    float e[3];
+    for (int i = 0; i < 3; ++i)
+        e[i] = c[i] * g;
+    MP_POINT_END(MP_writeChannel)
+}
+
+// The pixel mixed with the weighted mean by the mean powered difference K:
+// edges keep their contrast, flat areas take the mean. Every row and column
+// of the footprint (loop step 1); the radius is not cut.
+__kernel void MP_calcPixelDeNoiseVariance(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(3, 4)
+    const int radius = max(1, MP_calcRawKernelRadius(MP_MAX_DN_KERNELSIZE, params));
+    const float scale = 65535.0f / (float)(radius * 2 * radius);
+    const int L = MP_luminanceValue(MP_lumOf(params, c[0], c[1], c[2]));
+    const MP_BilateralSums sums =
+        MP_bilateralSums(sizex, sizey, source, params, radius, 1, scale, px.x, px.Y, L, MP_BILATERAL_DENOISE,
+                         MP_getSliderValue(params, 1) * 0.999f + 0.001f);
+    float e[3] = {c[0], c[1], c[2]};
+    if (sums.W > 0.0) {
+        const float K = (float)(sums.T / sums.W);
+        float mean[3];
+        MP_bilateralMean(&sums, sums.W, mean);
+        const float v = MP_splineEntry(L & 0xFFFF, params);
+        for (int i = 0; i < 3; ++i) {
+            const float ce = c[i] * K + mean[i] * (1.0f - K);
+            e[i] = c[i] * (1.0f - v) + ce * v;
+        }
+    }
+    MP_POINT_END(MP_writeChannel)
+}
+
+// The same smoothing where the neighbourhood's colour points the way of the
+// sky colour of row 2.
+__kernel void MP_calcPixelSkySmooth(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(3, 4)
+    const MP_SmoothWindow window = MP_smoothWindowOf(params, 0.0f, true);
+    const int L = MP_luminanceValue(MP_lumOf(params, c[0], c[1], c[2]));
+    const MP_BilateralSums sums =
+        MP_bilateralSums(sizex, sizey, source, params, window.radius, window.loopstep, window.scale, px.x, px.Y, L,
+                         MP_BILATERAL_DENOISE, (MP_getSliderValue(params, 1) * 0.999f + 0.001f) * 2.0f);
+    float e[3] = {c[0], c[1], c[2]};
+    if (sums.W > 0.0) {
+        const float contrast = (float)(sums.T / sums.W);
+        float mean[3];
+        MP_bilateralMean(&sums, sums.W, mean);
+        float u[3];
+        MP_normalize3((float)sums.colour[0] + MP_EPSILON, (float)sums.colour[1] + MP_EPSILON,
+                      (float)sums.colour[2] + MP_EPSILON, u);
+        float sky[3];
+        MP_rowDirection(params, 2, sky);
+        const float o = MP_directionMatch(sky, u, 0.33333f);
+        for (int i = 0; i < 3; ++i)
+            e[i] = c[i] * (1.0f - o) + o * (contrast * c[i] + (1.0f - contrast) * mean[i]);
     }
     MP_POINT_END(MP_writeChannel)
 }

@@ -197,6 +197,11 @@ const SLibraryTwin kLibraryTwins[] = {
     {"MP_calcPixelTwirl", {256, 0.05}},
     {"MP_calcPixelPerspective", kLibrary},
     {"MP_calcPixelBorder", kLibrary},
+    // The spatial weights are exponentials, the responses powers.
+    {"MP_calcPixelEnhance", kLibrary},
+    {"MP_calcPixelColorEnhance", kLibrary},
+    {"MP_calcPixelDeNoiseVariance", kLibrary},
+    {"MP_calcPixelSkySmooth", kLibrary},
     {"MP_calcPixelFastHDRentropy", kLibrary},
     {"MP_calcPixelFastHDRrgrbgb", kLibrary},
     {"MP_calcPixelFastHDRdistance", kLibrary},
