@@ -3546,6 +3546,78 @@ __kernel void MP_calcPixelSkySmooth(MP_KERNEL_ARGS)
 }
 
 // ---------------------------------------------------------------------------
+// "Bildleuchten": the Gaussian mean luminance around each pixel added as
+// light of a colour temperature
+// ---------------------------------------------------------------------------
+
+__kernel void MP_calcPixelImageBloom(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(4, 5)
+    const MP_SmoothWindow window = MP_smoothWindowOf(params, 0.0f, true);
+    // The spatial weight exp(-(dx^2 + dy^2) / r^2), wider than the smoothers'.
+    const float scale = 65535.0f / (float)(window.radius * window.radius);
+    float sumWeight = 0.0f;
+    float sumValue = 0.0f;
+    MP_WALK_NEIGHBOURHOOD(px.x, px.Y, window.radius, window.loopstep, params->panoramamode != 0, {
+        const float w = MP_gaussWeight(kx, ky, scale);
+        sumValue += w * (float)MP_luminance14(q, params);
+        sumWeight += w;
+    })
+    // A pixel without samples takes its own luminance.
+    const float base = sumWeight > 0.0f ? sumValue / sumWeight * MP_INV65535
+                                        : (float)MP_luminance14(s, params) * MP_INV65535;
+    float t[3];
+    GetRGBFromTemperatur(&t[0], &t[1], &t[2], 1000.0f + 15500.0f * MP_getSliderValue(params, 2));
+    const float mean = (t[0] + t[1] + t[2]) * 0.33333f;
+    const float strength = 0.5f * MP_getSliderValue(params, 1);
+    // Dark pixels take the neighbourhood luminance, bright ones that
+    // luminance tinted by their own colour.
+    const float lum = MP_lumOf(params, c[0], c[1], c[2]);
+    const float root = sqrt(lum);
+    const float u = 1.0f / (lum + 0.001f);
+    const float mask = MP_splineEntry(MP_wrapTableIndex(65535.0f * lum), params);
+    float e[3];
+    for (int i = 0; i < 3; ++i) {
+        const float glow = (c[i] * base * u * root + (1.0f - root) * base) * (mean + 1.0f - t[i]);
+        e[i] = c[i] * (1.0f - mask) + (c[i] * (1.0f - strength) + 1.7f * glow * glow * strength) * mask;
+    }
+    MP_POINT_END(MP_writeChannel)
+}
+
+// ---------------------------------------------------------------------------
+// "chromatische Aberrationen korrigieren": a pixel pulled towards the grey of
+// its own luminance as far as the colours of its neighbours of similar
+// luminance differ from its own
+// ---------------------------------------------------------------------------
+
+__kernel void MP_calcPixelChromaticAberration(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(2, 3)
+    const int radius = max(1, MP_calcRawKernelRadius(MP_MAX_CA_KERNELSIZE, params));
+    const float scale = 65535.0f / (float)(radius * radius);
+    const int lum = MP_luminance14(s, params);
+    float weights = 0.0f;
+    float distances = 0.0f;
+    MP_WALK_NEIGHBOURHOOD(px.x, px.Y, radius, 1, params->panoramamode != 0, {
+        const float w = MP_gaussWeight(kx, ky, scale)
+                        * (1.0f / ((float)abs(lum - MP_luminance14(q, params)) * MP_INV65535 + 0.05f));
+        const int distance = abs((int)s[1] - (int)q[1]) + abs((int)s[0] - (int)q[0]) + abs((int)s[2] - (int)q[2]);
+        weights += w;
+        distances += (float)distance * w;
+    })
+    float e[3] = {c[0], c[1], c[2]};
+    // Only a record without a centre row leaves no sample.
+    if (weights > 0.0f) {
+        const float fringe = 0.3333f / 65535.0f * distances / weights - 0.02f;
+        const float q = MP_clampTo(fringe * (20.0f * MP_getSliderValue(params, 1)), 0.0f, 1.0f);
+        const float grey = (float)lum * MP_INV65535;
+        for (int i = 0; i < 3; ++i)
+            e[i] = c[i] * (1.0f - q) + grey * q;
+    }
+    MP_POINT_END(MP_writeChannelRaw)
+}
+
+// ---------------------------------------------------------------------------
 // Local contrast: "lokaler Kontrast", "lokale Konturen", "Schleier"
 // ---------------------------------------------------------------------------
 

@@ -134,6 +134,8 @@ inline const STwinRows kTwinRows[] = {
      {{0, 0, 0.02f}, {1, 0, 0.5f}, {2, 0, 0.6f}, {3, 2, 0.9f}, {3, 3, 0.4f}, {3, 4, 0.1f}}},
     {"MP_calcPixelDeNoiseVariance", {{0, 0, 0.2f}, {1, 0, 0.5f}}, 2},
     {"MP_calcPixelSkySmooth", {{0, 0, 0.02f}, {1, 0, 0.4f}, {2, 2, 0.3f}, {2, 3, 0.5f}, {2, 4, 0.9f}}},
+    {"MP_calcPixelImageBloom", {{0, 0, 0.02f}, {1, 0, 0.7f}, {2, 0, 0.3f}}, 3},
+    {"MP_calcPixelChromaticAberration", {{0, 0, 0.1f}, {1, 0, 0.5f}}},
     {"MP_calcPixelHDRaverage", {{2, 0, 0.3f}}, -1, 2},
     {"MP_calcPixelFastHDRentropy", {{2, 0, 0.5f}, {3, 0, 0.4f}, {5, 0, 0.8f}}, -1, 2, kHdr},
     {"MP_calcPixelFastHDRrgrbgb", {{1, 0, 0.3f}, {2, 0, 0.5f}, {3, 0, 0.4f}, {5, 0, 0.8f}}, -1, 2, kHdr},

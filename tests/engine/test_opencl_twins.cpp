@@ -202,6 +202,8 @@ const SLibraryTwin kLibraryTwins[] = {
     {"MP_calcPixelColorEnhance", kLibrary},
     {"MP_calcPixelDeNoiseVariance", kLibrary},
     {"MP_calcPixelSkySmooth", kLibrary},
+    {"MP_calcPixelImageBloom", kLibrary},
+    {"MP_calcPixelChromaticAberration", kLibrary},
     {"MP_calcPixelFastHDRentropy", kLibrary},
     {"MP_calcPixelFastHDRrgrbgb", kLibrary},
     {"MP_calcPixelFastHDRdistance", kLibrary},
