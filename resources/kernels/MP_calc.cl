@@ -2795,6 +2795,59 @@ __kernel void MP_calcPixelPerspective(MP_KERNEL_ARGS)
 }
 
 // ---------------------------------------------------------------------------
+// "Warp": streaks towards a chosen centre
+// ---------------------------------------------------------------------------
+
+// A centre coordinate in pixels kept on the picture (the last column or row
+// for a fraction of 1; NaN gives 0), so that every sample lies inside it.
+inline float MP_centreOnPicture(float fraction, int size)
+{
+    const float v = (float)size * fraction;
+    if (!(v > 0.0f))
+        return 0.0f;
+    return fmin(v, (float)(size - 1));
+}
+
+__kernel void MP_calcPixelWarp(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(4, 5)
+    const int w = params->width;
+    const int h = params->height;
+    const float length = 1.0f + 500.0f * MP_getSliderValue(params, 0);
+    const float glow = MP_getSliderValue(params, 1);
+    const float cx = MP_centreOnPicture(params->p[2][0], w);
+    const float cy = MP_centreOnPicture(params->p[2][1], h);
+    const float maxSamples = (float)max(1, (int)length);
+    const float inverseDiagonal = 1.0f / sqrt((float)w * (float)w + (float)h * (float)h);
+    const float stepBase = 0.003f * maxSamples;
+    const float ddx = cx - (float)px.x;
+    const float ddy = cy - (float)px.Y;
+    const float dist = sqrt(ddx * ddx + ddy * ddy) * inverseDiagonal;
+    const int n = max(1, (int)(pow(dist, 0.6f) * maxSamples));
+    const float f = stepBase / (float)n;
+    float sx = (float)px.x;
+    float sy = (float)px.Y;
+    long sum[3] = {0, 0, 0};
+    for (int k = 0; k < n; ++k) {
+        __global const ushort *q = source + 3 * MP_bufferIndex(sizex, sizey, params, (int)sx, (int)sy);
+        sum[0] += q[0];
+        sum[1] += q[1];
+        sum[2] += q[2];
+        sx = sx + (cx - sx) * f;
+        sy = sy + (cy - sy) * f;
+    }
+    // The streak mean with the glow share under the curve at the luminance.
+    const float strength = MP_splineEntry(MP_wrapTableIndex(MP_lumOf(params, c[0], c[1], c[2]) * 65535.0f), params);
+    float e[3];
+    for (int i = 0; i < 3; ++i) {
+        const float mean = (float)sum[i] * MP_INV65535 / (float)n;
+        const float gl = fmin(1.0f, (c[i] * c[i] + mean * mean) * 0.707f);
+        e[i] = c[i] * (1.0f - strength) + (mean * (1.0f - glow) + gl * glow) * strength;
+    }
+    MP_POINT_END(MP_writeChannelRaw)
+}
+
+// ---------------------------------------------------------------------------
 // 3 x 3 blocks: "Median", "Rauschfilter Mittelwert", "SchÃ¤rfen"
 // ---------------------------------------------------------------------------
 
@@ -3615,6 +3668,82 @@ __kernel void MP_calcPixelChromaticAberration(MP_KERNEL_ARGS)
             e[i] = c[i] * (1.0f - q) + grey * q;
     }
     MP_POINT_END(MP_writeChannelRaw)
+}
+
+// ---------------------------------------------------------------------------
+// "Tilt-Shift": a plain neighbourhood mean blended in by a power of the
+// distance from the sharp line of row 3, then a colour curve that keeps the
+// pixel's channel sum. The line is tied to the whole picture, so the window
+// never wraps round a panorama's edges.
+// ---------------------------------------------------------------------------
+
+__kernel void MP_calcPixelTiltShift(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(4, 5)
+    const MP_SmoothWindow window = MP_smoothWindowOf(params, 0.0f, true);
+    // The unweighted mean: channel sums in integers per footprint row, added
+    // as floats over the rows.
+    float sum[3] = {0.0f, 0.0f, 0.0f};
+    int rowSum[3] = {0, 0, 0};
+    int currentRow = 0;
+    int count = 0;
+    bool open = false;
+    MP_WALK_NEIGHBOURHOOD(px.x, px.Y, window.radius, window.loopstep, false, {
+        if (open && ky != currentRow) {
+            for (int i = 0; i < 3; ++i) {
+                sum[i] += (float)rowSum[i];
+                rowSum[i] = 0;
+            }
+        }
+        open = true;
+        currentRow = ky;
+        rowSum[0] += q[0];
+        rowSum[1] += q[1];
+        rowSum[2] += q[2];
+        ++count;
+    })
+    float e[3] = {c[0], c[1], c[2]};
+    // A picture narrower than the loop step can leave a pixel without any
+    // sample: it keeps its colour.
+    if (count > 0) {
+        const float scale = MP_INV65535 / (float)count;
+        float mean[3];
+        for (int i = 0; i < 3; ++i)
+            mean[i] = (sum[i] + (float)rowSum[i]) * scale;
+        const float widthExponent = 3.99f * MP_getSliderValue(params, 1) + 0.001f;
+        const float colour = MP_getSliderValue(params, 2);
+        const float colourExponent = colour < 0.5f ? (colour * 0.25f) * 10.0f : 10.0f * (colour - 0.375f);
+        const float colourFactor = 1.0f / pow(log(2.0f), colourExponent);
+        __global const float *line = params->p[3];
+        // Distance from the infinite line, in fractions of width and height.
+        const float fx = (float)px.x * (1.0f / (float)params->width);
+        const float fy = (float)px.Y / (float)params->height;
+        const float dX = line[2] - line[0];
+        const float dY = line[3] - line[1];
+        float v = dX * dX + dY * dY;
+        if (!(v > 0.0f))
+            v = 0.001f;
+        const float t = (dX * fx + dY * fy - (line[1] * dY + line[0] * dX)) / v;
+        const float ex = fx - (dX * t + line[0]);
+        const float ey = fy - (t * dY + line[1]);
+        const float twice = 2.0f * sqrt(ex * ex + ey * ey);
+        const int bi = twice > 1.0f ? 65535 : MP_clampTableIndex(twice * 65535.0f);
+        const float b = pow((float)bi * MP_INV65535, widthExponent);
+        const float keep = 1.0f - b;
+        float c3[3];
+        float n[3];
+        for (int i = 0; i < 3; ++i) {
+            float v1 = c[i] * keep + b * mean[i];
+            v1 = v1 * keep + b * mean[i];
+            c3[i] = v1 * keep + b * mean[i];
+            n[i] = MP_log2Power(MP_wrapTableIndex(c3[i] * 65535.0f), colourExponent, colourFactor);
+        }
+        const float nsum = n[0] + n[1] + n[2];
+        const float ratio = nsum > 0.0f ? (c3[0] + c3[1] + c3[2]) / nsum : 1.0f;
+        for (int i = 0; i < 3; ++i)
+            e[i] = ratio * n[i];
+    }
+    MP_POINT_END(MP_writeChannel)
 }
 
 // ---------------------------------------------------------------------------

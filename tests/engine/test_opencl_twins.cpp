@@ -204,6 +204,9 @@ const SLibraryTwin kLibraryTwins[] = {
     {"MP_calcPixelSkySmooth", kLibrary},
     {"MP_calcPixelImageBloom", kLibrary},
     {"MP_calcPixelChromaticAberration", kLibrary},
+    {"MP_calcPixelWarp", kLibrary},
+    // A power of a logarithm per channel, then their ratio to the sum.
+    {"MP_calcPixelTiltShift", {2, 0.05}},
     {"MP_calcPixelFastHDRentropy", kLibrary},
     {"MP_calcPixelFastHDRrgrbgb", kLibrary},
     {"MP_calcPixelFastHDRdistance", kLibrary},
