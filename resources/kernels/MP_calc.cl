@@ -3071,6 +3071,59 @@ __kernel void MP_calcPixelSharpen(MP_KERNEL_ARGS)
     MP_POINT_END(MP_writeChannel)
 }
 
+// The integer sharpen step the chain runs between tone-mapping rounds: the
+// centre's luminance stretched within its 3 x 3 block by the scale (row 1)
+// and intensity (row 0). No blend mode; the masks of row 2 where the record
+// needs them.
+__kernel void MP_calcPixelSubSharpen(MP_KERNEL_ARGS)
+{
+    const MP_Pixel px = MP_pixelOf(sizex, params);
+    __global const ushort *s = source + 3 * px.index;
+    __global ushort *d = dest + 3 * px.index;
+    float o = 1.0f;
+    if (params->geometry_needed != 0)
+        o = MP_calcGeometryMethodOpacity(px.x, px.Y, params->width, params->height, 2, params);
+    if (!(o > 0.0f)) {
+        d[0] = s[0];
+        d[1] = s[1];
+        d[2] = s[2];
+        return;
+    }
+    const MP_Span3 rows = MP_span3(px.Y, params->height, MP_EDGE_REPLICATED);
+    const MP_Span3 cols = MP_span3(px.x, params->width, MP_columnEdge(params, MP_EDGE_REPLICATED));
+    const int l0 = MP_luminance14(s, params);
+    int lo = l0;
+    int hi = l0;
+    for (int r = 0; r < rows.count; ++r) {
+        for (int k = 0; k < cols.count; ++k) {
+            const int v = MP_luminance14(source + 3 * MP_bufferIndex(sizex, sizey, params, cols.i[k], rows.i[r]), params);
+            lo = min(lo, v);
+            hi = max(hi, v);
+        }
+    }
+    const int sigma = (int)(MP_getSliderValue(params, 1) * 16384.0f);
+    const int tau = 16384 - sigma;
+    // 1 / (2 x 16384 x 65535).
+    const float low = (float)(tau * l0 + sigma * lo) * 4.656684e-10f;
+    const float high = (float)(tau * l0 + sigma * hi) * 4.656684e-10f + 0.5f;
+    const float lum = (float)l0 / 65535.0f;
+    const float intensity = MP_getSliderValue(params, 0);
+    const float f = (1.0f - intensity) + (lum - low) / ((high - low) * (lum + MP_EPSILON)) * intensity;
+    float r[3];
+    for (int k = 0; k < 3; ++k) {
+        // std::min's order: NaN stays NaN and is written as 0.
+        const float v = (float)s[k] * f;
+        r[k] = 65535.0f < v ? 65535.0f : v;
+    }
+    if (o < 1.0f) {
+        const float c0[3] = {(float)s[0], (float)s[1], (float)s[2]};
+        MP_calcGeometryMethodBlend(c0, r, o, r);
+    }
+    d[0] = MP_writeRawChannel(r[0]);
+    d[1] = MP_writeRawChannel(r[1]);
+    d[2] = MP_writeRawChannel(r[2]);
+}
+
 // ---------------------------------------------------------------------------
 // The neighbourhood walk and "lokaler WeiÃabgleich"
 // ---------------------------------------------------------------------------
