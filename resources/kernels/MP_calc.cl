@@ -879,6 +879,47 @@ inline int MP_samplerCellChannel(const MP_SamplerCell *cell, __global const usho
     return (int)MP_samplerBlend(left, right, cell->fx);
 }
 
+// An index wrapped into 0..size-1 as repeated adding or subtracting does.
+inline int MP_samplerWrapIndex(int v, int size)
+{
+    v %= size;
+    return v < 0 ? v + size : v;
+}
+
+// A position raised by size until it is no longer negative; far-off positions
+// are first brought near by the remainder.
+inline float MP_samplerRaiseCoord(float v, int size)
+{
+    const float fsize = (float)size;
+    if (v < -64.0f * fsize)
+        v = fmod(v, fsize);
+    while (v < 0.0f)
+        v += fsize;
+    return v;
+}
+
+// The cell of the seamless family: both axes wrap, weights never negative.
+inline MP_SamplerCell MP_samplerSeamlessCell(const uint sizex, const uint sizey, STRUCTTYPE const Params *params,
+                                             float x, float y)
+{
+    x = MP_samplerRaiseCoord(MP_samplerSafeCoord(x), params->width);
+    y = MP_samplerRaiseCoord(MP_samplerSafeCoord(y), params->height);
+    const int ix = (int)x;
+    const int iy = (int)y;
+    const int x1 = MP_samplerWrapIndex(ix, params->width);
+    const int x2 = MP_samplerWrapIndex(x1 + 1, params->width);
+    const int y1 = MP_samplerWrapIndex(iy, params->height);
+    const int y2 = MP_samplerWrapIndex(y1 + 1, params->height);
+    MP_SamplerCell cell;
+    cell.p11 = MP_bufferIndex(sizex, sizey, params, x1, y1);
+    cell.p12 = MP_bufferIndex(sizex, sizey, params, x1, y2);
+    cell.p21 = MP_bufferIndex(sizex, sizey, params, x2, y1);
+    cell.p22 = MP_bufferIndex(sizex, sizey, params, x2, y2);
+    cell.fx = (int)(16384.0f * (x - (float)ix));
+    cell.fy = (int)(16384.0f * (y - (float)iy));
+    return cell;
+}
+
 // The bilinear sample at (x, y) of the picture as three floats 0..1.
 inline void MP_tex2D16intBilinear(const uint sizex, const uint sizey, __global const ushort *buffer,
                                   STRUCTTYPE const Params *params, float x, float y, float *rgb)
@@ -1973,6 +2014,130 @@ __kernel void MP_calcPixelPsycho(MP_KERNEL_ARGS)
     MP_POINT_END(MP_writeChannelRaw)
 }
 
+// "Pop Art": N x N tiles of the picture, each with its hue turned by its
+// number, their tones cut into steps.
+// How many of the multiples 1..9 of size lie at or below v.
+inline int MP_popartTileOf(float v, int size)
+{
+    int n = 0;
+    for (int k = 1; k <= 9; ++k)
+        n += (float)(k * size) <= v ? 1 : 0;
+    return n;
+}
+
+// v reduced by size while above it.
+inline float MP_popartReduce(float v, int size)
+{
+    while (v > (float)size)
+        v -= (float)size;
+    return v;
+}
+
+__kernel void MP_calcPixelPopart(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(5, 6)
+    const int n = (int)(9.01f * MP_getSliderValue(params, 0) + 1.0f);
+    const float turn = MP_getSliderValue(params, 1) - 0.5f;
+    const float shift = 2.0f * MP_getSliderValue(params, 2) - 1.0f;
+    const float spreadArg = 1.0f + 10.0f * MP_getSliderValue(params, 3);
+    const float step = (0.5f - 0.5f * MP_getSliderValue(params, 4)) * 0.99f + 0.005f;
+    const int w = params->width;
+    const int h = params->height;
+    const float tiles = (float)n;
+    const float X = (float)px.x * tiles;
+    const float Y = (float)px.Y * tiles;
+    const int tile = MP_popartTileOf(X, w) + n * MP_popartTileOf(Y, h);
+    const MP_SamplerCell cell
+        = MP_samplerSeamlessCell(sizex, sizey, params, MP_popartReduce(X, w), MP_popartReduce(Y, h));
+    float sample[3];
+    for (int k = 0; k < 3; ++k)
+        sample[k] = (float)MP_samplerCellChannel(&cell, source, k) * MP_INV65535;
+    const float spread = 0.8f * spreadArg / (tiles * tiles);
+    float turned[3];
+    MP_turnHue(sample[0], sample[1], sample[2], (spread * (float)tile - 0.4f) * 360.0f + turn * 360.0f, shift,
+               turned);
+    // The step table's entry at the sample's luminance.
+    const int i = MP_wrapTableIndex(65535.0f * MP_lumOf(params, sample[0], sample[1], sample[2]));
+    float f = 0.0f;
+    if (i > 0) {
+        const float x = (float)i * MP_INV65535;
+        f = ((x - fmod(x, step)) / x) * 0.99f + 0.005f;
+    }
+    float e[3];
+    for (int k = 0; k < 3; ++k)
+        e[k] = fmin(1.0f, turned[k] * f);
+    MP_POINT_END(MP_writeChannelHigh)
+}
+
+// ---------------------------------------------------------------------------
+// "Apfelmännchen": the Mandelbrot set; escaping points coloured by their
+// escape count on a repeating ramp. The effect ignores the source: only the
+// blend and the masks look at it.
+// ---------------------------------------------------------------------------
+
+// Escape count 1..N-1 of c, or 0 for a point of the set (the limit reached or
+// the orbit found periodic, the saved point renewed after 1, 2, 3, ...
+// further iterations).
+inline int MP_escapeCount(float cr, float ci, int limit)
+{
+    float zr = 0.0f, zi = 0.0f, zr2 = 0.0f, zi2 = 0.0f;
+    float sr = 1.0f, si = 1.0f;
+    int period = 1, step = 0, k = 0;
+    for (;;) {
+        zi = 2.0f * zr * zi + ci;
+        zr = zr2 - zi2 + cr;
+        if (fabs(zr - sr) < 1e-8f && fabs(zi - si) < 1e-8f)
+            return 0;
+        if (++step == period) {
+            sr = zr;
+            si = zi;
+            ++period;
+            step = 0;
+        }
+        if (++k >= limit)
+            return 0;
+        zr2 = zr * zr;
+        zi2 = zi * zi;
+        if (zr2 + zi2 >= 4.0f)
+            return k;
+    }
+}
+
+__kernel void MP_calcPixelMandelbrot(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(5, 6)
+    const int iterations = (int)(9984.0f * MP_getSliderValue(params, 0) + 16.0f);
+    const float zoom = (9900.0f * MP_getSliderValue(params, 1) + 100.0f) / 100.0f;
+    const float offset = 2.0f * MP_getSliderValue(params, 2);
+    const float cx = 3.3f * params->p[3][0] - 2.3f;
+    const float cy = 2.6f * params->p[3][1] - 1.3f;
+    const float re0 = -1.65f / zoom + cx;
+    const float dre = ((1.65f / zoom + cx) - re0) / (float)params->width;
+    const float im0 = -1.3f / zoom + cy;
+    const float dim = ((1.3f / zoom + cy) - im0) / (float)params->height;
+    float ramp[3];
+    for (int i = 0; i < 3; ++i)
+        ramp[i] = params->p[4][2 + i] + 0.001f;
+    float top = ramp[1] > ramp[2] ? ramp[1] : ramp[2];
+    top = ramp[0] > top ? ramp[0] : top;
+    if (!(top > 0.0f))
+        top = 0.001f;
+    // The row nearest the real axis lies on it.
+    float ci = (float)px.Y * dim + im0;
+    ci = fabs(ci) < 0.5f * dim ? 0.0f : ci;
+    const int k = MP_escapeCount((float)px.x * dre + re0, ci, iterations);
+    float e[3] = {0.0f, 0.0f, 0.0f};
+    if (k != 0) {
+        // A triangle over 512 iterations: shade 1 falling to 0 and rising back.
+        const float t = fmod((float)k / 256.0f + offset, 2.0f);
+        const float u = t <= 1.0f ? t : 2.0f - t;
+        const float h = 1.0f - u;
+        for (int i = 0; i < 3; ++i)
+            e[i] = h * (ramp[i] / top);
+    }
+    MP_POINT_END(MP_writeChannelRaw)
+}
+
 // ---------------------------------------------------------------------------
 // "Solarisation", "Posterize", "Unterwasser"
 // ---------------------------------------------------------------------------
@@ -2042,6 +2207,123 @@ __kernel void MP_calcPixelUnderWater(MP_KERNEL_ARGS)
         return;
     }
     const float e[3] = {(float)kept[0] / 65535.0f, (float)kept[1] / 65535.0f, (float)kept[2] / 65535.0f};
+    MP_finishFull(&look, m, c, e, d);
+}
+
+// trunc(v) limited to 0..65535 (NaN gives 0).
+inline ushort MP_clampedWord(float v)
+{
+    if (!(v > 0.0f))
+        return 0;
+    return v >= 65535.0f ? 65535 : (ushort)(int)v;
+}
+
+// ---------------------------------------------------------------------------
+// "Nebel": a fog band along the line of row 3
+// ---------------------------------------------------------------------------
+
+// The fog amount of the pixel with the 0..1 channels c; the line counts as
+// infinite.
+inline float MP_fogAmount(STRUCTTYPE const Params *params, MP_Pixel px, const float *c)
+{
+    __global const float *line = params->p[3];
+    const float band = 4.0f - 4.0f * MP_getSliderValue(params, 0);
+    const float dx = line[2] - line[0];
+    const float dy = line[3] - line[1];
+    float len2 = dx * dx + dy * dy;
+    if (!(len2 > 0.0f))
+        len2 = 0.001f;
+    const float u = (float)px.x / (float)params->width;
+    const float w = (float)px.Y / (float)params->height;
+    const float t = (dx * u + dy * w - (line[1] * dy + line[0] * dx)) / len2;
+    const float ox = u - (dx * t + line[0]);
+    const float oy = w - (t * dy + line[1]);
+    const float dist = sqrt(ox * ox + oy * oy) * 2.0f * band;
+    const float profile = dist > 1.0f ? 0.0f : 1.0f - dist * dist;
+    return MP_getSliderValue(params, 1) * profile * (1.0f - MP_lumOf(params, c[0], c[1], c[2]) * MP_getSliderValue(params, 2));
+}
+
+__kernel void MP_calcPixelTiltFog(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(5, 6)
+    __global const float *fog = params->p[4] + 2;
+    const float amount = MP_fogAmount(params, px, c);
+    if (!look.full) {
+        for (int i = 0; i < 3; ++i)
+            d[i] = MP_clampedWord((float)s[i] * (1.0f - amount) + fog[i] * 65535.0f * amount);
+        return;
+    }
+    float e[3];
+    for (int i = 0; i < 3; ++i)
+        e[i] = c[i] * (1.0f - amount) + fog[i] * amount;
+    MP_finishFull(&look, m, c, e, d);
+}
+
+// ---------------------------------------------------------------------------
+// "Rahmen": a frame with soft, rounded inner corners
+// ---------------------------------------------------------------------------
+
+#define MP_FRAME_COLOUR 0
+#define MP_FRAME_SOURCE 1
+#define MP_FRAME_BLEND 2
+
+// What the pixel takes: the frame colour, the source, or the source by keep
+// and the frame by 1 - keep. The rightmost column and the bottom row always
+// lie on the frame.
+inline int MP_framePart(STRUCTTYPE const Params *params, MP_Pixel px, float *keep)
+{
+    const float rounding = 0.25f * MP_getSliderValue(params, 0) + 0.1f;
+    const float width = 0.32f * MP_getSliderValue(params, 1) + 0.001f;
+    const int iw = params->width;
+    const int ih = params->height;
+    const float w = (float)iw;
+    const float h = (float)ih;
+    const float mn = fmin(w, h);
+    const float insetX = width * h / mn;
+    const float insetY = width * w / mn;
+    *keep = 0.0f;
+    const float ey = 0.5f - fabs((float)((ih - 1) - px.Y) * (1.0f / h) - 0.5f) - insetY;
+    const bool inside = ey >= 0.0f && ey <= 1.0f;
+    const float ex = 0.5f - fabs((float)((iw - 1) - px.x) * (1.0f / w) - 0.5f) - insetX;
+    if (ex < 0.0f || ex > 1.0f || !inside)
+        return MP_FRAME_COLOUR;
+    *keep = 1.0f;
+    if (rounding <= 0.1f)
+        return MP_FRAME_SOURCE;
+    const float q = pow(ey, rounding) + pow((float)MP_clampTableIndex(65535.0f * ex) * MP_INV65535, rounding);
+    if (q < 0.0f) {
+        *keep = 0.0f;
+        return MP_FRAME_COLOUR;
+    }
+    if (q > 1.0f)
+        return MP_FRAME_SOURCE;
+    float k = q * q;
+    k *= k;
+    k *= k;
+    *keep = k;
+    return MP_FRAME_BLEND;
+}
+
+__kernel void MP_calcPixelBorder(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(3, 4)
+    __global const float *colour = params->p[2] + 2;
+    float keep;
+    const int part = MP_framePart(params, px, &keep);
+    if (!look.full) {
+        for (int i = 0; i < 3; ++i) {
+            if (part == MP_FRAME_COLOUR)
+                d[i] = MP_clampedWord(65535.0f * colour[i]);
+            else if (part == MP_FRAME_SOURCE)
+                d[i] = s[i];
+            else
+                d[i] = MP_clampedWord((float)s[i] * keep + 65535.0f * colour[i] * (1.0f - keep));
+        }
+        return;
+    }
+    float e[3];
+    for (int i = 0; i < 3; ++i)
+        e[i] = part == MP_FRAME_COLOUR ? colour[i] : c[i] * keep + colour[i] * (1.0f - keep);
     MP_finishFull(&look, m, c, e, d);
 }
 
@@ -2353,6 +2635,219 @@ __kernel void MP_calcPixelWaveDistort(MP_KERNEL_ARGS)
 }
 
 // ---------------------------------------------------------------------------
+// Turns: "Drehung", "Horizont ausrichten", "Verwirbeln"; "Perspektive
+// korrigieren"
+// ---------------------------------------------------------------------------
+
+// 65536 / (2 pi) in single precision: radians to a sine-table index.
+#define MP_ANGLE_INDEX_SCALE 10430.378f
+
+// The sine table's entry i, sin(2 pi i / 65535), computed where the CPU
+// reads its table.
+inline float MP_sineEntry(int i)
+{
+    const float a = (float)i * MP_INV65535 * 2.0f * MP_PI_F;
+#ifdef cl_khr_fp64
+    return (float)sin((double)a);
+#else
+    return sin(a);
+#endif
+}
+
+// atan2 rounded once from double where the device has it: nearer the C
+// library's single-precision results than the device's own, which may be a
+// few places off (and a place can move a table index).
+inline float MP_atan2(float y, float x)
+{
+#ifdef cl_khr_fp64
+    return (float)atan2((double)y, (double)x);
+#else
+    return atan2(y, x);
+#endif
+}
+
+// The table's sine and cosine of theta: index trunc(theta x scale) taken to
+// 16 bits, the cosine a quarter turn of entries on.
+inline void MP_sineCosineOf(float theta, float *sine, float *cosine)
+{
+    const int k = MP_wrapTableIndex(theta * MP_ANGLE_INDEX_SCALE);
+    *sine = MP_sineEntry(k);
+    *cosine = MP_sineEntry((k + 16384) & 0xFFFF);
+}
+
+// The distance scale of a zoom argument, (1 / (1 + z)) x 0.9995.
+inline float MP_rotationScale(float zoom)
+{
+    return (1.0f / (1.0f + zoom)) * 0.9995f;
+}
+
+// The twist of a twist argument, ((1 - t) - 0.5) x 0.01 radians a pixel.
+inline float MP_rotationTwist(float t)
+{
+    return ((1.0f - t) - 0.5f) * 0.01f;
+}
+
+// The turn of pixel px about the centre of row centreRow by the turn argument
+// a (0.5 keeps the orientation), a twist and a zoom argument: the position
+// it samples.
+inline void MP_rotationSource(STRUCTTYPE const Params *params, MP_Pixel px, int centreRow, float a, float twist,
+                              float zoom, float *sx, float *sy)
+{
+    const float cx = (float)params->width * params->p[centreRow][0];
+    const float cy = (float)params->height * params->p[centreRow][1];
+    const float angle = (a - 0.75f) * 2.0f * MP_PI_F;
+    const float scale = MP_rotationScale(zoom);
+    const float dx = (float)px.x - cx;
+    const float dy = (float)px.Y - cy;
+    const float r = sqrt(dx * dx + dy * dy) * scale;
+    float sine, cosine;
+    MP_sineCosineOf(MP_atan2(dy, dx) + angle + twist * r, &sine, &cosine);
+    *sx = cx - sine * r;
+    *sy = cy + cosine * r;
+}
+
+// The twist is divided by the preview scale, so that a preview shows the full
+// picture's spiral.
+__kernel void MP_calcPixelRotate(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(4, 5)
+    float sx, sy;
+    MP_rotationSource(params, px, 3, 1.0f - MP_getSliderValue(params, 0),
+                      MP_rotationTwist(MP_getSliderValue(params, 1)) / params->previewscalingfactor,
+                      MP_getSliderValue(params, 2), &sx, &sy);
+    float e[3];
+    MP_warpSample(sizex, sizey, source, params, sx, sy, e);
+    MP_POINT_END(MP_writeChannel)
+}
+
+// At most 20 degrees either way of the slider's middle.
+__kernel void MP_calcPixelHorizon(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(3, 4)
+    const float a = (((MP_getSliderValue(params, 0) - 0.5f) / -18.0f) + 1.0f) + 0.5f;
+    float sx, sy;
+    MP_rotationSource(params, px, 2, a, 0.0f, MP_getSliderValue(params, 1), &sx, &sy);
+    float e[3];
+    MP_warpSample(sizex, sizey, source, params, sx, sy, e);
+    MP_POINT_END(MP_writeChannel)
+}
+
+// Inside the circle of radius R the content turns by t r (1 - r/R)^2.
+__kernel void MP_calcPixelTwirl(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(4, 5)
+    const float w = (float)params->width;
+    const float h = (float)params->height;
+    const float cx = w * params->p[3][0];
+    const float cy = h * params->p[3][1];
+    const float radius = fmin(w, h) * (MP_getSliderValue(params, 0) + 0.001f) * 0.5f;
+    const float twist = MP_rotationTwist(MP_getSliderValue(params, 1)) / params->previewscalingfactor;
+    const float scale = MP_rotationScale(MP_getSliderValue(params, 2));
+    const float dx = (float)px.x - cx;
+    const float dy = (float)px.Y - cy;
+    const float r = sqrt(dx * dx + dy * dy);
+    float theta = MP_atan2(dy, dx) - 1.5707964f;
+    if (radius > r) {
+        const float rest = 1.0f - r / radius;
+        theta = theta + twist * r * rest * rest;
+    }
+    float sine, cosine;
+    MP_sineCosineOf(theta, &sine, &cosine);
+    float e[3];
+    MP_warpSample(sizex, sizey, source, params, (-sine) * r * scale + cx, cosine * r * scale + cy, e);
+    MP_POINT_END(MP_writeChannel)
+}
+
+// log rounded once from double where the device has it, as near the C
+// library's as can be.
+inline float MP_logf(float v)
+{
+#ifdef cl_khr_fp64
+    return (float)log((double)v);
+#else
+    return log(v);
+#endif
+}
+
+// Zoom about the centre of row 3, then the logarithmic keystone down and
+// across.
+__kernel void MP_calcPixelPerspective(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(4, 5)
+    const float w = (float)params->width;
+    const float h = (float)params->height;
+    const float vertical = -(MP_getSliderValue(params, 0) - 0.5f);
+    const float horizontal = -(MP_getSliderValue(params, 1) - 0.5f);
+    const float zoom = 1.0f / (MP_getSliderValue(params, 2) + 1.0f);
+    const float cx = w * params->p[3][0];
+    const float cy = h * params->p[3][1];
+    const float y0 = ((float)px.Y - cy) * zoom + cy;
+    const float x0 = ((float)px.x - cx) * zoom + cx;
+    const float k = MP_logf(1.0f + ((y0 - cy) / h) * vertical);
+    const float x1 = x0 - (x0 - cx) * k;
+    const float g = MP_logf(((x1 - cx) / w) * horizontal + 1.0f);
+    const float x2 = x1 - (x1 - cx) * g;
+    const float y1 = y0 - k * (y0 - cy);
+    const float y2 = y1 - (y1 - cy) * g;
+    float e[3];
+    MP_warpSample(sizex, sizey, source, params, x2, y2, e);
+    MP_POINT_END(MP_writeChannel)
+}
+
+// ---------------------------------------------------------------------------
+// "Warp": streaks towards a chosen centre
+// ---------------------------------------------------------------------------
+
+// A centre coordinate in pixels kept on the picture (the last column or row
+// for a fraction of 1; NaN gives 0), so that every sample lies inside it.
+inline float MP_centreOnPicture(float fraction, int size)
+{
+    const float v = (float)size * fraction;
+    if (!(v > 0.0f))
+        return 0.0f;
+    return fmin(v, (float)(size - 1));
+}
+
+__kernel void MP_calcPixelWarp(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(4, 5)
+    const int w = params->width;
+    const int h = params->height;
+    const float length = 1.0f + 500.0f * MP_getSliderValue(params, 0);
+    const float glow = MP_getSliderValue(params, 1);
+    const float cx = MP_centreOnPicture(params->p[2][0], w);
+    const float cy = MP_centreOnPicture(params->p[2][1], h);
+    const float maxSamples = (float)max(1, (int)length);
+    const float inverseDiagonal = 1.0f / sqrt((float)w * (float)w + (float)h * (float)h);
+    const float stepBase = 0.003f * maxSamples;
+    const float ddx = cx - (float)px.x;
+    const float ddy = cy - (float)px.Y;
+    const float dist = sqrt(ddx * ddx + ddy * ddy) * inverseDiagonal;
+    const int n = max(1, (int)(pow(dist, 0.6f) * maxSamples));
+    const float f = stepBase / (float)n;
+    float sx = (float)px.x;
+    float sy = (float)px.Y;
+    long sum[3] = {0, 0, 0};
+    for (int k = 0; k < n; ++k) {
+        __global const ushort *q = source + 3 * MP_bufferIndex(sizex, sizey, params, (int)sx, (int)sy);
+        sum[0] += q[0];
+        sum[1] += q[1];
+        sum[2] += q[2];
+        sx = sx + (cx - sx) * f;
+        sy = sy + (cy - sy) * f;
+    }
+    // The streak mean with the glow share under the curve at the luminance.
+    const float strength = MP_splineEntry(MP_wrapTableIndex(MP_lumOf(params, c[0], c[1], c[2]) * 65535.0f), params);
+    float e[3];
+    for (int i = 0; i < 3; ++i) {
+        const float mean = (float)sum[i] * MP_INV65535 / (float)n;
+        const float gl = fmin(1.0f, (c[i] * c[i] + mean * mean) * 0.707f);
+        e[i] = c[i] * (1.0f - strength) + (mean * (1.0f - glow) + gl * glow) * strength;
+    }
+    MP_POINT_END(MP_writeChannelRaw)
+}
+
+// ---------------------------------------------------------------------------
 // 3 x 3 blocks: "Median", "Rauschfilter Mittelwert", "SchÃƒÂ¤rfen"
 // ---------------------------------------------------------------------------
 
@@ -2574,6 +3069,59 @@ __kernel void MP_calcPixelSharpen(MP_KERNEL_ARGS)
     for (int i = 0; i < 3; ++i)
         e[i] = c[i] * (1.0f - u) + c[i] * f * u;
     MP_POINT_END(MP_writeChannel)
+}
+
+// The integer sharpen step the chain runs between tone-mapping rounds: the
+// centre's luminance stretched within its 3 x 3 block by the scale (row 1)
+// and intensity (row 0). No blend mode; the masks of row 2 where the record
+// needs them.
+__kernel void MP_calcPixelSubSharpen(MP_KERNEL_ARGS)
+{
+    const MP_Pixel px = MP_pixelOf(sizex, params);
+    __global const ushort *s = source + 3 * px.index;
+    __global ushort *d = dest + 3 * px.index;
+    float o = 1.0f;
+    if (params->geometry_needed != 0)
+        o = MP_calcGeometryMethodOpacity(px.x, px.Y, params->width, params->height, 2, params);
+    if (!(o > 0.0f)) {
+        d[0] = s[0];
+        d[1] = s[1];
+        d[2] = s[2];
+        return;
+    }
+    const MP_Span3 rows = MP_span3(px.Y, params->height, MP_EDGE_REPLICATED);
+    const MP_Span3 cols = MP_span3(px.x, params->width, MP_columnEdge(params, MP_EDGE_REPLICATED));
+    const int l0 = MP_luminance14(s, params);
+    int lo = l0;
+    int hi = l0;
+    for (int r = 0; r < rows.count; ++r) {
+        for (int k = 0; k < cols.count; ++k) {
+            const int v = MP_luminance14(source + 3 * MP_bufferIndex(sizex, sizey, params, cols.i[k], rows.i[r]), params);
+            lo = min(lo, v);
+            hi = max(hi, v);
+        }
+    }
+    const int sigma = (int)(MP_getSliderValue(params, 1) * 16384.0f);
+    const int tau = 16384 - sigma;
+    // 1 / (2 x 16384 x 65535).
+    const float low = (float)(tau * l0 + sigma * lo) * 4.656684e-10f;
+    const float high = (float)(tau * l0 + sigma * hi) * 4.656684e-10f + 0.5f;
+    const float lum = (float)l0 / 65535.0f;
+    const float intensity = MP_getSliderValue(params, 0);
+    const float f = (1.0f - intensity) + (lum - low) / ((high - low) * (lum + MP_EPSILON)) * intensity;
+    float r[3];
+    for (int k = 0; k < 3; ++k) {
+        // std::min's order: NaN stays NaN and is written as 0.
+        const float v = (float)s[k] * f;
+        r[k] = 65535.0f < v ? 65535.0f : v;
+    }
+    if (o < 1.0f) {
+        const float c0[3] = {(float)s[0], (float)s[1], (float)s[2]};
+        MP_calcGeometryMethodBlend(c0, r, o, r);
+    }
+    d[0] = MP_writeRawChannel(r[0]);
+    d[1] = MP_writeRawChannel(r[1]);
+    d[2] = MP_writeRawChannel(r[2]);
 }
 
 // ---------------------------------------------------------------------------
@@ -2912,6 +3460,341 @@ __kernel void MP_calcPixelColorContrast(MP_KERNEL_ARGS)
                                   : base - strength * MP_contrastCurve(-65535.0f * d);
         const float changed = MP_limitLayerChannel(u * c[i] * (1.0f / (lum + 0.001f)));
         e[i] = c[i] * (1.0f - mask) + changed * mask;
+    }
+    MP_POINT_END(MP_writeChannel)
+}
+
+// ---------------------------------------------------------------------------
+// Bilateral operators: "Kantenverstärker", "Farbton Kantenverstärker",
+// "Rauschfilter Varianz", "Himmel glätten"
+// ---------------------------------------------------------------------------
+
+// The sums of the bilateral walk in double, as the CPU keeps them: weights,
+// the weighted response to the luminance difference and the weighted 16-bit
+// colours.
+typedef struct
+{
+    double W;
+    double T;
+    double colour[3];
+} MP_BilateralSums;
+
+#define MP_BILATERAL_ENHANCE 0       // range 1 / (x + 0.001), signed sqrt response
+#define MP_BILATERAL_COLOR_ENHANCE 1 // range 1 / (x + 0.001), signed power response, colours
+#define MP_BILATERAL_DENOISE 2       // range 1 / (x + 0.05), power response, colours
+
+// The walk around (x, y) for a pixel of luminance L: each sample weighs its
+// Gaussian weight times range(|d|), d = L - its 14-bit luminance.
+inline MP_BilateralSums MP_bilateralSums(const uint sizex, const uint sizey, __global const ushort *source,
+                                         STRUCTTYPE const Params *params, int radius, int loopstep, float scale,
+                                         int x, int y, int L, int op, float exponent)
+{
+    MP_BilateralSums s;
+    s.W = 0.0;
+    s.T = 0.0;
+    s.colour[0] = 0.0;
+    s.colour[1] = 0.0;
+    s.colour[2] = 0.0;
+    const float offset = op == MP_BILATERAL_DENOISE ? 0.05f : MP_EPSILON;
+    MP_WALK_NEIGHBOURHOOD(x, y, radius, loopstep, params->panoramamode != 0, {
+        const int d = L - MP_luminance14(q, params);
+        const int ad = min(d < 0 ? -d : d, 65535);
+        const float v = (float)ad * MP_INV65535;
+        const float w = MP_gaussWeight(kx, ky, scale) * (1.0f / (v + offset));
+        s.W += w;
+        if (op == MP_BILATERAL_ENHANCE)
+            s.T += (double)((d >= 0 ? w : -w) * sqrt(v));
+        else if (op == MP_BILATERAL_COLOR_ENHANCE)
+            s.T += (double)((d >= 0 ? w : -w) * pow(v, exponent));
+        else
+            s.T += (double)(w * pow(v, exponent));
+        if (op != MP_BILATERAL_ENHANCE) {
+            s.colour[0] += (double)q[0] * w;
+            s.colour[1] += (double)q[1] * w;
+            s.colour[2] += (double)q[2] * w;
+        }
+    })
+    return s;
+}
+
+// The weighted mean colour of the sums, 0..1 units, for the weight sum W.
+inline void MP_bilateralMean(const MP_BilateralSums *s, double W, float *mean)
+{
+    const double inv = 1.0 / (65535.0 * W);
+    for (int i = 0; i < 3; ++i)
+        mean[i] = (float)(s->colour[i] * inv);
+}
+
+inline float MP_length3(const float *c)
+{
+    return sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]);
+}
+
+// The colour of a row, 0.001 added to each channel, normalised.
+inline void MP_rowDirection(STRUCTTYPE const Params *params, int row, float *n)
+{
+    MP_normalize3(params->p[row][2] + MP_EPSILON, params->p[row][3] + MP_EPSILON, params->p[row][4] + MP_EPSILON, n);
+}
+
+// How well the direction n matches the chosen direction: (1 - k delta)^24 at
+// its table index, delta the channels' summed distance.
+inline float MP_directionMatch(const float *chosen, const float *n, float k)
+{
+    const float delta = fabs(chosen[0] - n[0]) + fabs(chosen[1] - n[1]) + fabs(chosen[2] - n[2]);
+    return pow((float)MP_tableIndex(1.0f - k * delta) * MP_INV65535, 24.0f);
+}
+
+// Local contrast by the signed square-root detail of the neighbourhood.
+__kernel void MP_calcPixelEnhance(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(4, 5)
+    const MP_SmoothWindow window = MP_smoothWindowOf(params, 0.0f, true);
+    const int L = MP_luminanceValue(MP_lumOf(params, c[0], c[1], c[2]));
+    const MP_BilateralSums sums = MP_bilateralSums(sizex, sizey, source, params, window.radius, window.loopstep,
+                                                   window.scale, px.x, px.Y, L, MP_BILATERAL_ENHANCE, 0.0f);
+    float e[3] = {c[0], c[1], c[2]};
+    // No sample (a picture narrower than the loop step): the source colour.
+    if (sums.W > 0.0) {
+        const float macro = MP_getSliderValue(params, 1);
+        const float micro = MP_getSliderValue(params, 2);
+        const float t = (float)(sums.T / sums.W);
+        const float n = 1.0f / (MP_length3(c) + MP_EPSILON);
+        const float g = micro * (1.0f + MP_TM_MIKRO_MUL * n * t) + (1.0f - micro) * (1.0f + MP_TM_MAKRO_MUL * t);
+        const float f = (1.0f - macro) + macro * g;
+        const float v = MP_splineEntry(L & 0xFFFF, params);
+        for (int i = 0; i < 3; ++i)
+            e[i] = c[i] * (1.0f - v) + c[i] * f * v;
+    }
+    MP_POINT_END(MP_writeChannel)
+}
+
+// The same detail gain (power response) where the neighbourhood's mean colour
+// points the way of the hue of row 3.
+__kernel void MP_calcPixelColorEnhance(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(4, 5)
+    const MP_SmoothWindow window = MP_smoothWindowOf(params, 0.0f, true);
+    const int L = MP_luminanceValue(MP_lumOf(params, c[0], c[1], c[2]));
+    const MP_BilateralSums sums =
+        MP_bilateralSums(sizex, sizey, source, params, window.radius, window.loopstep, window.scale, px.x, px.Y, L,
+                         MP_BILATERAL_COLOR_ENHANCE, 1.0f - 0.5f * MP_getSliderValue(params, 1));
+    // The weight sum starts from 0.0001: an empty neighbourhood gives detail 0.
+    const double S = sums.W + 0.0001;
+    const float f = (float)(sums.T / S);
+    float mean[3];
+    MP_bilateralMean(&sums, S, mean);
+    const float mInv = 1.0f / (MP_length3(mean) + MP_EPSILON);
+    const float n[3] = {mean[0] * mInv, mean[1] * mInv, mean[2] * mInv};
+    float hue[3];
+    MP_rowDirection(params, 3, hue);
+    const float km = MP_directionMatch(hue, n, 0.333333f);
+    const float o = MP_getSliderValue(params, 2);
+    const float X = MP_length3(c);
+    const float G = o * (1.0f + MP_TM_MIKRO_MUL * f / (X + MP_EPSILON)) + (1.0f - o) * (1.0f + f);
+    const float g = 1.0f - km + km * G;
+    float e[3];
+    for (int i = 0; i < 3; ++i)
+        e[i] = c[i] * g;
+    MP_POINT_END(MP_writeChannel)
+}
+
+// The pixel mixed with the weighted mean by the mean powered difference K:
+// edges keep their contrast, flat areas take the mean. Every row and column
+// of the footprint (loop step 1); the radius is not cut.
+__kernel void MP_calcPixelDeNoiseVariance(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(3, 4)
+    const int radius = max(1, MP_calcRawKernelRadius(MP_MAX_DN_KERNELSIZE, params));
+    const float scale = 65535.0f / (float)(radius * 2 * radius);
+    const int L = MP_luminanceValue(MP_lumOf(params, c[0], c[1], c[2]));
+    const MP_BilateralSums sums =
+        MP_bilateralSums(sizex, sizey, source, params, radius, 1, scale, px.x, px.Y, L, MP_BILATERAL_DENOISE,
+                         MP_getSliderValue(params, 1) * 0.999f + 0.001f);
+    float e[3] = {c[0], c[1], c[2]};
+    if (sums.W > 0.0) {
+        const float K = (float)(sums.T / sums.W);
+        float mean[3];
+        MP_bilateralMean(&sums, sums.W, mean);
+        const float v = MP_splineEntry(L & 0xFFFF, params);
+        for (int i = 0; i < 3; ++i) {
+            const float ce = c[i] * K + mean[i] * (1.0f - K);
+            e[i] = c[i] * (1.0f - v) + ce * v;
+        }
+    }
+    MP_POINT_END(MP_writeChannel)
+}
+
+// The same smoothing where the neighbourhood's colour points the way of the
+// sky colour of row 2.
+__kernel void MP_calcPixelSkySmooth(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(3, 4)
+    const MP_SmoothWindow window = MP_smoothWindowOf(params, 0.0f, true);
+    const int L = MP_luminanceValue(MP_lumOf(params, c[0], c[1], c[2]));
+    const MP_BilateralSums sums =
+        MP_bilateralSums(sizex, sizey, source, params, window.radius, window.loopstep, window.scale, px.x, px.Y, L,
+                         MP_BILATERAL_DENOISE, (MP_getSliderValue(params, 1) * 0.999f + 0.001f) * 2.0f);
+    float e[3] = {c[0], c[1], c[2]};
+    if (sums.W > 0.0) {
+        const float contrast = (float)(sums.T / sums.W);
+        float mean[3];
+        MP_bilateralMean(&sums, sums.W, mean);
+        float u[3];
+        MP_normalize3((float)sums.colour[0] + MP_EPSILON, (float)sums.colour[1] + MP_EPSILON,
+                      (float)sums.colour[2] + MP_EPSILON, u);
+        float sky[3];
+        MP_rowDirection(params, 2, sky);
+        const float o = MP_directionMatch(sky, u, 0.33333f);
+        for (int i = 0; i < 3; ++i)
+            e[i] = c[i] * (1.0f - o) + o * (contrast * c[i] + (1.0f - contrast) * mean[i]);
+    }
+    MP_POINT_END(MP_writeChannel)
+}
+
+// ---------------------------------------------------------------------------
+// "Bildleuchten": the Gaussian mean luminance around each pixel added as
+// light of a colour temperature
+// ---------------------------------------------------------------------------
+
+__kernel void MP_calcPixelImageBloom(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(4, 5)
+    const MP_SmoothWindow window = MP_smoothWindowOf(params, 0.0f, true);
+    // The spatial weight exp(-(dx^2 + dy^2) / r^2), wider than the smoothers'.
+    const float scale = 65535.0f / (float)(window.radius * window.radius);
+    float sumWeight = 0.0f;
+    float sumValue = 0.0f;
+    MP_WALK_NEIGHBOURHOOD(px.x, px.Y, window.radius, window.loopstep, params->panoramamode != 0, {
+        const float w = MP_gaussWeight(kx, ky, scale);
+        sumValue += w * (float)MP_luminance14(q, params);
+        sumWeight += w;
+    })
+    // A pixel without samples takes its own luminance.
+    const float base = sumWeight > 0.0f ? sumValue / sumWeight * MP_INV65535
+                                        : (float)MP_luminance14(s, params) * MP_INV65535;
+    float t[3];
+    GetRGBFromTemperatur(&t[0], &t[1], &t[2], 1000.0f + 15500.0f * MP_getSliderValue(params, 2));
+    const float mean = (t[0] + t[1] + t[2]) * 0.33333f;
+    const float strength = 0.5f * MP_getSliderValue(params, 1);
+    // Dark pixels take the neighbourhood luminance, bright ones that
+    // luminance tinted by their own colour.
+    const float lum = MP_lumOf(params, c[0], c[1], c[2]);
+    const float root = sqrt(lum);
+    const float u = 1.0f / (lum + 0.001f);
+    const float mask = MP_splineEntry(MP_wrapTableIndex(65535.0f * lum), params);
+    float e[3];
+    for (int i = 0; i < 3; ++i) {
+        const float glow = (c[i] * base * u * root + (1.0f - root) * base) * (mean + 1.0f - t[i]);
+        e[i] = c[i] * (1.0f - mask) + (c[i] * (1.0f - strength) + 1.7f * glow * glow * strength) * mask;
+    }
+    MP_POINT_END(MP_writeChannel)
+}
+
+// ---------------------------------------------------------------------------
+// "chromatische Aberrationen korrigieren": a pixel pulled towards the grey of
+// its own luminance as far as the colours of its neighbours of similar
+// luminance differ from its own
+// ---------------------------------------------------------------------------
+
+__kernel void MP_calcPixelChromaticAberration(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(2, 3)
+    const int radius = max(1, MP_calcRawKernelRadius(MP_MAX_CA_KERNELSIZE, params));
+    const float scale = 65535.0f / (float)(radius * radius);
+    const int lum = MP_luminance14(s, params);
+    float weights = 0.0f;
+    float distances = 0.0f;
+    MP_WALK_NEIGHBOURHOOD(px.x, px.Y, radius, 1, params->panoramamode != 0, {
+        const float w = MP_gaussWeight(kx, ky, scale)
+                        * (1.0f / ((float)abs(lum - MP_luminance14(q, params)) * MP_INV65535 + 0.05f));
+        const int distance = abs((int)s[1] - (int)q[1]) + abs((int)s[0] - (int)q[0]) + abs((int)s[2] - (int)q[2]);
+        weights += w;
+        distances += (float)distance * w;
+    })
+    float e[3] = {c[0], c[1], c[2]};
+    // Only a record without a centre row leaves no sample.
+    if (weights > 0.0f) {
+        const float fringe = 0.3333f / 65535.0f * distances / weights - 0.02f;
+        const float q = MP_clampTo(fringe * (20.0f * MP_getSliderValue(params, 1)), 0.0f, 1.0f);
+        const float grey = (float)lum * MP_INV65535;
+        for (int i = 0; i < 3; ++i)
+            e[i] = c[i] * (1.0f - q) + grey * q;
+    }
+    MP_POINT_END(MP_writeChannelRaw)
+}
+
+// ---------------------------------------------------------------------------
+// "Tilt-Shift": a plain neighbourhood mean blended in by a power of the
+// distance from the sharp line of row 3, then a colour curve that keeps the
+// pixel's channel sum. The line is tied to the whole picture, so the window
+// never wraps round a panorama's edges.
+// ---------------------------------------------------------------------------
+
+__kernel void MP_calcPixelTiltShift(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(4, 5)
+    const MP_SmoothWindow window = MP_smoothWindowOf(params, 0.0f, true);
+    // The unweighted mean: channel sums in integers per footprint row, added
+    // as floats over the rows.
+    float sum[3] = {0.0f, 0.0f, 0.0f};
+    int rowSum[3] = {0, 0, 0};
+    int currentRow = 0;
+    int count = 0;
+    bool open = false;
+    MP_WALK_NEIGHBOURHOOD(px.x, px.Y, window.radius, window.loopstep, false, {
+        if (open && ky != currentRow) {
+            for (int i = 0; i < 3; ++i) {
+                sum[i] += (float)rowSum[i];
+                rowSum[i] = 0;
+            }
+        }
+        open = true;
+        currentRow = ky;
+        rowSum[0] += q[0];
+        rowSum[1] += q[1];
+        rowSum[2] += q[2];
+        ++count;
+    })
+    float e[3] = {c[0], c[1], c[2]};
+    // A picture narrower than the loop step can leave a pixel without any
+    // sample: it keeps its colour.
+    if (count > 0) {
+        const float scale = MP_INV65535 / (float)count;
+        float mean[3];
+        for (int i = 0; i < 3; ++i)
+            mean[i] = (sum[i] + (float)rowSum[i]) * scale;
+        const float widthExponent = 3.99f * MP_getSliderValue(params, 1) + 0.001f;
+        const float colour = MP_getSliderValue(params, 2);
+        const float colourExponent = colour < 0.5f ? (colour * 0.25f) * 10.0f : 10.0f * (colour - 0.375f);
+        const float colourFactor = 1.0f / pow(log(2.0f), colourExponent);
+        __global const float *line = params->p[3];
+        // Distance from the infinite line, in fractions of width and height.
+        const float fx = (float)px.x * (1.0f / (float)params->width);
+        const float fy = (float)px.Y / (float)params->height;
+        const float dX = line[2] - line[0];
+        const float dY = line[3] - line[1];
+        float v = dX * dX + dY * dY;
+        if (!(v > 0.0f))
+            v = 0.001f;
+        const float t = (dX * fx + dY * fy - (line[1] * dY + line[0] * dX)) / v;
+        const float ex = fx - (dX * t + line[0]);
+        const float ey = fy - (t * dY + line[1]);
+        const float twice = 2.0f * sqrt(ex * ex + ey * ey);
+        const int bi = twice > 1.0f ? 65535 : MP_clampTableIndex(twice * 65535.0f);
+        const float b = pow((float)bi * MP_INV65535, widthExponent);
+        const float keep = 1.0f - b;
+        float c3[3];
+        float n[3];
+        for (int i = 0; i < 3; ++i) {
+            float v1 = c[i] * keep + b * mean[i];
+            v1 = v1 * keep + b * mean[i];
+            c3[i] = v1 * keep + b * mean[i];
+            n[i] = MP_log2Power(MP_wrapTableIndex(c3[i] * 65535.0f), colourExponent, colourFactor);
+        }
+        const float nsum = n[0] + n[1] + n[2];
+        const float ratio = nsum > 0.0f ? (c3[0] + c3[1] + c3[2]) / nsum : 1.0f;
+        for (int i = 0; i < 3; ++i)
+            e[i] = ratio * n[i];
     }
     MP_POINT_END(MP_writeChannel)
 }

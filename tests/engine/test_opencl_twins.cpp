@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -187,6 +188,25 @@ const SLibraryTwin kLibraryTwins[] = {
     {"MP_calcPixelLocalContrast", {2, 0.05}},
     {"MP_calcPixelLocalContour", kLibrary},
     {"MP_calcPixelVeilingGlare", {2, 0.05}},
+    {"MP_calcPixelRotate", kLibrary},
+    // An arc tangent one place apart moves the sine-table index by one
+    // where the angle lies on an entry's edge: the sample moves by up to a
+    // twentieth of a pixel at the far end of the tall picture, next to an
+    // edge of the noise.
+    {"MP_calcPixelHorizon", {256, 0.05}},
+    {"MP_calcPixelTwirl", {256, 0.05}},
+    {"MP_calcPixelPerspective", kLibrary},
+    {"MP_calcPixelBorder", kLibrary},
+    // The spatial weights are exponentials, the responses powers.
+    {"MP_calcPixelEnhance", kLibrary},
+    {"MP_calcPixelColorEnhance", kLibrary},
+    {"MP_calcPixelDeNoiseVariance", kLibrary},
+    {"MP_calcPixelSkySmooth", kLibrary},
+    {"MP_calcPixelImageBloom", kLibrary},
+    {"MP_calcPixelChromaticAberration", kLibrary},
+    {"MP_calcPixelWarp", kLibrary},
+    // A power of a logarithm per channel, then their ratio to the sum.
+    {"MP_calcPixelTiltShift", {2, 0.05}},
     {"MP_calcPixelFastHDRentropy", kLibrary},
     {"MP_calcPixelFastHDRrgrbgb", kLibrary},
     {"MP_calcPixelFastHDRdistance", kLibrary},
@@ -235,39 +255,99 @@ STolerance masked(STolerance t)
     return {std::max(t.m_iMax, 1), std::max(t.m_fMean, 0.01)};
 }
 
-// The program built with one switch on: the twins of its group against
-// the CPU, the tone mappers also with a blend mode and masks.
-void checkSwitchedGroup(const char *switchName)
+// Every twin of the table that the switches as named leave in the program
+// (nullptr: the twins without a switch).
+bool isInGroup(const STwinRows &twin, const char *switchName)
 {
-    QFile resource(QStringLiteral(":/kernels/MP_calc.cl"));
-    ASSERT_TRUE(resource.open(QIODevice::ReadOnly));
-    OpenCLManager::destroy();
-    OpenCLManager::setKernelSourceOverride(QByteArray("#define ") + switchName + "\n" + resource.readAll());
-    OpenCLManager *manager = OpenCLManager::getInstance();
-    ASSERT_EQ(manager->setMaxMemAllocSize(kDeviceMode), 0);
-    ASSERT_EQ(manager->init(kDeviceMode), 0);
+    if (!switchName)
+        return twin.m_pSwitch == nullptr;
+    return twin.m_pSwitch && std::strcmp(twin.m_pSwitch, switchName) == 0;
+}
+
+// The twins of one group against the CPU: normal blend, and where the kernel
+// has a layer row also a hard light with masks.
+void checkGroup(const char *switchName)
+{
     for (const STwinRows &twin : kTwinRows) {
-        if (!twin.m_pSwitch || std::strcmp(twin.m_pSwitch, switchName) != 0)
+        if (!isInGroup(twin, switchName))
             continue;
         checkTwin(twin, twinRecord(twin, false), "(normal blend)", toleranceOf(twin));
         if (MP_kernelRow(twin.m_pKernel).layerRow >= 0)
             checkTwin(twin, twinRecord(twin, true), "(hard light 70 % with masks)", masked(toleranceOf(twin)));
     }
-    OpenCLManager::destroy();
+}
+
+// The names of the MP_calcPixel kernels the built program holds.
+std::set<std::string> builtTwins()
+{
+    cl_program program = OpenCLManager::getInstance()->deviceProgram(kDeviceMode);
+    size_t size = 0;
+    if (!program || clGetProgramInfo(program, CL_PROGRAM_KERNEL_NAMES, 0, nullptr, &size) != CL_SUCCESS)
+        return {};
+    std::string names(size, '\0');
+    clGetProgramInfo(program, CL_PROGRAM_KERNEL_NAMES, size, names.data(), nullptr);
+    std::set<std::string> twins;
+    for (const QByteArray &name : QByteArray(names.c_str()).split(';'))
+        if (name.startsWith("MP_calcPixel"))
+            twins.insert(name.toStdString());
+    return twins;
+}
+
+// The table's twins of the groups the switches leave in.
+std::set<std::string> tableTwins(std::initializer_list<const char *> switches)
+{
+    std::set<std::string> names;
+    for (const STwinRows &twin : kTwinRows)
+        for (const char *name : switches)
+            if (isInGroup(twin, name))
+                names.insert(twin.m_pKernel);
+    return names;
+}
+
+// The kernels the resource defines between "#ifdef switchName" and its
+// "#endif" (the whole text outside every switch for nullptr).
+std::set<std::string> sourceTwins(const char *switchName)
+{
+    QFile resource(QStringLiteral(":/kernels/MP_calc.cl"));
+    if (!resource.open(QIODevice::ReadOnly))
+        return {};
+    std::set<std::string> names;
+    // The conditions open at a line: a switch's name, or "" for another.
+    std::vector<std::string> open;
+    for (const QByteArray &raw : resource.readAll().split('\n')) {
+        const QByteArray line = raw.trimmed();
+        if (line.startsWith("#if"))
+            open.push_back(line.startsWith("#ifdef CL_COMPILE_ALG_") ? line.mid(7).toStdString() : std::string());
+        else if (line.startsWith("#endif") && !open.empty())
+            open.pop_back();
+        std::string inside;
+        for (const std::string &condition : open)
+            if (!condition.empty())
+                inside = condition;
+        const bool wanted = switchName ? inside == switchName : inside.empty();
+        if (wanted && line.startsWith("__kernel void MP_calcPixel"))
+            names.insert(line.mid(14, line.indexOf('(') - 14).toStdString());
+    }
+    return names;
 }
 
 } // namespace
 
+// Each switch guards exactly its group of twins, and every kernel of the
+// source is a twin of the table: so the one build with all switches on
+// below shows what each switch adds.
+TEST(OpenCLProgram, EachSwitchGuardsExactlyTheTwinsOfItsGroup)
+{
+    EXPECT_EQ(sourceTwins(nullptr), tableTwins({nullptr}));
+    for (const char *name : opencltest::kTwinSwitches)
+        EXPECT_EQ(sourceTwins(name), tableTwins({name})) << name;
+}
+
 TEST_F(DeviceTest, EveryTwinMatchesItsCpuKernelWholeAndInStripes)
 {
     opencltest::DeviceWorkLock lock;
-    for (const STwinRows &twin : kTwinRows) {
-        if (twin.m_pSwitch)
-            continue;
-        checkTwin(twin, twinRecord(twin, false), "(normal blend)", toleranceOf(twin));
-        if (MP_kernelRow(twin.m_pKernel).layerRow >= 0)
-            checkTwin(twin, twinRecord(twin, true), "(hard light 70 % with masks)", masked(toleranceOf(twin)));
-    }
+    EXPECT_EQ(builtTwins(), tableTwins({nullptr}));
+    checkGroup(nullptr);
     // The kernels whose edges wrap in panorama mode.
     MP_UI_SetPanoramaMode(1);
     for (const char *name : {"MP_calcPixelDeNoiseMedian", "MP_calcPixelDeNoiseAverage", "MP_calcPixelSharpen",
@@ -280,22 +360,26 @@ TEST_F(DeviceTest, EveryTwinMatchesItsCpuKernelWholeAndInStripes)
     MP_UI_SetPanoramaMode(0);
 }
 
-TEST_F(DeviceTest, TheHdrWeightingTwinsBuildWithTheirSwitch)
+// One build with the three switches on (each program pocl compiles afresh
+// costs most of a device test): every twin of the three groups against the
+// CPU, the tone mappers also with a blend mode and masks.
+TEST_F(DeviceTest, TheSwitchedTwinsBuildWithTheirSwitchesOn)
 {
     opencltest::DeviceWorkLock lock;
-    checkSwitchedGroup(opencltest::kHdr);
-}
-
-TEST_F(DeviceTest, TheFocusStackingTwinsBuildWithTheirSwitch)
-{
-    opencltest::DeviceWorkLock lock;
-    checkSwitchedGroup(opencltest::kFocus);
-}
-
-TEST_F(DeviceTest, TheToneMappingTwinsBuildWithTheirSwitch)
-{
-    opencltest::DeviceWorkLock lock;
-    checkSwitchedGroup(opencltest::kToneMapping);
+    QFile resource(QStringLiteral(":/kernels/MP_calc.cl"));
+    ASSERT_TRUE(resource.open(QIODevice::ReadOnly));
+    QByteArray text;
+    for (const char *name : opencltest::kTwinSwitches)
+        text += QByteArray("#define ") + name + "\n";
+    OpenCLManager::destroy();
+    OpenCLManager::setKernelSourceOverride(text + resource.readAll());
+    OpenCLManager *manager = OpenCLManager::getInstance();
+    ASSERT_EQ(manager->setMaxMemAllocSize(kDeviceMode), 0);
+    ASSERT_EQ(manager->init(kDeviceMode), 0);
+    EXPECT_EQ(builtTwins(), tableTwins({nullptr, opencltest::kHdr, opencltest::kFocus, opencltest::kToneMapping}));
+    for (const char *name : opencltest::kTwinSwitches)
+        checkGroup(name);
+    OpenCLManager::destroy();
 }
 
 } // namespace test_opencl_twins
