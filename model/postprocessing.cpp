@@ -29,6 +29,11 @@ constexpr int kLayerIconNone = 4;
 // render apart hold a picture and a luminance plane (6 + 2 bytes).
 constexpr int kPreviewScratchBytesPerPixel = 8;
 
+// Bytes of the preview picture's block: the preset tiles and the preview
+// window take turns with it at their sizes, and a smaller picture keeps the
+// block instead of asking for fresh pages at every change.
+size_t s_uPreviewCapacity = 0;
+
 } // namespace
 
 unsigned short *CPostProcessing::_s_pusBuffer = nullptr;
@@ -146,11 +151,15 @@ bool CPostProcessing::EnsureOutputPicture(const QSize &size, bool preview)
 {
     unsigned short *&picture = preview ? _s_pusPreviewBuffer : _s_pusBuffer;
     QSize &pictureSize = preview ? _s_PreviewSize : _s_Size;
-    if (picture && pictureSize != size)
+    const size_t bytes = CModelMemory::PixelBytes(size.width(), size.height(), 6);
+    const bool fits = pictureSize == size || (preview && bytes <= s_uPreviewCapacity);
+    if (picture && !fits)
         CModelMemory::Release(picture);
     if (picture)
         return true;
     picture = CModelMemory::AllocatePixels<unsigned short>(size.width(), size.height(), 3);
+    if (preview)
+        s_uPreviewCapacity = picture ? bytes : 0;
     if (!picture) {
         pictureSize = QSize();
         IDocumentHooks::Current().FatalOutOfMemory(
@@ -188,13 +197,12 @@ void CPostProcessing::ReservePreviewBuffers(const QSize &previewSize)
     const bool fresh = !_s_pusPreviewBuffer || _s_PreviewSize != previewSize;
     if (!EnsureOutputPicture(previewSize, true))
         return;
+    // The picture holds nothing yet: InitBuffer fills it before a chain runs.
+    _s_PreviewSize = previewSize;
     const auto bytes = static_cast<int64_t>(CModelMemory::PixelBytes(previewSize.width(), previewSize.height(), 6));
+    MP_EngineLock lock;
     if (fresh)
         MP_TouchPages(_s_pusPreviewBuffer, bytes);
-    // The picture holds nothing yet: InitBuffer fills it before any chain
-    // runs on it.
-    _s_PreviewSize = previewSize;
-    MP_EngineLock lock;
     MP_ReserveBuffer(bytes / 6 * kPreviewScratchBytesPerPixel);
 }
 

@@ -161,8 +161,9 @@ public:
     // ---- Shared output pictures ----------------------------------------------------
     // Resamples the whole source into the picture of the mode, at the box
     // fitted to the source's aspect (a box that does not fit: the source's
-    // size). The picture is reallocated only when its size changes; without
-    // memory for it the program ends (IDocumentHooks::FatalOutOfMemory).
+    // size). The picture is reallocated only when its size changes (the
+    // preview picture only when it grows); without memory for it the
+    // program ends (IDocumentHooks::FatalOutOfMemory).
     static void InitBuffer(unsigned short *source, const QSize &sourceSize, const QSize &targetSize, bool preview);
     // The preview's working memory made ready when a picture is opened: the
     // preview output picture at previewSize and the engine's scratch for the
@@ -209,8 +210,9 @@ private:
     using SProgress = SKernelProgress;
     struct SRun;
 
-    // The output picture of the mode at size, kept when it has that size;
-    // false (after the fatal message) without memory for it.
+    // The output picture of the mode at size, kept when it has that size
+    // (the preview picture also when its block holds it); false (after the
+    // fatal message) without memory for it.
     static bool EnsureOutputPicture(const QSize &size, bool preview);
 
     // Every kernel of the chain's passes goes through here, in place on

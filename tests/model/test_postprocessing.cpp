@@ -132,6 +132,14 @@ TEST_F(OutputPictures, ReservedPreviewBuffersAreTheOnesTheChainUses)
     // The largest scratch of a preview kernel: a picture and a luminance plane.
     EXPECT_EQ(MP_UpdateBuffer(int64_t(40) * 30 * 8), scratch);
 
+    // A preset tile's smaller picture and the preview after it keep the block.
+    CPostProcessing::InitBuffer(const_cast<uint16_t *>(source.data()), QSize(40, 30), QSize(20, 20), true);
+    EXPECT_EQ(CPostProcessing::_s_PreviewSize, QSize(20, 15));
+    EXPECT_EQ(CPostProcessing::_s_pusPreviewBuffer, reserved);
+    CPostProcessing::InitBuffer(const_cast<uint16_t *>(source.data()), QSize(40, 30), QSize(40, 30), true);
+    EXPECT_EQ(CPostProcessing::_s_pusPreviewBuffer, reserved);
+    EXPECT_TRUE(std::equal(source.begin(), source.end(), CPostProcessing::_s_pusPreviewBuffer));
+
     // Another picture's preview size replaces the picture; nothing for an empty one.
     CPostProcessing::ReservePreviewBuffers(QSize(20, 10));
     EXPECT_EQ(CPostProcessing::_s_PreviewSize, QSize(20, 10));
