@@ -14,9 +14,10 @@
 // also the CPU time of all threads (the ended decoder processes' included)
 // and the minor page faults, which compare on a loaded machine too. The
 // decode, the opening and the save also run alone, and every factory preset's
-// chain in preview mode on the preview of a 24-megapixel picture (what a
-// slider move or a tile click costs), with the CPU time and minor page faults
-// of its copy and of its chain.
+// chain and the tone-mapping chain in preview mode on the preview of a
+// 24-megapixel picture (what a slider move or a tile click costs), with the
+// CPU time and minor page faults of its copy and of its chain, the first run
+// after the opening apart from the later ones.
 
 #include "bench_support.h"
 
@@ -405,49 +406,80 @@ void BM_PicturePathFloor(benchmark::State &state, PictureMaker picture)
 
 // ---- Preview mode -------------------------------------------------------------
 
-// The 24-megapixel TIFF opened once in preview mode, as the program starts.
-CExposureSeries *previewSeries()
-{
-    static std::unique_ptr<CExposureSeries> s_pSeries = [] {
-        startEngine(0.5f);
-        auto series = std::make_unique<CExposureSeries>(false);
-        COptions::getInstance()->m_bPreviewMode = true;
-        QVector<SExposure> entries{SExposure{tiffPicture(), nullptr, -1.0f}};
-        series->AddSeries(entries);
-        if (series->GetCount() != 1 || !series->m_pusPreviewBuffer || series->m_iWidth != kWidth)
-            series.reset();
-        return series;
-    }();
-    return s_pSeries.get();
-}
-
-// What a slider move or a tile click of a factory preset costs: the preview
-// output picture made from the series' preview and the chain run on it.
-void BM_PreviewChain(benchmark::State &state)
+// The 24-megapixel TIFF opened in preview mode, as the program opens it;
+// null when it did not load.
+std::unique_ptr<CExposureSeries> openPreviewSeries()
 {
     startEngine(0.5f);
-    CExposureSeries *series = previewSeries();
+    auto series = std::make_unique<CExposureSeries>(false);
+    COptions::getInstance()->m_bPreviewMode = true;
+    QVector<SExposure> entries{SExposure{tiffPicture(), nullptr, -1.0f}};
+    series->AddSeries(entries);
+    if (series->GetCount() != 1 || !series->m_pusPreviewBuffer || series->m_iWidth != kWidth)
+        series.reset();
+    return series;
+}
+
+// The chain of a row of BM_PreviewChain: the factory presets in their
+// order, then the tone-mapping chain; null past the last.
+std::unique_ptr<CPostProcessing> previewRowChain(int row)
+{
     const QStringList presets = factoryPresets();
-    if (!series || state.range(0) >= presets.size()) {
-        state.SkipWithError(series ? "no such factory preset" : "not loaded");
+    if (row < presets.size()) {
+        auto chain = std::make_unique<CPostProcessing>();
+        chain->SetSettingsPath(presets[row]);
+        chain->FromSettings();
+        return chain;
+    }
+    return row == presets.size() ? toneMappingChain() : nullptr;
+}
+
+// One slider move: the preview output picture made from the series'
+// preview, the chain run on it.
+void runPreviewChain(CPostProcessing &chain, const CExposureSeries &series, StageUsage &usage)
+{
+    const QSize size(series.m_iPreviewWidth, series.m_iPreviewHeight);
+    usage.Start();
+    CPostProcessing::InitBuffer(series.m_pusPreviewBuffer, size, size, true);
+    usage.End("copy");
+    chain.Process(unsigned(series.m_iWidth), unsigned(series.m_iHeight), true);
+    usage.End("chain");
+    benchmark::DoNotOptimize(CPostProcessing::_s_pusPreviewBuffer);
+}
+
+// What a slider move or a tile click costs: every factory preset's chain and
+// the tone-mapping chain in preview mode on the preview of a 24-megapixel
+// picture. Each row opens the picture afresh (outside the timing) and takes
+// the chain's first run after the opening apart ("first ..."), as the
+// program's first preview after opening a picture; the timed iterations are
+// the later runs, and "first x later" the ratio of their CPU times.
+void BM_PreviewChain(benchmark::State &state)
+{
+    std::unique_ptr<CPostProcessing> chain = previewRowChain(int(state.range(0)));
+    if (!chain || chain->m_vecOperators.isEmpty()) {
+        state.SkipWithError("no such chain");
         return;
     }
-    CPostProcessing chain;
-    chain.SetSettingsPath(presets[int(state.range(0))]);
-    chain.FromSettings();
-    chain.SetAccordingExposureSeries(series);
-    state.SetLabel(QFileInfo(chain.m_strSettingsPath).fileName().toStdString());
-    const QSize size(series->m_iPreviewWidth, series->m_iPreviewHeight);
+    CPostProcessing::DeleteBuffer();
+    MP_ClearBuffer();
+    const std::unique_ptr<CExposureSeries> series = openPreviewSeries();
+    if (!series) {
+        state.SkipWithError("not loaded");
+        return;
+    }
+    chain->SetAccordingExposureSeries(series.get());
+    state.SetLabel(chain->m_strSettingsPath.isEmpty() ? std::string("tone-mapping chain")
+                                                      : QFileInfo(chain->m_strSettingsPath).fileName().toStdString());
+    StageUsage first;
+    {
+        CTimingLines lines;
+        runPreviewChain(*chain, *series, first);
+    }
     std::map<std::string, double> kernelMs;
     StageUsage usage;
     for (auto _ : state) {
         CTimingLines lines;
-        usage.Start();
-        CPostProcessing::InitBuffer(series->m_pusPreviewBuffer, size, size, true);
-        usage.End("copy");
-        chain.Process(unsigned(series->m_iWidth), unsigned(series->m_iHeight), true);
-        usage.End("chain");
-        benchmark::DoNotOptimize(CPostProcessing::_s_pusPreviewBuffer);
+        runPreviewChain(*chain, *series, usage);
         for (const auto &kernel : lines.m_Kernels)
             kernelMs[kernel.first] += kernel.second;
     }
@@ -455,12 +487,17 @@ void BM_PreviewChain(benchmark::State &state)
     for (const auto &kernel : kernelMs)
         state.counters["k " + kernel.first] = kernel.second / n;
     usage.Report(state);
-    state.counters["preview w"] = size.width();
-    state.counters["preview h"] = size.height();
-    chain.SetAccordingExposureSeries(nullptr);
+    const double later = usage.CpuMs("copy") + usage.CpuMs("chain");
+    const double firstMs = first.CpuMs("copy") + first.CpuMs("chain");
+    state.counters["first cpu ms"] = firstMs;
+    state.counters["first minflt"] = first.MinorFaults("copy") + first.MinorFaults("chain");
+    state.counters["first x later"] = later > 0.0 ? firstMs / (later / n) : 0.0;
+    state.counters["preview w"] = series->m_iPreviewWidth;
+    state.counters["preview h"] = series->m_iPreviewHeight;
+    chain->SetAccordingExposureSeries(nullptr);
     MP_UI_SetShowExexcuteKernelOutput(1);
 }
-BENCHMARK(BM_PreviewChain)->DenseRange(0, 7)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PreviewChain)->DenseRange(0, 8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 const bool s_bRegistered = [] {
     const struct

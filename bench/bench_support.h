@@ -262,6 +262,17 @@ public:
         sum.m_dMinorFaults += now.m_dMinorFaults - m_Start.m_dMinorFaults;
         m_Start = now;
     }
+    // The sums of a stage so far (0 for a stage never ended).
+    double CpuMs(const std::string &stage) const
+    {
+        const auto it = m_Sums.find(stage);
+        return it == m_Sums.end() ? 0.0 : it->second.m_dCpuMs;
+    }
+    double MinorFaults(const std::string &stage) const
+    {
+        const auto it = m_Sums.find(stage);
+        return it == m_Sums.end() ? 0.0 : it->second.m_dMinorFaults;
+    }
     void Report(benchmark::State &state) const
     {
         const double n = state.iterations() > 0 ? double(state.iterations()) : 1.0;

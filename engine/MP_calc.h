@@ -247,6 +247,12 @@ extern int64_t MP_buffer_size;
 // Returns a buffer of at least size bytes, or null (then nothing is recorded,
 // so the next request tries again). Valid until the next growing call or clear.
 void *MP_UpdateBuffer(int64_t size);
+// MP_UpdateBuffer, and where the buffer grew, its pages touched in bands on
+// the pool: the kernels that take it next pay no page faults for it.
+void *MP_ReserveBuffer(int64_t size);
+// Writes one byte of every page of a block that holds nothing yet, in bands
+// on the pool, so that its first user does not meet fresh pages.
+void MP_TouchPages(void *block, int64_t bytes);
 void MP_ClearBuffer();
 // A kernel's own heap buffer of size bytes (freed with std::free), or null.
 void *MP_AllocKernelBuffer(int64_t size);

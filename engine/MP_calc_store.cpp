@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <iterator>
 #include <vector>
@@ -219,6 +220,50 @@ void *MP_UpdateBuffer(int64_t size)
     // A failed request records nothing, so the next one tries again.
     MP_buffer_size = MP_buffer ? size : 0;
     return MP_buffer;
+}
+
+namespace {
+
+constexpr int64_t kTouchedPageBytes = 4096;
+
+struct PagesToTouch
+{
+    volatile uint8_t *m_pBlock;
+    int64_t m_iBytes;
+};
+
+// One byte of every page of the band's pages: the page is the system's from
+// then on, and its fault is paid here instead of in the first kernel.
+void touchPagesBand(TaskFuncParams task)
+{
+    const PagesToTouch &t = *static_cast<const PagesToTouch *>(task.shared);
+    for (int64_t page = task.y0; page < task.y1; ++page)
+        t.m_pBlock[page * kTouchedPageBytes] = 0;
+}
+
+} // namespace
+
+void MP_TouchPages(void *block, int64_t bytes)
+{
+    if (!block || bytes <= 0)
+        return;
+    const int64_t pages = (bytes + kTouchedPageBytes - 1) / kTouchedPageBytes;
+    if (pages > INT32_MAX)
+        return;
+    PagesToTouch touch{static_cast<volatile uint8_t *>(block), bytes};
+    TaskFuncParams params;
+    params.shared = &touch;
+    MP_RunBands(touchPagesBand, params, static_cast<int>(pages), std::max(1, MP_UI_GetIdealThreadCount()));
+}
+
+void *MP_ReserveBuffer(int64_t size)
+{
+    const void *before = MP_buffer;
+    const int64_t sizeBefore = MP_buffer_size;
+    void *buffer = MP_UpdateBuffer(size);
+    if (buffer && (buffer != before || MP_buffer_size != sizeBefore))
+        MP_TouchPages(buffer, MP_buffer_size);
+    return buffer;
 }
 
 void *MP_AllocKernelBuffer(int64_t size)

@@ -6,6 +6,7 @@
 #include "model/documenthooks.h"
 #include "model/modelmemory.h"
 #include "model/options.h"
+#include "model/postprocessing.h"
 #include "model/progressreport.h"
 
 #include "engine/MP_calc.h"
@@ -161,6 +162,9 @@ bool CExposureSeries::HDR(bool bForce, bool)
             return false;
     }
     COptions::getInstance()->m_bPreviewMode = modes.PreviewBefore();
+    // The chain's first preview after this merge then meets no fresh pages.
+    if (modes.PreviewBefore())
+        CPostProcessing::ReservePreviewBuffers(QSize(m_iPreviewWidth, m_iPreviewHeight));
     if (!hooks.IsPostProcessingDockVisible())
         hooks.UpdateCompareWindow();
     return true;

@@ -10,6 +10,7 @@
 #include "engine/MP_calc.h"
 #include "engine/imaging/stats.h"
 #include "engine/imaging/zoom.h"
+#include "engine/kernelthreads.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -24,6 +25,14 @@ constexpr uint8_t kNeutralBackground = 46;
 constexpr int kLayerIconNormal = 0;
 constexpr int kLayerIconBlend = 1;
 constexpr int kLayerIconNone = 4;
+// The most scratch a chain's kernel takes per pixel: the tone mappers that
+// render apart hold a picture and a luminance plane (6 + 2 bytes).
+constexpr int kPreviewScratchBytesPerPixel = 8;
+
+// Bytes of the preview picture's block: the preset tiles and the preview
+// window take turns with it at their sizes, and a smaller picture keeps the
+// block instead of asking for fresh pages at every change.
+size_t s_uPreviewCapacity = 0;
 
 } // namespace
 
@@ -138,6 +147,29 @@ int CPostProcessing::GetLayerIconIndex(int row) const
 
 // ---- Shared output pictures --------------------------------------------------------
 
+bool CPostProcessing::EnsureOutputPicture(const QSize &size, bool preview)
+{
+    unsigned short *&picture = preview ? _s_pusPreviewBuffer : _s_pusBuffer;
+    QSize &pictureSize = preview ? _s_PreviewSize : _s_Size;
+    const size_t bytes = CModelMemory::PixelBytes(size.width(), size.height(), 6);
+    const bool fits = pictureSize == size || (preview && bytes <= s_uPreviewCapacity);
+    if (picture && !fits)
+        CModelMemory::Release(picture);
+    if (picture)
+        return true;
+    picture = CModelMemory::AllocatePixels<unsigned short>(size.width(), size.height(), 3);
+    if (preview)
+        s_uPreviewCapacity = picture ? bytes : 0;
+    if (!picture) {
+        pictureSize = QSize();
+        IDocumentHooks::Current().FatalOutOfMemory(
+            QCoreApplication::translate("IExposure", "Kritischer Fehler"),
+            QCoreApplication::translate("IExposure", "Es steht nicht genug Arbeitsspeicher zur Verfügung."));
+        return false;
+    }
+    return true;
+}
+
 void CPostProcessing::InitBuffer(unsigned short *source, const QSize &sourceSize, const QSize &targetSize,
                                  bool preview)
 {
@@ -147,27 +179,31 @@ void CPostProcessing::InitBuffer(unsigned short *source, const QSize &sourceSize
     int h = targetSize.height();
     IExposure::GetScaledSize(w, h, static_cast<unsigned int>(sourceSize.width()),
                              static_cast<unsigned int>(sourceSize.height()));
-
-    unsigned short *&picture = preview ? _s_pusPreviewBuffer : _s_pusBuffer;
-    QSize &size = preview ? _s_PreviewSize : _s_Size;
-    if (picture && size != QSize(w, h))
-        CModelMemory::Release(picture);
-    if (!picture) {
-        picture = CModelMemory::AllocatePixels<unsigned short>(w, h, 3);
-        if (!picture) {
-            size = QSize();
-            IDocumentHooks::Current().FatalOutOfMemory(
-                QCoreApplication::translate("IExposure", "Kritischer Fehler"),
-                QCoreApplication::translate("IExposure", "Es steht nicht genug Arbeitsspeicher zur Verfügung."));
-            return;
-        }
-    }
+    if (!EnsureOutputPicture(QSize(w, h), preview))
+        return;
+    unsigned short *picture = preview ? _s_pusPreviewBuffer : _s_pusBuffer;
     // In bands on the pool: a plain copy at full size is a pass over the
     // picture, and a new picture's fresh pages are touched on every core.
     MP_MT_zoomPreviewPicture(source, picture, static_cast<float>(w), static_cast<float>(h), static_cast<float>(w),
                              static_cast<float>(sourceSize.width()), static_cast<float>(sourceSize.height()), 0.0f,
                              0.0f, static_cast<float>(sourceSize.width()), static_cast<float>(sourceSize.height()));
-    size = QSize(w, h);
+    (preview ? _s_PreviewSize : _s_Size) = QSize(w, h);
+}
+
+void CPostProcessing::ReservePreviewBuffers(const QSize &previewSize)
+{
+    if (previewSize.width() < 1 || previewSize.height() < 1)
+        return;
+    const bool fresh = !_s_pusPreviewBuffer || _s_PreviewSize != previewSize;
+    if (!EnsureOutputPicture(previewSize, true))
+        return;
+    // The picture holds nothing yet: InitBuffer fills it before a chain runs.
+    _s_PreviewSize = previewSize;
+    const auto bytes = static_cast<int64_t>(CModelMemory::PixelBytes(previewSize.width(), previewSize.height(), 6));
+    MP_EngineLock lock;
+    if (fresh)
+        MP_TouchPages(_s_pusPreviewBuffer, bytes);
+    MP_ReserveBuffer(bytes / 6 * kPreviewScratchBytesPerPixel);
 }
 
 QPixmap CPostProcessing::CreatePixmap(bool sampleBorder, bool preview)

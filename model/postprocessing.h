@@ -161,9 +161,15 @@ public:
     // ---- Shared output pictures ----------------------------------------------------
     // Resamples the whole source into the picture of the mode, at the box
     // fitted to the source's aspect (a box that does not fit: the source's
-    // size). The picture is reallocated only when its size changes; without
-    // memory for it the program ends (IDocumentHooks::FatalOutOfMemory).
+    // size). The picture is reallocated only when its size changes (the
+    // preview picture only when it grows); without memory for it the
+    // program ends (IDocumentHooks::FatalOutOfMemory).
     static void InitBuffer(unsigned short *source, const QSize &sourceSize, const QSize &targetSize, bool preview);
+    // The preview's working memory made ready when a picture is opened: the
+    // preview output picture at previewSize and the engine's scratch for the
+    // chain's kernels, their pages touched, so the first slider move after
+    // the opening costs what a later one does.
+    static void ReservePreviewBuffers(const QSize &previewSize);
     // The picture of the mode; the background colour becomes the average of
     // its border (sampleBorder) or grey 46.
     static QPixmap CreatePixmap(bool sampleBorder, bool preview);
@@ -203,6 +209,11 @@ public:
 private:
     using SProgress = SKernelProgress;
     struct SRun;
+
+    // The output picture of the mode at size, kept when it has that size
+    // (the preview picture also when its block holds it); false (after the
+    // fatal message) without memory for it.
+    static bool EnsureOutputPicture(const QSize &size, bool preview);
 
     // Every kernel of the chain's passes goes through here, in place on
     // picture; a negative result counts as a failed kernel.

@@ -15,8 +15,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <memory>
-#include <new>
 
 namespace {
 
@@ -35,7 +33,7 @@ struct SmoothArgs
     MP_PointKernelArgs m_Base; // destination: the scratch picture
     MP_NeighbourhoodWalk m_Walk;
     MP_LuminanceWeights14 m_Weights;
-    const uint16_t *m_pPlane = nullptr; // the samples' luminance (white balance), else null
+    const uint16_t *m_pPlane = nullptr; // the samples' luminance, else null
     float m_fValue = 0.0f;              // edge exponent P, strength s or o, zone term
     float m_Colour[3] = {0.0f, 0.0f, 0.0f}; // normalised target hue, or the channel shares
     float m_fScaleX = 1.0f;             // focus: width and height over the shorter side
@@ -403,14 +401,18 @@ struct SmoothOperator
 };
 
 // The entry of every operator here: scratch picture (or -1), masks, the
-// operator's values (fill), the optional luminance plane, the weight table,
-// the tables, the workers with progress after every block, the copy.
+// operator's values (fill), the samples' luminance plane, the weight table,
+// the tables, the workers with progress after every block, the copy. The
+// plane lies behind the scratch picture: every pixel's luminance is taken
+// once instead of once for each neighbour that samples it, with the same
+// integer formula, so the sums are the same.
+constexpr int kPictureAndPlaneBytes = 8;
+
 template <typename Fill>
 int32_t runSmoothOperator(const SmoothOperator &op, const MP_KernelInfo &row, int32_t width,
                           int32_t height, uint16_t *source, uint16_t *dest, int32_t outBPP,
-                          MP_Params *params, uint16_t *plane, bool needsPlane, Fill &&fill)
+                          MP_Params *params, Fill &&fill)
 {
-    const auto ready = [&] { return !needsPlane || plane; };
     const auto prepare = [&](SmoothArgs &a) {
         const MP_KernelRadius radius = MP_calcKernelRadius(MP_MAX_BL_KERNELSIZE, params);
         a.m_Walk = MP_makeNeighbourhoodWalk(a.m_Base.m_iWidth, a.m_Base.m_iHeight, radius.m_iRadius,
@@ -418,24 +420,15 @@ int32_t runSmoothOperator(const SmoothOperator &op, const MP_KernelInfo &row, in
         a.m_Weights = MP_getLuminanceWeights14(params);
         a.m_fRange = op.m_fRange;
         fill(a);
-        if (plane) {
-            MP_calcLuminanceMap(a.m_Base.m_iWidth, a.m_Base.m_iHeight, source, plane, params);
-            a.m_pPlane = plane;
-        }
+        uint16_t *plane = a.m_Base.m_pDest + 3 * (int64_t)width * height;
+        MP_calcLuminanceMap(a.m_Base.m_iWidth, a.m_Base.m_iHeight, source, plane, params);
+        a.m_pPlane = plane;
         const CKernelFrame frame(a.m_Base.m_iWidth, a.m_Base.m_iHeight, params, &a);
         frame.fillGaussWeights(radius.m_iRadius, radius.m_fWeightScale, MP_WeightColumns::FootprintFormula);
     };
-    return MP_runScratchKernel<SmoothArgs>(row, width, height, source, dest, outBPP, params, ready, prepare,
-                                           {op.m_pTables}, op.m_pFull, op.m_pReduced,
-                                           MP_ProgressEvery::Block);
-}
-
-template <typename Fill>
-int32_t runSmoothOperator(const SmoothOperator &op, const MP_KernelInfo &row, int32_t width,
-                          int32_t height, uint16_t *source, uint16_t *dest, int32_t outBPP,
-                          MP_Params *params, Fill &&fill)
-{
-    return runSmoothOperator(op, row, width, height, source, dest, outBPP, params, nullptr, false, fill);
+    return MP_runScratchKernel<SmoothArgs>(row, width, height, source, dest, outBPP, params, [] { return true; },
+                                           prepare, {op.m_pTables}, op.m_pFull, op.m_pReduced,
+                                           MP_ProgressEvery::Block, kPictureAndPlaneBytes);
 }
 
 // Edge exponent P of the "Schärfe" slider: 0.002 (sharp) to 2 (soft).
@@ -511,16 +504,12 @@ int32_t MP_calcPixelColorContrast(int32_t width, int32_t height, uint16_t *sourc
                              [&](SmoothArgs &a) { a.m_fValue = (MP_getSliderValue(params, 1) - 0.25f) * 8.0f; });
 }
 
-// The samples' luminance comes from a plane of its own, freed on return.
 int32_t MP_calcPixelLocalWhitebalance(int32_t width, int32_t height, uint16_t *source, uint16_t *dest,
                                       int32_t, int32_t outBPP, MP_Params *params)
 {
     constexpr SmoothOperator op{MP_WalkEdges::EngineSetting, RANGE_WHITEBALANCE, MP_TaskPre1_calcPixelLocalWhitebalance,
                                 fullWorker<localWhitebalanceEffect>, reducedWorker<localWhitebalanceEffect>};
-    const int64_t pixels = MP_pictureBytes(width, height, 1);
-    std::unique_ptr<uint16_t[]> plane(pixels > 0 ? new (std::nothrow) uint16_t[(size_t)pixels] : nullptr);
     return runSmoothOperator(op, MP_kernelRowOf<MP_calcPixelLocalWhitebalance>(), width, height, source,
-                             dest, outBPP, params, plane.get(), pixels > 0, [&](SmoothArgs &a) {
-                                 a.m_fValue = 0.45f * MP_getSliderValue(params, 1);
-                             });
+                             dest, outBPP, params,
+                             [&](SmoothArgs &a) { a.m_fValue = 0.45f * MP_getSliderValue(params, 1); });
 }

@@ -132,6 +132,28 @@ TEST_F(EngineStore, ScratchBufferGrowsOnly)
     EXPECT_EQ(MP_buffer_size, 0);
 }
 
+// Reserving grows the buffer as a request does; a buffer already large
+// enough is handed back as it is, its content untouched (only the pages of a
+// fresh buffer are written).
+TEST_F(EngineStore, ReservedScratchBufferKeepsWhatItHolds)
+{
+    constexpr int64_t kBytes = 3 * 4096 + 5;
+    auto *buffer = static_cast<uint8_t *>(MP_ReserveBuffer(kBytes));
+    ASSERT_NE(buffer, nullptr);
+    EXPECT_EQ(MP_buffer, buffer);
+    EXPECT_EQ(MP_buffer_size, kBytes);
+    std::memset(buffer, 0x5A, kBytes);
+    EXPECT_EQ(MP_ReserveBuffer(4096), buffer);
+    EXPECT_EQ(MP_ReserveBuffer(kBytes), buffer);
+    for (int64_t i = 0; i < kBytes; ++i)
+        ASSERT_EQ(buffer[i], 0x5A) << i;
+    auto *grown = static_cast<uint8_t *>(MP_ReserveBuffer(2 * kBytes));
+    ASSERT_NE(grown, nullptr);
+    EXPECT_EQ(MP_buffer_size, 2 * kBytes);
+    MP_ClearBuffer();
+    EXPECT_EQ(MP_buffer, nullptr);
+}
+
 // A clear from another thread waits for the running engine operation, whose
 // kernel may still be reading and writing the scratch buffer.
 TEST_F(EngineStore, ScratchBufferIsNotFreedUnderARunningOperation)

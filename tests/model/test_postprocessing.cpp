@@ -3,6 +3,8 @@
 
 #include "tests/model/test_postprocessing_support.h"
 
+#include "engine/MP_calc.h"
+
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -108,6 +110,44 @@ TEST_F(OutputPictures, InitBufferFitsTheBoxAndKeepsItsAllocation)
     CPostProcessing::InitBuffer(const_cast<uint16_t *>(source.data()), QSize(40, 30), QSize(), false);
     EXPECT_NE(CPostProcessing::GetBuffer(), nullptr);
     EXPECT_EQ(m_Hooks.m_iFatal, 0);
+}
+
+// The preview's memory made ready at the opening is what the first slider
+// move then uses: the same preview picture and a scratch buffer that the
+// chain's kernels need not grow.
+TEST_F(OutputPictures, ReservedPreviewBuffersAreTheOnesTheChainUses)
+{
+    MP_ClearBuffer();
+    CPostProcessing::ReservePreviewBuffers(QSize(40, 30));
+    EXPECT_EQ(CPostProcessing::_s_PreviewSize, QSize(40, 30));
+    unsigned short *const reserved = CPostProcessing::_s_pusPreviewBuffer;
+    ASSERT_NE(reserved, nullptr);
+    EXPECT_GE(MP_buffer_size, int64_t(40) * 30 * 8);
+    void *const scratch = MP_buffer;
+
+    const std::vector<uint16_t> source = patternPicture(40, 30);
+    CPostProcessing::InitBuffer(const_cast<uint16_t *>(source.data()), QSize(40, 30), QSize(40, 30), true);
+    EXPECT_EQ(CPostProcessing::_s_pusPreviewBuffer, reserved);
+    EXPECT_TRUE(std::equal(source.begin(), source.end(), CPostProcessing::_s_pusPreviewBuffer));
+    // The largest scratch of a preview kernel: a picture and a luminance plane.
+    EXPECT_EQ(MP_UpdateBuffer(int64_t(40) * 30 * 8), scratch);
+
+    // A preset tile's smaller picture and the preview after it keep the block.
+    CPostProcessing::InitBuffer(const_cast<uint16_t *>(source.data()), QSize(40, 30), QSize(20, 20), true);
+    EXPECT_EQ(CPostProcessing::_s_PreviewSize, QSize(20, 15));
+    EXPECT_EQ(CPostProcessing::_s_pusPreviewBuffer, reserved);
+    CPostProcessing::InitBuffer(const_cast<uint16_t *>(source.data()), QSize(40, 30), QSize(40, 30), true);
+    EXPECT_EQ(CPostProcessing::_s_pusPreviewBuffer, reserved);
+    EXPECT_TRUE(std::equal(source.begin(), source.end(), CPostProcessing::_s_pusPreviewBuffer));
+
+    // Another picture's preview size replaces the picture; nothing for an empty one.
+    CPostProcessing::ReservePreviewBuffers(QSize(20, 10));
+    EXPECT_EQ(CPostProcessing::_s_PreviewSize, QSize(20, 10));
+    CPostProcessing::ReservePreviewBuffers(QSize(0, 10));
+    EXPECT_EQ(CPostProcessing::_s_PreviewSize, QSize(20, 10));
+    EXPECT_EQ(m_Hooks.m_iFatal, 0);
+    CPostProcessing::DeleteBuffer();
+    MP_ClearBuffer();
 }
 
 TEST_F(OutputPictures, NoMemoryIsFatalThroughTheHook)
