@@ -677,22 +677,28 @@ bool writeAnswer(int fd, const SDecodeAnswer &answer, FIBITMAP *bitmap, const ui
 
 } // namespace
 
-uint8_t *DEC_MapPixels(int fd, uint64_t bytes)
+bool DEC_SizePixels(int fd, uint64_t bytes)
 {
     struct stat info{};
     if (bytes == 0 || fstat(fd, &info) != 0)
-        return nullptr;
-    if (uint64_t(info.st_size) < kPixelsOffset + bytes
-        && ftruncate(fd, static_cast<off_t>(kPixelsOffset + bytes)) != 0)
-        return nullptr;
-    void *map = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, static_cast<off_t>(kPixelsOffset));
-    return map == MAP_FAILED ? nullptr : static_cast<uint8_t *>(map);
+        return false;
+    return uint64_t(info.st_size) >= kPixelsOffset + bytes
+           || ftruncate(fd, static_cast<off_t>(kPixelsOffset + bytes)) == 0;
 }
 
-void DEC_UnmapPixels(uint8_t *pixels, uint64_t bytes)
+bool DEC_WritePixels(int fd, uint64_t offset, const uint8_t *data, size_t bytes)
 {
-    if (pixels)
-        munmap(pixels, bytes);
+    while (bytes > 0) {
+        const ssize_t written = pwrite(fd, data, bytes, static_cast<off_t>(kPixelsOffset + offset));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        data += written;
+        offset += uint64_t(written);
+        bytes -= size_t(written);
+    }
+    return true;
 }
 
 bool DEC_WriteAnswerInPlace(int fd, const SDecodeAnswer &answer, FIBITMAP *header)

@@ -37,12 +37,15 @@ void DEC_ReservePixels(int fd, uint64_t bytes);
 // bitmap with pixels (its pitch times its height bytes, scan lines as
 // FreeImage lays them out) is handed over as the whole picture.
 bool DEC_WriteAnswer(int fd, const SDecodeAnswer &answer, FIBITMAP *bitmap, const uint8_t *pixels = nullptr);
-// Decoder side: the answer's pixel area for a picture of that many bytes,
-// mapped so a reader decodes straight into it (zeros until written); null
-// when it cannot be mapped. The answer is then written with
-// DEC_WriteAnswerInPlace after DEC_UnmapPixels.
-uint8_t *DEC_MapPixels(int fd, uint64_t bytes);
-void DEC_UnmapPixels(uint8_t *pixels, uint64_t bytes);
+// Decoder side: lays out the answer's pixel area for a picture of that many
+// bytes (zeros until written); false when it cannot. Scan lines are then
+// written into it with DEC_WritePixels (copied by the system into the
+// file's pages: no page of the file is faulted into this process), and the
+// answer with DEC_WriteAnswerInPlace.
+bool DEC_SizePixels(int fd, uint64_t bytes);
+// Writes bytes at offset within the pixel area; false when not all were
+// written.
+bool DEC_WritePixels(int fd, uint64_t offset, const uint8_t *data, size_t bytes);
 // Decoder side: as DEC_WriteAnswer for a header-only bitmap whose pixels
 // were decoded into the mapped pixel area.
 bool DEC_WriteAnswerInPlace(int fd, const SDecodeAnswer &answer, FIBITMAP *header);

@@ -69,6 +69,11 @@ public:
     // them, without a copy: it must be given back with Unload, never with
     // FreeImage_Unload alone (which would keep the decoder's answer mapped).
     static SRead DecodeFileInPlace(const QString &path, FREE_IMAGE_FORMAT format, int flags);
+    // The loader's open: the format as IdentifyFile finds it and, in the same
+    // decoder start, the picture as DecodeFileInPlace reads it with the
+    // loader's flags for that format (DEC_LoaderFlags). m_eFormat is
+    // FIF_UNKNOWN where IdentifyFile's would be.
+    static SRead OpenFileInPlace(const QString &path);
     // Gives back a decoded bitmap of either kind; null does nothing.
     static void Unload(FIBITMAP *bitmap);
     // Bitmaps of DecodeFileInPlace not yet given back.
