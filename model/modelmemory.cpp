@@ -49,8 +49,12 @@ template <typename Alloc> void *allocateOrRelease(Alloc allocate)
     return block;
 }
 
-void clearInParts(void *block, size_t bytes)
+} // namespace
+
+void CModelMemory::Clear(void *block, size_t bytes)
 {
+    if (!block)
+        return;
     const size_t cores = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
     const size_t parts = std::max<size_t>(1, std::min(cores, bytes / kMinClearPartBytes));
     auto *first = static_cast<unsigned char *>(block);
@@ -62,8 +66,6 @@ void clearInParts(void *block, size_t bytes)
     for (std::thread &t : threads)
         t.join();
 }
-
-} // namespace
 
 size_t CModelMemory::PixelBytes(int width, int height, size_t bytesPerPixel)
 {
@@ -90,7 +92,7 @@ void *CModelMemory::AllocateZeroed(size_t bytes)
     // A kept block is cleared here; a fresh one comes as the system's zeroed
     // pages, which the work that fills it touches first.
     if (void *kept = PL_TakeKeptBlock(bytes)) {
-        clearInParts(kept, bytes);
+        Clear(kept, bytes);
         return pooled(kept, bytes);
     }
     void *block = allocateOrRelease([bytes] { return std::calloc(1, bytes); });
