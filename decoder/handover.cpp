@@ -628,6 +628,8 @@ const uint8_t *section(const uint8_t *data, uint64_t size, uint64_t offset, uint
     return data + offset;
 }
 
+constexpr uint64_t kMostBytesPerPixel = 19;
+
 bool validOutcome(int32_t outcome)
 {
     return outcome >= DECODE_IDENTIFIED && outcome <= DECODE_REFUSED;
@@ -751,9 +753,10 @@ bool writeAnswer(int fd, const SDecodeAnswer &answer, FIBITMAP *bitmap, const ui
 namespace {
 
 // shown: the pixels stay in data (the bitmap shows them in place) instead
-// of being copied into the bitmap's own block.
+// of being copied into the bitmap's own block; with place, in the block it
+// gives.
 bool readAnswer(const uint8_t *data, size_t size, uint64_t maxPixels, SDecodeAnswer &answer, FIBITMAP **bitmap,
-                FIBITMAP *preparedBitmap, bool shown)
+                FIBITMAP *preparedBitmap, bool shown, const DEC_PixelPlacer *place = nullptr)
 {
     BitmapPtr prepared(preparedBitmap);
     *bitmap = nullptr;
@@ -791,8 +794,15 @@ bool readAnswer(const uint8_t *data, size_t size, uint64_t maxPixels, SDecodeAns
         source.headerOnly = header.headerOnly == 1;
         // The record's bytes are the caller's to keep; FreeImage only
         // points at them.
-        if (shown && !source.headerOnly)
-            source.shown = const_cast<uint8_t *>(pixels);
+        // No block is laid out for more pixel bytes than a picture within
+        // the maximum holds (16 bytes of RGBA float, and a row's padding).
+        if (place && (header.pixelsBytes + kMostBytesPerPixel - 1) / kMostBytesPerPixel > maxPixels)
+            return false;
+        if (shown && !source.headerOnly) {
+            source.shown = place ? (*place)(header.pixelsOffset, header.pixelsBytes) : const_cast<uint8_t *>(pixels);
+            if (!source.shown)
+                return false;
+        }
         result = readBitmap(reader, maxPixels, header.pixelsBytes, 0, prepared, source);
         if (!result || header.pixelsBytes != heldPixelBytes(result.get()))
             return false;
@@ -815,4 +825,10 @@ bool DEC_ReadAnswer(const uint8_t *data, size_t size, uint64_t maxPixels, SDecod
 bool DEC_ReadAnswerInPlace(uint8_t *data, size_t size, uint64_t maxPixels, SDecodeAnswer &answer, FIBITMAP **bitmap)
 {
     return readAnswer(data, size, maxPixels, answer, bitmap, nullptr, true);
+}
+
+bool DEC_ReadAnswerPlaced(const uint8_t *data, size_t size, uint64_t maxPixels, const DEC_PixelPlacer &place,
+                          SDecodeAnswer &answer, FIBITMAP **bitmap)
+{
+    return readAnswer(data, size, maxPixels, answer, bitmap, nullptr, true, &place);
 }

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -66,3 +67,14 @@ bool DEC_ReadAnswer(const uint8_t *data, size_t size, uint64_t maxPixels, SDecod
 // bitmap shows them where they lie in data (FreeImage does not own them), so
 // data must stay mapped until the bitmap is unloaded.
 bool DEC_ReadAnswerInPlace(uint8_t *data, size_t size, uint64_t maxPixels, SDecodeAnswer &answer, FIBITMAP **bitmap);
+// Gives the block a bitmap shows its pixels in: called with the answer's
+// pixel section (its offset and byte count in the answer, checked to lie
+// inside it); returns the block filled with those bytes, or null, which
+// fails the read.
+using DEC_PixelPlacer = std::function<uint8_t *(uint64_t offset, uint64_t bytes)>;
+// Program side: as DEC_ReadAnswerInPlace, but a bitmap shows its pixels in
+// the block place gives; data need only stay mapped during the call. The
+// caller keeps the block until the bitmap is unloaded, and takes it back
+// itself when the read fails after place gave it.
+bool DEC_ReadAnswerPlaced(const uint8_t *data, size_t size, uint64_t maxPixels, const DEC_PixelPlacer &place,
+                          SDecodeAnswer &answer, FIBITMAP **bitmap);
