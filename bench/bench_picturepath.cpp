@@ -13,11 +13,13 @@
 // timing lines), the save; for the open, the copy, the chain and the save
 // also the CPU time of all threads (the ended decoder processes' included)
 // and the minor page faults, which compare on a loaded machine too. The
-// decode, the opening and the save also run alone, and every factory preset's
-// chain and the tone-mapping chain in preview mode on the preview of a
-// 24-megapixel picture (what a slider move or a tile click costs), with the
-// CPU time and minor page faults of its copy and of its chain, the first run
-// after the opening apart from the later ones.
+// decode, the opening and the save also run alone, beside their floors
+// (libtiff decoding a TIFF alone; FreeImage loading the file and saving it
+// in the result's format), and every factory preset's chain and the
+// tone-mapping chain in preview mode on the preview of a 24-megapixel picture
+// (what a slider move or a tile click costs), with the CPU time and minor page
+// faults of its copy and of its chain, the first run after the opening apart
+// from the later ones.
 
 #include "bench_support.h"
 
@@ -33,6 +35,7 @@
 #include "tests/engine/catalogue_defaults.h"
 
 #include <FreeImage.h>
+#include <tiffio.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -404,6 +407,51 @@ void BM_PicturePathFloor(benchmark::State &state, PictureMaker picture)
     state.SetItemsProcessed(state.iterations() * int64_t(kPixels));
 }
 
+// libtiff decoding the file alone, strip after strip on one thread into a
+// block kept across the rounds: the floor of the opening of a TIFF.
+void BM_PictureOpenFloor(benchmark::State &state, PictureMaker picture)
+{
+    const QByteArray path = QFile::encodeName(picture());
+    std::vector<uint8_t> pixels;
+    for (auto _ : state) {
+        TIFF *tiff = TIFFOpen(path.constData(), "r");
+        if (!tiff) {
+            state.SkipWithError("not a TIFF");
+            break;
+        }
+        const tmsize_t stripBytes = TIFFStripSize(tiff);
+        const uint32_t strips = TIFFNumberOfStrips(tiff);
+        pixels.resize(size_t(stripBytes) * strips);
+        for (uint32_t s = 0; s < strips; ++s) {
+            if (TIFFReadEncodedStrip(tiff, s, pixels.data() + size_t(s) * size_t(stripBytes), stripBytes) < 0)
+                state.SkipWithError("strip not decoded");
+        }
+        TIFFClose(tiff);
+        benchmark::DoNotOptimize(pixels.data());
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(kPixels));
+}
+
+// FreeImage loading the file and saving the bitmap in the result's format
+// (JPEG at the writer's quality), in this process: the floor of the whole
+// road.
+void BM_PicturePathFreeImage(benchmark::State &state, PictureMaker picture, const char *target)
+{
+    const QByteArray path = QFile::encodeName(picture());
+    const QByteArray result = QFile::encodeName(QDir::temp().filePath(QString::fromLatin1(target)));
+    const FREE_IMAGE_FORMAT format = FreeImage_GetFileType(path.constData(), 0);
+    const FREE_IMAGE_FORMAT targetFormat = FreeImage_GetFIFFromFilename(result.constData());
+    for (auto _ : state) {
+        FIBITMAP *bitmap = FreeImage_Load(format, path.constData(), format == FIF_JPEG ? JPEG_ACCURATE | JPEG_EXIFROTATE : 0);
+        if (!bitmap || !FreeImage_Save(targetFormat, bitmap, result.constData(),
+                                       targetFormat == FIF_JPEG ? JPEG_QUALITYSUPERB : 0))
+            state.SkipWithError("not loaded or saved");
+        FreeImage_Unload(bitmap);
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(kPixels));
+    QFile::remove(QFile::decodeName(result));
+}
+
 // ---- Preview mode -------------------------------------------------------------
 
 // The 24-megapixel TIFF opened in preview mode, as the program opens it;
@@ -523,6 +571,12 @@ const bool s_bRegistered = [] {
             ->Unit(benchmark::kMillisecond)
             ->Iterations(2)
             ->UseRealTime();
+        if (road.chains)
+            benchmark::RegisterBenchmark((std::string("BM_PicturePathFreeImage/") + road.name).c_str(),
+                                         BM_PicturePathFreeImage, road.picture, road.target)
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(2)
+                ->UseRealTime();
         for (const auto &chain : chains) {
             if (!road.chains)
                 break;
@@ -537,6 +591,12 @@ const bool s_bRegistered = [] {
             ->Unit(benchmark::kMillisecond)
             ->Iterations(3)
             ->UseRealTime();
+        if (std::strstr(road.name, "Tiff16To"))
+            benchmark::RegisterBenchmark((std::string("BM_PictureOpenFloor/") + road.name).c_str(),
+                                         BM_PictureOpenFloor, road.picture)
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(3)
+                ->UseRealTime();
         benchmark::RegisterBenchmark((std::string("BM_PictureOpen/") + road.name).c_str(), BM_PictureOpen,
                                      road.picture)
             ->Unit(benchmark::kMillisecond)

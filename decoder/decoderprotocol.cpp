@@ -2,13 +2,15 @@
 
 #include "decoder/decoderprotocol.h"
 
+#include <FreeImage.h>
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 
 namespace {
 
-const char *const kModeNames[] = {"identify", "picture"};
+const char *const kModeNames[] = {"identify", "picture", "open"};
 
 template <typename T> bool parseNumber(const char *text, T &value)
 {
@@ -50,7 +52,7 @@ bool isLostPixelTable(const std::string &message)
 
 std::vector<std::string> SDecodeRequest::ToArguments() const
 {
-    return {kModeNames[m_eMode == DECODE_MODE_PICTURE ? 1 : 0],
+    return {kModeNames[m_eMode == DECODE_MODE_PICTURE ? 1 : m_eMode == DECODE_MODE_OPEN ? 2 : 0],
             m_strPath,
             std::to_string(m_iFormat),
             std::to_string(m_iFlags),
@@ -68,12 +70,19 @@ bool SDecodeRequest::FromArguments(int argc, const char *const *argv)
         m_eMode = DECODE_MODE_IDENTIFY;
     else if (mode == kModeNames[1])
         m_eMode = DECODE_MODE_PICTURE;
+    else if (mode == kModeNames[2])
+        m_eMode = DECODE_MODE_OPEN;
     else
         return false;
     m_strPath = argv[2];
     return !m_strPath.empty() && parseNumber(argv[3], m_iFormat) && parseNumber(argv[4], m_iFlags)
            && parseNumber(argv[5], m_uMaxPixels) && parseNumber(argv[6], m_uMemoryBytes)
            && parseNumber(argv[7], m_uCpuSeconds);
+}
+
+int32_t DEC_LoaderFlags(int32_t format)
+{
+    return format == FIF_JPEG ? JPEG_ACCURATE | JPEG_EXIFROTATE : 0;
 }
 
 bool DEC_IsDamageMessage(const std::string &message)

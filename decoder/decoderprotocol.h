@@ -32,6 +32,10 @@ constexpr int DEC_EXIT_HANDOVER_FAILED = 3;
 enum EDecodeMode : int32_t {
     DECODE_MODE_IDENTIFY = 0, // the format only
     DECODE_MODE_PICTURE = 1,  // the bitmap with its metadata
+    // The format as identify mode finds it, then in the same start the
+    // bitmap as picture mode reads it with DEC_LoaderFlags of that format;
+    // a file of no readable format is answered as identify mode answers it.
+    DECODE_MODE_OPEN = 2,
 };
 
 // What the decoder reports in its answer.
@@ -60,6 +64,10 @@ struct SDecodeRequest
     // False for a malformed command line.
     bool FromArguments(int argc, const char *const *argv);
 };
+
+// FreeImage's load flags the program opens a picture of that format with:
+// JPEGs accurate and turned by their Exif orientation, the rest as read.
+int32_t DEC_LoaderFlags(int32_t format);
 
 // True for a FreeImage message that tells of a truncated or damaged file, as
 // opposed to notes on how a sound file was read.

@@ -628,6 +628,8 @@ const uint8_t *section(const uint8_t *data, uint64_t size, uint64_t offset, uint
     return data + offset;
 }
 
+constexpr uint64_t kMostBytesPerPixel = 19;
+
 bool validOutcome(int32_t outcome)
 {
     return outcome >= DECODE_IDENTIFIED && outcome <= DECODE_REFUSED;
@@ -677,22 +679,28 @@ bool writeAnswer(int fd, const SDecodeAnswer &answer, FIBITMAP *bitmap, const ui
 
 } // namespace
 
-uint8_t *DEC_MapPixels(int fd, uint64_t bytes)
+bool DEC_SizePixels(int fd, uint64_t bytes)
 {
     struct stat info{};
     if (bytes == 0 || fstat(fd, &info) != 0)
-        return nullptr;
-    if (uint64_t(info.st_size) < kPixelsOffset + bytes
-        && ftruncate(fd, static_cast<off_t>(kPixelsOffset + bytes)) != 0)
-        return nullptr;
-    void *map = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, static_cast<off_t>(kPixelsOffset));
-    return map == MAP_FAILED ? nullptr : static_cast<uint8_t *>(map);
+        return false;
+    return uint64_t(info.st_size) >= kPixelsOffset + bytes
+           || ftruncate(fd, static_cast<off_t>(kPixelsOffset + bytes)) == 0;
 }
 
-void DEC_UnmapPixels(uint8_t *pixels, uint64_t bytes)
+bool DEC_WritePixels(int fd, uint64_t offset, const uint8_t *data, size_t bytes)
 {
-    if (pixels)
-        munmap(pixels, bytes);
+    while (bytes > 0) {
+        const ssize_t written = pwrite(fd, data, bytes, static_cast<off_t>(kPixelsOffset + offset));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        data += written;
+        offset += uint64_t(written);
+        bytes -= size_t(written);
+    }
+    return true;
 }
 
 bool DEC_WriteAnswerInPlace(int fd, const SDecodeAnswer &answer, FIBITMAP *header)
@@ -745,9 +753,10 @@ bool writeAnswer(int fd, const SDecodeAnswer &answer, FIBITMAP *bitmap, const ui
 namespace {
 
 // shown: the pixels stay in data (the bitmap shows them in place) instead
-// of being copied into the bitmap's own block.
+// of being copied into the bitmap's own block; with place, in the block it
+// gives.
 bool readAnswer(const uint8_t *data, size_t size, uint64_t maxPixels, SDecodeAnswer &answer, FIBITMAP **bitmap,
-                FIBITMAP *preparedBitmap, bool shown)
+                FIBITMAP *preparedBitmap, bool shown, const DEC_PixelPlacer *place = nullptr)
 {
     BitmapPtr prepared(preparedBitmap);
     *bitmap = nullptr;
@@ -785,8 +794,15 @@ bool readAnswer(const uint8_t *data, size_t size, uint64_t maxPixels, SDecodeAns
         source.headerOnly = header.headerOnly == 1;
         // The record's bytes are the caller's to keep; FreeImage only
         // points at them.
-        if (shown && !source.headerOnly)
-            source.shown = const_cast<uint8_t *>(pixels);
+        // No block is laid out for more pixel bytes than a picture within
+        // the maximum holds (16 bytes of RGBA float, and a row's padding).
+        if (place && (header.pixelsBytes + kMostBytesPerPixel - 1) / kMostBytesPerPixel > maxPixels)
+            return false;
+        if (shown && !source.headerOnly) {
+            source.shown = place ? (*place)(header.pixelsOffset, header.pixelsBytes) : const_cast<uint8_t *>(pixels);
+            if (!source.shown)
+                return false;
+        }
         result = readBitmap(reader, maxPixels, header.pixelsBytes, 0, prepared, source);
         if (!result || header.pixelsBytes != heldPixelBytes(result.get()))
             return false;
@@ -809,4 +825,10 @@ bool DEC_ReadAnswer(const uint8_t *data, size_t size, uint64_t maxPixels, SDecod
 bool DEC_ReadAnswerInPlace(uint8_t *data, size_t size, uint64_t maxPixels, SDecodeAnswer &answer, FIBITMAP **bitmap)
 {
     return readAnswer(data, size, maxPixels, answer, bitmap, nullptr, true);
+}
+
+bool DEC_ReadAnswerPlaced(const uint8_t *data, size_t size, uint64_t maxPixels, const DEC_PixelPlacer &place,
+                          SDecodeAnswer &answer, FIBITMAP **bitmap)
+{
+    return readAnswer(data, size, maxPixels, answer, bitmap, nullptr, true, &place);
 }

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,12 +38,15 @@ void DEC_ReservePixels(int fd, uint64_t bytes);
 // bitmap with pixels (its pitch times its height bytes, scan lines as
 // FreeImage lays them out) is handed over as the whole picture.
 bool DEC_WriteAnswer(int fd, const SDecodeAnswer &answer, FIBITMAP *bitmap, const uint8_t *pixels = nullptr);
-// Decoder side: the answer's pixel area for a picture of that many bytes,
-// mapped so a reader decodes straight into it (zeros until written); null
-// when it cannot be mapped. The answer is then written with
-// DEC_WriteAnswerInPlace after DEC_UnmapPixels.
-uint8_t *DEC_MapPixels(int fd, uint64_t bytes);
-void DEC_UnmapPixels(uint8_t *pixels, uint64_t bytes);
+// Decoder side: lays out the answer's pixel area for a picture of that many
+// bytes (zeros until written); false when it cannot. Scan lines are then
+// written into it with DEC_WritePixels (copied by the system into the
+// file's pages: no page of the file is faulted into this process), and the
+// answer with DEC_WriteAnswerInPlace.
+bool DEC_SizePixels(int fd, uint64_t bytes);
+// Writes bytes at offset within the pixel area; false when not all were
+// written.
+bool DEC_WritePixels(int fd, uint64_t offset, const uint8_t *data, size_t bytes);
 // Decoder side: as DEC_WriteAnswer for a header-only bitmap whose pixels
 // were decoded into the mapped pixel area.
 bool DEC_WriteAnswerInPlace(int fd, const SDecodeAnswer &answer, FIBITMAP *header);
@@ -63,3 +67,14 @@ bool DEC_ReadAnswer(const uint8_t *data, size_t size, uint64_t maxPixels, SDecod
 // bitmap shows them where they lie in data (FreeImage does not own them), so
 // data must stay mapped until the bitmap is unloaded.
 bool DEC_ReadAnswerInPlace(uint8_t *data, size_t size, uint64_t maxPixels, SDecodeAnswer &answer, FIBITMAP **bitmap);
+// Gives the block a bitmap shows its pixels in: called with the answer's
+// pixel section (its offset and byte count in the answer, checked to lie
+// inside it); returns the block filled with those bytes, or null, which
+// fails the read.
+using DEC_PixelPlacer = std::function<uint8_t *(uint64_t offset, uint64_t bytes)>;
+// Program side: as DEC_ReadAnswerInPlace, but a bitmap shows its pixels in
+// the block place gives; data need only stay mapped during the call. The
+// caller keeps the block until the bitmap is unloaded, and takes it back
+// itself when the read fails after place gave it.
+bool DEC_ReadAnswerPlaced(const uint8_t *data, size_t size, uint64_t maxPixels, const DEC_PixelPlacer &place,
+                          SDecodeAnswer &answer, FIBITMAP **bitmap);

@@ -210,8 +210,9 @@ bool isPlainRgb16(TIFF *tiff, FIBITMAP *header)
            && TIFFScanlineSize64(tiff) == uint64_t(width) * 6;
 }
 
-// Strips [first, end) of the file into the scan lines; false on any failure.
-bool decodeStrips(const char *path, uint8_t *pixels, uint32_t pitch, uint32_t height, uint32_t first, uint32_t end)
+// Strips [first, end) of the file into the answer's scan lines; false on any
+// failure.
+bool decodeStrips(const char *path, uint32_t pitch, uint32_t height, uint32_t first, uint32_t end)
 {
     const TiffPtr tiff(TIFFOpen(path, "rm"));
     if (!tiff)
@@ -227,16 +228,18 @@ bool decodeStrips(const char *path, uint8_t *pixels, uint32_t pitch, uint32_t he
         const uint32_t rows = std::min(rowsPerStrip, uint32_t(height - row));
         if (TIFFReadEncodedStrip(tiff.get(), s, strip.data(), line * rows) != line * tmsize_t(rows))
             return false;
-        for (uint32_t r = 0; r < rows; ++r)
-            std::memcpy(pixels + uint64_t(height - 1 - (row + r)) * pitch, strip.data() + line * r,
-                        static_cast<size_t>(line));
+        for (uint32_t r = 0; r < rows; ++r) {
+            if (!DEC_WritePixels(DEC_HANDOVER_FD, uint64_t(height - 1 - (row + r)) * pitch, strip.data() + line * r,
+                                 static_cast<size_t>(line)))
+                return false;
+        }
     }
     return !s_bTiffMessage;
 }
 
-// The pixels of a plain 16-bit RGB TIFF into the header's layout (zeros
-// before); false when it is not one or anything goes wrong.
-bool decodeRgb16Tiff(const char *path, FIBITMAP *header, uint8_t *pixels)
+// The pixels of a plain 16-bit RGB TIFF into the answer in the header's
+// layout (zeros before); false when it is not one or anything goes wrong.
+bool decodeRgb16Tiff(const char *path, FIBITMAP *header)
 {
     if (FreeImage_GetImageType(header) != FIT_RGB16 || FreeImage_GetBPP(header) != 48)
         return false;
@@ -260,7 +263,7 @@ bool decodeRgb16Tiff(const char *path, FIBITMAP *header, uint8_t *pixels)
         const uint32_t first = uint32_t(uint64_t(strips) * i / parts);
         const uint32_t end = uint32_t(uint64_t(strips) * (i + 1) / parts);
         threads.emplace_back([&, i, first, end] {
-            done[i] = decodeStrips(path, pixels, pitch, height, first, end) ? 1 : 0;
+            done[i] = decodeStrips(path, pitch, height, first, end) ? 1 : 0;
         });
     }
     for (std::thread &t : threads)
@@ -301,12 +304,7 @@ bool decodeIntoAnswer(const SDecodeRequest &request, FREE_IMAGE_FORMAT format, F
     if (s_Reservation.joinable())
         s_Reservation.join();
     const uint64_t bytes = uint64_t(FreeImage_GetPitch(header)) * FreeImage_GetHeight(header);
-    uint8_t *pixels = DEC_MapPixels(DEC_HANDOVER_FD, bytes);
-    if (!pixels)
-        return false;
-    const bool decoded = decodeRgb16Tiff(request.m_strPath.c_str(), header, pixels);
-    DEC_UnmapPixels(pixels, bytes);
-    return decoded;
+    return DEC_SizePixels(DEC_HANDOVER_FD, bytes) && decodeRgb16Tiff(request.m_strPath.c_str(), header);
 }
 
 // Reads the size the file declares without its pixels, where the reader can.
@@ -425,6 +423,22 @@ FIBITMAP *decode(const SDecodeRequest &request, SDecodeAnswer &answer)
     return bitmap;
 }
 
+// Identification and decode in one start: the loader's way of opening a file.
+FIBITMAP *identifyAndDecode(const SDecodeRequest &request, SDecodeAnswer &answer)
+{
+    const FREE_IMAGE_FORMAT format = identify(request.m_strPath.c_str());
+    if (format == FIF_UNKNOWN) {
+        answer.m_eOutcome = DECODE_IDENTIFIED;
+        answer.m_iFormat = FIF_UNKNOWN;
+        return nullptr;
+    }
+    SDecodeRequest picture = request;
+    picture.m_eMode = DECODE_MODE_PICTURE;
+    picture.m_iFormat = format;
+    picture.m_iFlags = DEC_LoaderFlags(format);
+    return decode(picture, answer);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -442,6 +456,8 @@ int main(int argc, char **argv)
     if (request.m_eMode == DECODE_MODE_IDENTIFY) {
         answer.m_eOutcome = DECODE_IDENTIFIED;
         answer.m_iFormat = identify(request.m_strPath.c_str());
+    } else if (request.m_eMode == DECODE_MODE_OPEN) {
+        bitmap = identifyAndDecode(request, answer);
     } else {
         bitmap = decode(request, answer);
     }

@@ -6,6 +6,8 @@
 
 #include "engine/MP_calc.h"
 
+#include "platform/memory.h"
+
 #include <QDeadlineTimer>
 #include <QFile>
 
@@ -25,6 +27,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -252,16 +255,51 @@ SDecoderRun::EEnd endFromStatus(int status, QString &cause)
     return SDecoderRun::END_CRASHED;
 }
 
-// Answers whose pixels decoded bitmaps show in place, by bitmap: each
-// mapping lives until its bitmap is given back.
-struct SAnswerMapping
+// The pool's blocks that decoded bitmaps show their pixels in, by bitmap:
+// each block is given back with its bitmap.
+struct SAnswerPixels
 {
-    void *m_pAddress = nullptr;
+    void *m_pBlock = nullptr;
     size_t m_uBytes = 0;
 };
 
-std::mutex s_MappingsMutex;
-std::unordered_map<FIBITMAP *, SAnswerMapping> s_Mappings;
+std::mutex s_PixelsMutex;
+std::unordered_map<FIBITMAP *, SAnswerPixels> s_Pixels;
+
+// The part of the file [offset, offset + bytes) into block, in parts on
+// several cores; false when not all of it could be read.
+bool readPart(int fd, uint8_t *block, uint64_t offset, uint64_t bytes)
+{
+    while (bytes > 0) {
+        const ssize_t got = pread(fd, block, static_cast<size_t>(bytes), static_cast<off_t>(offset));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        block += got;
+        offset += uint64_t(got);
+        bytes -= uint64_t(got);
+    }
+    return true;
+}
+
+bool readSection(int fd, uint8_t *block, uint64_t offset, uint64_t bytes)
+{
+    constexpr uint64_t kMinPartBytes = uint64_t(8) << 20;
+    const uint64_t cores = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+    const uint64_t parts = std::max<uint64_t>(1, std::min(cores, bytes / kMinPartBytes));
+    const uint64_t step = bytes / parts;
+    std::vector<char> done(parts, 0);
+    std::vector<std::thread> threads;
+    for (uint64_t i = 1; i < parts; ++i) {
+        const uint64_t length = i + 1 == parts ? bytes - i * step : step;
+        threads.emplace_back([&, i, length] { done[i] = readPart(fd, block + i * step, offset + i * step, length); });
+    }
+    done[0] = readPart(fd, block, offset, step);
+    for (std::thread &t : threads)
+        t.join();
+    return std::all_of(done.begin(), done.end(), [](char d) { return d != 0; });
+}
 
 // Freezes the file (the child could still hold it in a grandchild) and
 // returns its size; 0 when it cannot be frozen or is empty.
@@ -292,29 +330,35 @@ bool readAnswerCopied(int fd, uint64_t maxPixels, FIBITMAP *prepared, SDecoderRu
     return ok;
 }
 
-// Reads the answer from a private mapping of the frozen file that a bitmap
-// with pixels keeps: no block is laid out and cleared for the pixels, and
-// none copied. The mapping is read populated (a copy-on-write mapping
-// populated for writing would copy every page), then made writable, so
-// that a write into the bitmap changes its own copy of a page, never the
-// answer.
+// Reads the answer's description from a mapping of the frozen file and its
+// pixels from the file straight into a full-size block of the pool, which
+// the bitmap shows: FreeImage lays out and clears no block, and no page of
+// the answer is faulted in for them (a block kept from the last picture has
+// its pages touched already).
 bool readAnswerInPlace(int fd, uint64_t maxPixels, SDecoderRun &run)
 {
     const size_t size = sealedSize(fd);
     if (size == 0)
         return false;
-    void *map = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    void *map = mmap(nullptr, size, PROT_READ, MAP_SHARED, fd, 0);
     if (map == MAP_FAILED)
         return false;
-    const bool ok = mprotect(map, size, PROT_READ | PROT_WRITE) == 0
-                    && DEC_ReadAnswerInPlace(static_cast<uint8_t *>(map), size, maxPixels, run.m_Answer,
-                                             &run.m_pBitmap);
-    if (ok && run.m_pBitmap && FreeImage_HasPixels(run.m_pBitmap)) {
-        const std::lock_guard<std::mutex> lock(s_MappingsMutex);
-        s_Mappings[run.m_pBitmap] = SAnswerMapping{map, size};
+    SAnswerPixels pixels;
+    const DEC_PixelPlacer place = [&](uint64_t offset, uint64_t bytes) -> uint8_t * {
+        pixels.m_pBlock = PL_TakeBlock(static_cast<size_t>(bytes));
+        pixels.m_uBytes = static_cast<size_t>(bytes);
+        auto *block = static_cast<uint8_t *>(pixels.m_pBlock);
+        return block && readSection(fd, block, offset, bytes) ? block : nullptr;
+    };
+    const bool ok =
+        DEC_ReadAnswerPlaced(static_cast<const uint8_t *>(map), size, maxPixels, place, run.m_Answer, &run.m_pBitmap);
+    munmap(map, size);
+    if (ok && run.m_pBitmap && pixels.m_pBlock) {
+        const std::lock_guard<std::mutex> lock(s_PixelsMutex);
+        s_Pixels[run.m_pBitmap] = pixels;
         return true;
     }
-    munmap(map, size);
+    PL_GiveBackBlock(pixels.m_pBlock, pixels.m_uBytes);
     return ok;
 }
 
@@ -324,24 +368,23 @@ void CDecoderProcess::Unload(FIBITMAP *bitmap)
 {
     if (!bitmap)
         return;
-    SAnswerMapping mapping;
+    SAnswerPixels pixels;
     {
-        const std::lock_guard<std::mutex> lock(s_MappingsMutex);
-        const auto found = s_Mappings.find(bitmap);
-        if (found != s_Mappings.end()) {
-            mapping = found->second;
-            s_Mappings.erase(found);
+        const std::lock_guard<std::mutex> lock(s_PixelsMutex);
+        const auto found = s_Pixels.find(bitmap);
+        if (found != s_Pixels.end()) {
+            pixels = found->second;
+            s_Pixels.erase(found);
         }
     }
     FreeImage_Unload(bitmap);
-    if (mapping.m_pAddress)
-        munmap(mapping.m_pAddress, mapping.m_uBytes);
+    PL_GiveBackBlock(pixels.m_pBlock, pixels.m_uBytes);
 }
 
 int CDecoderProcess::AnswersInPlace()
 {
-    const std::lock_guard<std::mutex> lock(s_MappingsMutex);
-    return static_cast<int>(s_Mappings.size());
+    const std::lock_guard<std::mutex> lock(s_PixelsMutex);
+    return static_cast<int>(s_Pixels.size());
 }
 
 SDecoderRun CDecoderProcess::Run(const QString &decoder, const SDecodeRequest &request, int wallMilliseconds,

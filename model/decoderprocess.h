@@ -35,14 +35,14 @@ class CDecoderProcess
 {
 public:
     // Runs decoder for the request and waits at most wallMilliseconds. With
-    // pixelsInPlace a bitmap shows its pixels where the decoder wrote them
-    // (its answer stays mapped) instead of a copy; such a bitmap is given
-    // back with Unload.
+    // pixelsInPlace a bitmap shows its pixels in a full-size block of the
+    // pool, read from the answer straight into it, instead of a bitmap of
+    // FreeImage's own; such a bitmap is given back with Unload.
     static SDecoderRun Run(const QString &decoder, const SDecodeRequest &request, int wallMilliseconds,
                            bool pixelsInPlace = false);
-    // FreeImage_Unload, and for a bitmap that shows its answer's pixels the
-    // answer's mapping too. Null does nothing.
+    // FreeImage_Unload, and for a bitmap that shows its pixels in a block of
+    // the pool that block back to the pool too. Null does nothing.
     static void Unload(FIBITMAP *bitmap);
-    // The bitmaps that still show an answer's pixels.
+    // The bitmaps that still show their pixels in a block of the pool.
     static int AnswersInPlace();
 };

@@ -82,8 +82,14 @@ void IExposure::FreeRGB16Buffers()
 
 bool IExposure::CreateBuffer()
 {
+    return CreatePictureBuffers(true);
+}
+
+bool IExposure::CreatePictureBuffers(bool bZeroPicture)
+{
     FreeRGB16Buffers();
-    m_pusBuffer = CModelMemory::AllocateZeroedPixels<uint16_t>(m_iWidth, m_iHeight, 3);
+    m_pusBuffer = bZeroPicture ? CModelMemory::AllocateZeroedPixels<uint16_t>(m_iWidth, m_iHeight, 3)
+                               : CModelMemory::AllocatePixels<uint16_t>(m_iWidth, m_iHeight, 3);
     if (m_pusBuffer)
         m_pusPreviewBuffer = CModelMemory::AllocateZeroedPixels<uint16_t>(m_iPreviewWidth, m_iPreviewHeight, 3);
     const bool bRender = m_pusPreviewBuffer
@@ -214,6 +220,16 @@ bool allocateWeightMaps(uint16_t *&automatic, int16_t *&manual, int width, int h
 
 bool CExposure::CreateBuffer()
 {
+    return CreateBuffers(true);
+}
+
+bool CExposure::CreateBufferToFill()
+{
+    return CreateBuffers(false);
+}
+
+bool CExposure::CreateBuffers(bool bZeroPicture)
+{
     int16_t *keptManual = nullptr;
     int16_t *keptPreviewManual = nullptr;
     if (!allocateWeightMaps(m_pusWeightMap, m_psManualWeightMap, m_iWidth, m_iHeight, keptManual)
@@ -222,7 +238,7 @@ bool CExposure::CreateBuffer()
         SendOutOfMemMessage();
         return false;
     }
-    if (!IExposure::CreateBuffer())
+    if (!CreatePictureBuffers(bZeroPicture))
         return false;
     // The first clear in the picture's life also takes manual maps it kept.
     if (!m_bManualWeightsCleared) {

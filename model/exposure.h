@@ -110,6 +110,9 @@ public:
 
 protected:
     void FreeRGB16Buffers();
+    // As CreateBuffer; the full-size picture is zeroed only with
+    // bZeroPicture (a conversion that fills it right after needs no zeros).
+    bool CreatePictureBuffers(bool bZeroPicture);
     // The colour view of the whole buffer in the render buffer; w and h
     // become the drawn size. False (nothing drawn) without a picture or room.
     static bool RenderColourView(const uint16_t *buffer, unsigned int bufferWidth, unsigned int bufferHeight,
@@ -137,6 +140,9 @@ public:
     // maps it kept are zeroed only at the first clear in the life of the
     // object, as ClearBuffer does.
     bool CreateBuffer() override;
+    // As CreateBuffer, for a conversion that fills the full-size picture
+    // right after: that picture is not zeroed.
+    bool CreateBufferToFill();
     // Zeroes the automatic maps; the manual maps only at the first clear in
     // the life of the object.
     void ClearBuffer() override;
@@ -289,6 +295,8 @@ protected:
     int m_iFailedKernels = 0;
 
 private:
+    bool CreateBuffers(bool bZeroPicture);
+
     const uint64_t m_uIdentity;
 };
 

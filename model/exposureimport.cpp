@@ -224,8 +224,9 @@ bool CExposure::ConvertToExposure(FIBITMAP *&bitmap, float previewLuminance)
     m_iFailedKernels = 0;
     FreeConversionBuffers();
     // A bitmap of another size than the picture's would be written past the
-    // buffers.
-    if (!hasSize(bitmap, m_iWidth, m_iHeight) || !CreateBuffer()) {
+    // buffers. The conversion writes every pixel of the full-size picture
+    // (or the picture is dropped).
+    if (!hasSize(bitmap, m_iWidth, m_iHeight) || !CreateBufferToFill()) {
         if (bitmap)
             CPictureFile::Unload(bitmap);
         return false;

@@ -21,12 +21,6 @@
 // A value no allocation returns.
 FIBITMAP *const CImageLoader::CHECK_MARKER = reinterpret_cast<FIBITMAP *>(std::uintptr_t(1));
 
-namespace {
-
-constexpr int kJpegLoadFlags = JPEG_ACCURATE | JPEG_EXIFROTATE;
-
-} // namespace
-
 // ---- CLoadThread -----------------------------------------------------------------
 
 CLoadThread::CLoadThread(const QString &path, bool load) : m_strPath(path), m_bLoad(load) {}
@@ -41,21 +35,29 @@ void CLoadThread::run()
 
 void CLoadThread::Read()
 {
+    if (m_bLoad)
+        LoadPicture();
+    else
+        Check();
+}
+
+namespace {
+
+// A missing decoder is reported once by the loader; a cancel needs no report.
+bool reportsNotAPicture(CPictureFile::EResult result)
+{
+    return result != CPictureFile::RESULT_NO_DECODER && result != CPictureFile::RESULT_CANCELLED;
+}
+
+} // namespace
+
+void CLoadThread::Check()
+{
     const CPictureFile::SRead identified = CPictureFile::IdentifyFile(m_strPath);
-    if (identified.m_eFormat == FIF_UNKNOWN) {
-        // A missing decoder is reported once by the loader; a cancel needs
-        // no report.
-        if (identified.m_eResult != CPictureFile::RESULT_NO_DECODER
-            && identified.m_eResult != CPictureFile::RESULT_CANCELLED)
-            ReportNotAPicture();
-        return;
-    }
-    if (!m_bLoad) {
+    if (identified.m_eFormat != FIF_UNKNOWN)
         m_pBitmap = CImageLoader::CHECK_MARKER;
-        return;
-    }
-    m_eFormat = identified.m_eFormat;
-    LoadPicture(identified.m_eFormat);
+    else if (reportsNotAPicture(identified.m_eResult))
+        ReportNotAPicture();
 }
 
 void CLoadThread::ReportNotAPicture() const
@@ -78,24 +80,26 @@ FIBITMAP *CLoadThread::Accept(const CPictureFile::SRead &read) const
     return read.m_pBitmap;
 }
 
-void CLoadThread::LoadPicture(FREE_IMAGE_FORMAT format)
+void CLoadThread::LoadPicture()
 {
-    const QByteArray path = QFile::encodeName(m_strPath);
-    if (format == FIF_JPEG) {
-        const double start = MP_UI_GetActualTime();
-        m_pBitmap = Accept(CPictureFile::DecodeFileInPlace(m_strPath, FIF_JPEG, kJpegLoadFlags));
-        PL_Log("%6.2f ms Load: %s", MP_UI_CalcTimeDifference(start), path.constData());
-    } else if (format == FIF_RAW) {
+    const double start = MP_UI_GetActualTime();
+    const CPictureFile::SRead read = CPictureFile::OpenFileInPlace(m_strPath);
+    if (read.m_eFormat == FIF_UNKNOWN) {
+        // Not a picture, or the decoder did not survive it: reported alike.
+        if (reportsNotAPicture(read.m_eResult))
+            ReportNotAPicture();
+        return;
+    }
+    m_eFormat = read.m_eFormat;
+    m_pBitmap = Accept(read);
+    if (m_eFormat == FIF_JPEG || m_eFormat == FIF_RAW)
+        PL_Log("%6.2f ms Load: %s", MP_UI_CalcTimeDifference(start), QFile::encodeName(m_strPath).constData());
+    if (m_eFormat == FIF_RAW) {
         // The preview only steers the development; the full decode reports.
         FIBITMAP *preview = CPictureFile::Decode(m_strPath, FIF_RAW, RAW_PREVIEW);
         m_fPreviewLuminance = MeasurePreviewLuminance(preview);
         if (preview)
             FreeImage_Unload(preview);
-        const double start = MP_UI_GetActualTime();
-        m_pBitmap = Accept(CPictureFile::DecodeFileInPlace(m_strPath, FIF_RAW, RAW_DEFAULT));
-        PL_Log("%6.2f ms Load: %s", MP_UI_CalcTimeDifference(start), path.constData());
-    } else {
-        m_pBitmap = Accept(CPictureFile::DecodeFileInPlace(m_strPath, format, 0));
     }
 }
 

@@ -37,9 +37,12 @@ protected:
 
 private:
     void Read();
-    // Decodes the file in its format: JPEG accurate and turned by its Exif
-    // orientation, RAW developed by default after its preview was measured.
-    void LoadPicture(FREE_IMAGE_FORMAT format);
+    // The check mode: the format only.
+    void Check();
+    // Identifies and decodes the file in one decoder start (JPEG accurate and
+    // turned by its Exif orientation, RAW developed by default); a RAW
+    // file's preview is measured afterwards.
+    void LoadPicture();
     // The decoded bitmap; reports a file the decoder refused or could not
     // survive as not a picture, and warns of a damaged one that still
     // decoded.

@@ -26,6 +26,8 @@ public:
     {
         return static_cast<T *>(AllocateZeroed(PixelBytes(width, height, valuesPerPixel * sizeof(T))));
     }
+    // Zeros bytes of a block, in parts on several cores for a large one.
+    static void Clear(void *block, size_t bytes);
     // free, then null (for either kind of block).
     template <typename T> static void Release(T *&block)
     {

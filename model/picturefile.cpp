@@ -187,6 +187,17 @@ CPictureFile::SRead CPictureFile::DecodeFileInPlace(const QString &path, FREE_IM
     return decodeFile(path, format, flags, true);
 }
 
+CPictureFile::SRead CPictureFile::OpenFileInPlace(const QString &path)
+{
+    SRead read = runDecoder(DECODE_MODE_OPEN, path, FIF_UNKNOWN, 0, true);
+    if (read.m_eResult != RESULT_READ)
+        return read;
+    // A file of no readable format, or one whose decode read nothing.
+    if (read.m_eFormat == FIF_UNKNOWN || !read.m_pBitmap)
+        read.m_eResult = RESULT_UNREADABLE;
+    return read;
+}
+
 void CPictureFile::Unload(FIBITMAP *bitmap)
 {
     CDecoderProcess::Unload(bitmap);

@@ -65,10 +65,16 @@ public:
     // The same with how the read ended.
     static SRead IdentifyFile(const QString &path);
     static SRead DecodeFile(const QString &path, FREE_IMAGE_FORMAT format, int flags);
-    // The same, but the bitmap shows its pixels where the decoder wrote
-    // them, without a copy: it must be given back with Unload, never with
-    // FreeImage_Unload alone (which would keep the decoder's answer mapped).
+    // The same, but the bitmap shows its pixels in a full-size block of the
+    // pool, read from the decoder's answer straight into it: it must be
+    // given back with Unload, never with FreeImage_Unload alone (which would
+    // lose the block).
     static SRead DecodeFileInPlace(const QString &path, FREE_IMAGE_FORMAT format, int flags);
+    // The loader's open: the format as IdentifyFile finds it and, in the same
+    // decoder start, the picture as DecodeFileInPlace reads it with the
+    // loader's flags for that format (DEC_LoaderFlags). m_eFormat is
+    // FIF_UNKNOWN where IdentifyFile's would be.
+    static SRead OpenFileInPlace(const QString &path);
     // Gives back a decoded bitmap of either kind; null does nothing.
     static void Unload(FIBITMAP *bitmap);
     // Bitmaps of DecodeFileInPlace not yet given back.

@@ -4,6 +4,7 @@
 #include "model/resultwriter.h"
 
 #include "model/exposureseries.h"
+#include "model/modelmemory.h"
 #include "model/picturefile.h"
 #include "model/progressreport.h"
 #include "model/resultmetadata.h"
@@ -398,9 +399,10 @@ void fillBitmap(FIBITMAP *bitmap, const SResultFormat &format, const SPicture &p
     }
 }
 
-// The bitmap the file is written from. The 8- and 16-bit pictures wrap
-// pixels of their own, which the fill writes completely on the task pool
-// (FreeImage would first clear them in one thread).
+// The bitmap the file is written from. Every picture wraps pixels of its
+// own: the 8- and 16-bit fills write them completely on the task pool
+// (FreeImage would first clear them in one thread), the float ones start
+// from zeros cleared on several cores.
 // Its pixels are a full-size block kept from one save to the next, whose
 // pages are then touched already.
 struct SKeptPixels
@@ -418,6 +420,20 @@ struct SKeptPixels
         m_uBytes = bytes;
         return m_pBlock != nullptr;
     }
+    // Zeros, for a fill that may leave pixels unwritten: a kept block
+    // cleared on several cores, else the system's zeroed pages.
+    bool TakeCleared(size_t bytes)
+    {
+        m_pBlock = PL_TakeKeptBlock(bytes);
+        if (m_pBlock) {
+            CModelMemory::Clear(m_pBlock, bytes);
+        } else {
+            m_pBlock = std::calloc(1, bytes);
+            PL_AdviseHugePages(m_pBlock, bytes);
+        }
+        m_uBytes = bytes;
+        return m_pBlock != nullptr;
+    }
     void *m_pBlock = nullptr;
     size_t m_uBytes = 0;
 };
@@ -428,12 +444,13 @@ struct SResultBitmap
     Bitmap m_Bitmap;
 };
 
-Bitmap wrappedBitmap(SKeptPixels &pixels, FREE_IMAGE_TYPE type, int bpp, const SPicture &p)
+Bitmap wrappedBitmap(SKeptPixels &pixels, FREE_IMAGE_TYPE type, int bpp, const SPicture &p, bool cleared = false)
 {
     const size_t pitch = ((static_cast<size_t>(p.m_iWidth) * static_cast<size_t>(bpp) + 31) / 32) * 4;
     if (pitch > UINT32_MAX / 2)
         return nullptr;
-    if (!pixels.Take(pitch * static_cast<size_t>(p.m_iHeight)))
+    const size_t bytes = pitch * static_cast<size_t>(p.m_iHeight);
+    if (!(cleared ? pixels.TakeCleared(bytes) : pixels.Take(bytes)))
         return nullptr;
     Bitmap bitmap(FreeImage_ConvertFromRawBitsEx(FALSE, static_cast<BYTE *>(pixels.m_pBlock), type, p.m_iWidth,
                                                  p.m_iHeight, static_cast<int>(pitch), static_cast<unsigned>(bpp), 0,
@@ -459,7 +476,9 @@ SResultBitmap allocate(const SResultFormat &format, const SPicture &p)
         result.m_Bitmap = wrappedBitmap(result.m_Pixels, FIT_RGB16, 48, p);
         break;
     case RESULT_DEPTH_FLOAT:
-        result.m_Bitmap.reset(FreeImage_AllocateT(FIT_RGBF, p.m_iWidth, p.m_iHeight));
+        // The fused result leaves its pixels as FreeImage's zeros when its
+        // scratch is refused.
+        result.m_Bitmap = wrappedBitmap(result.m_Pixels, FIT_RGBF, 96, p, true);
         break;
     }
     return result;

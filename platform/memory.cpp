@@ -14,9 +14,12 @@ namespace {
 // Below this a block holds too few huge pages to be worth a system call.
 constexpr size_t kMinAdvisedBytes = size_t(8) << 20;
 
-// Blocks kept for the next picture, and how many at most.
-constexpr size_t kMaxKeptBlocks = 2;
-// A block is kept only while the system has this many times its size free.
+// Blocks kept for the next picture, and how many at most: one picture's
+// road gives back its picture, weight maps, merged result, output picture
+// and the writer's bitmap.
+constexpr size_t kMaxKeptBlocks = 8;
+// A block is kept only while the system has this many times the kept
+// blocks' size (its own included) free.
 constexpr unsigned long long kKeepHeadroom = 4;
 // Full-size blocks start on a huge page, so every page of them can be one.
 constexpr size_t kHugePage = size_t(2) << 20;
@@ -65,22 +68,37 @@ bool memoryIsShort(size_t bytes)
     return availableBytes() < kKeepHeadroom * bytes;
 }
 
+// The kept block of that size, taken out of the list; null for none.
+void *takeKept(size_t bytes)
+{
+    std::lock_guard<std::mutex> lock(s_KeptMutex);
+    for (auto it = s_KeptBlocks.begin(); it != s_KeptBlocks.end(); ++it) {
+        if (it->m_uBytes != bytes)
+            continue;
+        void *block = it->m_pBlock;
+        s_KeptBlocks.erase(it);
+        return block;
+    }
+    return nullptr;
+}
+
+size_t keptBytes()
+{
+    std::lock_guard<std::mutex> lock(s_KeptMutex);
+    size_t total = 0;
+    for (const SKeptBlock &kept : s_KeptBlocks)
+        total += kept.m_uBytes;
+    return total;
+}
+
 } // namespace
 
 void *PL_TakeBlock(size_t bytes)
 {
     if (bytes == 0)
         return nullptr;
-    {
-        std::lock_guard<std::mutex> lock(s_KeptMutex);
-        for (auto it = s_KeptBlocks.begin(); it != s_KeptBlocks.end(); ++it) {
-            if (it->m_uBytes != bytes)
-                continue;
-            void *block = it->m_pBlock;
-            s_KeptBlocks.erase(it);
-            return block;
-        }
-    }
+    if (void *kept = takeKept(bytes))
+        return kept;
     void *block = freshBlock(bytes);
     if (!block) {
         // The kept blocks make room for a picture that needs it.
@@ -90,11 +108,16 @@ void *PL_TakeBlock(size_t bytes)
     return block;
 }
 
+void *PL_TakeKeptBlock(size_t bytes)
+{
+    return bytes == 0 ? nullptr : takeKept(bytes);
+}
+
 void PL_GiveBackBlock(void *block, size_t bytes)
 {
     if (!block)
         return;
-    if (!memoryIsShort(bytes)) {
+    if (!memoryIsShort(keptBytes() + bytes)) {
         std::lock_guard<std::mutex> lock(s_KeptMutex);
         if (s_KeptBlocks.size() < kMaxKeptBlocks) {
             s_KeptBlocks.push_back({block, bytes});

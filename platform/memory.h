@@ -17,8 +17,12 @@ void PL_AdviseHugePages(void *block, size_t bytes);
 // A block of at least bytes, its pages advised for huge pages; a kept block
 // of that size when there is one. Not cleared. Null when there is no memory.
 void *PL_TakeBlock(size_t bytes);
-// Hands back a block of PL_TakeBlock with the size it was asked for; kept or
-// freed. Null does nothing.
+// A kept block of exactly that size, or null (then nothing is allocated):
+// for a caller that gets fresh blocks zeroed elsewhere.
+void *PL_TakeKeptBlock(size_t bytes);
+// Hands back a block of PL_TakeBlock (or any block of malloc's family of at
+// least bytes) with the size it was asked for; kept or freed. Null does
+// nothing.
 void PL_GiveBackBlock(void *block, size_t bytes);
 // Frees every kept block.
 void PL_ReleaseKeptBlocks();

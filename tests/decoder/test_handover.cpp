@@ -138,6 +138,33 @@ TEST(Handover, BitmapWithAllItKeepsArrivesUnchanged)
         EXPECT_EQ(testsupport::compareBitmaps(bitmap, shown), "");
         EXPECT_EQ(FreeImage_GetBits(shown), kept.data() + 4096);
         EXPECT_EQ(receivedInPlace.m_vecMessages, sent.m_vecMessages);
+        // Placed: the pixels in a block of the caller's, read from the
+        // record's pixel section.
+        std::vector<uint8_t> block;
+        const DEC_PixelPlacer place = [&](uint64_t offset, uint64_t length) {
+            EXPECT_EQ(offset, 4096u);
+            EXPECT_EQ(length, uint64_t(FreeImage_GetPitch(bitmap)) * FreeImage_GetHeight(bitmap));
+            block.assign(bytes.begin() + std::ptrdiff_t(offset), bytes.begin() + std::ptrdiff_t(offset + length));
+            return block.data();
+        };
+        SDecodeAnswer receivedPlaced;
+        FIBITMAP *placed = nullptr;
+        ASSERT_TRUE(DEC_ReadAnswerPlaced(bytes.data(), bytes.size(), kMaxPixels, place, receivedPlaced, &placed));
+        const Bitmap ownedPlaced(placed);
+        EXPECT_EQ(testsupport::compareBitmaps(bitmap, placed), "");
+        EXPECT_EQ(FreeImage_GetBits(placed), block.data());
+        EXPECT_EQ(receivedPlaced.m_vecMessages, sent.m_vecMessages);
+        // No block is asked for more pixel bytes than a picture within the
+        // maximum can hold.
+        bool asked = false;
+        const DEC_PixelPlacer refused = [&](uint64_t, uint64_t) {
+            asked = true;
+            return block.data();
+        };
+        FIBITMAP *none = nullptr;
+        EXPECT_FALSE(DEC_ReadAnswerPlaced(bytes.data(), bytes.size(), 0, refused, receivedPlaced, &none));
+        EXPECT_FALSE(asked);
+        EXPECT_EQ(none, nullptr);
         EXPECT_EQ(received.m_eOutcome, DECODE_LOADED);
         EXPECT_EQ(received.m_iFormat, FIF_PNG);
         EXPECT_EQ(received.m_uDeclaredWidth, 37u);
@@ -334,14 +361,26 @@ TEST(Handover, DamagedRecordsAreRefusedWithoutHarm)
     const std::vector<uint8_t> bytes = record(answer, rich.get());
     SDecodeAnswer received;
     FIBITMAP *bitmap = nullptr;
-    // Copied, or shown in place; the cases take the two in turn.
-    const auto read = [&](std::vector<uint8_t> &record, size_t length, bool inPlace) {
-        return inPlace ? DEC_ReadAnswerInPlace(record.data(), length, kMaxPixels, received, &bitmap)
-                       : DEC_ReadAnswer(record.data(), length, kMaxPixels, received, &bitmap);
+    // Copied, shown in place, or placed in a block of the caller's; the
+    // cases take the three in turn.
+    std::vector<uint8_t> block;
+    const auto read = [&](std::vector<uint8_t> &record, size_t length, size_t way) {
+        const DEC_PixelPlacer place = [&](uint64_t offset, uint64_t bytes) {
+            block.assign(record.begin() + std::ptrdiff_t(offset), record.begin() + std::ptrdiff_t(offset + bytes));
+            return block.data();
+        };
+        switch (way % 3) {
+        case 0:
+            return DEC_ReadAnswer(record.data(), length, kMaxPixels, received, &bitmap);
+        case 1:
+            return DEC_ReadAnswerInPlace(record.data(), length, kMaxPixels, received, &bitmap);
+        default:
+            return DEC_ReadAnswerPlaced(record.data(), length, kMaxPixels, place, received, &bitmap);
+        }
     };
     std::vector<uint8_t> cut = bytes;
     for (size_t length = 0; length < bytes.size(); length += (length < 4096 ? 1 : 97)) {
-        EXPECT_FALSE(read(cut, length, length % 2 == 1)) << length;
+        EXPECT_FALSE(read(cut, length, length)) << length;
         EXPECT_EQ(bitmap, nullptr);
     }
     // Flipped bytes in the header and the description: whatever is read is
@@ -350,7 +389,7 @@ TEST(Handover, DamagedRecordsAreRefusedWithoutHarm)
         for (uint8_t value : {uint8_t(0x00), uint8_t(0xFF), uint8_t(0x80)}) {
             std::vector<uint8_t> damaged = bytes;
             damaged[i] = value;
-            if (read(damaged, damaged.size(), (i + value) % 2 == 1) && bitmap)
+            if (read(damaged, damaged.size(), i + value) && bitmap)
                 FreeImage_Unload(bitmap);
         }
     }
@@ -432,6 +471,18 @@ TEST(DecoderProtocol, RequestRoundTripsAndMalformedCommandLinesAreRejected)
     EXPECT_EQ(parsed.m_uMaxPixels, request.m_uMaxPixels);
     EXPECT_EQ(parsed.m_uMemoryBytes, request.m_uMemoryBytes);
     EXPECT_EQ(parsed.m_uCpuSeconds, 480u);
+    // The open mode, and the flags it opens each format with.
+    request.m_eMode = DECODE_MODE_OPEN;
+    args = request.ToArguments();
+    args.insert(args.begin(), "varnelo-decoder");
+    argv.clear();
+    for (const std::string &a : args)
+        argv.push_back(a.c_str());
+    ASSERT_TRUE(parsed.FromArguments(int(argv.size()), argv.data()));
+    EXPECT_EQ(parsed.m_eMode, DECODE_MODE_OPEN);
+    EXPECT_EQ(DEC_LoaderFlags(FIF_JPEG), JPEG_ACCURATE | JPEG_EXIFROTATE);
+    EXPECT_EQ(DEC_LoaderFlags(FIF_TIFF), 0);
+    EXPECT_EQ(DEC_LoaderFlags(FIF_RAW), 0);
 
     const struct
     {

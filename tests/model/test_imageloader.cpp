@@ -225,9 +225,9 @@ TEST_F(ImageLoader, LoadNextRunsOneFileAtATime)
     unloadAll(loader);
 }
 
-// The loaded pictures show their pixels where the decoder wrote them: they
-// outlive the loader, can be written (a copy of the page, never the
-// answer), and give the answer back when they are unloaded.
+// The loaded pictures show their pixels in blocks of the pool read from the
+// decoder's answer: they outlive the loader, can be written, keep no
+// mapping of the answer, and give their block back when they are unloaded.
 TEST_F(ImageLoader, LoadedPicturesOutliveTheLoaderAndGiveTheirAnswerBack)
 {
     Bitmap deep(FreeImage_AllocateT(FIT_RGB16, 37, 23));
@@ -248,7 +248,7 @@ TEST_F(ImageLoader, LoadedPicturesOutliveTheLoaderAndGiveTheirAnswerBack)
     }
     ASSERT_EQ(bitmaps.size(), 2);
     EXPECT_EQ(CPictureFile::BitmapsInPlace(), 2);
-    EXPECT_EQ(modeltest::decoderAnswerMappings(), mappings + 2);
+    EXPECT_EQ(modeltest::decoderAnswerMappings(), mappings);
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(paths[i].toStdString());
         const QByteArray name = QFile::encodeName(paths[i]);
@@ -260,7 +260,7 @@ TEST_F(ImageLoader, LoadedPicturesOutliveTheLoaderAndGiveTheirAnswerBack)
         ASSERT_TRUE(FreeImage_Invert(bitmaps[i]));
         EXPECT_EQ(testsupport::compareBitmaps(direct.get(), bitmaps[i]), "");
         CPictureFile::Unload(bitmaps[i]);
-        EXPECT_EQ(modeltest::decoderAnswerMappings(), mappings + 1 - i);
+        EXPECT_EQ(CPictureFile::BitmapsInPlace(), 1 - i);
     }
     EXPECT_EQ(CPictureFile::BitmapsInPlace(), 0);
 }

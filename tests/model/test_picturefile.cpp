@@ -581,6 +581,52 @@ TEST_F(PictureFile, OddPathsEndCleanly)
     EXPECT_EQ(levelTexts(2), std::vector<std::string>{"Datei ist kein Bild: vanishing.jpg"});
 }
 
+// The loader's load reads a file's format and its picture in one decoder
+// start (a RAW file's preview takes a second); the check pass takes one.
+TEST_F(PictureFile, LoaderStartsTheDecoderOncePerFile)
+{
+    Bitmap deep(FreeImage_AllocateT(FIT_RGB16, 37, 23));
+    for (unsigned y = 0; y < 23; ++y) {
+        auto *line = reinterpret_cast<FIRGB16 *>(FreeImage_GetScanLine(deep.get(), y));
+        for (unsigned x = 0; x < 37; ++x)
+            line[x] = FIRGB16{WORD(x * 1771 + y), WORD(y * 2857 + 3), WORD((x ^ y) * 997)};
+    }
+    const QString starts = m_Dir.filePath(QStringLiteral("starts.txt"));
+    const QByteArray counting = "echo x >> '" + QFile::encodeName(starts) + "'; exec '"
+                                + QFile::encodeName(CPictureFile::DecoderPath()) + "' \"$@\"";
+    const auto startsOf = [&] {
+        const int count = int(fileBytes(starts).count('\n'));
+        QFile::remove(starts);
+        return count;
+    };
+    const struct
+    {
+        QString path;
+        bool load;
+        bool picture;
+        int starts;
+    } files[] = {
+        {saveBitmap(m_Dir, "Bild.jpg", makePatternBitmap(37, 23).get(), FIF_JPEG), true, true, 1},
+        {saveBitmap(m_Dir, "Tief.tif", deep.get(), FIF_TIFF), true, true, 1},
+        {write("text.jpg", Bytes("no picture at all")), true, false, 1},
+        {fixture("synthetic.dng"), true, true, 2},
+        {fixture("exif.jpg"), false, true, 1},
+    };
+    CPictureFile::SetDecoderPath(fakeDecoder(counting.constData()));
+    for (const auto &f : files) {
+        SCOPED_TRACE(f.path.toStdString());
+        startsOf();
+        CImageLoader loader;
+        loader.Enqueue(f.path, f.load);
+        loader.Load();
+        FIBITMAP *result = loader.m_vecBitmaps.value(0);
+        EXPECT_EQ(result != nullptr, f.picture);
+        EXPECT_EQ(startsOf(), f.starts);
+        if (f.load && result)
+            CPictureFile::Unload(result);
+    }
+}
+
 TEST_F(PictureFile, MissingCrashingHangingOrKilledDecoderEndsCleanly)
 {
     const QString picture = saveBitmap(m_Dir, "Bild.jpg", makePatternBitmap(12, 9).get(), FIF_JPEG);

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <cstring>
 
 TEST(PlatformBlocks, AGivenBackBlockServesTheNextRequestOfItsSize)
@@ -31,5 +33,29 @@ TEST(PlatformBlocks, AGivenBackBlockServesTheNextRequestOfItsSize)
     PL_GiveBackBlock(small, 16);
     PL_GiveBackBlock(nullptr, 16);
     EXPECT_EQ(PL_TakeBlock(0), nullptr);
+    PL_ReleaseKeptBlocks();
+}
+
+// One picture's road gives back its picture, weight maps, merged result,
+// output picture and the writer's bitmap: all of them serve the next
+// picture. A request for a kept block only never allocates one.
+TEST(PlatformBlocks, ThePoolKeepsAllFullSizeBlocksOfOnePicture)
+{
+    PL_ReleaseKeptBlocks();
+    constexpr size_t kBytes = size_t(9) << 20;
+    EXPECT_EQ(PL_TakeKeptBlock(kBytes), nullptr);
+    void *blocks[5] = {};
+    for (void *&block : blocks) {
+        block = PL_TakeBlock(kBytes);
+        ASSERT_NE(block, nullptr);
+    }
+    for (void *block : blocks)
+        PL_GiveBackBlock(block, kBytes);
+    void *kept[5] = {};
+    for (void *&block : kept)
+        block = PL_TakeKeptBlock(kBytes);
+    EXPECT_TRUE(std::is_permutation(std::begin(kept), std::end(kept), std::begin(blocks)));
+    for (void *block : kept)
+        PL_GiveBackBlock(block, kBytes);
     PL_ReleaseKeptBlocks();
 }
