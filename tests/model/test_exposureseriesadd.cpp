@@ -2,6 +2,7 @@
 // merged result, and synthetic exposures.
 
 #include "model/exposureseries.h"
+#include "platform/memory.h"
 
 #include "tests/model/test_model_support.h"
 #include "tests/model/test_series_support.h"
@@ -164,6 +165,8 @@ TEST_F(SeriesAdd, StripsAreRefusedUnscaledAndFreed)
         EXPECT_EQ(m_Series.GetCount(), 0);
         EXPECT_TRUE(Reported("1/2 strip.png: Die geladene Bilddatei hat eine zu geringe Auflösung."));
         EXPECT_EQ(m_Hooks.m_iChangeCounter, 0);
+        // Full-size blocks the pool keeps for the next picture are no leak.
+        PL_ReleaseKeptBlocks();
         if (testsupport::CAllocationWatch::Available()) {
             // Beside the memory reserve, no more than a few copies of the strip.
             EXPECT_LT(watch.Peak(), CExposureSeries::DUMMY_BUFFER_BYTES + (uint64_t(8) << 20));
@@ -189,6 +192,7 @@ TEST_F(SeriesAdd, NarrowPicturesAreRefusedBeforeTheyAreEnlarged)
         m_Series.AddSeries(entries);
         EXPECT_EQ(m_Series.GetCount(), 0);
         EXPECT_TRUE(Reported("1/2 narrow.tif: Die geladene Bilddatei hat eine zu geringe Auflösung."));
+        PL_ReleaseKeptBlocks();
         if (testsupport::CAllocationWatch::Available()) {
             const uint64_t ownPixels = uint64_t(size.width()) * size.height() * 3;
             EXPECT_LT(watch.Peak(), CExposureSeries::DUMMY_BUFFER_BYTES + 2 * ownPixels + (uint64_t(1) << 20));
