@@ -3075,20 +3075,36 @@ __kernel void MP_calcPixelSharpen(MP_KERNEL_ARGS)
 // centre's luminance stretched within its 3 x 3 block by the scale (row 1)
 // and intensity (row 0). No blend mode; the masks of row 2 where the record
 // needs them.
+// The integer steps the chain runs between tone-mapping rounds: no blend
+// mode, the masks of row 2 where the record needs them. A pixel at opacity 0
+// or less keeps its source values and is not computed; the raw results r,
+// 0..65535, are mixed with the source below opacity 1 and written truncated.
+#define MP_STEP_BEGIN                                                                                    \
+    const MP_Pixel px = MP_pixelOf(sizex, params);                                                       \
+    __global const ushort *s = source + 3 * px.index;                                                    \
+    __global ushort *d = dest + 3 * px.index;                                                            \
+    float o = 1.0f;                                                                                      \
+    if (params->geometry_needed != 0)                                                                    \
+        o = MP_calcGeometryMethodOpacity(px.x, px.Y, params->width, params->height, 2, params);          \
+    if (!(o > 0.0f)) {                                                                                   \
+        d[0] = s[0];                                                                                     \
+        d[1] = s[1];                                                                                     \
+        d[2] = s[2];                                                                                     \
+        return;                                                                                          \
+    }
+
+#define MP_STEP_END                                                                                      \
+    if (o < 1.0f) {                                                                                      \
+        const float c0[3] = {(float)s[0], (float)s[1], (float)s[2]};                                     \
+        MP_calcGeometryMethodBlend(c0, r, o, r);                                                         \
+    }                                                                                                    \
+    d[0] = MP_writeRawChannel(r[0]);                                                                     \
+    d[1] = MP_writeRawChannel(r[1]);                                                                     \
+    d[2] = MP_writeRawChannel(r[2]);
+
 __kernel void MP_calcPixelSubSharpen(MP_KERNEL_ARGS)
 {
-    const MP_Pixel px = MP_pixelOf(sizex, params);
-    __global const ushort *s = source + 3 * px.index;
-    __global ushort *d = dest + 3 * px.index;
-    float o = 1.0f;
-    if (params->geometry_needed != 0)
-        o = MP_calcGeometryMethodOpacity(px.x, px.Y, params->width, params->height, 2, params);
-    if (!(o > 0.0f)) {
-        d[0] = s[0];
-        d[1] = s[1];
-        d[2] = s[2];
-        return;
-    }
+    MP_STEP_BEGIN
     const MP_Span3 rows = MP_span3(px.Y, params->height, MP_EDGE_REPLICATED);
     const MP_Span3 cols = MP_span3(px.x, params->width, MP_columnEdge(params, MP_EDGE_REPLICATED));
     const int l0 = MP_luminance14(s, params);
@@ -3115,13 +3131,46 @@ __kernel void MP_calcPixelSubSharpen(MP_KERNEL_ARGS)
         const float v = (float)s[k] * f;
         r[k] = 65535.0f < v ? 65535.0f : v;
     }
-    if (o < 1.0f) {
-        const float c0[3] = {(float)s[0], (float)s[1], (float)s[2]};
-        MP_calcGeometryMethodBlend(c0, r, o, r);
+    MP_STEP_END
+}
+
+// The chain's integer box step: a weighted mean of the pixel and its 3 x 3
+// block's mean, by intensity (row 0) and scale (row 1). Normally three rows
+// (edges replicated) and the columns inside the picture, in panorama mode
+// three wrapped columns and the rows inside.
+__kernel void MP_calcPixelSubDeNoiseAverage(MP_KERNEL_ARGS)
+{
+    MP_STEP_BEGIN
+    const bool panorama = params->panoramamode != 0;
+    const MP_Span3 rows = MP_span3(px.Y, params->height, panorama ? MP_EDGE_LEFT_OUT : MP_EDGE_REPLICATED);
+    const MP_Span3 cols = MP_span3(px.x, params->width, MP_columnEdge(params, MP_EDGE_LEFT_OUT));
+    long sum[3] = {0, 0, 0};
+    for (int r = 0; r < rows.count; ++r) {
+        for (int k = 0; k < cols.count; ++k) {
+            __global const ushort *q = source + 3 * MP_bufferIndex(sizex, sizey, params, cols.i[k], rows.i[r]);
+            sum[0] += q[0];
+            sum[1] += q[1];
+            sum[2] += q[2];
+        }
     }
-    d[0] = MP_writeRawChannel(r[0]);
-    d[1] = MP_writeRawChannel(r[1]);
-    d[2] = MP_writeRawChannel(r[2]);
+    const long n = (long)rows.count * cols.count;
+    const long wr = MP_luminanceWeight16383(params->lumr);
+    const long wg = MP_luminanceWeight16383(params->lumg);
+    const long wb = MP_luminanceWeight16383(params->lumb);
+    const float scale = MP_getSliderValue(params, 1);
+    const long iscale = (long)(scale * 16384.0f);
+    const long l0 = MP_luminance16383(s, params);
+    const long lm = ((wg * sum[1] + wr * sum[0] + wb * sum[2]) / n) >> 14;
+    const long l1 = (iscale * lm + (16384 - iscale) * l0) >> 14;
+    const long dl = l0 - l1 / n;
+    const float e = (float)(dl < 0 ? -dl : dl) / (float)n / 65535.0f;
+    const float intensity = MP_getSliderValue(params, 0);
+    const float p = 1.0f - intensity + ((1.0f - scale) * (1.0f - e) + e) * intensity;
+    const float w = scale * (1.0f - e) * intensity / (float)n;
+    float r[3];
+    for (int i = 0; i < 3; ++i)
+        r[i] = (float)sum[i] * w + (float)s[i] * p;
+    MP_STEP_END
 }
 
 // ---------------------------------------------------------------------------
