@@ -2808,6 +2808,16 @@ inline float MP_centreOnPicture(float fraction, int size)
     return fmin(v, (float)(size - 1));
 }
 
+// The streak mean m with the glow share under the curve at the luminance.
+inline void MP_streakEffect(STRUCTTYPE const Params *params, const float *c, const float *m, float glow, float *e)
+{
+    const float s = MP_splineEntry(MP_wrapTableIndex(MP_lumOf(params, c[0], c[1], c[2]) * 65535.0f), params);
+    for (int i = 0; i < 3; ++i) {
+        const float gl = fmin(1.0f, (c[i] * c[i] + m[i] * m[i]) * 0.707f);
+        e[i] = c[i] * (1.0f - s) + (m[i] * (1.0f - glow) + gl * glow) * s;
+    }
+}
+
 __kernel void MP_calcPixelWarp(MP_KERNEL_ARGS)
 {
     MP_POINT_BEGIN(4, 5)
@@ -2836,15 +2846,140 @@ __kernel void MP_calcPixelWarp(MP_KERNEL_ARGS)
         sx = sx + (cx - sx) * f;
         sy = sy + (cy - sy) * f;
     }
-    // The streak mean with the glow share under the curve at the luminance.
-    const float strength = MP_splineEntry(MP_wrapTableIndex(MP_lumOf(params, c[0], c[1], c[2]) * 65535.0f), params);
+    const float mean[3] = {(float)sum[0] * MP_INV65535 / (float)n, (float)sum[1] * MP_INV65535 / (float)n,
+                           (float)sum[2] * MP_INV65535 / (float)n};
+    float e[3];
+    MP_streakEffect(params, c, mean, glow, e);
+    MP_POINT_END(MP_writeChannelRaw)
+}
+
+// ---------------------------------------------------------------------------
+// Samples along a straight line through every pixel: "gerichtete
+// Weichzeichnung" and the directional sharpen
+// ---------------------------------------------------------------------------
+
+// The channel sums of count samples, the first at (x + startX, y + startY),
+// each next one (incX, incY) further (positions added up in float). A
+// sample's column and row are its position truncated, limited to the
+// picture; in panorama mode the columns wrap around the width instead.
+inline void MP_sumLineSamples(const uint sizex, const uint sizey, __global const ushort *source,
+                              STRUCTTYPE const Params *params, int x, int y, float startX, float startY,
+                              float incX, float incY, int count, long *sums)
+{
+    const int width = params->width;
+    float fx = (float)x + startX;
+    float fy = (float)y + startY;
+    for (int k = 0; k < count; ++k, fx += incX, fy += incY) {
+        int column = MP_truncIndex(fx);
+        if (params->panoramamode != 0) {
+            column %= width;
+            column = column < 0 ? column + width : column;
+        } else {
+            column = clamp(column, 0, width - 1);
+        }
+        const int row = clamp(MP_truncIndex(fy), 0, params->height - 1);
+        __global const ushort *q = source + 3 * MP_bufferIndex(sizex, sizey, params, column, row);
+        sums[0] += q[0];
+        sums[1] += q[1];
+        sums[2] += q[2];
+    }
+}
+
+// The preview scale limited to 0..1 (NaN gives 0).
+inline float MP_limitedPreviewScale(STRUCTTYPE const Params *params)
+{
+    const float s = params->previewscalingfactor;
+    if (!(s > 0.0f))
+        return 0.0f;
+    return s < 1.0f ? s : 1.0f;
+}
+
+// powf rounded once from double where the device has it, as the C library's.
+inline float MP_powf(float x, float y)
+{
+#ifdef cl_khr_fp64
+    return (float)pow((double)x, (double)y);
+#else
+    return pow(x, y);
+#endif
+}
+
+// A quarter of the line of row 1, centred on the pixel; very long lines are
+// thinned to every stride-th sample. The streak mean with the glow share
+// (row 0) under the curve. Always the full worker: the whole picture.
+__kernel void MP_calcPixelDirBlur(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(3, 4)
+    const float w = (float)params->width;
+    const float h = (float)params->height;
+    const float dx = w * params->p[1][2] - w * params->p[1][0];
+    const float dy = h * params->p[1][3] - h * params->p[1][1];
+    const float glow = MP_getSliderValue(params, 0);
+    const float startX = -0.125f * dx;
+    const float startY = -0.125f * dy;
+    const float vx = 0.125f * dx - startX;
+    const float vy = 0.125f * dy - startY;
+    const int length = max(0, MP_truncIndex(sqrt(vx * vx + vy * vy)));
+    const int stride = max(1, (int)MP_powf((float)max(length - 1000, 0), 0.125f));
+    const int span = max(1, min((int)(500.0f * MP_limitedPreviewScale(params)), length));
+    const float share = (float)stride / (float)span;
+    long sum[3] = {0, 0, 0};
+    MP_sumLineSamples(sizex, sizey, source, params, px.x, px.Y, startX, startY, vx * share, vy * share,
+                      (span + stride - 1) / stride, sum);
+    const float norm = share * MP_INV65535;
+    const float mean[3] = {(float)sum[0] * norm, (float)sum[1] * norm, (float)sum[2] * norm};
+    float e[3];
+    MP_streakEffect(params, c, mean, glow, e);
+    MP_finishFull(&look, m, c, e, d);
+}
+
+// A line end point of the directional sharpen as a fraction: NaN reads 0,
+// far values are bounded.
+inline float MP_dirLinePoint(float v)
+{
+    if (!(v == v))
+        return 0.0f;
+    return clamp(v, -1000.0f, 1000.0f);
+}
+
+// The pixel pushed away from the mean of the segment through it (a quarter
+// of the line of row 1, at most 500 x preview scale positions, every step-th
+// sampled) by the difference compressed to the power 0.65, then mixed by
+// strength (row 0) and the curve. Always the full worker: the whole picture.
+__kernel void MP_calcPixelDirSharpen(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(3, 4)
+    const float w = (float)params->width;
+    const float h = (float)params->height;
+    const float dx = MP_dirLinePoint(params->p[1][2]) * w - MP_dirLinePoint(params->p[1][0]) * w;
+    const float dy = MP_dirLinePoint(params->p[1][3]) * h - MP_dirLinePoint(params->p[1][1]) * h;
+    const float spanX = dx / 4.0f;
+    const float spanY = dy / 4.0f;
+    const int length = (int)sqrt(spanX * spanX + spanY * spanY);
+    const int step = max(1, (int)MP_powf((float)max(length - 1000, 0), 0.125f));
+    const float limit = params->previewscalingfactor * 500.0f;
+    int count = 0;
+    if (limit > 0.0f)
+        count = limit >= 500.0f ? 500 : (int)limit;
+    count = max(1, min(count, length));
+    const float add = (float)step / (float)count;
+    long sum[3] = {0, 0, 0};
+    MP_sumLineSamples(sizex, sizey, source, params, px.x, px.Y, -dx / 8.0f, -dy / 8.0f, spanX * add,
+                      spanY * add, (count + step - 1) / step, sum);
+    const float scale = add / 65535.0f;
+    const float strength = MP_getSliderValue(params, 0);
+    const float u = MP_splineEntry(MP_tableIndex(MP_lumOf(params, c[0], c[1], c[2])), params);
     float e[3];
     for (int i = 0; i < 3; ++i) {
-        const float mean = (float)sum[i] * MP_INV65535 / (float)n;
-        const float gl = fmin(1.0f, (c[i] * c[i] + mean * mean) * 0.707f);
-        e[i] = c[i] * (1.0f - strength) + (mean * (1.0f - glow) + gl * glow) * strength;
+        const float mean = (float)sum[i] * scale;
+        // The mean can exceed 1 when the step does not divide the count.
+        const float diff = fabs(mean - c[i]);
+        const float push = MP_powf((float)MP_clampTableIndex(diff * 65535.0f) * (1.0f / 65535.0f), 0.65f);
+        const float deblurred = mean >= c[i] ? c[i] - push : c[i] + push;
+        const float mixed = deblurred * strength + c[i] * (1.0f - strength);
+        e[i] = c[i] * (1.0f - u) + mixed * u;
     }
-    MP_POINT_END(MP_writeChannelRaw)
+    MP_finishFull(&look, m, c, e, d);
 }
 
 // ---------------------------------------------------------------------------

@@ -352,7 +352,8 @@ TEST_F(DeviceTest, EveryTwinMatchesItsCpuKernelWholeAndInStripes)
     MP_UI_SetPanoramaMode(1);
     for (const char *name : {"MP_calcPixelDeNoiseMedian", "MP_calcPixelDeNoiseAverage", "MP_calcPixelSharpen",
                              "MP_calcPixelLocalWhitebalance", "MP_calcPixelImageSmooth", "MP_calcPixelColorContrast",
-                             "MP_calcPixelDeNoiseMinMax", "MP_calcPixelSubDeNoiseAverage"}) {
+                             "MP_calcPixelDeNoiseMinMax", "MP_calcPixelSubDeNoiseAverage", "MP_calcPixelDirBlur",
+                             "MP_calcPixelDirSharpen"}) {
         const STwinRows *twin = std::find_if(std::begin(kTwinRows), std::end(kTwinRows),
                                              [name](const STwinRows &t) { return std::string(t.m_pKernel) == name; });
         checkTwin(*twin, twinRecord(*twin, true), "(panorama)", masked(toleranceOf(*twin)));
