@@ -3908,6 +3908,135 @@ __kernel void MP_calcPixelChromaticAberration(MP_KERNEL_ARGS)
 }
 
 // ---------------------------------------------------------------------------
+// The relief machinery: the luminance read as a surface, its gradient by an
+// odd weight over the walk, the normal's cosine with a light; "Lichttuner"
+// ---------------------------------------------------------------------------
+
+// exp rounded once from double where the device has it, as the C library's.
+inline float MP_expf(float v)
+{
+#ifdef cl_khr_fp64
+    return (float)exp((double)v);
+#else
+    return exp(v);
+#endif
+}
+
+// The derivative of a Gaussian of width t = r^2 at offset j within the
+// radius, sign(j) / (t pi) exp(-j^2 / t); 0 beyond it.
+inline float MP_reliefWeight(int j, int radius, float t)
+{
+    if (abs(j) > radius)
+        return 0.0f;
+    const float sign = j > 0 ? 1.0f : (j < 0 ? -1.0f : 0.0f);
+    return sign / (t * 3.1415927f) * MP_expf(-(float)(j * j) / t);
+}
+
+// The sums of the gradient estimate at one pixel: across and down, and the
+// weights' magnitudes on each axis.
+typedef struct
+{
+    float x;
+    float y;
+    float weightX;
+    float weightY;
+} MP_ReliefGradient;
+
+// The gradient at (x, y) on the walk of loop step 1: d = centre - the
+// sample's 14-bit luminance for every sample, weighted across by w(kx) and
+// down by w(ky); the down weight counts each row's samples.
+inline MP_ReliefGradient MP_sumReliefGradient(const uint sizex, const uint sizey, __global const ushort *source,
+                                              STRUCTTYPE const Params *params, int x, int y, int radius,
+                                              float centre)
+{
+    const float t = (float)(radius * radius);
+    MP_ReliefGradient g = {0.0f, 0.0f, 0.0f, 0.0f};
+    int row = 0;
+    int rowSamples = 0;
+    float wy = 0.0f;
+    MP_WALK_NEIGHBOURHOOD(x, y, radius, 1, params->panoramamode != 0, {
+        if (ky != row || rowSamples == 0) {
+            if (ky != row) {
+                g.weightY += (float)rowSamples * fabs(MP_reliefWeight(row, radius, t));
+                row = ky;
+                rowSamples = 0;
+            }
+            wy = MP_reliefWeight(ky, radius, t);
+        }
+        const float diff = centre - (float)MP_luminance14(q, params) * MP_INV65535;
+        const float wx = MP_reliefWeight(kx, radius, t);
+        g.x += diff * wx;
+        g.weightX += fabs(wx);
+        g.y += diff * wy;
+        ++rowSamples;
+    })
+    g.weightY += (float)rowSamples * fabs(MP_reliefWeight(row, radius, t));
+    return g;
+}
+
+// The gradient gain x sum / weight, on each axis whose weight is above 0.
+inline void MP_normaliseReliefGradient(MP_ReliefGradient *g, float gain)
+{
+    if (g->weightX > 0.0f)
+        g->x = gain * g->x / g->weightX;
+    if (g->weightY > 0.0f)
+        g->y = gain * g->y / g->weightY;
+}
+
+// The light vector with its length.
+typedef struct
+{
+    float x;
+    float y;
+    float z;
+    float length;
+} MP_ReliefLight;
+
+inline MP_ReliefLight MP_makeReliefLight(float x, float y, float z)
+{
+    const MP_ReliefLight light = {x, y, z, sqrt(x * x + y * y + z * z)};
+    return light;
+}
+
+// The cosine between the surface normal (gx, gy, nz) and the light.
+inline float MP_reliefCosine(MP_ReliefLight light, float gx, float gy, float nz)
+{
+    const float normal = sqrt(gy * gy + gx * gx + nz * nz);
+    return (light.x * gx + light.y * gy + light.z * nz) / (normal * light.length);
+}
+
+// The shading curve's entry of a cosine: (i / 65535)^e x (1 + e/2) at
+// i = trunc(|cos| x 65535) kept inside the table.
+inline float MP_shadingFactor(float cosine, float exponent)
+{
+    const int i = MP_clampTableIndex(fabs(cosine) * 65535.0f);
+    return MP_powf((float)i * MP_INV65535, exponent) * (exponent * 0.5f + 1.0f);
+}
+
+// The picture relit along the slope of its luminance (radius row 0,
+// sharpness row 1, light position row 2); the Reduced worker scales the
+// stored values.
+__kernel void MP_calcPixelLightTuner(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(3, 4)
+    const int radius = max(1, MP_calcRawKernelRadius(MP_MAX_LT_KERNELSIZE, params));
+    const float sharpness = 2.0f * MP_getSliderValue(params, 1) + 0.001f;
+    const MP_ReliefLight light
+        = MP_makeReliefLight((params->p[2][0] - 0.5f) * 0.5f, (params->p[2][1] - 0.5f) * 0.5f, 0.1f);
+    MP_ReliefGradient g
+        = MP_sumReliefGradient(sizex, sizey, source, params, px.x, px.Y, radius, MP_lumOf(params, c[0], c[1], c[2]));
+    MP_normaliseReliefGradient(&g, 1.0f);
+    const float f = MP_shadingFactor(MP_reliefCosine(light, g.x, g.y, 1.0f), sharpness);
+    if (!look.full) {
+        for (int i = 0; i < 3; ++i)
+            d[i] = (ushort)MP_clampTableIndex((float)s[i] * f);
+        return;
+    }
+    const float e[3] = {c[0] * f, c[1] * f, c[2] * f};
+    MP_finishFull(&look, m, c, e, d);
+}
+
+// ---------------------------------------------------------------------------
 // "Tilt-Shift": a plain neighbourhood mean blended in by a power of the
 // distance from the sharp line of row 3, then a colour curve that keeps the
 // pixel's channel sum. The line is tied to the whole picture, so the window

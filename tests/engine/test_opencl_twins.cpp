@@ -148,6 +148,9 @@ struct SLibraryTwin
 };
 const SLibraryTwin kLibraryTwins[] = {
     {"MP_calcPixelReExposePicture", kLibrary},
+    // exp in the weights and pow in the shading curve: a cosine on an index
+    // edge moves one entry.
+    {"MP_calcPixelLightTuner", kLibrary},
     {"MP_calcPixelSyntheticExposePicture", kLibrary},
     {"MP_calcPixelBasicTools", kLibrary},
     {"MP_calcPixelGammaColor", kLibrary},
