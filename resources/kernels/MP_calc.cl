@@ -3922,14 +3922,28 @@ inline float MP_expf(float v)
 #endif
 }
 
-// The derivative of a Gaussian of width t = r^2 at offset j within the
-// radius, sign(j) / (t pi) exp(-j^2 / t); 0 beyond it.
-inline float MP_reliefWeight(int j, int radius, float t)
+// The odd weight of the gradient, which the CPU keeps in a table: the
+// derivative of a Gaussian of width t, sign(j) / (t pi) exp(-j^2 / t), or
+// the relief step sign(j) K / (|j| + 1); 0 beyond the offset limit.
+#define MP_RELIEF_GAUSS 0
+#define MP_RELIEF_STEP 1
+
+typedef struct
 {
-    if (abs(j) > radius)
+    int kind;
+    int halfWidth; // K
+    int limit;
+    float t;
+} MP_ReliefKernel;
+
+inline float MP_reliefWeight(const MP_ReliefKernel *k, int j)
+{
+    if (abs(j) > k->limit)
         return 0.0f;
     const float sign = j > 0 ? 1.0f : (j < 0 ? -1.0f : 0.0f);
-    return sign / (t * 3.1415927f) * MP_expf(-(float)(j * j) / t);
+    if (k->kind == MP_RELIEF_STEP)
+        return sign * (float)k->halfWidth / (float)(abs(j) + 1);
+    return sign / (k->t * 3.1415927f) * MP_expf(-(float)(j * j) / k->t);
 }
 
 // The sums of the gradient estimate at one pixel: across and down, and the
@@ -3942,35 +3956,38 @@ typedef struct
     float weightY;
 } MP_ReliefGradient;
 
-// The gradient at (x, y) on the walk of loop step 1: d = centre - the
-// sample's 14-bit luminance for every sample, weighted across by w(kx) and
-// down by w(ky); the down weight counts each row's samples.
+// The gradient at (x, y) on the walk of loop step 1 with rows at most
+// maxHalf wide: d = centre - the sample's 14-bit luminance for every sample,
+// weighted across by w(kx) and down by w(ky); the down weight counts each
+// row's samples.
 inline MP_ReliefGradient MP_sumReliefGradient(const uint sizex, const uint sizey, __global const ushort *source,
                                               STRUCTTYPE const Params *params, int x, int y, int radius,
-                                              float centre)
+                                              int maxHalf, const MP_ReliefKernel *k, float centre)
 {
-    const float t = (float)(radius * radius);
     MP_ReliefGradient g = {0.0f, 0.0f, 0.0f, 0.0f};
     int row = 0;
     int rowSamples = 0;
     float wy = 0.0f;
     MP_WALK_NEIGHBOURHOOD(x, y, radius, 1, params->panoramamode != 0, {
+        // With loop step 1 a narrower row is the same walk without its ends.
+        if (abs(kx) > maxHalf)
+            continue;
         if (ky != row || rowSamples == 0) {
             if (ky != row) {
-                g.weightY += (float)rowSamples * fabs(MP_reliefWeight(row, radius, t));
+                g.weightY += (float)rowSamples * fabs(MP_reliefWeight(k, row));
                 row = ky;
                 rowSamples = 0;
             }
-            wy = MP_reliefWeight(ky, radius, t);
+            wy = MP_reliefWeight(k, ky);
         }
         const float diff = centre - (float)MP_luminance14(q, params) * MP_INV65535;
-        const float wx = MP_reliefWeight(kx, radius, t);
+        const float wx = MP_reliefWeight(k, kx);
         g.x += diff * wx;
         g.weightX += fabs(wx);
         g.y += diff * wy;
         ++rowSamples;
     })
-    g.weightY += (float)rowSamples * fabs(MP_reliefWeight(row, radius, t));
+    g.weightY += (float)rowSamples * fabs(MP_reliefWeight(k, row));
     return g;
 }
 
@@ -4023,8 +4040,9 @@ __kernel void MP_calcPixelLightTuner(MP_KERNEL_ARGS)
     const float sharpness = 2.0f * MP_getSliderValue(params, 1) + 0.001f;
     const MP_ReliefLight light
         = MP_makeReliefLight((params->p[2][0] - 0.5f) * 0.5f, (params->p[2][1] - 0.5f) * 0.5f, 0.1f);
-    MP_ReliefGradient g
-        = MP_sumReliefGradient(sizex, sizey, source, params, px.x, px.Y, radius, MP_lumOf(params, c[0], c[1], c[2]));
+    const MP_ReliefKernel k = {MP_RELIEF_GAUSS, radius, radius, (float)(radius * radius)};
+    MP_ReliefGradient g = MP_sumReliefGradient(sizex, sizey, source, params, px.x, px.Y, radius,
+                                               MP_MAX_KERNEL_HEIGHT, &k, MP_lumOf(params, c[0], c[1], c[2]));
     MP_normaliseReliefGradient(&g, 1.0f);
     const float f = MP_shadingFactor(MP_reliefCosine(light, g.x, g.y, 1.0f), sharpness);
     if (!look.full) {
@@ -4034,6 +4052,84 @@ __kernel void MP_calcPixelLightTuner(MP_KERNEL_ARGS)
     }
     const float e[3] = {c[0] * f, c[1] * f, c[2] * f};
     MP_finishFull(&look, m, c, e, d);
+}
+
+// K of the relief operators from a slider: int(50 x v x preview scale x
+// multiplier), 1 at least and 25 at most.
+inline int MP_reliefHalfWidth(STRUCTTYPE const Params *params, float slider)
+{
+    const float size = ((50.0f * slider) * params->previewscalingfactor) * params->unit_kernel_multiplier;
+    if (!(size >= 1.0f))
+        return 1;
+    return size >= 25.0f ? 25 : (int)size;
+}
+
+// The gradient sums of a relief operator at the pixel: the walk over K with
+// rows at most K + 1 wide.
+inline MP_ReliefGradient MP_reliefGradientAt(const uint sizex, const uint sizey, __global const ushort *source,
+                                             STRUCTTYPE const Params *params, MP_Pixel px, const float *c,
+                                             const MP_ReliefKernel *k)
+{
+    return MP_sumReliefGradient(sizex, sizey, source, params, px.x, px.Y, k->halfWidth, k->halfWidth + 1, k,
+                                MP_lumOf(params, c[0], c[1], c[2]));
+}
+
+// "Wachsbild" and "Folie": the shading factor of the relief step kernel
+// (K row 0, sharpness row 1, light position row 2) at a gain of 10.
+inline float MP_reliefShade(const uint sizex, const uint sizey, __global const ushort *source,
+                            STRUCTTYPE const Params *params, MP_Pixel px, const float *c)
+{
+    const int halfWidth = MP_reliefHalfWidth(params, MP_getSliderValue(params, 0));
+    const MP_ReliefKernel k = {MP_RELIEF_STEP, halfWidth, halfWidth + 1, 0.0f};
+    const float exponent = 2.0f * MP_getSliderValue(params, 1) + 0.001f;
+    const MP_ReliefLight light
+        = MP_makeReliefLight((params->p[2][0] - 0.5f) * 1.0f, (params->p[2][1] - 0.5f) * 1.0f, 0.1f);
+    MP_ReliefGradient g = MP_reliefGradientAt(sizex, sizey, source, params, px, c, &k);
+    MP_normaliseReliefGradient(&g, 10.0f);
+    return MP_shadingFactor(MP_reliefCosine(light, g.x, g.y, 1.0f), exponent);
+}
+
+// "Wachsbild": the colour shaded by the light.
+__kernel void MP_calcPixelWaxPaint(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(3, 4)
+    const float shade = MP_reliefShade(sizex, sizey, source, params, px, c);
+    const float e[3] = {c[0] * shade, c[1] * shade, c[2] * shade};
+    MP_POINT_END(MP_writeChannel)
+}
+
+// "Folie": each channel lifted to the light.
+__kernel void MP_calcPixelPlastics(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(3, 4)
+    const float shade = MP_reliefShade(sizex, sizey, source, params, px, c);
+    const float e[3] = {fmax(c[0], shade), fmax(c[1], shade), fmax(c[2], shade)};
+    MP_POINT_END(MP_writeChannel)
+}
+
+// "Foto-Reflektor": a coloured reflected light (position row 0, colour row
+// 1 with its largest channel just below 1) by the luminance, on the flat
+// normal (gx, gy, 0.125) of the Gaussian derivative at the full size.
+__kernel void MP_calcPixelAddReflector(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(2, 3)
+    const int halfWidth = MP_reliefHalfWidth(params, 1.0f);
+    const MP_ReliefKernel k = {MP_RELIEF_GAUSS, halfWidth, halfWidth + 1, (float)(halfWidth * halfWidth)};
+    const float exponent = 8.001f;
+    const MP_ReliefLight light
+        = MP_makeReliefLight((params->p[0][0] - 0.5f) * 0.5f, (params->p[0][1] - 0.5f) * 0.5f, 0.15f);
+    const float colour[3] = {params->p[1][2], params->p[1][3], params->p[1][4]};
+    const float scale = 1.0f / (fmax(fmax(colour[0], colour[1]), colour[2]) + 0.001f);
+    const float lum = MP_lumOf(params, c[0], c[1], c[2]);
+    MP_ReliefGradient g = MP_reliefGradientAt(sizex, sizey, source, params, px, c, &k);
+    MP_normaliseReliefGradient(&g, 1.0f);
+    const float cosine = MP_reliefCosine(light, g.x, g.y, 0.125f);
+    const float shade = MP_powf(fabs(cosine), exponent) * (1.0f + exponent * 0.5f);
+    const float amount = 0.95f * lum * shade * light.length;
+    float e[3];
+    for (int i = 0; i < 3; ++i)
+        e[i] = c[i] + colour[i] * scale * amount;
+    MP_POINT_END(MP_writeChannel)
 }
 
 // ---------------------------------------------------------------------------

@@ -151,6 +151,10 @@ const SLibraryTwin kLibraryTwins[] = {
     // exp in the weights and pow in the shading curve: a cosine on an index
     // edge moves one entry.
     {"MP_calcPixelLightTuner", kLibrary},
+    // pow in the shading curve.
+    {"MP_calcPixelWaxPaint", kLibrary},
+    {"MP_calcPixelPlastics", kLibrary},
+    {"MP_calcPixelAddReflector", kLibrary},
     {"MP_calcPixelSyntheticExposePicture", kLibrary},
     {"MP_calcPixelBasicTools", kLibrary},
     {"MP_calcPixelGammaColor", kLibrary},
