@@ -3908,6 +3908,40 @@ __kernel void MP_calcPixelChromaticAberration(MP_KERNEL_ARGS)
 }
 
 // ---------------------------------------------------------------------------
+// "Gemälde": a pixel among the darkest or brightest quarter of its
+// neighbourhood takes the neighbourhood's mean colour; one in the middle of
+// its brightness, or without samples, keeps its own
+// ---------------------------------------------------------------------------
+
+__kernel void MP_calcPixelOilpaint(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(1, 2)
+    // The catalogue's size: 500 x slider x preview scale.
+    const int raw = MP_calcRawKernelRadius(500, params);
+    const int loopstep = MP_calcLoopstep(params->loopstep, raw, params);
+    const int radius = max(1, raw - raw % loopstep);
+    const long threshold = 3 * (long)MP_luminanceValue(MP_lumOf(params, c[0], c[1], c[2]));
+    int n = 0;
+    int darker = 0;
+    long sum[3] = {0, 0, 0};
+    MP_WALK_NEIGHBOURHOOD(px.x, px.Y, radius, loopstep, params->panoramamode != 0, {
+        sum[0] += q[0];
+        sum[1] += q[1];
+        sum[2] += q[2];
+        if ((long)q[0] + q[1] + q[2] < threshold)
+            ++darker;
+        ++n;
+    })
+    float e[3] = {c[0], c[1], c[2]};
+    if (!(n == 0 || ((n >> 2) < darker && darker < (3 * n) >> 2))) {
+        const float scale = MP_INV65535 / (float)n;
+        for (int i = 0; i < 3; ++i)
+            e[i] = (float)sum[i] * scale;
+    }
+    MP_POINT_END(MP_writeChannel)
+}
+
+// ---------------------------------------------------------------------------
 // The relief machinery: the luminance read as a surface, its gradient by an
 // odd weight over the walk, the normal's cosine with a light; "Lichttuner"
 // ---------------------------------------------------------------------------

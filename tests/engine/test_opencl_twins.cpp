@@ -360,7 +360,7 @@ TEST_F(DeviceTest, EveryTwinMatchesItsCpuKernelWholeAndInStripes)
     for (const char *name : {"MP_calcPixelDeNoiseMedian", "MP_calcPixelDeNoiseAverage", "MP_calcPixelSharpen",
                              "MP_calcPixelLocalWhitebalance", "MP_calcPixelImageSmooth", "MP_calcPixelColorContrast",
                              "MP_calcPixelDeNoiseMinMax", "MP_calcPixelSubDeNoiseAverage", "MP_calcPixelDirBlur",
-                             "MP_calcPixelDirSharpen"}) {
+                             "MP_calcPixelDirSharpen", "MP_calcPixelOilpaint"}) {
         const STwinRows *twin = std::find_if(std::begin(kTwinRows), std::end(kTwinRows),
                                              [name](const STwinRows &t) { return std::string(t.m_pKernel) == name; });
         checkTwin(*twin, twinRecord(*twin, true), "(panorama)", masked(toleranceOf(*twin)));
