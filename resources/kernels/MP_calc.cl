@@ -3908,6 +3908,65 @@ __kernel void MP_calcPixelChromaticAberration(MP_KERNEL_ARGS)
 }
 
 // ---------------------------------------------------------------------------
+// "künstlerischer Kantenverstärker": the two sides of every luminance
+// edge pushed apart by a signed, power-compressed mean of the differences
+// between an edge-preserving local mean luminance and the neighbours
+// ---------------------------------------------------------------------------
+
+// 1 / (i / 65535 + 0.001): a sample of the centre's luminance weighs up to
+// 1000 times more than one of the opposite luminance.
+inline float MP_artworkRange(int i)
+{
+    return 1.0f / ((float)i * MP_INV65535 + 0.001f);
+}
+
+__kernel void MP_calcPixelArtworkEnhance(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(2, 3)
+    // The catalogue's size: 500 x slider x preview scale.
+    const int raw = MP_calcRawKernelRadius(500, params);
+    const int loopstep = MP_calcLoopstep(params->loopstep, raw, params);
+    const int radius = max(1, raw - raw % loopstep);
+    // exp(-(dx^2 + dy^2) / K^2): e^-1 at distance K.
+    const float scale = 65535.0f / (float)(radius * radius);
+    const float exponent = (0.5f - 0.5f * MP_getSliderValue(params, 1)) + 0.001f;
+    const bool panorama = params->panoramamode != 0;
+    const int lc = MP_luminanceValue(MP_lumOf(params, c[0], c[1], c[2]));
+    // First sweep: the local mean luminance, steered towards the centre's.
+    float wa = 0.0f;
+    float sa = 0.0f;
+    MP_WALK_NEIGHBOURHOOD(px.x, px.Y, radius, loopstep, panorama, {
+        const int l = MP_luminance14(q, params);
+        const float w = MP_gaussWeight(kx, ky, scale) * MP_artworkRange(MP_clampIndex(abs(lc - l)));
+        wa += w;
+        sa += (float)l * w;
+    })
+    float e[3] = {c[0], c[1], c[2]};
+    // No sample: no difference to exaggerate, the gain stays 1.
+    if (wa > 0.0f) {
+        // Rounded, so that samples of one luminance give that luminance.
+        const int mean = MP_truncIndex(((sa * MP_INV65535) / wa) * 65535.0f + 0.5f);
+        // Second sweep: the signed, compressed differences to that mean.
+        float w2 = 0.0f;
+        float d2 = 0.0f;
+        MP_WALK_NEIGHBOURHOOD(px.x, px.Y, radius, loopstep, panorama, {
+            const int diff = mean - MP_luminance14(q, params);
+            const int ad = MP_clampIndex(abs(diff));
+            const float w = MP_gaussWeight(kx, ky, scale) * MP_artworkRange(ad);
+            w2 += w;
+            if (diff > 0)
+                d2 += w * MP_powf((float)ad * MP_INV65535, exponent);
+            else if (diff < 0)
+                d2 -= w * MP_powf((float)ad * MP_INV65535, exponent);
+        })
+        const float gain = (w2 > 0.0f ? d2 / w2 : 0.0f) + 1.0f;
+        for (int i = 0; i < 3; ++i)
+            e[i] = c[i] * gain;
+    }
+    MP_POINT_END(MP_writeChannel)
+}
+
+// ---------------------------------------------------------------------------
 // "Gemälde": a pixel among the darkest or brightest quarter of its
 // neighbourhood takes the neighbourhood's mean colour; one in the middle of
 // its brightness, or without samples, keeps its own

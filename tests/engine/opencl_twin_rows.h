@@ -150,6 +150,7 @@ inline const STwinRows kTwinRows[] = {
     {"MP_calcPixelPlastics", {{0, 0, 0.14f}, {1, 0, 0.7f}, {2, 0, 0.7f}, {2, 1, 0.2f}}},
     {"MP_calcPixelAddReflector", {{0, 0, 0.3f}, {0, 1, 0.6f}, {1, 2, 0.9f}, {1, 3, 0.5f}, {1, 4, 0.2f}}},
     {"MP_calcPixelOilpaint", {{0, 0, 0.01f}}},
+    {"MP_calcPixelArtworkEnhance", {{0, 0, 0.01f}, {1, 0, 0.4f}}},
     {"MP_calcPixelHDRaverage", {{2, 0, 0.3f}}, -1, 2},
     {"MP_calcPixelFastHDRentropy", {{2, 0, 0.5f}, {3, 0, 0.4f}, {5, 0, 0.8f}}, -1, 2, kHdr},
     {"MP_calcPixelFastHDRrgrbgb", {{1, 0, 0.3f}, {2, 0, 0.5f}, {3, 0, 0.4f}, {5, 0, 0.8f}}, -1, 2, kHdr},

@@ -155,6 +155,8 @@ const SLibraryTwin kLibraryTwins[] = {
     {"MP_calcPixelWaxPaint", kLibrary},
     {"MP_calcPixelPlastics", kLibrary},
     {"MP_calcPixelAddReflector", kLibrary},
+    // exp in the spatial weights, pow in the compression.
+    {"MP_calcPixelArtworkEnhance", kLibrary},
     {"MP_calcPixelSyntheticExposePicture", kLibrary},
     {"MP_calcPixelBasicTools", kLibrary},
     {"MP_calcPixelGammaColor", kLibrary},
