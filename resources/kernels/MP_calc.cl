@@ -2808,6 +2808,16 @@ inline float MP_centreOnPicture(float fraction, int size)
     return fmin(v, (float)(size - 1));
 }
 
+// The streak mean m with the glow share under the curve at the luminance.
+inline void MP_streakEffect(STRUCTTYPE const Params *params, const float *c, const float *m, float glow, float *e)
+{
+    const float s = MP_splineEntry(MP_wrapTableIndex(MP_lumOf(params, c[0], c[1], c[2]) * 65535.0f), params);
+    for (int i = 0; i < 3; ++i) {
+        const float gl = fmin(1.0f, (c[i] * c[i] + m[i] * m[i]) * 0.707f);
+        e[i] = c[i] * (1.0f - s) + (m[i] * (1.0f - glow) + gl * glow) * s;
+    }
+}
+
 __kernel void MP_calcPixelWarp(MP_KERNEL_ARGS)
 {
     MP_POINT_BEGIN(4, 5)
@@ -2836,15 +2846,140 @@ __kernel void MP_calcPixelWarp(MP_KERNEL_ARGS)
         sx = sx + (cx - sx) * f;
         sy = sy + (cy - sy) * f;
     }
-    // The streak mean with the glow share under the curve at the luminance.
-    const float strength = MP_splineEntry(MP_wrapTableIndex(MP_lumOf(params, c[0], c[1], c[2]) * 65535.0f), params);
+    const float mean[3] = {(float)sum[0] * MP_INV65535 / (float)n, (float)sum[1] * MP_INV65535 / (float)n,
+                           (float)sum[2] * MP_INV65535 / (float)n};
+    float e[3];
+    MP_streakEffect(params, c, mean, glow, e);
+    MP_POINT_END(MP_writeChannelRaw)
+}
+
+// ---------------------------------------------------------------------------
+// Samples along a straight line through every pixel: "gerichtete
+// Weichzeichnung" and the directional sharpen
+// ---------------------------------------------------------------------------
+
+// The channel sums of count samples, the first at (x + startX, y + startY),
+// each next one (incX, incY) further (positions added up in float). A
+// sample's column and row are its position truncated, limited to the
+// picture; in panorama mode the columns wrap around the width instead.
+inline void MP_sumLineSamples(const uint sizex, const uint sizey, __global const ushort *source,
+                              STRUCTTYPE const Params *params, int x, int y, float startX, float startY,
+                              float incX, float incY, int count, long *sums)
+{
+    const int width = params->width;
+    float fx = (float)x + startX;
+    float fy = (float)y + startY;
+    for (int k = 0; k < count; ++k, fx += incX, fy += incY) {
+        int column = MP_truncIndex(fx);
+        if (params->panoramamode != 0) {
+            column %= width;
+            column = column < 0 ? column + width : column;
+        } else {
+            column = clamp(column, 0, width - 1);
+        }
+        const int row = clamp(MP_truncIndex(fy), 0, params->height - 1);
+        __global const ushort *q = source + 3 * MP_bufferIndex(sizex, sizey, params, column, row);
+        sums[0] += q[0];
+        sums[1] += q[1];
+        sums[2] += q[2];
+    }
+}
+
+// The preview scale limited to 0..1 (NaN gives 0).
+inline float MP_limitedPreviewScale(STRUCTTYPE const Params *params)
+{
+    const float s = params->previewscalingfactor;
+    if (!(s > 0.0f))
+        return 0.0f;
+    return s < 1.0f ? s : 1.0f;
+}
+
+// powf rounded once from double where the device has it, as the C library's.
+inline float MP_powf(float x, float y)
+{
+#ifdef cl_khr_fp64
+    return (float)pow((double)x, (double)y);
+#else
+    return pow(x, y);
+#endif
+}
+
+// A quarter of the line of row 1, centred on the pixel; very long lines are
+// thinned to every stride-th sample. The streak mean with the glow share
+// (row 0) under the curve. Always the full worker: the whole picture.
+__kernel void MP_calcPixelDirBlur(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(3, 4)
+    const float w = (float)params->width;
+    const float h = (float)params->height;
+    const float dx = w * params->p[1][2] - w * params->p[1][0];
+    const float dy = h * params->p[1][3] - h * params->p[1][1];
+    const float glow = MP_getSliderValue(params, 0);
+    const float startX = -0.125f * dx;
+    const float startY = -0.125f * dy;
+    const float vx = 0.125f * dx - startX;
+    const float vy = 0.125f * dy - startY;
+    const int length = max(0, MP_truncIndex(sqrt(vx * vx + vy * vy)));
+    const int stride = max(1, (int)MP_powf((float)max(length - 1000, 0), 0.125f));
+    const int span = max(1, min((int)(500.0f * MP_limitedPreviewScale(params)), length));
+    const float share = (float)stride / (float)span;
+    long sum[3] = {0, 0, 0};
+    MP_sumLineSamples(sizex, sizey, source, params, px.x, px.Y, startX, startY, vx * share, vy * share,
+                      (span + stride - 1) / stride, sum);
+    const float norm = share * MP_INV65535;
+    const float mean[3] = {(float)sum[0] * norm, (float)sum[1] * norm, (float)sum[2] * norm};
+    float e[3];
+    MP_streakEffect(params, c, mean, glow, e);
+    MP_finishFull(&look, m, c, e, d);
+}
+
+// A line end point of the directional sharpen as a fraction: NaN reads 0,
+// far values are bounded.
+inline float MP_dirLinePoint(float v)
+{
+    if (!(v == v))
+        return 0.0f;
+    return clamp(v, -1000.0f, 1000.0f);
+}
+
+// The pixel pushed away from the mean of the segment through it (a quarter
+// of the line of row 1, at most 500 x preview scale positions, every step-th
+// sampled) by the difference compressed to the power 0.65, then mixed by
+// strength (row 0) and the curve. Always the full worker: the whole picture.
+__kernel void MP_calcPixelDirSharpen(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(3, 4)
+    const float w = (float)params->width;
+    const float h = (float)params->height;
+    const float dx = MP_dirLinePoint(params->p[1][2]) * w - MP_dirLinePoint(params->p[1][0]) * w;
+    const float dy = MP_dirLinePoint(params->p[1][3]) * h - MP_dirLinePoint(params->p[1][1]) * h;
+    const float spanX = dx / 4.0f;
+    const float spanY = dy / 4.0f;
+    const int length = (int)sqrt(spanX * spanX + spanY * spanY);
+    const int step = max(1, (int)MP_powf((float)max(length - 1000, 0), 0.125f));
+    const float limit = params->previewscalingfactor * 500.0f;
+    int count = 0;
+    if (limit > 0.0f)
+        count = limit >= 500.0f ? 500 : (int)limit;
+    count = max(1, min(count, length));
+    const float add = (float)step / (float)count;
+    long sum[3] = {0, 0, 0};
+    MP_sumLineSamples(sizex, sizey, source, params, px.x, px.Y, -dx / 8.0f, -dy / 8.0f, spanX * add,
+                      spanY * add, (count + step - 1) / step, sum);
+    const float scale = add / 65535.0f;
+    const float strength = MP_getSliderValue(params, 0);
+    const float u = MP_splineEntry(MP_tableIndex(MP_lumOf(params, c[0], c[1], c[2])), params);
     float e[3];
     for (int i = 0; i < 3; ++i) {
-        const float mean = (float)sum[i] * MP_INV65535 / (float)n;
-        const float gl = fmin(1.0f, (c[i] * c[i] + mean * mean) * 0.707f);
-        e[i] = c[i] * (1.0f - strength) + (mean * (1.0f - glow) + gl * glow) * strength;
+        const float mean = (float)sum[i] * scale;
+        // The mean can exceed 1 when the step does not divide the count.
+        const float diff = fabs(mean - c[i]);
+        const float push = MP_powf((float)MP_clampTableIndex(diff * 65535.0f) * (1.0f / 65535.0f), 0.65f);
+        const float deblurred = mean >= c[i] ? c[i] - push : c[i] + push;
+        const float mixed = deblurred * strength + c[i] * (1.0f - strength);
+        e[i] = c[i] * (1.0f - u) + mixed * u;
     }
-    MP_POINT_END(MP_writeChannelRaw)
+    MP_finishFull(&look, m, c, e, d);
 }
 
 // ---------------------------------------------------------------------------
@@ -3075,20 +3210,36 @@ __kernel void MP_calcPixelSharpen(MP_KERNEL_ARGS)
 // centre's luminance stretched within its 3 x 3 block by the scale (row 1)
 // and intensity (row 0). No blend mode; the masks of row 2 where the record
 // needs them.
+// The integer steps the chain runs between tone-mapping rounds: no blend
+// mode, the masks of row 2 where the record needs them. A pixel at opacity 0
+// or less keeps its source values and is not computed; the raw results r,
+// 0..65535, are mixed with the source below opacity 1 and written truncated.
+#define MP_STEP_BEGIN                                                                                    \
+    const MP_Pixel px = MP_pixelOf(sizex, params);                                                       \
+    __global const ushort *s = source + 3 * px.index;                                                    \
+    __global ushort *d = dest + 3 * px.index;                                                            \
+    float o = 1.0f;                                                                                      \
+    if (params->geometry_needed != 0)                                                                    \
+        o = MP_calcGeometryMethodOpacity(px.x, px.Y, params->width, params->height, 2, params);          \
+    if (!(o > 0.0f)) {                                                                                   \
+        d[0] = s[0];                                                                                     \
+        d[1] = s[1];                                                                                     \
+        d[2] = s[2];                                                                                     \
+        return;                                                                                          \
+    }
+
+#define MP_STEP_END                                                                                      \
+    if (o < 1.0f) {                                                                                      \
+        const float c0[3] = {(float)s[0], (float)s[1], (float)s[2]};                                     \
+        MP_calcGeometryMethodBlend(c0, r, o, r);                                                         \
+    }                                                                                                    \
+    d[0] = MP_writeRawChannel(r[0]);                                                                     \
+    d[1] = MP_writeRawChannel(r[1]);                                                                     \
+    d[2] = MP_writeRawChannel(r[2]);
+
 __kernel void MP_calcPixelSubSharpen(MP_KERNEL_ARGS)
 {
-    const MP_Pixel px = MP_pixelOf(sizex, params);
-    __global const ushort *s = source + 3 * px.index;
-    __global ushort *d = dest + 3 * px.index;
-    float o = 1.0f;
-    if (params->geometry_needed != 0)
-        o = MP_calcGeometryMethodOpacity(px.x, px.Y, params->width, params->height, 2, params);
-    if (!(o > 0.0f)) {
-        d[0] = s[0];
-        d[1] = s[1];
-        d[2] = s[2];
-        return;
-    }
+    MP_STEP_BEGIN
     const MP_Span3 rows = MP_span3(px.Y, params->height, MP_EDGE_REPLICATED);
     const MP_Span3 cols = MP_span3(px.x, params->width, MP_columnEdge(params, MP_EDGE_REPLICATED));
     const int l0 = MP_luminance14(s, params);
@@ -3115,13 +3266,46 @@ __kernel void MP_calcPixelSubSharpen(MP_KERNEL_ARGS)
         const float v = (float)s[k] * f;
         r[k] = 65535.0f < v ? 65535.0f : v;
     }
-    if (o < 1.0f) {
-        const float c0[3] = {(float)s[0], (float)s[1], (float)s[2]};
-        MP_calcGeometryMethodBlend(c0, r, o, r);
+    MP_STEP_END
+}
+
+// The chain's integer box step: a weighted mean of the pixel and its 3 x 3
+// block's mean, by intensity (row 0) and scale (row 1). Normally three rows
+// (edges replicated) and the columns inside the picture, in panorama mode
+// three wrapped columns and the rows inside.
+__kernel void MP_calcPixelSubDeNoiseAverage(MP_KERNEL_ARGS)
+{
+    MP_STEP_BEGIN
+    const bool panorama = params->panoramamode != 0;
+    const MP_Span3 rows = MP_span3(px.Y, params->height, panorama ? MP_EDGE_LEFT_OUT : MP_EDGE_REPLICATED);
+    const MP_Span3 cols = MP_span3(px.x, params->width, MP_columnEdge(params, MP_EDGE_LEFT_OUT));
+    long sum[3] = {0, 0, 0};
+    for (int r = 0; r < rows.count; ++r) {
+        for (int k = 0; k < cols.count; ++k) {
+            __global const ushort *q = source + 3 * MP_bufferIndex(sizex, sizey, params, cols.i[k], rows.i[r]);
+            sum[0] += q[0];
+            sum[1] += q[1];
+            sum[2] += q[2];
+        }
     }
-    d[0] = MP_writeRawChannel(r[0]);
-    d[1] = MP_writeRawChannel(r[1]);
-    d[2] = MP_writeRawChannel(r[2]);
+    const long n = (long)rows.count * cols.count;
+    const long wr = MP_luminanceWeight16383(params->lumr);
+    const long wg = MP_luminanceWeight16383(params->lumg);
+    const long wb = MP_luminanceWeight16383(params->lumb);
+    const float scale = MP_getSliderValue(params, 1);
+    const long iscale = (long)(scale * 16384.0f);
+    const long l0 = MP_luminance16383(s, params);
+    const long lm = ((wg * sum[1] + wr * sum[0] + wb * sum[2]) / n) >> 14;
+    const long l1 = (iscale * lm + (16384 - iscale) * l0) >> 14;
+    const long dl = l0 - l1 / n;
+    const float e = (float)(dl < 0 ? -dl : dl) / (float)n / 65535.0f;
+    const float intensity = MP_getSliderValue(params, 0);
+    const float p = 1.0f - intensity + ((1.0f - scale) * (1.0f - e) + e) * intensity;
+    const float w = scale * (1.0f - e) * intensity / (float)n;
+    float r[3];
+    for (int i = 0; i < 3; ++i)
+        r[i] = (float)sum[i] * w + (float)s[i] * p;
+    MP_STEP_END
 }
 
 // ---------------------------------------------------------------------------
@@ -3721,6 +3905,324 @@ __kernel void MP_calcPixelChromaticAberration(MP_KERNEL_ARGS)
             e[i] = c[i] * (1.0f - q) + grey * q;
     }
     MP_POINT_END(MP_writeChannelRaw)
+}
+
+// ---------------------------------------------------------------------------
+// "künstlerischer Kantenverstärker": the two sides of every luminance
+// edge pushed apart by a signed, power-compressed mean of the differences
+// between an edge-preserving local mean luminance and the neighbours
+// ---------------------------------------------------------------------------
+
+// 1 / (i / 65535 + 0.001): a sample of the centre's luminance weighs up to
+// 1000 times more than one of the opposite luminance.
+inline float MP_artworkRange(int i)
+{
+    return 1.0f / ((float)i * MP_INV65535 + 0.001f);
+}
+
+__kernel void MP_calcPixelArtworkEnhance(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(2, 3)
+    // The catalogue's size: 500 x slider x preview scale.
+    const int raw = MP_calcRawKernelRadius(500, params);
+    const int loopstep = MP_calcLoopstep(params->loopstep, raw, params);
+    const int radius = max(1, raw - raw % loopstep);
+    // exp(-(dx^2 + dy^2) / K^2): e^-1 at distance K.
+    const float scale = 65535.0f / (float)(radius * radius);
+    const float exponent = (0.5f - 0.5f * MP_getSliderValue(params, 1)) + 0.001f;
+    const bool panorama = params->panoramamode != 0;
+    const int lc = MP_luminanceValue(MP_lumOf(params, c[0], c[1], c[2]));
+    // First sweep: the local mean luminance, steered towards the centre's.
+    float wa = 0.0f;
+    float sa = 0.0f;
+    MP_WALK_NEIGHBOURHOOD(px.x, px.Y, radius, loopstep, panorama, {
+        const int l = MP_luminance14(q, params);
+        const float w = MP_gaussWeight(kx, ky, scale) * MP_artworkRange(MP_clampIndex(abs(lc - l)));
+        wa += w;
+        sa += (float)l * w;
+    })
+    float e[3] = {c[0], c[1], c[2]};
+    // No sample: no difference to exaggerate, the gain stays 1.
+    if (wa > 0.0f) {
+        // Rounded, so that samples of one luminance give that luminance.
+        const int mean = MP_truncIndex(((sa * MP_INV65535) / wa) * 65535.0f + 0.5f);
+        // Second sweep: the signed, compressed differences to that mean.
+        float w2 = 0.0f;
+        float d2 = 0.0f;
+        MP_WALK_NEIGHBOURHOOD(px.x, px.Y, radius, loopstep, panorama, {
+            const int diff = mean - MP_luminance14(q, params);
+            const int ad = MP_clampIndex(abs(diff));
+            const float w = MP_gaussWeight(kx, ky, scale) * MP_artworkRange(ad);
+            w2 += w;
+            if (diff > 0)
+                d2 += w * MP_powf((float)ad * MP_INV65535, exponent);
+            else if (diff < 0)
+                d2 -= w * MP_powf((float)ad * MP_INV65535, exponent);
+        })
+        const float gain = (w2 > 0.0f ? d2 / w2 : 0.0f) + 1.0f;
+        for (int i = 0; i < 3; ++i)
+            e[i] = c[i] * gain;
+    }
+    MP_POINT_END(MP_writeChannel)
+}
+
+// ---------------------------------------------------------------------------
+// "Gemälde": a pixel among the darkest or brightest quarter of its
+// neighbourhood takes the neighbourhood's mean colour; one in the middle of
+// its brightness, or without samples, keeps its own
+// ---------------------------------------------------------------------------
+
+__kernel void MP_calcPixelOilpaint(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(1, 2)
+    // The catalogue's size: 500 x slider x preview scale.
+    const int raw = MP_calcRawKernelRadius(500, params);
+    const int loopstep = MP_calcLoopstep(params->loopstep, raw, params);
+    const int radius = max(1, raw - raw % loopstep);
+    const long threshold = 3 * (long)MP_luminanceValue(MP_lumOf(params, c[0], c[1], c[2]));
+    int n = 0;
+    int darker = 0;
+    long sum[3] = {0, 0, 0};
+    MP_WALK_NEIGHBOURHOOD(px.x, px.Y, radius, loopstep, params->panoramamode != 0, {
+        sum[0] += q[0];
+        sum[1] += q[1];
+        sum[2] += q[2];
+        if ((long)q[0] + q[1] + q[2] < threshold)
+            ++darker;
+        ++n;
+    })
+    float e[3] = {c[0], c[1], c[2]};
+    if (!(n == 0 || ((n >> 2) < darker && darker < (3 * n) >> 2))) {
+        const float scale = MP_INV65535 / (float)n;
+        for (int i = 0; i < 3; ++i)
+            e[i] = (float)sum[i] * scale;
+    }
+    MP_POINT_END(MP_writeChannel)
+}
+
+// ---------------------------------------------------------------------------
+// The relief machinery: the luminance read as a surface, its gradient by an
+// odd weight over the walk, the normal's cosine with a light; "Lichttuner"
+// ---------------------------------------------------------------------------
+
+// exp rounded once from double where the device has it, as the C library's.
+inline float MP_expf(float v)
+{
+#ifdef cl_khr_fp64
+    return (float)exp((double)v);
+#else
+    return exp(v);
+#endif
+}
+
+// The odd weight of the gradient, which the CPU keeps in a table: the
+// derivative of a Gaussian of width t, sign(j) / (t pi) exp(-j^2 / t), or
+// the relief step sign(j) K / (|j| + 1); 0 beyond the offset limit.
+#define MP_RELIEF_GAUSS 0
+#define MP_RELIEF_STEP 1
+
+typedef struct
+{
+    int kind;
+    int halfWidth; // K
+    int limit;
+    float t;
+} MP_ReliefKernel;
+
+inline float MP_reliefWeight(const MP_ReliefKernel *k, int j)
+{
+    if (abs(j) > k->limit)
+        return 0.0f;
+    const float sign = j > 0 ? 1.0f : (j < 0 ? -1.0f : 0.0f);
+    if (k->kind == MP_RELIEF_STEP)
+        return sign * (float)k->halfWidth / (float)(abs(j) + 1);
+    return sign / (k->t * 3.1415927f) * MP_expf(-(float)(j * j) / k->t);
+}
+
+// The sums of the gradient estimate at one pixel: across and down, and the
+// weights' magnitudes on each axis.
+typedef struct
+{
+    float x;
+    float y;
+    float weightX;
+    float weightY;
+} MP_ReliefGradient;
+
+// The gradient at (x, y) on the walk of loop step 1 with rows at most
+// maxHalf wide: d = centre - the sample's 14-bit luminance for every sample,
+// weighted across by w(kx) and down by w(ky); the down weight counts each
+// row's samples.
+inline MP_ReliefGradient MP_sumReliefGradient(const uint sizex, const uint sizey, __global const ushort *source,
+                                              STRUCTTYPE const Params *params, int x, int y, int radius,
+                                              int maxHalf, const MP_ReliefKernel *k, float centre)
+{
+    MP_ReliefGradient g = {0.0f, 0.0f, 0.0f, 0.0f};
+    int row = 0;
+    int rowSamples = 0;
+    float wy = 0.0f;
+    MP_WALK_NEIGHBOURHOOD(x, y, radius, 1, params->panoramamode != 0, {
+        // With loop step 1 a narrower row is the same walk without its ends.
+        if (abs(kx) > maxHalf)
+            continue;
+        if (ky != row || rowSamples == 0) {
+            if (ky != row) {
+                g.weightY += (float)rowSamples * fabs(MP_reliefWeight(k, row));
+                row = ky;
+                rowSamples = 0;
+            }
+            wy = MP_reliefWeight(k, ky);
+        }
+        const float diff = centre - (float)MP_luminance14(q, params) * MP_INV65535;
+        const float wx = MP_reliefWeight(k, kx);
+        g.x += diff * wx;
+        g.weightX += fabs(wx);
+        g.y += diff * wy;
+        ++rowSamples;
+    })
+    g.weightY += (float)rowSamples * fabs(MP_reliefWeight(k, row));
+    return g;
+}
+
+// The gradient gain x sum / weight, on each axis whose weight is above 0.
+inline void MP_normaliseReliefGradient(MP_ReliefGradient *g, float gain)
+{
+    if (g->weightX > 0.0f)
+        g->x = gain * g->x / g->weightX;
+    if (g->weightY > 0.0f)
+        g->y = gain * g->y / g->weightY;
+}
+
+// The light vector with its length.
+typedef struct
+{
+    float x;
+    float y;
+    float z;
+    float length;
+} MP_ReliefLight;
+
+inline MP_ReliefLight MP_makeReliefLight(float x, float y, float z)
+{
+    const MP_ReliefLight light = {x, y, z, sqrt(x * x + y * y + z * z)};
+    return light;
+}
+
+// The cosine between the surface normal (gx, gy, nz) and the light.
+inline float MP_reliefCosine(MP_ReliefLight light, float gx, float gy, float nz)
+{
+    const float normal = sqrt(gy * gy + gx * gx + nz * nz);
+    return (light.x * gx + light.y * gy + light.z * nz) / (normal * light.length);
+}
+
+// The shading curve's entry of a cosine: (i / 65535)^e x (1 + e/2) at
+// i = trunc(|cos| x 65535) kept inside the table.
+inline float MP_shadingFactor(float cosine, float exponent)
+{
+    const int i = MP_clampTableIndex(fabs(cosine) * 65535.0f);
+    return MP_powf((float)i * MP_INV65535, exponent) * (exponent * 0.5f + 1.0f);
+}
+
+// The picture relit along the slope of its luminance (radius row 0,
+// sharpness row 1, light position row 2); the Reduced worker scales the
+// stored values.
+__kernel void MP_calcPixelLightTuner(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(3, 4)
+    const int radius = max(1, MP_calcRawKernelRadius(MP_MAX_LT_KERNELSIZE, params));
+    const float sharpness = 2.0f * MP_getSliderValue(params, 1) + 0.001f;
+    const MP_ReliefLight light
+        = MP_makeReliefLight((params->p[2][0] - 0.5f) * 0.5f, (params->p[2][1] - 0.5f) * 0.5f, 0.1f);
+    const MP_ReliefKernel k = {MP_RELIEF_GAUSS, radius, radius, (float)(radius * radius)};
+    MP_ReliefGradient g = MP_sumReliefGradient(sizex, sizey, source, params, px.x, px.Y, radius,
+                                               MP_MAX_KERNEL_HEIGHT, &k, MP_lumOf(params, c[0], c[1], c[2]));
+    MP_normaliseReliefGradient(&g, 1.0f);
+    const float f = MP_shadingFactor(MP_reliefCosine(light, g.x, g.y, 1.0f), sharpness);
+    if (!look.full) {
+        for (int i = 0; i < 3; ++i)
+            d[i] = (ushort)MP_clampTableIndex((float)s[i] * f);
+        return;
+    }
+    const float e[3] = {c[0] * f, c[1] * f, c[2] * f};
+    MP_finishFull(&look, m, c, e, d);
+}
+
+// K of the relief operators from a slider: int(50 x v x preview scale x
+// multiplier), 1 at least and 25 at most.
+inline int MP_reliefHalfWidth(STRUCTTYPE const Params *params, float slider)
+{
+    const float size = ((50.0f * slider) * params->previewscalingfactor) * params->unit_kernel_multiplier;
+    if (!(size >= 1.0f))
+        return 1;
+    return size >= 25.0f ? 25 : (int)size;
+}
+
+// The gradient sums of a relief operator at the pixel: the walk over K with
+// rows at most K + 1 wide.
+inline MP_ReliefGradient MP_reliefGradientAt(const uint sizex, const uint sizey, __global const ushort *source,
+                                             STRUCTTYPE const Params *params, MP_Pixel px, const float *c,
+                                             const MP_ReliefKernel *k)
+{
+    return MP_sumReliefGradient(sizex, sizey, source, params, px.x, px.Y, k->halfWidth, k->halfWidth + 1, k,
+                                MP_lumOf(params, c[0], c[1], c[2]));
+}
+
+// "Wachsbild" and "Folie": the shading factor of the relief step kernel
+// (K row 0, sharpness row 1, light position row 2) at a gain of 10.
+inline float MP_reliefShade(const uint sizex, const uint sizey, __global const ushort *source,
+                            STRUCTTYPE const Params *params, MP_Pixel px, const float *c)
+{
+    const int halfWidth = MP_reliefHalfWidth(params, MP_getSliderValue(params, 0));
+    const MP_ReliefKernel k = {MP_RELIEF_STEP, halfWidth, halfWidth + 1, 0.0f};
+    const float exponent = 2.0f * MP_getSliderValue(params, 1) + 0.001f;
+    const MP_ReliefLight light
+        = MP_makeReliefLight((params->p[2][0] - 0.5f) * 1.0f, (params->p[2][1] - 0.5f) * 1.0f, 0.1f);
+    MP_ReliefGradient g = MP_reliefGradientAt(sizex, sizey, source, params, px, c, &k);
+    MP_normaliseReliefGradient(&g, 10.0f);
+    return MP_shadingFactor(MP_reliefCosine(light, g.x, g.y, 1.0f), exponent);
+}
+
+// "Wachsbild": the colour shaded by the light.
+__kernel void MP_calcPixelWaxPaint(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(3, 4)
+    const float shade = MP_reliefShade(sizex, sizey, source, params, px, c);
+    const float e[3] = {c[0] * shade, c[1] * shade, c[2] * shade};
+    MP_POINT_END(MP_writeChannel)
+}
+
+// "Folie": each channel lifted to the light.
+__kernel void MP_calcPixelPlastics(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(3, 4)
+    const float shade = MP_reliefShade(sizex, sizey, source, params, px, c);
+    const float e[3] = {fmax(c[0], shade), fmax(c[1], shade), fmax(c[2], shade)};
+    MP_POINT_END(MP_writeChannel)
+}
+
+// "Foto-Reflektor": a coloured reflected light (position row 0, colour row
+// 1 with its largest channel just below 1) by the luminance, on the flat
+// normal (gx, gy, 0.125) of the Gaussian derivative at the full size.
+__kernel void MP_calcPixelAddReflector(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(2, 3)
+    const int halfWidth = MP_reliefHalfWidth(params, 1.0f);
+    const MP_ReliefKernel k = {MP_RELIEF_GAUSS, halfWidth, halfWidth + 1, (float)(halfWidth * halfWidth)};
+    const float exponent = 8.001f;
+    const MP_ReliefLight light
+        = MP_makeReliefLight((params->p[0][0] - 0.5f) * 0.5f, (params->p[0][1] - 0.5f) * 0.5f, 0.15f);
+    const float colour[3] = {params->p[1][2], params->p[1][3], params->p[1][4]};
+    const float scale = 1.0f / (fmax(fmax(colour[0], colour[1]), colour[2]) + 0.001f);
+    const float lum = MP_lumOf(params, c[0], c[1], c[2]);
+    MP_ReliefGradient g = MP_reliefGradientAt(sizex, sizey, source, params, px, c, &k);
+    MP_normaliseReliefGradient(&g, 1.0f);
+    const float cosine = MP_reliefCosine(light, g.x, g.y, 0.125f);
+    const float shade = MP_powf(fabs(cosine), exponent) * (1.0f + exponent * 0.5f);
+    const float amount = 0.95f * lum * shade * light.length;
+    float e[3];
+    for (int i = 0; i < 3; ++i)
+        e[i] = c[i] + colour[i] * scale * amount;
+    MP_POINT_END(MP_writeChannel)
 }
 
 // ---------------------------------------------------------------------------

@@ -140,6 +140,17 @@ inline const STwinRows kTwinRows[] = {
     {"MP_calcPixelTiltShift",
      {{0, 0, 0.02f}, {1, 0, 0.3f}, {2, 0, 0.7f}, {3, 0, 0.1f}, {3, 1, 0.3f}, {3, 2, 0.8f}, {3, 3, 0.6f}}},
     {"MP_calcPixelSubSharpen", {{0, 0, 0.7f}, {1, 0, 0.4f}}},
+    {"MP_calcPixelSubDeNoiseAverage", {{0, 0, 0.6f}, {1, 0, 0.5f}}},
+    {"MP_calcPixelDirBlur", {{0, 0, 0.4f}, {1, 0, 0.1f}, {1, 1, 0.05f}, {1, 2, 0.8f}, {1, 3, 0.95f}}, 2},
+    // A line far beyond the picture: more than 1000 pixels a quarter, so
+    // every second position is sampled.
+    {"MP_calcPixelDirSharpen", {{0, 0, 0.7f}, {1, 0, 0.2f}, {1, 1, 0.05f}, {1, 2, 0.9f}, {1, 3, 5.0f}}, 2},
+    {"MP_calcPixelLightTuner", {{0, 0, 0.1f}, {1, 0, 0.6f}, {2, 0, 0.2f}, {2, 1, 0.7f}}},
+    {"MP_calcPixelWaxPaint", {{0, 0, 0.1f}, {1, 0, 0.5f}, {2, 0, 0.3f}, {2, 1, 0.6f}}},
+    {"MP_calcPixelPlastics", {{0, 0, 0.14f}, {1, 0, 0.7f}, {2, 0, 0.7f}, {2, 1, 0.2f}}},
+    {"MP_calcPixelAddReflector", {{0, 0, 0.3f}, {0, 1, 0.6f}, {1, 2, 0.9f}, {1, 3, 0.5f}, {1, 4, 0.2f}}},
+    {"MP_calcPixelOilpaint", {{0, 0, 0.01f}}},
+    {"MP_calcPixelArtworkEnhance", {{0, 0, 0.01f}, {1, 0, 0.4f}}},
     {"MP_calcPixelHDRaverage", {{2, 0, 0.3f}}, -1, 2},
     {"MP_calcPixelFastHDRentropy", {{2, 0, 0.5f}, {3, 0, 0.4f}, {5, 0, 0.8f}}, -1, 2, kHdr},
     {"MP_calcPixelFastHDRrgrbgb", {{1, 0, 0.3f}, {2, 0, 0.5f}, {3, 0, 0.4f}, {5, 0, 0.8f}}, -1, 2, kHdr},

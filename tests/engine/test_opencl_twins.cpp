@@ -148,6 +148,15 @@ struct SLibraryTwin
 };
 const SLibraryTwin kLibraryTwins[] = {
     {"MP_calcPixelReExposePicture", kLibrary},
+    // exp in the weights and pow in the shading curve: a cosine on an index
+    // edge moves one entry.
+    {"MP_calcPixelLightTuner", kLibrary},
+    // pow in the shading curve.
+    {"MP_calcPixelWaxPaint", kLibrary},
+    {"MP_calcPixelPlastics", kLibrary},
+    {"MP_calcPixelAddReflector", kLibrary},
+    // exp in the spatial weights, pow in the compression.
+    {"MP_calcPixelArtworkEnhance", kLibrary},
     {"MP_calcPixelSyntheticExposePicture", kLibrary},
     {"MP_calcPixelBasicTools", kLibrary},
     {"MP_calcPixelGammaColor", kLibrary},
@@ -352,7 +361,8 @@ TEST_F(DeviceTest, EveryTwinMatchesItsCpuKernelWholeAndInStripes)
     MP_UI_SetPanoramaMode(1);
     for (const char *name : {"MP_calcPixelDeNoiseMedian", "MP_calcPixelDeNoiseAverage", "MP_calcPixelSharpen",
                              "MP_calcPixelLocalWhitebalance", "MP_calcPixelImageSmooth", "MP_calcPixelColorContrast",
-                             "MP_calcPixelDeNoiseMinMax"}) {
+                             "MP_calcPixelDeNoiseMinMax", "MP_calcPixelSubDeNoiseAverage", "MP_calcPixelDirBlur",
+                             "MP_calcPixelDirSharpen", "MP_calcPixelOilpaint"}) {
         const STwinRows *twin = std::find_if(std::begin(kTwinRows), std::end(kTwinRows),
                                              [name](const STwinRows &t) { return std::string(t.m_pKernel) == name; });
         checkTwin(*twin, twinRecord(*twin, true), "(panorama)", masked(toleranceOf(*twin)));
