@@ -850,17 +850,11 @@ typedef struct
     int fy;
 } MP_SamplerCell;
 
-inline MP_SamplerCell MP_samplerClampCell(const uint sizex, const uint sizey, STRUCTTYPE const Params *params,
-                                          float x, float y)
+// The cell of the four neighbours (x1|x2, y1|y2) around (x, y), whose whole
+// parts are ix and iy; the weights are the fractions in 1/16384.
+inline MP_SamplerCell MP_samplerCellOf(const uint sizex, const uint sizey, STRUCTTYPE const Params *params,
+                                       int x1, int x2, int y1, int y2, float x, float y, int ix, int iy)
 {
-    x = MP_samplerSafeCoord(x);
-    y = MP_samplerSafeCoord(y);
-    const int ix = (int)x;
-    const int iy = (int)y;
-    const int x1 = MP_samplerClampIndex(ix, params->width);
-    const int x2 = MP_samplerClampIndex(x1 + 1, params->width);
-    const int y1 = MP_samplerClampIndex(iy, params->height);
-    const int y2 = MP_samplerClampIndex(y1 + 1, params->height);
     MP_SamplerCell cell;
     cell.p11 = MP_bufferIndex(sizex, sizey, params, x1, y1);
     cell.p12 = MP_bufferIndex(sizex, sizey, params, x1, y2);
@@ -869,6 +863,19 @@ inline MP_SamplerCell MP_samplerClampCell(const uint sizex, const uint sizey, ST
     cell.fx = (int)(16384.0f * (x - (float)ix));
     cell.fy = (int)(16384.0f * (y - (float)iy));
     return cell;
+}
+
+inline MP_SamplerCell MP_samplerClampCell(const uint sizex, const uint sizey, STRUCTTYPE const Params *params,
+                                          float x, float y)
+{
+    x = MP_samplerSafeCoord(x);
+    y = MP_samplerSafeCoord(y);
+    const int ix = (int)x;
+    const int iy = (int)y;
+    const int x1 = MP_samplerClampIndex(ix, params->width);
+    const int y1 = MP_samplerClampIndex(iy, params->height);
+    return MP_samplerCellOf(sizex, sizey, params, x1, MP_samplerClampIndex(x1 + 1, params->width), y1,
+                            MP_samplerClampIndex(y1 + 1, params->height), x, y, ix, iy);
 }
 
 // Channel c of the cell: the column pairs blended by fy, then across by fx.
@@ -907,17 +914,9 @@ inline MP_SamplerCell MP_samplerSeamlessCell(const uint sizex, const uint sizey,
     const int ix = (int)x;
     const int iy = (int)y;
     const int x1 = MP_samplerWrapIndex(ix, params->width);
-    const int x2 = MP_samplerWrapIndex(x1 + 1, params->width);
     const int y1 = MP_samplerWrapIndex(iy, params->height);
-    const int y2 = MP_samplerWrapIndex(y1 + 1, params->height);
-    MP_SamplerCell cell;
-    cell.p11 = MP_bufferIndex(sizex, sizey, params, x1, y1);
-    cell.p12 = MP_bufferIndex(sizex, sizey, params, x1, y2);
-    cell.p21 = MP_bufferIndex(sizex, sizey, params, x2, y1);
-    cell.p22 = MP_bufferIndex(sizex, sizey, params, x2, y2);
-    cell.fx = (int)(16384.0f * (x - (float)ix));
-    cell.fy = (int)(16384.0f * (y - (float)iy));
-    return cell;
+    return MP_samplerCellOf(sizex, sizey, params, x1, MP_samplerWrapIndex(x1 + 1, params->width), y1,
+                            MP_samplerWrapIndex(y1 + 1, params->height), x, y, ix, iy);
 }
 
 // The bilinear sample at (x, y) of the picture as three floats 0..1.
@@ -2070,7 +2069,7 @@ __kernel void MP_calcPixelPopart(MP_KERNEL_ARGS)
 }
 
 // ---------------------------------------------------------------------------
-// "Apfelm‰nnchen": the Mandelbrot set; escaping points coloured by their
+// "Apfelm√§nnchen": the Mandelbrot set; escaping points coloured by their
 // escape count on a repeating ramp. The effect ignores the source: only the
 // blend and the masks look at it.
 // ---------------------------------------------------------------------------
@@ -3649,8 +3648,8 @@ __kernel void MP_calcPixelColorContrast(MP_KERNEL_ARGS)
 }
 
 // ---------------------------------------------------------------------------
-// Bilateral operators: "Kantenverst‰rker", "Farbton Kantenverst‰rker",
-// "Rauschfilter Varianz", "Himmel gl‰tten"
+// Bilateral operators: "Kantenverst√§rker", "Farbton Kantenverst√§rker",
+// "Rauschfilter Varianz", "Himmel gl√§tten"
 // ---------------------------------------------------------------------------
 
 // The sums of the bilateral walk in double, as the CPU keeps them: weights,
@@ -3908,7 +3907,7 @@ __kernel void MP_calcPixelChromaticAberration(MP_KERNEL_ARGS)
 }
 
 // ---------------------------------------------------------------------------
-// "k¸nstlerischer Kantenverst‰rker": the two sides of every luminance
+// "k√ºnstlerischer Kantenverst√§rker": the two sides of every luminance
 // edge pushed apart by a signed, power-compressed mean of the differences
 // between an edge-preserving local mean luminance and the neighbours
 // ---------------------------------------------------------------------------
@@ -3967,7 +3966,7 @@ __kernel void MP_calcPixelArtworkEnhance(MP_KERNEL_ARGS)
 }
 
 // ---------------------------------------------------------------------------
-// "Gem‰lde": a pixel among the darkest or brightest quarter of its
+// "Gem√§lde": a pixel among the darkest or brightest quarter of its
 // neighbourhood takes the neighbourhood's mean colour; one in the middle of
 // its brightness, or without samples, keeps its own
 // ---------------------------------------------------------------------------
