@@ -30,7 +30,6 @@ slow+=':ToneMapping.TinyPicturesAndHostileRows'
 # The device twins against their CPU kernels and a whole speed measurement:
 # every kernel compiled and run once more, no thread of their own.
 slow+=':DeviceTest.EveryTwinMatchesItsCpuKernelWholeAndInStripes'
-slow+=':DeviceTest.TheHdrWeightingTwinsBuildWithTheirSwitch'
 slow+=':DeviceTest.AMeasurementOnTheDeviceWritesEveryFlag'
 # Starts a child process: ThreadSanitizer cannot follow Qt's process start.
 slow+=':OpenCLWithoutPlatform.*'
