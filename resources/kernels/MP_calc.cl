@@ -1151,7 +1151,7 @@ __kernel void MP_calcPixelSyntheticExposePicture(MP_KERNEL_ARGS)
 }
 
 // ---------------------------------------------------------------------------
-// "manueller Schwarz-/WeiÃpunkt"
+// "manueller Schwarz-/Weißpunkt"
 // ---------------------------------------------------------------------------
 
 // The stretch of v from lo..lo + range to 0..65535.
@@ -1229,7 +1229,7 @@ __kernel void MP_calcPixelLightShadow(MP_KERNEL_ARGS)
 }
 
 // ---------------------------------------------------------------------------
-// "graue Tinte", "Sepia TÃ¶nung", "manueller WeiÃabgleich"
+// "graue Tinte", "Sepia Tönung", "manueller Weißabgleich"
 // ---------------------------------------------------------------------------
 
 __kernel void MP_calcPixelColorTint(MP_KERNEL_ARGS)
@@ -1363,7 +1363,7 @@ __kernel void MP_calcPixelColorIntensity(MP_KERNEL_ARGS)
 }
 
 // ---------------------------------------------------------------------------
-// "Farbtemperatur" and "Licht/Schatten fÃ¤rben" in 14- and 15-bit fixed point
+// "Farbtemperatur" and "Licht/Schatten färben" in 14- and 15-bit fixed point
 // ---------------------------------------------------------------------------
 
 // The 16-bit luminance with the weights trunc(16384 w), limited to 0..65535.
@@ -1569,7 +1569,7 @@ __kernel void MP_calcPixelBleachBypass(MP_KERNEL_ARGS)
 }
 
 // ---------------------------------------------------------------------------
-// Hue decomposition: "Graustufenumwandlung", "Farbton SÃ¤ttigung Belichtung",
+// Hue decomposition: "Graustufenumwandlung", "Farbton Sättigung Belichtung",
 // "Farbpalette"
 // ---------------------------------------------------------------------------
 
@@ -2982,7 +2982,7 @@ __kernel void MP_calcPixelDirSharpen(MP_KERNEL_ARGS)
 }
 
 // ---------------------------------------------------------------------------
-// 3 x 3 blocks: "Median", "Rauschfilter Mittelwert", "SchÃ¤rfen"
+// 3 x 3 blocks: "Median", "Rauschfilter Mittelwert", "Schärfen"
 // ---------------------------------------------------------------------------
 
 #define MP_EDGE_LEFT_OUT 0
@@ -3308,7 +3308,7 @@ __kernel void MP_calcPixelSubDeNoiseAverage(MP_KERNEL_ARGS)
 }
 
 // ---------------------------------------------------------------------------
-// The neighbourhood walk and "lokaler WeiÃabgleich"
+// The neighbourhood walk and "lokaler Weißabgleich"
 // ---------------------------------------------------------------------------
 
 // The Gaussian weight of offset (dx, dy) at scale: e^(-i/65535) at the
@@ -4412,7 +4412,7 @@ __kernel void MP_calcPixelVeilingGlare(MP_KERNEL_ARGS)
 
 // ---------------------------------------------------------------------------
 // The patch-similarity (HD) filter: "HD Rauschfilter", "HD Luminanz
-// Rauschfilter", "HD SchÃ¤rfen", "HD Luminanz SchÃ¤rfen"
+// Rauschfilter", "HD Schärfen", "HD Luminanz Schärfen"
 // ---------------------------------------------------------------------------
 
 #define MP_HD_DENOISE 0
