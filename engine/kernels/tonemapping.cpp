@@ -849,6 +849,15 @@ template <class V>
     return c.x * c.x + c.y * c.y + c.z * c.z;
 }
 
+// std::clamp(v, 0, 1) of one value or of lanes: NaN and -0 come back as
+// they are.
+template <class F>
+[[gnu::always_inline]] inline F clampUnitOf(F v)
+{
+    v = v < 0.0f ? F{} : v;
+    return 1.0f < v ? F{} + 1.0f : v;
+}
+
 inline float toFloat(double v)
 {
     return (float)v;
@@ -1167,16 +1176,22 @@ struct TMmeanexp : LuminanceMapMember<SUM_S | SUM_T>
     }
 };
 
+// Written once for one pixel and for lanes, as TMsigmoid's: the finish of
+// a lane group then takes its pixels at once instead of one by one.
 struct TMmeanlin : LuminanceMapMember<SUM_S | SUM_T>
 {
     static constexpr float kDamping = 0.8f;
+    static constexpr bool kLaneCurve = true;
     using LuminanceMapMember::LuminanceMapMember;
-    MP_float3 curve(const MP_TMRecord &rec, const MP_TMPixel &px, const MP_TMSums &,
-                    const MP_TMMeans &mn) const
+    template <class Pixel, class Sums, class Means>
+    [[gnu::always_inline]] auto curve(const MP_TMRecord &rec, const Pixel &px, const Sums &,
+                                      const Means &mn) const
     {
+        using namespace mp_tonemapping_detail;
+        typedef decltype(px.lum0) F;
         const float s = rec.m_fStrength;
-        const float v = std::clamp(mn.m - mn.t, 0.0f, 1.0f);
-        const float len = std::sqrt(lengthSquared(px.c0b) + MP_EPSILON);
+        const F v = clampUnitOf(mn.m - mn.t);
+        const F len = sqrtOf(lengthSquared(px.c0b) + MP_EPSILON);
         return scale(px.c0b, s * (px.lum0 + 1.0f) / ((1.0f + v) * len) + (1.0f - s));
     }
 };
