@@ -278,9 +278,10 @@ bool openPicture(CExposureSeries &series, const QString &file)
 
 // Resident memory of the process by stage, in bytes per pixel above what
 // the process held before the first picture (the engine, the floor's copy):
-// the peak within each stage (the high-water mark is set back at its start
-// through clear_refs) and what stays resident at its end. Blocks the platform
-// pool keeps for the next picture count: they stay resident.
+// the peak within each stage over the rounds (the high-water mark is set back
+// at its start through clear_refs), what stays resident at its end, and the
+// first round's peak apart. Blocks the platform pool keeps for the next
+// picture count from the second round on: they stay resident.
 class CStageMemory
 {
 public:
@@ -291,6 +292,9 @@ public:
     {
         const int64_t peak = Read("VmHWM:");
         const int64_t now = Read("VmRSS:");
+        // The first picture meets no blocks kept from an earlier one.
+        if (m_Peaks.count(stage) == 0)
+            m_iFirstPeak = std::max(m_iFirstPeak, peak - m_iBase);
         m_Peaks[stage] = std::max(m_Peaks[stage], peak - m_iBase);
         m_Resident[stage] = now - m_iBase;
         ResetPeak();
@@ -304,6 +308,7 @@ public:
             peak = std::max(peak, stage.second);
         }
         state.counters["path peak B/px"] = double(peak) / double(kPixels);
+        state.counters["first path peak B/px"] = double(m_iFirstPeak) / double(kPixels);
         state.counters["base MB"] = double(m_iBase) / 1048576.0;
     }
 
@@ -335,6 +340,7 @@ private:
     }
 
     int64_t m_iBase;
+    int64_t m_iFirstPeak = 0;
     std::map<std::string, int64_t> m_Peaks;
     std::map<std::string, int64_t> m_Resident;
 };
