@@ -42,6 +42,7 @@
 #include <QXmlStreamReader>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -275,6 +276,75 @@ bool openPicture(CExposureSeries &series, const QString &file)
            && series.CurrentHeight() == kHeight;
 }
 
+// Resident memory of the process by stage, in bytes per pixel above what
+// the process held before the first picture (the engine, the floor's copy):
+// the peak within each stage over the rounds (the high-water mark is set back
+// at its start through clear_refs), what stays resident at its end, and the
+// first round's peak apart. Blocks the platform pool keeps for the next
+// picture count from the second round on: they stay resident.
+class CStageMemory
+{
+public:
+    CStageMemory() : m_iBase(Read("VmRSS:")) {}
+    void Start() { ResetPeak(); }
+    // Takes stage's peak since Start (or the last End) and what is resident now.
+    void End(const std::string &stage)
+    {
+        const int64_t peak = Read("VmHWM:");
+        const int64_t now = Read("VmRSS:");
+        // The first picture meets no blocks kept from an earlier one.
+        if (m_Peaks.count(stage) == 0)
+            m_iFirstPeak = std::max(m_iFirstPeak, peak - m_iBase);
+        m_Peaks[stage] = std::max(m_Peaks[stage], peak - m_iBase);
+        m_Resident[stage] = now - m_iBase;
+        ResetPeak();
+    }
+    void Report(benchmark::State &state) const
+    {
+        int64_t peak = 0;
+        for (const auto &stage : m_Peaks) {
+            state.counters[stage.first + " peak B/px"] = double(stage.second) / double(kPixels);
+            state.counters[stage.first + " end B/px"] = double(m_Resident.at(stage.first)) / double(kPixels);
+            peak = std::max(peak, stage.second);
+        }
+        state.counters["path peak B/px"] = double(peak) / double(kPixels);
+        state.counters["first path peak B/px"] = double(m_iFirstPeak) / double(kPixels);
+        state.counters["base MB"] = double(m_iBase) / 1048576.0;
+    }
+
+private:
+    // A field of /proc/self/status in bytes (0 where there is none).
+    static int64_t Read(const char *field)
+    {
+        FILE *file = std::fopen("/proc/self/status", "r");
+        if (!file)
+            return 0;
+        char line[256];
+        long long kilobytes = 0;
+        const size_t length = std::strlen(field);
+        while (std::fgets(line, sizeof line, file)) {
+            if (std::strncmp(line, field, length) == 0) {
+                kilobytes = std::atoll(line + length);
+                break;
+            }
+        }
+        std::fclose(file);
+        return int64_t(kilobytes) * 1024;
+    }
+    static void ResetPeak()
+    {
+        if (FILE *file = std::fopen("/proc/self/clear_refs", "w")) {
+            std::fputs("5", file);
+            std::fclose(file);
+        }
+    }
+
+    int64_t m_iBase;
+    int64_t m_iFirstPeak = 0;
+    std::map<std::string, int64_t> m_Peaks;
+    std::map<std::string, int64_t> m_Resident;
+};
+
 void BM_PicturePath(benchmark::State &state, PictureMaker picture, ChainMaker makeChain, const char *target)
 {
     startEngine(0.5f);
@@ -290,10 +360,12 @@ void BM_PicturePath(benchmark::State &state, PictureMaker picture, ChainMaker ma
     double openMs = 0.0, copyMs = 0.0, floorMs = 0.0, chainMs = 0.0, saveMs = 0.0, mergeMs = 0.0;
     std::map<std::string, double> kernelMs;
     StageUsage usage;
+    CStageMemory memory;
     for (auto _ : state) {
         CTimingLines lines;
         auto t = Clock::now();
         usage.Start();
+        memory.Start();
         CExposureSeries series(false);
         if (!openPicture(series, file)) {
             state.SkipWithError("not loaded");
@@ -301,6 +373,7 @@ void BM_PicturePath(benchmark::State &state, PictureMaker picture, ChainMaker ma
         }
         openMs += msSince(t);
         usage.End("open");
+        memory.End("open");
         mergeMs += lines.m_dMergeMs;
         lines.m_Kernels.clear();
         const QSize size(series.m_iWidth, series.m_iHeight);
@@ -309,23 +382,28 @@ void BM_PicturePath(benchmark::State &state, PictureMaker picture, ChainMaker ma
         floorMs += msSince(t);
         t = Clock::now();
         usage.Start();
+        memory.Start();
         chain->SetAccordingExposureSeries(&series);
         CPostProcessing::InitBuffer(series.m_pusBuffer, size, size, false);
         copyMs += msSince(t);
         usage.End("copy");
+        memory.End("copy");
         t = Clock::now();
         chain->Process(unsigned(size.width()), unsigned(size.height()), false);
         chainMs += msSince(t);
         usage.End("chain");
+        memory.End("chain");
         for (const auto &kernel : lines.m_Kernels)
             kernelMs[kernel.first] += kernel.second;
         t = Clock::now();
         usage.Start();
+        memory.Start();
         if (!CResultWriter::SaveImageFile(result, CPostProcessing::GetBuffer(), 100, false, size.width(),
                                           size.height(), file, nullptr))
             state.SkipWithError("not saved");
         saveMs += msSince(t);
         usage.End("save");
+        memory.End("save");
         chain->SetAccordingExposureSeries(nullptr);
     }
     const double n = state.iterations() > 0 ? double(state.iterations()) : 1.0;
@@ -338,6 +416,7 @@ void BM_PicturePath(benchmark::State &state, PictureMaker picture, ChainMaker ma
         state.counters["k " + kernel.first] = kernel.second / n;
     state.counters["save ms"] = saveMs / n;
     usage.Report(state);
+    memory.Report(state);
     MP_UI_SetShowExexcuteKernelOutput(1);
     state.SetItemsProcessed(state.iterations() * int64_t(kPixels));
     CPostProcessing::DeleteBuffer();

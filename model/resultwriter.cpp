@@ -444,20 +444,83 @@ struct SResultBitmap
     Bitmap m_Bitmap;
 };
 
+size_t bitmapPitch(int bpp, const SPicture &p)
+{
+    return ((static_cast<size_t>(p.m_iWidth) * static_cast<size_t>(bpp) + 31) / 32) * 4;
+}
+
+// A bitmap that shows pixels it does not own.
+Bitmap wrapPixels(void *pixels, FREE_IMAGE_TYPE type, int bpp, const SPicture &p, size_t pitch)
+{
+    Bitmap bitmap(FreeImage_ConvertFromRawBitsEx(FALSE, static_cast<BYTE *>(pixels), type, p.m_iWidth, p.m_iHeight,
+                                                 static_cast<int>(pitch), static_cast<unsigned>(bpp), 0, 0, 0, FALSE));
+    if (!bitmap || FreeImage_GetPitch(bitmap.get()) != pitch)
+        return nullptr;
+    return bitmap;
+}
+
 Bitmap wrappedBitmap(SKeptPixels &pixels, FREE_IMAGE_TYPE type, int bpp, const SPicture &p, bool cleared = false)
 {
-    const size_t pitch = ((static_cast<size_t>(p.m_iWidth) * static_cast<size_t>(bpp) + 31) / 32) * 4;
+    const size_t pitch = bitmapPitch(bpp, p);
     if (pitch > UINT32_MAX / 2)
         return nullptr;
     const size_t bytes = pitch * static_cast<size_t>(p.m_iHeight);
     if (!(cleared ? pixels.TakeCleared(bytes) : pixels.Take(bytes)))
         return nullptr;
-    Bitmap bitmap(FreeImage_ConvertFromRawBitsEx(FALSE, static_cast<BYTE *>(pixels.m_pBlock), type, p.m_iWidth,
-                                                 p.m_iHeight, static_cast<int>(pitch), static_cast<unsigned>(bpp), 0,
-                                                 0, 0, FALSE));
-    if (!bitmap || FreeImage_GetPitch(bitmap.get()) != pitch)
-        return nullptr;
-    return bitmap;
+    return wrapPixels(pixels.m_pBlock, type, bpp, p, pitch);
+}
+
+// A 16-bit picture whose rows need no padding (an even width) is written
+// from its own pixels: turned upside down in place its rows are, byte for
+// byte, the scan lines the fill would copy, and no second full-size block is
+// taken beside a picture that may be all the memory can hold.
+bool writtenInPlace(const SResultFormat &format, const SPicture &p)
+{
+    const size_t pitch = bitmapPitch(48, p);
+    return format.m_eDepth == RESULT_DEPTH_16BIT && p.m_iWidth > 0 && p.m_iHeight > 0
+           && pitch == static_cast<size_t>(p.m_iWidth) * 6 && pitch <= UINT32_MAX / 2;
+}
+
+Bitmap pictureBitmap(const SPicture &p)
+{
+    return wrapPixels(p.m_pBuffer, FIT_RGB16, 48, p, bitmapPitch(48, p));
+}
+
+// The picture turned upside down for as long as it lives, with the fill's
+// progress; turned back on every way out, so the caller's picture is as it
+// was when the writer returns.
+class CTurnedPicture
+{
+public:
+    explicit CTurnedPicture(const SPicture &p) : m_Picture(p) { Turn(true); }
+    ~CTurnedPicture() { Turn(false); }
+    CTurnedPicture(const CTurnedPicture &) = delete;
+    CTurnedPicture &operator=(const CTurnedPicture &) = delete;
+
+private:
+    void Turn(bool bReport) const
+    {
+        const int pairs = m_Picture.m_iHeight / 2;
+        const int step = pairs / 20 + 1;
+        for (int first = 0; first < pairs; first += step) {
+            if (bReport)
+                reportProgress(kSourceEnd
+                               + static_cast<float>(first) / static_cast<float>(pairs) * (kFillEnd - kSourceEnd));
+            MP_own_FreeImage_turnrgb16(m_Picture.m_iWidth, m_Picture.m_iHeight, m_Picture.m_pBuffer, first,
+                                       std::min(first + step, pairs));
+        }
+    }
+
+    const SPicture m_Picture;
+};
+
+// False, for the caller to return.
+bool reportNoRoomToSave()
+{
+    CProgressReport::AddMessage(
+        kCategory, QCoreApplication::translate("HDRMainWindow", "Nicht genug Arbeitsspeicher zum Speichern verfügbar."),
+        2, 1.0f);
+    return false;
 }
 
 SResultBitmap allocate(const SResultFormat &format, const SPicture &p)
@@ -688,14 +751,16 @@ bool CResultWriter::SaveImageFile(const QString &path, uint16_t *buffer, int qua
     reportProgress(kCropEnd);
     const SSource source = loadSource(sourceFile);
     reportProgress(kSourceEnd);
-    const SResultBitmap bitmap = allocate(*format, picture);
-    if (!bitmap.m_Bitmap) {
-        CProgressReport::AddMessage(
-            kCategory,
-            QCoreApplication::translate("HDRMainWindow", "Nicht genug Arbeitsspeicher zum Speichern verfügbar."), 2,
-            1.0f);
-        return false;
+    if (writtenInPlace(*format, picture)) {
+        const Bitmap bitmap = pictureBitmap(picture);
+        if (!bitmap)
+            return reportNoRoomToSave();
+        const CTurnedPicture turned(picture);
+        return saveBitmap(bitmap.get(), *format, path, source);
     }
+    const SResultBitmap bitmap = allocate(*format, picture);
+    if (!bitmap.m_Bitmap)
+        return reportNoRoomToSave();
     fillBitmap(bitmap.m_Bitmap.get(), *format, picture, isHdrResult, crop);
     return saveBitmap(bitmap.m_Bitmap.get(), *format, path, source);
 }

@@ -66,7 +66,10 @@ public:
     // active picture, the buffer at the series' working size). The file
     // receives the metadata of sourceFile when that can be read. crop (may be
     // null) cuts and captions the picture; captions are laid out by painter
-    // (without one, a crop carries no caption).
+    // (without one, a crop carries no caption). A 16-bit file of an even
+    // width is written from the buffer itself, turned upside down meanwhile
+    // and turned back before the return: no other thread may read the buffer
+    // while it is saved.
     static bool SaveImageFile(const QString &path, uint16_t *buffer, int quality, bool isHdrResult, int width,
                               int height, const QString &sourceFile, const SCropData *crop,
                               const ICaptionPainter *painter = nullptr);

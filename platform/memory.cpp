@@ -16,7 +16,7 @@ constexpr size_t kMinAdvisedBytes = size_t(8) << 20;
 
 // Blocks kept for the next picture, and how many at most: one picture's
 // road gives back its picture, weight maps, merged result, output picture
-// and the writer's bitmap.
+// and the writer's bitmap (a 16-bit result of an even width needs none).
 constexpr size_t kMaxKeptBlocks = 8;
 // A block is kept only while the system has this many times the kept
 // blocks' size (its own included) free.

@@ -360,6 +360,28 @@ void MP_own_FreeImage_torgb16(int width, int height, FIBITMAP *bitmap, const uin
     C_WaitTasks();
 }
 
+void MP_taskown_FreeImage_turnrgb16(TaskFuncParams params)
+{
+    const ConvertArgs &a = argsOf(params);
+    const size_t values = static_cast<size_t>(a.width) * 3;
+    for (int y = params.y0; y < params.y1; ++y) {
+        uint16_t *top = a.buffer + static_cast<size_t>(y) * values;
+        std::swap_ranges(top, top + values, a.buffer + static_cast<size_t>(a.height - 1 - y) * values);
+    }
+}
+
+void MP_own_FreeImage_turnrgb16(int width, int height, uint16_t *picture, int firstPair, int endPair)
+{
+    if (!picture || width < 1 || firstPair < 0 || endPair > height / 2 || firstPair >= endPair)
+        return;
+    MP_EngineLock lock;
+    ConvertArgs args = argsFor(width, height, 0, nullptr, picture);
+    TaskFuncParams params;
+    params.shared = &args;
+    MP_QueueBands(MP_taskown_FreeImage_turnrgb16, params, firstPair, endPair, MP_idealThreadCount);
+    C_WaitTasks();
+}
+
 void MP_own_FreeImage_tobitmap(int width, int height, FIBITMAP *bitmap, const uint16_t *source, int firstLine,
                                int endLine)
 {

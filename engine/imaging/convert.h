@@ -40,6 +40,11 @@ void MP_own_FreeImage_torgb16(int width, int height, FIBITMAP *bitmap, const uin
                               int endLine);
 void MP_own_FreeImage_tobitmap(int width, int height, FIBITMAP *bitmap, const uint16_t *source, int firstLine,
                                int endLine);
+// Swaps rows y and height - 1 - y of the RGB16 picture for firstPair <= y <
+// endPair (within the upper half), in bands on the pool. Over all pairs the
+// picture's rows run bottom-up, as a FIT_RGB16 bitmap's scan lines without
+// padding; a second turn restores it. Nothing for pairs outside the half.
+void MP_own_FreeImage_turnrgb16(int width, int height, uint16_t *picture, int firstPair, int endPair);
 
 // Band tasks of the entries above.
 void MP_taskown_FreeImage_frombitmap(TaskFuncParams params);
@@ -50,6 +55,7 @@ void MP_taskown_FreeImage_floatrange(TaskFuncParams params);
 void MP_taskown_FreeImage_fromfloats(TaskFuncParams params);
 void MP_taskown_FreeImage_torgb16(TaskFuncParams params);
 void MP_taskown_FreeImage_tobitmap(TaskFuncParams params);
+void MP_taskown_FreeImage_turnrgb16(TaskFuncParams params);
 }
 
 // Row converters of the entries above, for conversions that run in the

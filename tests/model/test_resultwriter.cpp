@@ -8,6 +8,8 @@
 
 #include "engine/imaging/convert.h"
 
+#include "platform/memory.h"
+
 #include "test_model_support.h"
 #include "tests/support/fulldisk.h"
 
@@ -20,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <unistd.h>
 
 namespace test_resultwriter {
@@ -394,11 +397,13 @@ TEST_F(ResultWriter, EveryKeywordOfTheSourceIsADatasetOfItsOwn)
 TEST_F(ResultWriter, FilesHoldTheBytesOfALineByLineFill)
 {
     const QString source = sourceWithHeadline();
-    // Odd sizes: the 8- and 24-bit lines carry padding.
-    for (const QSize size : {QSize(37, 23), QSize(kWidth, kHeight), QSize(1, 1)}) {
+    // Odd sizes: the 8- and 24-bit lines carry padding; the 16-bit lines of
+    // an even width carry none (those files are written from the picture).
+    for (const QSize size : {QSize(37, 23), QSize(kWidth, kHeight), QSize(1, 1), QSize(40, 35)}) {
         Picture p = testsupport::makeGradientPicture(size.width(), size.height());
         for (int i = 0; i < p.width * p.height * 3; ++i)
             p.data()[i] = uint16_t(p.data()[i] ^ (i * 40503u));
+        const std::vector<uint16_t> given = p.pixels;
         const struct
         {
             const char *name;
@@ -427,9 +432,55 @@ TEST_F(ResultWriter, FilesHoldTheBytesOfALineByLineFill)
                 const QByteArray expected = bytesWrittenLineByLine(p, c.format, c.flags, c.bpp, from);
                 ASSERT_FALSE(expected.isEmpty());
                 EXPECT_TRUE(file.readAll() == expected);
+                // The caller's picture is as it was given.
+                EXPECT_TRUE(p.pixels == given);
             }
         }
     }
+}
+
+// Looks into the platform's pool while the file is encoded: whether the
+// block of the picture's size given back before the save is still there.
+class CKeptBlockWatch : public RecordingReporter
+{
+public:
+    explicit CKeptBlockWatch(size_t bytes) : m_uBytes(bytes) {}
+    void AddMessage(unsigned int category, float progress) override
+    {
+        if (category == 4 && progress > 0.5f && progress < 1.0f) {
+            void *block = PL_TakeKeptBlock(m_uBytes);
+            m_iLooks += 1;
+            m_iMissing += block ? 0 : 1;
+            PL_GiveBackBlock(block, m_uBytes);
+        }
+        RecordingReporter::AddMessage(category, progress);
+    }
+    using RecordingReporter::AddMessage;
+
+    const size_t m_uBytes;
+    int m_iLooks = 0;
+    int m_iMissing = 0;
+};
+
+// A 16-bit result of an even width takes no full-size block beside the
+// picture: the pool's block of its size stays kept while the file is encoded.
+TEST_F(ResultWriter, SixteenBitFilesOfAnEvenWidthTakeNoSecondPicture)
+{
+    Picture p = testsupport::makeNoisePicture(64, 48, 5);
+    const size_t bytes = size_t(p.width) * size_t(p.height) * 6;
+    for (const char *name : {"own.tiff", "own.png", "own.jp2"}) {
+        SCOPED_TRACE(name);
+        PL_ReleaseKeptBlocks();
+        PL_GiveBackBlock(std::malloc(bytes), bytes);
+        CKeptBlockWatch watch(bytes);
+        CProgressReport::SetReporter(&watch);
+        const bool saved = save(path(name), p);
+        CProgressReport::SetReporter(&m_Reporter);
+        ASSERT_TRUE(saved);
+        EXPECT_GT(watch.m_iLooks, 0);
+        EXPECT_EQ(watch.m_iMissing, 0);
+    }
+    PL_ReleaseKeptBlocks();
 }
 
 // A JPEG source turned by its Exif orientation (6: turned right), made by a camera "Cam1".

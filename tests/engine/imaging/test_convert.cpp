@@ -458,3 +458,28 @@ TEST_F(ConvertTest, PictureIntoBitmapLinesInBandsMatchesLineByLine)
     MP_own_FreeImage_tobitmap(36, 23, small.get(), p.data(), 0, 23);
     EXPECT_EQ(bitmapBytes(small.get()), before);
 }
+
+// Turned in parts, an even and an odd height, on any number of threads: the
+// rows run bottom-up (the middle row of an odd height stays), a second turn
+// gives the picture back, and pairs outside the upper half change nothing.
+TEST_F(ConvertTest, TurnRgb16SwapsRowPairsInPlace)
+{
+    for (const int height : {22, 23}) {
+        const Picture p = makeNoisePicture(9, height, 7);
+        for (int threads : kThreadCounts) {
+            SCOPED_TRACE(std::to_string(height) + " rows, " + std::to_string(threads) + " threads");
+            MP_UI_SetIdealThreadCount(threads);
+            Picture turned = p;
+            for (int first = 0; first < height / 2; first += 4)
+                MP_own_FreeImage_turnrgb16(9, height, turned.data(), first, std::min(first + 4, height / 2));
+            for (int y = 0; y < height; ++y)
+                EXPECT_EQ(std::memcmp(turned.at(0, y), p.at(0, height - 1 - y), 9 * 6), 0) << "row " << y;
+            MP_own_FreeImage_turnrgb16(9, height, turned.data(), 0, height / 2);
+            EXPECT_TRUE(turned.pixels == p.pixels);
+            MP_own_FreeImage_turnrgb16(9, height, turned.data(), 0, height / 2 + 1);
+            MP_own_FreeImage_turnrgb16(9, height, turned.data(), 3, 3);
+            MP_own_FreeImage_turnrgb16(9, height, turned.data(), -1, 2);
+            EXPECT_TRUE(turned.pixels == p.pixels);
+        }
+    }
+}
