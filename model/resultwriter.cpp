@@ -479,14 +479,14 @@ SSource loadSource(const QString &sourceFile)
 {
     if (sourceFile.isEmpty())
         return {};
-    const FREE_IMAGE_FORMAT format = CPictureFile::Identify(sourceFile);
-    if (format == FIF_UNKNOWN)
-        return {};
     // Only its metadata is cloned: FreeImage's header-only load gives the
-    // same tags without decoding the picture.
-    Bitmap source(CPictureFile::Decode(sourceFile, format, format == FIF_RAW ? RAW_PREVIEW : FIF_LOAD_NOPIXELS));
+    // same tags without decoding the picture. One decoder start finds the
+    // format and reads them.
+    const CPictureFile::SRead read = CPictureFile::ReadMetadata(sourceFile);
+    Bitmap source(read.m_pBitmap);
     if (!source)
         return {};
+    const FREE_IMAGE_FORMAT format = read.m_eFormat;
     PL_LogLine("Load Master to CloneMetaData: " + sourceFile.toStdString());
     const FIICCPROFILE *icc = FreeImage_GetICCProfile(source.get());
     if (icc && icc->size > 0)
