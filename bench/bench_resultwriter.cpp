@@ -2,22 +2,34 @@
 // a bitmap already in the file's form, synced as the writer's file is: the
 // 16-bit TIFF (conversion, write through a temporary file), the JPEG of the
 // save command and the OpenEXR (conversion to floats with the HDR gamma on the
-// task pool, then the encoder).
+// task pool, then the encoder). And the save command's JPEG of a crop with a
+// caption on its box: the whole picture cut as a selection, the caption laid
+// out as the crop window lays it (a point size of the smaller side / 30, at
+// the bottom, without antialiasing), read back, shadowed, boxed and copied.
 
 #include "bench_support.h"
 
+#include "model/cropdata.h"
 #include "model/resultwriter.h"
 
 #include "engine/imaging/convert.h"
 
+#include "platform/log.h"
+
 #include <FreeImage.h>
 #include <QDir>
 #include <QFile>
+#include <QFont>
+#include <QPainter>
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -45,6 +57,65 @@ void BM_ResultWriter(benchmark::State &state, const char *name)
         if (!CResultWriter::SaveImageFile(path, picture.data(), 100, false, kWidth, kHeight, QString(), nullptr))
             state.SkipWithError("save failed");
     }
+    state.SetItemsProcessed(state.iterations() * int64_t(kPixels));
+    QFile::remove(path);
+}
+
+constexpr const char *kCaptionSteps[] = {"Paint subtitle to QImage", "Paint Text Shadows", "Paint Text Background",
+                                          "Copy Text to Image"};
+
+// White text at the bottom of the device, as the crop window draws it.
+class BottomCaption : public ICaptionPainter
+{
+public:
+    void DrawText(QPainter &painter, const SCropData &crop) const override
+    {
+        const int width = painter.device()->width();
+        const int height = painter.device()->height();
+        QFont font(crop.m_strFont);
+        font.setPointSizeF(std::min(width, height) / 30.0);
+        font.setStyleStrategy(QFont::NoAntialias);
+        painter.setFont(font);
+        painter.setRenderHint(QPainter::TextAntialiasing, false);
+        painter.setPen(QColor(255, 255, 255));
+        const int margin = std::max(1, height / 20);
+        painter.drawText(QRect(0, margin, width, height - 2 * margin), Qt::AlignHCenter | Qt::AlignBottom,
+                         crop.m_strText);
+    }
+};
+
+void BM_ResultWriterCaption(benchmark::State &state, const char *name)
+{
+    startEngine(1.0f);
+    std::vector<uint16_t> picture = photo();
+    const QString path = target(name);
+    SCropData crop;
+    crop.m_bHasSelection = true;
+    crop.m_bCaptionBackground = true;
+    crop.m_strText = QStringLiteral("Abendlicht über dem Hafen, 2026");
+    const BottomCaption painter;
+    // The writer's own timing lines of the caption's steps, summed.
+    std::map<std::string, double> stepMs;
+    PL_SetLogSink([&stepMs](const std::string &line) {
+        for (const char *step : kCaptionSteps) {
+            const size_t at = line.find(std::string(" ms - ") + step);
+            if (at != std::string::npos && at + 6 + std::strlen(step) == line.size())
+                stepMs[step] += std::atof(line.c_str());
+        }
+    });
+    for (auto _ : state) {
+        if (!CResultWriter::SaveImageFile(path, picture.data(), 100, false, kWidth, kHeight, QString(), &crop,
+                                          &painter))
+            state.SkipWithError("save failed");
+    }
+    PL_SetLogSink(nullptr);
+    const double n = std::max<double>(1.0, double(state.iterations()));
+    double captionMs = 0.0;
+    for (const auto &[step, ms] : stepMs) {
+        state.counters[step + " ms"] = ms / n;
+        captionMs += ms / n;
+    }
+    state.counters["caption ms"] = captionMs;
     state.SetItemsProcessed(state.iterations() * int64_t(kPixels));
     QFile::remove(path);
 }
@@ -104,6 +175,9 @@ const bool s_bRegistered = [] {
                                  FIF_JPEG, JPEG_QUALITYSUPERB | JPEG_OPTIMIZE)
         ->Unit(benchmark::kMillisecond)->Iterations(4)->UseRealTime();
     benchmark::RegisterBenchmark("BM_ResultWriter/Jpeg", BM_ResultWriter, "varnelo_bench_result.jpg")
+        ->Unit(benchmark::kMillisecond)->Iterations(4)->UseRealTime();
+    benchmark::RegisterBenchmark("BM_ResultWriter/JpegCaption", BM_ResultWriterCaption,
+                                 "varnelo_bench_result_caption.jpg")
         ->Unit(benchmark::kMillisecond)->Iterations(4)->UseRealTime();
     return true;
 }();

@@ -10,7 +10,7 @@
 
 namespace {
 
-const char *const kModeNames[] = {"identify", "picture", "open"};
+const char *const kModeNames[] = {"identify", "picture", "open", "metadata"};
 
 template <typename T> bool parseNumber(const char *text, T &value)
 {
@@ -52,7 +52,8 @@ bool isLostPixelTable(const std::string &message)
 
 std::vector<std::string> SDecodeRequest::ToArguments() const
 {
-    return {kModeNames[m_eMode == DECODE_MODE_PICTURE ? 1 : m_eMode == DECODE_MODE_OPEN ? 2 : 0],
+    const bool known = m_eMode >= DECODE_MODE_IDENTIFY && m_eMode <= DECODE_MODE_METADATA;
+    return {kModeNames[known ? m_eMode : DECODE_MODE_IDENTIFY],
             m_strPath,
             std::to_string(m_iFormat),
             std::to_string(m_iFlags),
@@ -72,6 +73,8 @@ bool SDecodeRequest::FromArguments(int argc, const char *const *argv)
         m_eMode = DECODE_MODE_PICTURE;
     else if (mode == kModeNames[2])
         m_eMode = DECODE_MODE_OPEN;
+    else if (mode == kModeNames[3])
+        m_eMode = DECODE_MODE_METADATA;
     else
         return false;
     m_strPath = argv[2];
@@ -83,6 +86,11 @@ bool SDecodeRequest::FromArguments(int argc, const char *const *argv)
 int32_t DEC_LoaderFlags(int32_t format)
 {
     return format == FIF_JPEG ? JPEG_ACCURATE | JPEG_EXIFROTATE : 0;
+}
+
+int32_t DEC_MetadataFlags(int32_t format)
+{
+    return format == FIF_RAW ? RAW_PREVIEW : FIF_LOAD_NOPIXELS;
 }
 
 bool DEC_IsDamageMessage(const std::string &message)

@@ -36,6 +36,9 @@ enum EDecodeMode : int32_t {
     // bitmap as picture mode reads it with DEC_LoaderFlags of that format;
     // a file of no readable format is answered as identify mode answers it.
     DECODE_MODE_OPEN = 2,
+    // The same for a result's metadata: the bitmap read with
+    // DEC_MetadataFlags of the format found.
+    DECODE_MODE_METADATA = 3,
 };
 
 // What the decoder reports in its answer.
@@ -68,6 +71,10 @@ struct SDecodeRequest
 // FreeImage's load flags the program opens a picture of that format with:
 // JPEGs accurate and turned by their Exif orientation, the rest as read.
 int32_t DEC_LoaderFlags(int32_t format);
+// FreeImage's load flags a result's metadata is read with: a camera RAW
+// file's embedded preview (which carries the camera's tags), the header alone
+// of the other formats (a reader without one reads the whole picture).
+int32_t DEC_MetadataFlags(int32_t format);
 
 // True for a FreeImage message that tells of a truncated or damaged file, as
 // opposed to notes on how a sound file was read.

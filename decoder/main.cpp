@@ -423,7 +423,8 @@ FIBITMAP *decode(const SDecodeRequest &request, SDecodeAnswer &answer)
     return bitmap;
 }
 
-// Identification and decode in one start: the loader's way of opening a file.
+// Identification and decode in one start: the loader's way of opening a file,
+// and the writer's of reading a result's metadata.
 FIBITMAP *identifyAndDecode(const SDecodeRequest &request, SDecodeAnswer &answer)
 {
     const FREE_IMAGE_FORMAT format = identify(request.m_strPath.c_str());
@@ -435,7 +436,8 @@ FIBITMAP *identifyAndDecode(const SDecodeRequest &request, SDecodeAnswer &answer
     SDecodeRequest picture = request;
     picture.m_eMode = DECODE_MODE_PICTURE;
     picture.m_iFormat = format;
-    picture.m_iFlags = DEC_LoaderFlags(format);
+    picture.m_iFlags =
+        request.m_eMode == DECODE_MODE_METADATA ? DEC_MetadataFlags(format) : DEC_LoaderFlags(format);
     return decode(picture, answer);
 }
 
@@ -456,7 +458,7 @@ int main(int argc, char **argv)
     if (request.m_eMode == DECODE_MODE_IDENTIFY) {
         answer.m_eOutcome = DECODE_IDENTIFIED;
         answer.m_iFormat = identify(request.m_strPath.c_str());
-    } else if (request.m_eMode == DECODE_MODE_OPEN) {
+    } else if (request.m_eMode == DECODE_MODE_OPEN || request.m_eMode == DECODE_MODE_METADATA) {
         bitmap = identifyAndDecode(request, answer);
     } else {
         bitmap = decode(request, answer);

@@ -4,6 +4,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+#include <vector>
 
 #if defined(__SANITIZE_THREAD__)
 #include <sanitizer/tsan_interface.h>
@@ -146,6 +147,55 @@ void MP_RunBands(TaskFunc function, TaskFuncParams params, int rows, int bandCou
 {
     MP_QueueBands(function, params, 0, rows, bandCount);
     C_WaitTasks();
+}
+
+namespace {
+
+// A band of MP_RunEveryBand: the caller's task, then its mark. Each band
+// writes only its own mark, which the caller reads after the wait.
+struct SEveryBand
+{
+    TaskFunc m_pFunction;
+    TaskFuncParams m_Params;
+    std::vector<char> m_Done;
+};
+
+void runMarkedBand(TaskFuncParams task)
+{
+    SEveryBand &job = *static_cast<SEveryBand *>(task.shared);
+    TaskFuncParams own = job.m_Params;
+    own.y0 = task.y0;
+    own.y1 = task.y1;
+    job.m_pFunction(own);
+    job.m_Done[static_cast<size_t>(task.index)] = 1;
+}
+
+} // namespace
+
+void MP_RunEveryBand(TaskFunc function, TaskFuncParams params, int rows, int bandCount)
+{
+    bandCount = std::max(1, bandCount);
+    rows = std::max(0, rows);
+    SEveryBand job{function, params, std::vector<char>(static_cast<size_t>(bandCount), 0)};
+    TaskFuncParams task;
+    task.shared = &job;
+    for (int i = 0; i < bandCount; ++i) {
+        task.index = i;
+        task.y0 = MP_BandEnd(i, bandCount, rows);
+        task.y1 = MP_BandEnd(i + 1, bandCount, rows);
+        if (task.y1 > task.y0)
+            C_AddTask(runMarkedBand, task);
+        else
+            job.m_Done[static_cast<size_t>(i)] = 1;
+    }
+    C_WaitTasks();
+    for (int i = 0; i < bandCount; ++i) {
+        if (job.m_Done[static_cast<size_t>(i)] != 0)
+            continue;
+        params.y0 = MP_BandEnd(i, bandCount, rows);
+        params.y1 = MP_BandEnd(i + 1, bandCount, rows);
+        function(params);
+    }
 }
 
 std::recursive_mutex &MP_EngineMutex()

@@ -90,6 +90,10 @@ int MP_BandEnd(int i, int bandCount, int rows);
 void MP_QueueBands(TaskFunc function, TaskFuncParams params, int first, int last, int bandCount);
 // MP_QueueBands over 0..rows followed by C_WaitTasks().
 void MP_RunBands(TaskFunc function, TaskFuncParams params, int rows, int bandCount);
+// MP_RunBands for work that must be whole (a block cleared, a picture
+// copied): the bands a cancel request dropped run afterwards on the calling
+// thread. The function sees the caller's params with y0/y1 of its band.
+void MP_RunEveryBand(TaskFunc function, TaskFuncParams params, int rows, int bandCount);
 
 // One engine operation at a time in the whole process: every multi-threaded
 // engine operation (and every caller that uses the engine's process-wide task

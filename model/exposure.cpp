@@ -12,8 +12,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <thread>
-#include <vector>
 
 unsigned int IExposure::m_uiInstances = 0;
 uint8_t *IExposure::sm_pbRGBA = nullptr;
@@ -32,27 +30,10 @@ bool previewMode()
 }
 
 // A fresh block's pages are first touched here: a large one is cleared in
-// parts on several threads, which fault its pages in side by side.
-constexpr size_t kMinClearPartBytes = size_t(16) << 20;
-
+// parts on the engine's task pool, which fault its pages in side by side.
 void zeroPixels(void *block, int width, int height, size_t bytesPerPixel)
 {
-    if (!block)
-        return;
-    const size_t bytes = CModelMemory::PixelBytes(width, height, bytesPerPixel);
-    const size_t cores = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
-    const size_t parts = std::max<size_t>(1, std::min(cores, bytes / kMinClearPartBytes));
-    auto *bytesOf = static_cast<unsigned char *>(block);
-    const size_t step = bytes / parts;
-    std::vector<std::thread> threads;
-    for (size_t i = 1; i < parts; ++i) {
-        const size_t begin = step * i;
-        const size_t end = i + 1 == parts ? bytes : step * (i + 1);
-        threads.emplace_back([=] { std::memset(bytesOf + begin, 0, end - begin); });
-    }
-    std::memset(bytesOf, 0, parts == 1 ? bytes : step);
-    for (std::thread &t : threads)
-        t.join();
+    CModelMemory::Clear(block, CModelMemory::PixelBytes(width, height, bytesPerPixel));
 }
 
 } // namespace

@@ -2,15 +2,17 @@
 
 #include "model/modelmemory.h"
 
+#include "engine/MP_calc.h"
+#include "engine/kernelthreads.h"
+
 #include "platform/memory.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
-#include <thread>
 #include <unordered_map>
-#include <vector>
 
 namespace {
 
@@ -18,8 +20,10 @@ namespace {
 // it comes from the platform's pool and goes back there, so the next
 // picture of the same size takes pages that are touched already.
 constexpr size_t kPooledBytes = size_t(8) << 20;
-// A kept block is cleared in parts of at least this size on several cores.
+// A kept block is cleared in parts of at least this size on the engine's
+// task pool, in rows of this many bytes (the last one shorter).
 constexpr size_t kMinClearPartBytes = size_t(4) << 20;
+constexpr size_t kClearRowBytes = size_t(64) << 10;
 
 CModelMemory::FailureSeam s_FailureSeam;
 
@@ -49,22 +53,39 @@ template <typename Alloc> void *allocateOrRelease(Alloc allocate)
     return block;
 }
 
+struct SClear
+{
+    unsigned char *m_pBlock;
+    size_t m_uBytes;
+};
+
+void clearRows(TaskFuncParams task)
+{
+    const SClear &c = *static_cast<const SClear *>(task.shared);
+    const size_t begin = size_t(task.y0) * kClearRowBytes;
+    const size_t end = std::min(size_t(task.y1) * kClearRowBytes, c.m_uBytes);
+    if (end > begin)
+        std::memset(c.m_pBlock + begin, 0, end - begin);
+}
+
 } // namespace
 
+// The pool's tasks carry no engine state, so the clear needs no engine lock:
+// a load thread clears beside a running computation.
 void CModelMemory::Clear(void *block, size_t bytes)
 {
-    if (!block)
+    if (!block || bytes == 0)
         return;
-    const size_t cores = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
-    const size_t parts = std::max<size_t>(1, std::min(cores, bytes / kMinClearPartBytes));
-    auto *first = static_cast<unsigned char *>(block);
-    const size_t step = bytes / parts;
-    std::vector<std::thread> threads;
-    for (size_t i = 1; i < parts; ++i)
-        threads.emplace_back([=] { std::memset(first + i * step, 0, i + 1 == parts ? bytes - i * step : step); });
-    std::memset(first, 0, step);
-    for (std::thread &t : threads)
-        t.join();
+    const size_t rows = (bytes + kClearRowBytes - 1) / kClearRowBytes;
+    const size_t parts = std::min<size_t>(std::max(1, MP_UI_GetIdealThreadCount()), bytes / kMinClearPartBytes);
+    if (parts < 2 || rows > size_t(INT32_MAX)) {
+        std::memset(block, 0, bytes);
+        return;
+    }
+    SClear clear{static_cast<unsigned char *>(block), bytes};
+    TaskFuncParams params;
+    params.shared = &clear;
+    MP_RunEveryBand(clearRows, params, static_cast<int>(rows), static_cast<int>(parts));
 }
 
 size_t CModelMemory::PixelBytes(int width, int height, size_t bytesPerPixel)

@@ -26,7 +26,8 @@ public:
     {
         return static_cast<T *>(AllocateZeroed(PixelBytes(width, height, valuesPerPixel * sizeof(T))));
     }
-    // Zeros bytes of a block, in parts on several cores for a large one.
+    // Zeros bytes of a block, for a large one in parts on the engine's task
+    // pool (every part, also under a cancel request).
     static void Clear(void *block, size_t bytes);
     // free, then null (for either kind of block).
     template <typename T> static void Release(T *&block)

@@ -75,6 +75,11 @@ public:
     // loader's flags for that format (DEC_LoaderFlags). m_eFormat is
     // FIF_UNKNOWN where IdentifyFile's would be.
     static SRead OpenFileInPlace(const QString &path);
+    // A result's metadata source in one decoder start: the format as
+    // IdentifyFile finds it and the bitmap as DecodeFile reads it with
+    // FIF_LOAD_NOPIXELS (RAW_PREVIEW for a camera RAW file). No bitmap
+    // where either of those two would give none.
+    static SRead ReadMetadata(const QString &path);
     // Gives back a decoded bitmap of either kind; null does nothing.
     static void Unload(FIBITMAP *bitmap);
     // Bitmaps of DecodeFileInPlace not yet given back.

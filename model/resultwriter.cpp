@@ -14,6 +14,7 @@
 #include "engine/imaging/convert.h"
 #include "engine/imaging/cropview.h"
 #include "engine/imaging/fusion.h"
+#include "engine/kernelthreads.h"
 
 #include "platform/filewrite.h"
 #include "platform/log.h"
@@ -73,12 +74,6 @@ QString tr(const char *text)
     return QCoreApplication::translate(kContext, text);
 }
 
-struct FreeDeleter
-{
-    void operator()(void *p) const { std::free(p); }
-};
-using MallocBuffer = std::unique_ptr<uint16_t, FreeDeleter>;
-
 struct BitmapDeleter
 {
     void operator()(FIBITMAP *b) const { FreeImage_Unload(b); }
@@ -95,6 +90,47 @@ int elapsedMs(double start)
     return static_cast<int>(MP_UI_CalcTimeDifference(start));
 }
 
+// A full-size block of the platform's pool, given back with the call: the
+// next save of that size takes pages that are touched already.
+struct SKeptPixels
+{
+    SKeptPixels() = default;
+    SKeptPixels(SKeptPixels &&other) noexcept
+        : m_pBlock(std::exchange(other.m_pBlock, nullptr)), m_uBytes(std::exchange(other.m_uBytes, 0))
+    {
+    }
+    SKeptPixels &operator=(SKeptPixels &&) = delete;
+    ~SKeptPixels() { Release(); }
+    void Release()
+    {
+        PL_GiveBackBlock(std::exchange(m_pBlock, nullptr), std::exchange(m_uBytes, 0));
+    }
+    bool Take(size_t bytes)
+    {
+        m_pBlock = PL_TakeBlock(bytes);
+        m_uBytes = bytes;
+        return m_pBlock != nullptr;
+    }
+    // Zeros, for a fill that may leave pixels unwritten: a kept block
+    // cleared on several cores, else the system's zeroed pages.
+    bool TakeCleared(size_t bytes)
+    {
+        m_pBlock = PL_TakeKeptBlock(bytes);
+        if (m_pBlock) {
+            CModelMemory::Clear(m_pBlock, bytes);
+        } else {
+            m_pBlock = std::calloc(1, bytes);
+            PL_AdviseHugePages(m_pBlock, bytes);
+        }
+        m_uBytes = bytes;
+        return m_pBlock != nullptr;
+    }
+    uint16_t *Pixels() const { return static_cast<uint16_t *>(m_pBlock); }
+    void *m_pBlock = nullptr;
+    size_t m_uBytes = 0;
+};
+
+
 // ---- Crop and caption ----------------------------------------------------------
 
 // The picture the writer goes on with: the caller's buffer, or the crop.
@@ -105,11 +141,14 @@ struct SPicture
     int m_iHeight = 0;
 };
 
-// The crop's working buffers; freed with the call whatever happened.
+// The crop's working buffers; given back with the call whatever happened.
+// Each is written whole in row bands on the task pool before it is read, so
+// none is cleared first and its fresh pages are touched on every core.
 struct SCropBuffers
 {
-    MallocBuffer m_Mask; // crop size, becomes the saved picture
-    MallocBuffer m_Work; // copy of the whole input
+    SKeptPixels m_Mask;    // crop size, becomes the saved picture
+    SKeptPixels m_Work;    // copy of the whole input
+    SKeptPixels m_Caption; // the caption's RGB32 picture
 };
 
 // Text pixels of the mask in picture coordinates, edges inclusive.
@@ -127,6 +166,16 @@ uint16_t *pixelAt(uint16_t *buffer, int width, int x, int y)
     return buffer + (static_cast<int64_t>(y) * width + x) * 3;
 }
 
+// Runs the band task over rows on the task pool; every row is done on
+// return, also under a cancel request.
+void runRowBands(TaskFunc band, void *shared, int rows)
+{
+    MP_EngineLock lock;
+    TaskFuncParams params;
+    params.shared = shared;
+    MP_RunEveryBand(band, params, rows, MP_idealThreadCount);
+}
+
 // Widens the box by the text pixels u0..u1 of the crop's row v.
 void addTextRow(STextBox &box, int u0, int u1, int v, const SCropPixels &p)
 {
@@ -140,11 +189,97 @@ void addTextRow(STextBox &box, int u0, int u1, int v, const SCropPixels &p)
     box.y1 = y;
 }
 
+// The whole picture, copied in row bands.
+struct SRowCopy
+{
+    const uint16_t *m_pSource;
+    uint16_t *m_pTarget;
+    int m_iWidth;
+};
+
+void copyRowsBand(TaskFuncParams task)
+{
+    const SRowCopy &c = *static_cast<const SRowCopy *>(task.shared);
+    const size_t offset = static_cast<size_t>(task.y0) * c.m_iWidth * 3;
+    std::memcpy(c.m_pTarget + offset, c.m_pSource + offset, pixelBytes(c.m_iWidth, task.y1 - task.y0));
+}
+
+// The caption's picture: opaque black (as QImage::fill(Qt::black) leaves
+// RGB32), filled in row bands.
+struct SCaptionFill
+{
+    QRgb *m_pPixels;
+    int m_iWidth;
+};
+
+void fillBlackBand(TaskFuncParams task)
+{
+    const SCaptionFill &f = *static_cast<const SCaptionFill *>(task.shared);
+    const int64_t width = f.m_iWidth;
+    std::fill(f.m_pPixels + task.y0 * width, f.m_pPixels + task.y1 * width, qRgb(0, 0, 0));
+}
+
+// The mask read back from the caption's picture, row by row: white where the
+// picture is not black, 0 elsewhere (or everywhere without a picture), with
+// the first and last text column of each row (-1 for none).
+struct SCaptionRead
+{
+    const uchar *m_pImage; // null: no caption picture
+    qsizetype m_iImageLine;
+    int m_iImageHeight;
+    const int *m_pColumn;
+    uint16_t *m_pMask;
+    int m_iWidth;
+    int m_iHeight;
+    int *m_pFirst;
+    int *m_pLast;
+};
+
+void readCaptionBand(TaskFuncParams task)
+{
+    const SCaptionRead &r = *static_cast<const SCaptionRead *>(task.shared);
+    for (int y = task.y0; y < task.y1; ++y) {
+        uint16_t *mask = pixelAt(r.m_pMask, r.m_iWidth, 0, y);
+        int first = -1;
+        int last = -1;
+        if (!r.m_pImage) {
+            std::fill_n(mask, static_cast<size_t>(r.m_iWidth) * 3, uint16_t{0});
+        } else {
+            const auto *line = reinterpret_cast<const QRgb *>(
+                r.m_pImage + static_cast<int64_t>(y) * r.m_iImageHeight / r.m_iHeight * r.m_iImageLine);
+            for (int x = 0; x < r.m_iWidth; ++x) {
+                const bool text = (line[r.m_pColumn[x]] & 0xffffffu) != 0;
+                std::fill_n(mask + static_cast<size_t>(x) * 3, 3, text ? uint16_t{65535} : uint16_t{0});
+                if (text) {
+                    first = first < 0 ? x : first;
+                    last = x;
+                }
+            }
+        }
+        r.m_pFirst[y] = first;
+        r.m_pLast[y] = last;
+    }
+}
+
+// The caption's picture over a block of the pool, black; a null image when
+// there is no memory for it.
+QImage blackCaptionImage(SKeptPixels &block, int w, int h)
+{
+    const qsizetype line = qsizetype(w) * 4;
+    if (!block.Take(static_cast<size_t>(line) * static_cast<size_t>(h)))
+        return QImage();
+    SCaptionFill fill{static_cast<QRgb *>(block.m_pBlock), w};
+    runRowBands(fillBlackBand, &fill, h);
+    return QImage(static_cast<uchar *>(block.m_pBlock), w, h, line, QImage::Format_RGB32);
+}
+
 // The caption rendered white on black into the mask (as large as the crop):
-// at most kMaxCaptionSide a side, read back by nearest neighbour. Gives the
-// smallest rectangle of the text pixels in picture coordinates, found as they
-// are marked, so the mask is never scanned for it.
-STextBox renderCaption(uint16_t *mask, const SCropPixels &p, const SCropData &crop, const ICaptionPainter *painter)
+// at most kMaxCaptionSide a side, read back by nearest neighbour. Every mask
+// pixel is written. Gives the smallest rectangle of the text pixels in
+// picture coordinates, found as they are marked, so the mask is never
+// scanned for it.
+STextBox renderCaption(uint16_t *mask, const SCropPixels &p, const SCropData &crop, const ICaptionPainter *painter,
+                       SKeptPixels &captionBlock)
 {
     const double start = MP_UI_GetActualTime();
     const int cw = p.Width();
@@ -161,36 +296,56 @@ STextBox renderCaption(uint16_t *mask, const SCropPixels &p, const SCropData &cr
     w = std::max(w, 1);
     h = std::max(h, 1);
     PL_Log("QImage scaling Faktor: %d - %d,%d", factor, w, h);
-    QImage image(w, h, QImage::Format_RGB32);
-    if (!image.isNull()) {
-        image.fill(Qt::black);
-        if (painter) {
-            QPainter painting(&image);
-            painter->DrawText(painting, crop);
-        }
-        std::vector<int> column(static_cast<size_t>(cw));
-        for (int x = 0; x < cw; ++x)
-            column[static_cast<size_t>(x)] = static_cast<int>(static_cast<int64_t>(x) * w / cw);
-        for (int y = 0; y < ch; ++y) {
-            const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(
-                static_cast<int>(static_cast<int64_t>(y) * h / ch)));
-            int first = -1;
-            int last = -1;
-            for (int x = 0; x < cw; ++x) {
-                if ((line[column[static_cast<size_t>(x)]] & 0xffffffu) == 0)
-                    continue;
-                std::fill_n(pixelAt(mask, cw, x, y), 3, uint16_t{65535});
-                first = first < 0 ? x : first;
-                last = x;
-            }
-            if (first >= 0)
-                addTextRow(box, first, last, y, p);
-        }
+    QImage image = blackCaptionImage(captionBlock, w, h);
+    if (!image.isNull() && painter) {
+        QPainter painting(&image);
+        painter->DrawText(painting, crop);
     }
+    std::vector<int> column(static_cast<size_t>(cw));
+    for (int x = 0; x < cw; ++x)
+        column[static_cast<size_t>(x)] = static_cast<int>(static_cast<int64_t>(x) * w / cw);
+    std::vector<int> first(static_cast<size_t>(ch));
+    std::vector<int> last(static_cast<size_t>(ch));
+    SCaptionRead read{image.isNull() ? nullptr : image.constBits(), image.bytesPerLine(), h, column.data(),
+                      mask, cw, ch, first.data(), last.data()};
+    runRowBands(readCaptionBand, &read, ch);
+    for (int y = 0; y < ch; ++y)
+        if (first[static_cast<size_t>(y)] >= 0)
+            addTextRow(box, first[static_cast<size_t>(y)], last[static_cast<size_t>(y)], y, p);
     PL_LogLine("CropData.strText=" + crop.m_strText.toStdString());
     PL_Log("%d ms - Paint subtitle to QImage", elapsedMs(start));
     PL_Log("(%d,%d)-(%d,%d)", box.x0, box.y0, box.x1, box.y1);
     return box;
+}
+
+// The caption box's four passes: each darkens its rectangle (columns and
+// rows from x0/y0, ends exclusive) once more.
+struct SBoxPasses
+{
+    uint16_t *m_pWork;
+    int m_iWidth;
+    int m_iX0[kBoxPasses];
+    int m_iX1[kBoxPasses];
+    int m_iY0[kBoxPasses];
+    int m_iY1[kBoxPasses];
+    int m_iTop; // the bands' row 0
+};
+
+// Every pixel sees its passes in their order, so bands of rows darken it as
+// the passes over the whole box do.
+void darkenBoxBand(TaskFuncParams task)
+{
+    const SBoxPasses &b = *static_cast<const SBoxPasses *>(task.shared);
+    for (int pass = 0; pass < kBoxPasses; ++pass) {
+        const int y0 = std::max(b.m_iY0[pass], task.y0 + b.m_iTop);
+        const int y1 = std::min(b.m_iY1[pass], task.y1 + b.m_iTop);
+        for (int y = y0; y < y1; ++y)
+            for (int x = b.m_iX0[pass]; x < b.m_iX1[pass]; ++x) {
+                uint16_t *px = pixelAt(b.m_pWork, b.m_iWidth, x, y);
+                for (int c = 0; c < 3; ++c)
+                    px[c] = static_cast<uint16_t>((px[c] * kBoxFactor) >> 8);
+            }
+    }
 }
 
 // Four passes that darken the box around the text and widen it by a pixel,
@@ -203,6 +358,7 @@ void paintCaptionBox(uint16_t *work, int width, const STextBox &text, const SCro
     int bx1 = text.x1 + pad;
     int by0 = text.y0 - pad;
     int by1 = text.y1 + pad;
+    SBoxPasses passes{work, width, {}, {}, {}, {}, 0};
     for (int pass = 0; pass < kBoxPasses; ++pass) {
         bx0 = std::max(bx0, p.m_iLeft);
         by0 = std::max(by0, p.m_iTop);
@@ -210,37 +366,60 @@ void paintCaptionBox(uint16_t *work, int width, const STextBox &text, const SCro
             bx1 = p.m_iRight - 1;
         if (by1 >= p.m_iBottom)
             by1 = p.m_iBottom - 1;
-        for (int y = by0; y < by1; ++y)
-            for (int x = bx0; x < bx1; ++x) {
-                uint16_t *px = pixelAt(work, width, x, y);
-                for (int c = 0; c < 3; ++c)
-                    px[c] = static_cast<uint16_t>((px[c] * kBoxFactor) >> 8);
-            }
+        passes.m_iX0[pass] = bx0;
+        passes.m_iX1[pass] = bx1;
+        passes.m_iY0[pass] = by0;
+        passes.m_iY1[pass] = by1;
         --bx0;
         --by0;
         ++bx1;
         ++by1;
     }
+    passes.m_iTop = *std::min_element(passes.m_iY0, passes.m_iY0 + kBoxPasses);
+    const int bottom = *std::max_element(passes.m_iY1, passes.m_iY1 + kBoxPasses);
+    if (bottom > passes.m_iTop)
+        runRowBands(darkenBoxBand, &passes, bottom - passes.m_iTop);
     PL_Log("%d ms - Paint Text Background", elapsedMs(start));
 }
 
 // The crop of the working copy into the mask; caption pixels lay 70 % white
-// over the picture.
-void copyCrop(uint16_t *mask, const uint16_t *work, int width, const SCropPixels &p)
+// over the picture. Without a caption the mask holds nothing yet and takes
+// the crop as it is.
+struct SCropCopy
 {
-    const double start = MP_UI_GetActualTime();
-    for (int v = 0; v < p.Height(); ++v) {
-        for (int u = 0; u < p.Width(); ++u) {
-            uint16_t *m = pixelAt(mask, p.Width(), u, v);
-            const uint16_t *w = work + (static_cast<int64_t>(v + p.m_iTop) * width + u + p.m_iLeft) * 3;
+    uint16_t *m_pMask;
+    const uint16_t *m_pWork;
+    int m_iWidth; // of the working copy
+    SCropPixels m_Crop;
+    bool m_bCaption;
+};
+
+void copyCropBand(TaskFuncParams task)
+{
+    const SCropCopy &job = *static_cast<const SCropCopy *>(task.shared);
+    const SCropPixels &p = job.m_Crop;
+    for (int v = task.y0; v < task.y1; ++v) {
+        uint16_t *m = pixelAt(job.m_pMask, p.Width(), 0, v);
+        const uint16_t *w = job.m_pWork + (static_cast<int64_t>(v + p.m_iTop) * job.m_iWidth + p.m_iLeft) * 3;
+        if (!job.m_bCaption) {
+            std::memcpy(m, w, pixelBytes(p.Width(), 1));
+            continue;
+        }
+        for (int u = 0; u < p.Width(); ++u, m += 3, w += 3) {
             const bool caption = m[0] != 0;
             for (int c = 0; c < 3; ++c)
                 m[c] = caption ? static_cast<uint16_t>((w[c] * kPictureWeight + m[c] * kCaptionWeight) >> 8) : w[c];
         }
     }
-    PL_Log("%d ms - Copy Text to Image", elapsedMs(start));
 }
 
+void copyCrop(uint16_t *mask, const uint16_t *work, int width, const SCropPixels &p, bool caption)
+{
+    const double start = MP_UI_GetActualTime();
+    SCropCopy copy{mask, work, width, p, caption};
+    runRowBands(copyCropBand, &copy, p.Height());
+    PL_Log("%d ms - Copy Text to Image", elapsedMs(start));
+}
 
 // Cuts the crop from the picture and burns its caption in; the picture then
 // is the crop. Without a usable crop the picture stays whole.
@@ -251,22 +430,23 @@ void applyCrop(SPicture &picture, const SCropData &crop, const ICaptionPainter *
     const int ch = p.Height();
     if (cw < 1 || ch < 1)
         return;
-    buffers.m_Mask.reset(static_cast<uint16_t *>(std::calloc(static_cast<size_t>(cw) * ch * 3, sizeof(uint16_t))));
-    buffers.m_Work.reset(static_cast<uint16_t *>(std::malloc(pixelBytes(picture.m_iWidth, picture.m_iHeight))));
-    if (!buffers.m_Mask || !buffers.m_Work) {
+    if (!buffers.m_Mask.Take(pixelBytes(cw, ch)) || !buffers.m_Work.Take(pixelBytes(picture.m_iWidth, picture.m_iHeight))) {
         CProgressReport::AddMessage(
             kCategory,
             QCoreApplication::translate("HDRMainWindow", "Nicht genug Arbeitsspeicher für den Bildbeschnitt verfügbar."),
             0);
-        buffers = SCropBuffers();
+        buffers.m_Mask.Release();
+        buffers.m_Work.Release();
         return;
     }
-    uint16_t *mask = buffers.m_Mask.get();
-    uint16_t *work = buffers.m_Work.get();
-    std::memcpy(work, picture.m_pBuffer, pixelBytes(picture.m_iWidth, picture.m_iHeight));
+    uint16_t *mask = buffers.m_Mask.Pixels();
+    uint16_t *work = buffers.m_Work.Pixels();
+    SRowCopy whole{picture.m_pBuffer, work, picture.m_iWidth};
+    runRowBands(copyRowsBand, &whole, picture.m_iHeight);
     reportCropStep(1);
     const bool caption = !crop.m_strText.isEmpty();
-    const STextBox text = caption ? renderCaption(mask, p, crop, painter) : STextBox{};
+    const STextBox text = caption ? renderCaption(mask, p, crop, painter, buffers.m_Caption) : STextBox{};
+    buffers.m_Caption.Release();
     reportCropStep(2);
     PL_Log("Crop Dimension: %d,%d to %d,%d", picture.m_iWidth, picture.m_iHeight, cw, ch);
     if (caption) {
@@ -280,7 +460,7 @@ void applyCrop(SPicture &picture, const SCropData &crop, const ICaptionPainter *
             paintCaptionBox(work, picture.m_iWidth, text, p);
     }
     reportCropStep(4);
-    copyCrop(mask, work, picture.m_iWidth, p);
+    copyCrop(mask, work, picture.m_iWidth, p, caption);
     reportCropStep(kCropSteps);
     picture = SPicture{mask, cw, ch};
 }
@@ -299,14 +479,14 @@ SSource loadSource(const QString &sourceFile)
 {
     if (sourceFile.isEmpty())
         return {};
-    const FREE_IMAGE_FORMAT format = CPictureFile::Identify(sourceFile);
-    if (format == FIF_UNKNOWN)
-        return {};
     // Only its metadata is cloned: FreeImage's header-only load gives the
-    // same tags without decoding the picture.
-    Bitmap source(CPictureFile::Decode(sourceFile, format, format == FIF_RAW ? RAW_PREVIEW : FIF_LOAD_NOPIXELS));
+    // same tags without decoding the picture. One decoder start finds the
+    // format and reads them.
+    const CPictureFile::SRead read = CPictureFile::ReadMetadata(sourceFile);
+    Bitmap source(read.m_pBitmap);
     if (!source)
         return {};
+    const FREE_IMAGE_FORMAT format = read.m_eFormat;
     PL_LogLine("Load Master to CloneMetaData: " + sourceFile.toStdString());
     const FIICCPROFILE *icc = FreeImage_GetICCProfile(source.get());
     if (icc && icc->size > 0)
@@ -400,44 +580,9 @@ void fillBitmap(FIBITMAP *bitmap, const SResultFormat &format, const SPicture &p
 }
 
 // The bitmap the file is written from. Every picture wraps pixels of its
-// own: the 8- and 16-bit fills write them completely on the task pool
-// (FreeImage would first clear them in one thread), the float ones start
-// from zeros cleared on several cores.
-// Its pixels are a full-size block kept from one save to the next, whose
-// pages are then touched already.
-struct SKeptPixels
-{
-    SKeptPixels() = default;
-    SKeptPixels(SKeptPixels &&other) noexcept
-        : m_pBlock(std::exchange(other.m_pBlock, nullptr)), m_uBytes(std::exchange(other.m_uBytes, 0))
-    {
-    }
-    SKeptPixels &operator=(SKeptPixels &&) = delete;
-    ~SKeptPixels() { PL_GiveBackBlock(m_pBlock, m_uBytes); }
-    bool Take(size_t bytes)
-    {
-        m_pBlock = PL_TakeBlock(bytes);
-        m_uBytes = bytes;
-        return m_pBlock != nullptr;
-    }
-    // Zeros, for a fill that may leave pixels unwritten: a kept block
-    // cleared on several cores, else the system's zeroed pages.
-    bool TakeCleared(size_t bytes)
-    {
-        m_pBlock = PL_TakeKeptBlock(bytes);
-        if (m_pBlock) {
-            CModelMemory::Clear(m_pBlock, bytes);
-        } else {
-            m_pBlock = std::calloc(1, bytes);
-            PL_AdviseHugePages(m_pBlock, bytes);
-        }
-        m_uBytes = bytes;
-        return m_pBlock != nullptr;
-    }
-    void *m_pBlock = nullptr;
-    size_t m_uBytes = 0;
-};
-
+// own (SKeptPixels): the 8- and 16-bit fills write them completely on the
+// task pool (FreeImage would first clear them in one thread), the float ones
+// start from zeros cleared on several cores.
 struct SResultBitmap
 {
     SKeptPixels m_Pixels; // outlives the bitmap that wraps it

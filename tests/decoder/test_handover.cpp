@@ -483,6 +483,18 @@ TEST(DecoderProtocol, RequestRoundTripsAndMalformedCommandLinesAreRejected)
     EXPECT_EQ(DEC_LoaderFlags(FIF_JPEG), JPEG_ACCURATE | JPEG_EXIFROTATE);
     EXPECT_EQ(DEC_LoaderFlags(FIF_TIFF), 0);
     EXPECT_EQ(DEC_LoaderFlags(FIF_RAW), 0);
+    // The metadata mode, and the flags it reads each format with.
+    request.m_eMode = DECODE_MODE_METADATA;
+    const std::vector<std::string> metadataArgs = request.ToArguments();
+    EXPECT_EQ(metadataArgs.front(), "metadata");
+    std::vector<const char *> metadataArgv{"varnelo-decoder"};
+    for (const std::string &a : metadataArgs)
+        metadataArgv.push_back(a.c_str());
+    ASSERT_TRUE(parsed.FromArguments(int(metadataArgv.size()), metadataArgv.data()));
+    EXPECT_EQ(parsed.m_eMode, DECODE_MODE_METADATA);
+    EXPECT_EQ(DEC_MetadataFlags(FIF_JPEG), FIF_LOAD_NOPIXELS);
+    EXPECT_EQ(DEC_MetadataFlags(FIF_TIFF), FIF_LOAD_NOPIXELS);
+    EXPECT_EQ(DEC_MetadataFlags(FIF_RAW), RAW_PREVIEW);
 
     const struct
     {

@@ -153,6 +153,28 @@ TEST_F(TaskPool, CancelRequestDropsTasksSilently)
     EXPECT_EQ(counts.rows[9].load(), 1);
 }
 
+// Work that must be whole covers every row once, also while a cancel request
+// drops the pool's tasks.
+TEST_F(TaskPool, EveryBandRunsEvenUnderACancelRequest)
+{
+    for (int cancel : {0, 1}) {
+        MP_UI_SetIsCalculatingCancelRequest(cancel);
+        for (int bands : {1, 3, 8}) {
+            for (int rows : {0, 1, 23}) {
+                RowCounts counts(rows);
+                TaskFuncParams params;
+                params.shared = &counts;
+                MP_RunEveryBand(countRows, params, rows, bands);
+                for (int y = 0; y < rows; ++y)
+                    ASSERT_EQ(counts.rows[static_cast<size_t>(y)].load(), 1)
+                        << "row " << y << ", " << bands << " bands, cancel " << cancel;
+                EXPECT_EQ(CKernelThreads::PendingCount(), 0);
+            }
+        }
+    }
+    MP_UI_SetIsCalculatingCancelRequest(0);
+}
+
 // A cancel that arrives while a pass is queued drops the tasks that have not
 // started yet.
 TEST_F(TaskPool, CancelDropsTasksAlreadyQueued)

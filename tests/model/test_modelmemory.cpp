@@ -3,6 +3,8 @@
 
 #include "model/modelmemory.h"
 
+#include "engine/kernelthreads.h"
+
 #include "platform/memory.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +51,24 @@ TEST(ModelMemory, AReleasedFullSizeBlockServesTheNextPictureClearedWhereZerosAre
     ASSERT_NE(small, nullptr);
     CModelMemory::Release(small);
     EXPECT_EQ(PL_TakeKeptBlock(4096), nullptr);
+    PL_ReleaseKeptBlocks();
+}
+
+// The clear runs on the engine's task pool, whose tasks a cancel request
+// drops; a kept block still comes back all zeros.
+TEST(ModelMemory, AKeptBlockIsClearedWholeUnderACancelRequest)
+{
+    PL_ReleaseKeptBlocks();
+    void *dirty = PL_TakeBlock(kFullSize);
+    ASSERT_NE(dirty, nullptr);
+    std::memset(dirty, 0xCD, kFullSize);
+    PL_GiveBackBlock(dirty, kFullSize);
+    MP_UI_SetIsCalculatingCancelRequest(1);
+    void *zeroed = CModelMemory::AllocateZeroed(kFullSize);
+    MP_UI_SetIsCalculatingCancelRequest(0);
+    ASSERT_EQ(zeroed, dirty);
+    EXPECT_TRUE(allZero(zeroed, kFullSize));
+    CModelMemory::Release(zeroed);
     PL_ReleaseKeptBlocks();
 }
 

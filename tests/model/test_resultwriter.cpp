@@ -2,6 +2,7 @@
 // metadata with and without a source, crops with and without a caption, the
 // choice between re-fusion and conversion, and files that cannot be written.
 
+#include "model/picturefile.h"
 #include "model/resultwriter.h"
 #include "model/resultmetadata.h"
 #include "model/tiffdirectory.h"
@@ -293,6 +294,47 @@ TEST_F(ResultWriter, SourceGivesMetadataDpiAndProgramTags)
         EXPECT_NE(FreeImage_GetDotsPerMeterX(bare.get()), 11811u) << name8;
         EXPECT_TRUE(iptcValue(bare.get(), "OriginatingProgram").isEmpty()) << name8;
         EXPECT_TRUE(iptcValue(bare.get(), "Headline").isEmpty()) << name8;
+    }
+}
+
+// The source's format and metadata come from one decoder start per save,
+// readable or not.
+TEST_F(ResultWriter, SourceMetadataTakesOneDecoderStart)
+{
+    const QString starts = path("starts.txt");
+    const QString counting = path("counting-decoder");
+    {
+        QFile script(counting);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\necho x >> '" + QFile::encodeName(starts) + "'\nexec '"
+                     + QFile::encodeName(CPictureFile::DecoderPath()) + "' \"$@\"\n");
+    }
+    QFile::setPermissions(counting, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile broken(path("broken.jpg"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("no picture at all");
+    broken.close();
+    const struct
+    {
+        QString source;
+        bool tagged;
+    } sources[] = {{sourceWithHeadline(), true}, {path("broken.jpg"), false}};
+    Picture p = testPicture();
+    CPictureFile::SetDecoderPath(counting);
+    struct SDefaultDecoder
+    {
+        ~SDefaultDecoder() { CPictureFile::SetDecoderPath(QString()); }
+    } restore;
+    for (const auto &s : sources) {
+        QFile::remove(starts);
+        const bool saved = save(path("one.jpg"), p, s.source);
+        QFile lines(starts);
+        const int count = lines.open(QIODevice::ReadOnly) ? int(lines.readAll().count('\n')) : 0;
+        EXPECT_TRUE(saved) << s.source.toStdString();
+        EXPECT_EQ(count, 1) << s.source.toStdString();
+        const Bitmap b = readBack(path("one.jpg"));
+        ASSERT_TRUE(b);
+        EXPECT_EQ(iptcValue(b.get(), "Headline") == QStringLiteral("from the source"), s.tagged);
     }
 }
 
