@@ -3325,8 +3325,8 @@ inline float MP_gaussWeight(int dx, int dy, float scale)
 }
 
 // The rows of a pixel's window: offsets first, first + step, .. last, the
-// rows cut by the top starting on the grid -r, -r + step, .. (panorama mode:
-// at the edge).
+// rows cut by the top starting on the grid -r, -r + step, .. (fromEdge, as in
+// panorama mode: at the edge).
 typedef struct
 {
     int first;
@@ -3334,7 +3334,7 @@ typedef struct
     int step;
 } MP_WalkRows;
 
-inline MP_WalkRows MP_walkRowSpan(int y, int height, int radius, int loopstep, bool panorama)
+inline MP_WalkRows MP_walkRowSpan(int y, int height, int radius, int loopstep, bool fromEdge)
 {
     MP_WalkRows span;
     span.step = max(loopstep, 1);
@@ -3342,7 +3342,7 @@ inline MP_WalkRows MP_walkRowSpan(int y, int height, int radius, int loopstep, b
     span.last = y + r < height - 1 ? r : height - 1 - y;
     span.first = -r;
     if (y - r < 0)
-        span.first = panorama ? -y : -r + (-(y - r) + span.step - 1) / span.step * span.step;
+        span.first = fromEdge ? -y : -r + (-(y - r) + span.step - 1) / span.step * span.step;
     return span;
 }
 
@@ -3354,25 +3354,29 @@ inline int MP_walkHalfWidth(STRUCTTYPE const Params *params, int ky)
 }
 
 // The neighbourhood walk of pixel (x, y) as the CPU walks it: rows on the
-// loop-step grid from the radius inwards (panorama: from the top edge),
-// half widths from the record's table, columns cut at the edges or wrapped
-// around the width in panorama mode. SAMPLE sees the offsets kx, ky and the
-// sample pixel q.
-#define MP_WALK_NEIGHBOURHOOD(x, y, radius, loopstep, panorama, SAMPLE)                                   \
+// loop-step grid from the radius inwards (panorama or fromEdge: from the top
+// edge), half widths from the record's table, columns cut at the edges (on
+// the grid, or from the left edge with fromEdge) or wrapped around the width
+// in panorama mode. Rows beyond the filledRows the execution manager filled
+// take the half width of the outermost filled row. SAMPLE sees the offsets
+// kx, ky and the sample pixel q.
+#define MP_WALK_FOOTPRINT(x, y, radius, loopstep, panorama, fromEdge, filledRows, SAMPLE)                \
     {                                                                                                    \
         const int width_ = params->width;                                                                \
         const bool wrap_ = (panorama);                                                                   \
-        const MP_WalkRows rows_ = MP_walkRowSpan((y), params->height, (radius), (loopstep), wrap_);       \
+        const bool edge_ = (fromEdge);                                                                   \
+        const int filled_ = (filledRows);                                                                \
+        const MP_WalkRows rows_ = MP_walkRowSpan((y), params->height, (radius), (loopstep), wrap_ || edge_); \
         const int step_ = rows_.step;                                                                    \
         for (int ky = rows_.first; ky <= rows_.last; ky += step_) {                                      \
-            const int m_ = MP_walkHalfWidth(params, ky);                                                 \
+            const int m_ = MP_walkHalfWidth(params, clamp(ky, -filled_, filled_));                       \
             if (m_ < 0)                                                                                  \
                 continue;                                                                                \
             int kx = -m_;                                                                                \
             int xlast_ = m_;                                                                             \
             if (!wrap_) {                                                                                \
                 if ((x) + kx < 0)                                                                        \
-                    kx = kx + (-((x) + kx) + step_ - 1) / step_ * step_;                                 \
+                    kx = edge_ ? -(x) : kx + (-((x) + kx) + step_ - 1) / step_ * step_;                  \
                 xlast_ = (x) + m_ < width_ - 1 ? m_ : width_ - 1 - (x);                                  \
             }                                                                                            \
             for (; kx <= xlast_; kx += step_) {                                                          \
@@ -3387,6 +3391,11 @@ inline int MP_walkHalfWidth(STRUCTTYPE const Params *params, int ky)
             }                                                                                            \
         }                                                                                                \
     }
+
+// The walk of the neighbourhood operators: on the loop-step grid, every row
+// of the record's table filled.
+#define MP_WALK_NEIGHBOURHOOD(x, y, radius, loopstep, panorama, SAMPLE)                                   \
+    MP_WALK_FOOTPRINT(x, y, radius, loopstep, panorama, false, MP_MAX_KERNEL_HEIGHT, SAMPLE)
 
 // The sums of the smoothing walk: weights, the edge share's sum and the
 // weighted channels.
@@ -3997,6 +4006,148 @@ __kernel void MP_calcPixelOilpaint(MP_KERNEL_ARGS)
             e[i] = (float)sum[i] * scale;
     }
     MP_POINT_END(MP_writeChannel)
+}
+
+// ---------------------------------------------------------------------------
+// Line drawing: "Bleistiftzeichnung" and "Comic-Stil" measure how far the
+// luminance around a pixel differs from its own over a footprint of their
+// own radius and grid
+// ---------------------------------------------------------------------------
+
+// The rows -n..n of lx the execution manager filled for a kernel whose size
+// rule gives size: n = trunc(size) within 1..500, times the kernel
+// multiplier, truncated, within 1..500.
+inline int MP_filledFootprintRows(float size, STRUCTTYPE const Params *params)
+{
+    int n = 0;
+    if (size > 0.0f)
+        n = size >= (float)MP_MAX_KERNEL_HEIGHT ? MP_MAX_KERNEL_HEIGHT : (int)size;
+    const float scaled = (float)max(n, 1) * params->unit_kernel_multiplier;
+    if (!(scaled >= 1.0f))
+        return 1;
+    return scaled >= (float)MP_MAX_KERNEL_HEIGHT ? MP_MAX_KERNEL_HEIGHT : (int)scaled;
+}
+
+// The power of a luminance difference |a - b| (0..65535 after the limit) that
+// the CPU kernels keep in a table.
+inline float MP_differencePower(int a, int b, float exponent)
+{
+    return MP_powf((float)MP_clampIndex(abs(a - b)) * MP_INV65535, exponent);
+}
+
+// Grey strokes 1 - C^Hd where the mean difference power C of the footprint
+// (radius trunc(25 x preview scale x multiplier), at least 2) is large,
+// white paper where it is flat, blended in by the curve of row 2.
+__kernel void MP_calcPixelPencilPaint(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(3, 4)
+    const float size = 25.0f * params->previewscalingfactor;
+    const float k = size * params->unit_kernel_multiplier;
+    const int radius = !(k >= 2.0f) ? 2 : (k >= (float)MP_MAX_KERNEL_HEIGHT ? MP_MAX_KERNEL_HEIGHT : (int)k);
+    const float exponent = (1.0f - (0.16f * MP_getSliderValue(params, 0) + 0.74f)) + 0.001f;
+    const float hardness = (1.0f - MP_getSliderValue(params, 1)) * 0.5f + 0.4f;
+    const int lc = MP_luminanceValue(MP_lumOf(params, c[0], c[1], c[2]));
+    float sum = 0.0f;
+    int n = 0;
+    MP_WALK_FOOTPRINT(px.x, px.Y, radius, 1, params->panoramamode != 0, false,
+                      MP_filledFootprintRows(size, params), {
+                          sum += MP_differencePower(lc, MP_luminance14(q, params), exponent);
+                          ++n;
+                      })
+    float stroke = 1.0f;
+    if (n > 0) {
+        const float edge = (sum / (float)n - 0.4f) * 1.66666f;
+        if (edge >= 0.0f)
+            stroke = 1.0f - MP_powf((float)MP_clampTableIndex(edge * 65535.0f) * MP_INV65535, hardness);
+    }
+    const float mask = MP_splineEntry(lc & 0xFFFF, params);
+    float e[3];
+    for (int i = 0; i < 3; ++i)
+        e[i] = c[i] * (1.0f - mask) + stroke * mask;
+    MP_POINT_END(MP_writeChannel)
+}
+
+// A row's integer channel sums added to the float totals.
+inline void MP_comicCloseRow(float *total, long *rowSum)
+{
+    for (int i = 0; i < 3; ++i) {
+        total[i] += (float)rowSum[i];
+        rowSum[i] = 0;
+    }
+}
+
+// The neighbourhood's mean colour (every second row and column, from the
+// edges) brought to a folded brightness, posterised in steps of the
+// luminance and drawn over with the line colour of row 4 where the
+// difference power is large. Always the full worker.
+__kernel void MP_calcPixelComicPaint(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(5, 6)
+    const float size = (50.0f * MP_getSliderValue(params, 0)) * params->previewscalingfactor;
+    const int k0 = MP_calcRawKernelRadius(50, params);
+    const float exponent = (1.0f - (0.08f * MP_getSliderValue(params, 1) + 0.82f)) + 0.001f;
+    const float fold = 1.0f + 2.0f * MP_getSliderValue(params, 2);
+    const float step = (0.3f - 0.3f * MP_getSliderValue(params, 3)) * 0.99f + 0.005f;
+    const float lum = MP_lumOf(params, c[0], c[1], c[2]);
+    const int lc = MP_luminanceValue(lum);
+    float sum = 0.0f;
+    int n = 0;
+    float total[3] = {0.0f, 0.0f, 0.0f};
+    long rowSum[3] = {0, 0, 0};
+    int row = INT_MIN;
+    MP_WALK_FOOTPRINT(px.x, px.Y, k0 > 0 ? k0 : 1, 2, params->panoramamode != 0, true,
+                      MP_filledFootprintRows(size, params), {
+                          if (ky != row) {
+                              MP_comicCloseRow(total, rowSum);
+                              row = ky;
+                          }
+                          sum += MP_differencePower(lc, MP_luminance14(q, params), exponent);
+                          rowSum[0] += q[0];
+                          rowSum[1] += q[1];
+                          rowSum[2] += q[2];
+                          ++n;
+                      })
+    MP_comicCloseRow(total, rowSum);
+    // Only a hostile footprint row leaves no sample: the pixel's own colour,
+    // without a line.
+    float mean[3] = {c[0], c[1], c[2]};
+    float edge = -1.0f;
+    if (n > 0) {
+        const float inv = 1.0f / (float)n;
+        const float scale = MP_INV65535 * inv;
+        for (int i = 0; i < 3; ++i)
+            mean[i] = total[i] * scale;
+        edge = (sum * inv - 0.5f) * 2.0f;
+    }
+    // A triangle wave of L x F between 0 and 1 becomes the largest channel.
+    float v = fmod(lum * fold, 2.0f);
+    if (v > 1.0f)
+        v = 2.0f - v;
+    if (v > 0.0f && lum > 0.0f) {
+        float u[3];
+        MP_normalize3(mean[0], mean[1], mean[2], u);
+        const float top = fmax(fmax(u[0], u[1]), u[2]);
+        if (top > 0.0f) {
+            const float f = v / top;
+            for (int i = 0; i < 3; ++i)
+                mean[i] = u[i] * f;
+        }
+    }
+    float paint = 1.0f;
+    float line = 0.0f;
+    if (edge >= 0.0f) {
+        const float b = 1.0f - sqrt(sqrt(edge));
+        paint = b * b;
+        line = 1.0f - paint;
+    }
+    // Down to the last multiple of Q below the luminance.
+    const float rest = fmod(lum, step);
+    const float steps = lum > 0.0f ? (lum - rest) / lum : (lum - rest) / 0.001f;
+    const float invLn2 = 1.0f / MP_logf(2.0f);
+    float e[3];
+    for (int i = 0; i < 3; ++i)
+        e[i] = (params->p[4][2 + i] * line + MP_logf(1.0f + mean[i]) * invLn2 * paint) * steps;
+    MP_finishFull(&look, m, c, e, d);
 }
 
 // ---------------------------------------------------------------------------

@@ -151,6 +151,10 @@ inline const STwinRows kTwinRows[] = {
     {"MP_calcPixelAddReflector", {{0, 0, 0.3f}, {0, 1, 0.6f}, {1, 2, 0.9f}, {1, 3, 0.5f}, {1, 4, 0.2f}}},
     {"MP_calcPixelOilpaint", {{0, 0, 0.01f}}},
     {"MP_calcPixelArtworkEnhance", {{0, 0, 0.01f}, {1, 0, 0.4f}}},
+    {"MP_calcPixelPencilPaint", {{0, 0, 0.7f}, {1, 0, 0.4f}}, 2},
+    // A radius of 5 and a dark blue line colour.
+    {"MP_calcPixelComicPaint",
+     {{0, 0, 0.2f}, {1, 0, 0.6f}, {2, 0, 0.4f}, {3, 0, 0.7f}, {4, 2, 0.1f}, {4, 3, 0.2f}, {4, 4, 0.6f}}},
     {"MP_calcPixelHDRaverage", {{2, 0, 0.3f}}, -1, 2},
     {"MP_calcPixelFastHDRentropy", {{2, 0, 0.5f}, {3, 0, 0.4f}, {5, 0, 0.8f}}, -1, 2, kHdr},
     {"MP_calcPixelFastHDRrgrbgb", {{1, 0, 0.3f}, {2, 0, 0.5f}, {3, 0, 0.4f}, {5, 0, 0.8f}}, -1, 2, kHdr},

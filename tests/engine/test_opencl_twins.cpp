@@ -104,8 +104,10 @@ SDifference difference(const std::vector<uint16_t> &a, const std::vector<uint16_
 }
 
 // The three runs of one twin and record: the CPU, the device on the whole
-// picture and the device in stripes (kernels that may run in stripes).
-void checkTwin(const STwinRows &twin, const MP_Params &record, const char *variant, STolerance tolerance)
+// picture and, unless told otherwise, the device in stripes (kernels that may
+// run in stripes).
+void checkTwin(const STwinRows &twin, const MP_Params &record, const char *variant, STolerance tolerance,
+               bool inStripes = true)
 {
     const std::string what = std::string(twin.m_pKernel) + " " + variant;
     const std::vector<uint16_t> picture = twinPicture();
@@ -126,7 +128,7 @@ void checkTwin(const STwinRows &twin, const MP_Params &record, const char *varia
     const SDifference d = difference(cpu, whole);
     EXPECT_LE(d.m_iMax, tolerance.m_iMax) << what << " (mean " << d.m_fMean << ")";
     EXPECT_LE(d.m_fMean, tolerance.m_fMean) << what << " (largest " << d.m_iMax << ")";
-    if (!MP_kernelHasFlag(MP_kernelRow(twin.m_pKernel), MP_KERNEL_FULL_SIZE)) {
+    if (inStripes && !MP_kernelHasFlag(MP_kernelRow(twin.m_pKernel), MP_KERNEL_FULL_SIZE)) {
         // A limit of exactly the whole picture's bytes: no whole run.
         const double wholeBytes = (6.0 + twin.m_iOutBytes) * kWidth * kHeight;
         const std::vector<uint16_t> stripes = run(kDeviceMode, wholeBytes);
@@ -157,6 +159,10 @@ const SLibraryTwin kLibraryTwins[] = {
     {"MP_calcPixelAddReflector", kLibrary},
     // exp in the spatial weights, pow in the compression.
     {"MP_calcPixelArtworkEnhance", kLibrary},
+    // The difference powers that the CPU keeps in tables; a logarithm per
+    // channel ("Comic-Stil").
+    {"MP_calcPixelPencilPaint", kLibrary},
+    {"MP_calcPixelComicPaint", kLibrary},
     {"MP_calcPixelSyntheticExposePicture", kLibrary},
     {"MP_calcPixelBasicTools", kLibrary},
     {"MP_calcPixelGammaColor", kLibrary},
@@ -368,6 +374,24 @@ TEST_F(DeviceTest, EveryTwinMatchesItsCpuKernelWholeAndInStripes)
         checkTwin(*twin, twinRecord(*twin, true), "(panorama)", masked(toleranceOf(*twin)));
     }
     MP_UI_SetPanoramaMode(0);
+}
+
+// At preview scale 0.1 the pencil's radius of 2 reaches one row beyond the
+// rows -1..1 the execution manager fills: rows -2 and 2 take the half width of
+// rows -1 and 1 on the CPU and on the device, whatever the record held there.
+// The whole picture only: the stripes' halo is the one filled row.
+TEST_F(DeviceTest, PencilRowsBeyondTheFilledFootprintTakeTheOutermostWidth)
+{
+    opencltest::DeviceWorkLock lock;
+    const STwinRows *twin = std::find_if(std::begin(kTwinRows), std::end(kTwinRows), [](const STwinRows &t) {
+        return std::string(t.m_pKernel) == "MP_calcPixelPencilPaint";
+    });
+    ASSERT_NE(twin, std::end(kTwinRows));
+    MP_Params record = twinRecord(*twin, false);
+    record.previewscalingfactor = 0.1f;
+    record.lx[MP_MAX_KERNEL_HEIGHT - 2] = 30;
+    record.lx[MP_MAX_KERNEL_HEIGHT + 2] = 30;
+    checkTwin(*twin, record, "(preview scale 0.1)", toleranceOf(*twin), false);
 }
 
 // One build with the three switches on (each program pocl compiles afresh
