@@ -105,6 +105,8 @@ void BM_DeviceTwin(benchmark::State &state, const STwinRows *twin, bool stripes)
         state.SkipWithError("no OpenCL device");
         return;
     }
+    // The twins of the always-CPU kernels are measured too.
+    OpenCLManager::setAlwaysCpuKernelsOnDevice(true);
     const MP_Params record = twinRecord(*twin);
     std::vector<uint16_t> picture(sourcePicture().size());
     std::vector<uint16_t> out(kPixels * (size_t)twin->m_iOutBytes / 2);
@@ -127,6 +129,7 @@ void BM_DeviceTwin(benchmark::State &state, const STwinRows *twin, bool stripes)
     }
     MP_UI_SetCalcForceMode(1);
     MP_UI_SetMaxMemAllocSize(kDeviceMode, 0.0);
+    OpenCLManager::setAlwaysCpuKernelsOnDevice(false);
     MP_UI_SetCalculationQuality(0.5f);
     MP_UI_SetShowExexcuteKernelOutput(1);
     state.counters["x CPU"] = cpuSeconds > 0.0 ? deviceSeconds / cpuSeconds : 0.0;

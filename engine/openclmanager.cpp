@@ -24,6 +24,7 @@ std::mutex s_InstanceMutex;
 
 MP_KernelCallObserver s_kernelCallObserver;
 int32_t s_iStoppedRunResult = 0;
+bool s_bAlwaysCpuKernelsOnDevice = false;
 
 const char *const kRunWhole = "komplett";
 const char *const kRunStripes = "zerlegt";
@@ -59,7 +60,22 @@ bool observeCall(const char *name, uint32_t width, uint32_t height, const MP_Par
     return s_kernelCallObserver(call);
 }
 
+// Whether the mode choice keeps the kernel on the CPU: the always-CPU list
+// (unless a test lets those kernels onto the device) or its stored flag.
+bool keptOnCPU(const MP_KernelInfo &row)
+{
+    if (s_bAlwaysCpuKernelsOnDevice && MP_kernelHasFlag(row, MP_KERNEL_ALWAYS_CPU))
+        return row.forceCpu && *row.forceCpu != 0;
+    return MP_kernelForcesCPU(row);
+}
+
 } // namespace
+
+void OpenCLManager::setAlwaysCpuKernelsOnDevice(bool onDevice)
+{
+    MP_EngineLock lock;
+    s_bAlwaysCpuKernelsOnDevice = onDevice;
+}
 
 void OpenCLManager::setKernelCallObserver(MP_KernelCallObserver observer, int32_t stoppedResult)
 {
@@ -204,7 +220,7 @@ void OpenCLManager::chooseCalcMode(const MP_KernelInfo &row, uint32_t width, uin
                                    double byteCount) const
 {
     MP_UI_SetCalcMode(MP_CALCMODE_CPU);
-    const bool forcesCPU = MP_kernelForcesCPU(row);
+    const bool forcesCPU = keptOnCPU(row);
     if (static_cast<double>(width) * static_cast<double>(height) <= MP_MAX_MODECHOICE_PIXELS
         && !forcesCPU) {
         if (MP_UI_GetMaxMemAllocSize(MP_CALCMODE_OPENCL_CPU) > byteCount)

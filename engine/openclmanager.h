@@ -224,6 +224,10 @@ public:
     // ------------------------------------------------------------------
 
     static void setDeviceQueryHook(MP_DeviceQueryHook hook);
+    // While set, the mode choice lets the kernels of the always-CPU list onto
+    // a device (their stored flags still count), so that tests and benchmarks
+    // can check those kernels' device twins. Off in the program.
+    static void setAlwaysCpuKernelsOnDevice(bool onDevice);
     static void setDeviceRunObserver(MP_DeviceRunObserver observer);
     // The kernel source init builds in place of the resource (nullopt: the
     // resource again).

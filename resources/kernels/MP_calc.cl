@@ -1151,8 +1151,18 @@ __kernel void MP_calcPixelSyntheticExposePicture(MP_KERNEL_ARGS)
 }
 
 // ---------------------------------------------------------------------------
-// "manueller Schwarz-/Weißpunkt"
+// The black/white-point stretches: the stretch without a catalogue entry,
+// "automatischer Schwarz/Weißpunkt", "manueller Schwarz-/Weißpunkt",
+// "manueller RGB-Punkt"
 // ---------------------------------------------------------------------------
+
+// The scale of the stretch of lo..hi to 0..1; an empty or reversed range
+// keeps the scale 1.
+inline float MP_stretchScale(float lo, float hi)
+{
+    const float range = hi - lo;
+    return range > 0.0f ? 1.0f / range : 1.0f;
+}
 
 // The stretch of v from lo..lo + range to 0..65535.
 inline ushort MP_stretched(ushort v, float lo, float scale)
@@ -1160,22 +1170,66 @@ inline ushort MP_stretched(ushort v, float lo, float scale)
     return MP_writeChannel(((float)v * MP_INV65535 - lo) * scale);
 }
 
-__kernel void MP_calcPixelmanualbwpoint(MP_KERNEL_ARGS)
+// The stretched channels t written as they are (the Reduced worker), or read
+// as the effect of the full worker.
+inline void MP_finishStretch(const MP_Look *look, float m, const float *c, const ushort *t, __global ushort *d)
 {
-    MP_POINT_BEGIN(2, 3)
-    const float lo = 0.499f * MP_getSliderValue(params, 0);
-    const float hi = 0.499f * MP_getSliderValue(params, 1) + 0.501f;
-    const float range = hi - lo;
-    const float scale = range > 0.0f ? 1.0f / range : 1.0f;
-    const ushort t[3] = {MP_stretched(s[0], lo, scale), MP_stretched(s[1], lo, scale), MP_stretched(s[2], lo, scale)};
-    if (!look.full) {
+    if (!look->full) {
         d[0] = t[0];
         d[1] = t[1];
         d[2] = t[2];
         return;
     }
     const float e[3] = {MP_readChannel(t[0]), MP_readChannel(t[1]), MP_readChannel(t[2])};
-    MP_finishFull(&look, m, c, e, d);
+    MP_finishFull(look, m, c, e, d);
+}
+
+// The record's lummin..lummax stretched, without layer or masks. The chain
+// runs it on the CPU; the twin is checked all the same.
+__kernel void MP_calcPixelbwpoint(MP_KERNEL_ARGS)
+{
+    const MP_Pixel px = MP_pixelOf(sizex, params);
+    __global const ushort *s = source + 3 * px.index;
+    __global ushort *d = dest + 3 * px.index;
+    const float lo = params->lummin;
+    const float scale = MP_stretchScale(lo, params->lummax);
+    d[0] = MP_stretched(s[0], lo, scale);
+    d[1] = MP_stretched(s[1], lo, scale);
+    d[2] = MP_stretched(s[2], lo, scale);
+}
+
+// The same stretch with layer row 0 and geometry row 1.
+__kernel void MP_calcPixelautomaticbwpoint(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(0, 1)
+    const float lo = params->lummin;
+    const float scale = MP_stretchScale(lo, params->lummax);
+    const ushort t[3] = {MP_stretched(s[0], lo, scale), MP_stretched(s[1], lo, scale), MP_stretched(s[2], lo, scale)};
+    MP_finishStretch(&look, m, c, t, d);
+}
+
+__kernel void MP_calcPixelmanualbwpoint(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(2, 3)
+    const float lo = 0.499f * MP_getSliderValue(params, 0);
+    const float scale = MP_stretchScale(lo, 0.499f * MP_getSliderValue(params, 1) + 0.501f);
+    const ushort t[3] = {MP_stretched(s[0], lo, scale), MP_stretched(s[1], lo, scale), MP_stretched(s[2], lo, scale)};
+    MP_finishStretch(&look, m, c, t, d);
+}
+
+// Each channel stretched between its own black and white sliders (rows 2c
+// and 2c + 1). The CPU kernel leaves the blue range in the record's lummin
+// and lummax; the device keeps its copy of the record to itself.
+__kernel void MP_calcPixelManualRGBpoint(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(6, 7)
+    ushort t[3];
+    for (int i = 0; i < 3; ++i) {
+        const float lo = 0.499f * MP_getSliderValue(params, 2 * i);
+        const float hi = 0.501f + 0.499f * MP_getSliderValue(params, 2 * i + 1);
+        t[i] = MP_stretched(s[i], lo, MP_stretchScale(lo, hi));
+    }
+    MP_finishStretch(&look, m, c, t, d);
 }
 
 // ---------------------------------------------------------------------------
@@ -4448,6 +4502,105 @@ __kernel void MP_calcPixelTiltShift(MP_KERNEL_ARGS)
         for (int i = 0; i < 3; ++i)
             e[i] = ratio * n[i];
     }
+    MP_POINT_END(MP_writeChannel)
+}
+
+// ---------------------------------------------------------------------------
+// Morphology: "Erosion", "Dilatation", "Doppler". Each pixel moves towards
+// the mean colour of its darker, brighter or differing neighbours in a
+// square window, weighed by the luminance difference and a soft Gaussian.
+// ---------------------------------------------------------------------------
+
+// Which neighbours count, and how much their luminance difference weighs.
+#define MP_MORPHOLOGY_DARKER 0
+#define MP_MORPHOLOGY_BRIGHTER 1
+#define MP_MORPHOLOGY_DIFFERING 2
+
+inline int MP_morphologyLuminanceWeight(int kind, int centre, int sample)
+{
+    if (kind == MP_MORPHOLOGY_DARKER)
+        return max(centre - sample, 0);
+    if (kind == MP_MORPHOLOGY_BRIGHTER)
+        return max(sample - centre, 0);
+    return abs(sample - centre);
+}
+
+// The window radius trunc(9 quality + 1.01), 1..10 for sliders within 0..1.
+// It does not follow the calculation quality: a stripe's halo (10 times the
+// quality) holds the window only while the radius stays within it.
+inline int MP_morphologyRadius(STRUCTTYPE const Params *params)
+{
+    return clamp((int)(MP_getSliderValue(params, 0) * 9.0f + 1.01f), 0, 20);
+}
+
+// The effect at pixel px: the window walked row by row as the CPU walks it
+// (loop step 1, every row r wide, columns cut at the edges or wrapped in
+// panorama mode), each sample's 14-bit luminance computed where the CPU
+// reads its map, the spatial weight where it reads its table; then the mean
+// mixed in by the "Maskierung" curve at the pixel's luminance.
+inline void MP_morphologyEffect(const uint sizex, const uint sizey, __global const ushort *source,
+                                STRUCTTYPE const Params *params, MP_Pixel px, const float *c, int kind, float *e)
+{
+    const int r = MP_morphologyRadius(params);
+    const float sharpness = MP_getSliderValue(params, 1);
+    const float rs = (float)r * (sharpness * 0.5f + 0.5f);
+    const float q = MP_powf(sharpness, 0.75f);
+    const int J = MP_luminanceValue(MP_lumOf(params, c[0], c[1], c[2]));
+    const int width = params->width;
+    const bool wrap = params->panoramamode != 0;
+    const MP_WalkRows rows = MP_walkRowSpan(px.Y, params->height, r, 1, wrap);
+    const int firstColumn = wrap ? -r : max(-r, -px.x);
+    const int lastColumn = wrap ? r : min(r, width - 1 - px.x);
+    float sum = 0.0f, red = 0.0f, green = 0.0f, blue = 0.0f;
+    for (int ky = rows.first; ky <= rows.last; ++ky) {
+        for (int kx = firstColumn; kx <= lastColumn; ++kx) {
+            const int column = wrap ? MP_samplerWrapIndex(px.x + kx, width) : px.x + kx;
+            __global const ushort *sample = source + 3 * MP_bufferIndex(sizex, sizey, params, column, px.Y + ky);
+            const int lw = MP_morphologyLuminanceWeight(kind, J, MP_luminance14(sample, params));
+            // A sample that does not count adds an exact zero to every sum.
+            if (lw == 0)
+                continue;
+            const float w = (q * MP_expf(-(float)(kx * kx + ky * ky) / (rs * rs)) + (1.0f - q)) / 65535.0f;
+            const float weight = (float)lw * w;
+            sum += weight;
+            red += weight * (float)sample[0];
+            green += weight * (float)sample[1];
+            blue += weight * (float)sample[2];
+        }
+    }
+    float mean[3] = {c[0], c[1], c[2]};
+    if (sum > 0.0f) {
+        const float inv = 1.0f / (65535.0f * sum);
+        mean[0] = red * inv;
+        mean[1] = green * inv;
+        mean[2] = blue * inv;
+    }
+    const float v = MP_splineEntry(J & 0xFFFF, params);
+    for (int i = 0; i < 3; ++i)
+        e[i] = c[i] * (1.0f - v) + mean[i] * v;
+}
+
+__kernel void MP_calcPixelErode(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(3, 4)
+    float e[3];
+    MP_morphologyEffect(sizex, sizey, source, params, px, c, MP_MORPHOLOGY_DARKER, e);
+    MP_POINT_END(MP_writeChannel)
+}
+
+__kernel void MP_calcPixelDilate(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(3, 4)
+    float e[3];
+    MP_morphologyEffect(sizex, sizey, source, params, px, c, MP_MORPHOLOGY_BRIGHTER, e);
+    MP_POINT_END(MP_writeChannel)
+}
+
+__kernel void MP_calcPixelDoppler(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(3, 4)
+    float e[3];
+    MP_morphologyEffect(sizex, sizey, source, params, px, c, MP_MORPHOLOGY_DIFFERING, e);
     MP_POINT_END(MP_writeChannel)
 }
 

@@ -27,6 +27,10 @@ struct STwinRows
     // The compile switch of the twin's group (CL_COMPILE_ALG_HDR, _FOCUS or
     // _TONEMAPPING); null for a twin the program holds as the switches stand.
     const char *m_pSwitch = nullptr;
+    // The luminance range the black/white-point stretches read from the
+    // record; both 0 leave the record's range as it is.
+    float m_fLumMin = 0.0f;
+    float m_fLumMax = 0.0f;
 };
 
 constexpr const char *kHdr = "CL_COMPILE_ALG_HDR";
@@ -155,6 +159,16 @@ inline const STwinRows kTwinRows[] = {
     // A radius of 5 and a dark blue line colour.
     {"MP_calcPixelComicPaint",
      {{0, 0, 0.2f}, {1, 0, 0.6f}, {2, 0, 0.4f}, {3, 0, 0.7f}, {4, 2, 0.1f}, {4, 3, 0.2f}, {4, 4, 0.6f}}},
+    // Kept on the CPU by the manager; their twins are checked all the same.
+    {.m_pKernel = "MP_calcPixelbwpoint", .m_Cells = {}, .m_fLumMin = 0.12f, .m_fLumMax = 0.83f},
+    {.m_pKernel = "MP_calcPixelautomaticbwpoint", .m_Cells = {}, .m_fLumMin = 0.2f, .m_fLumMax = 0.65f},
+    {"MP_calcPixelManualRGBpoint",
+     {{0, 0, 0.2f}, {1, 0, 0.7f}, {2, 0, 0.05f}, {3, 0, 0.35f}, {4, 0, 0.4f}, {5, 0, 0.9f}}},
+    // "Qualität" 0.5: radius 5, as far as the stripes' halo reaches at the
+    // default calculation quality (10 x 0.5).
+    {"MP_calcPixelErode", {{0, 0, 0.5f}, {1, 0, 0.6f}}, 2},
+    {"MP_calcPixelDilate", {{0, 0, 0.5f}, {1, 0, 0.3f}}, 2},
+    {"MP_calcPixelDoppler", {{0, 0, 0.5f}, {1, 0, 0.9f}}, 2},
     {"MP_calcPixelHDRaverage", {{2, 0, 0.3f}}, -1, 2},
     {"MP_calcPixelFastHDRentropy", {{2, 0, 0.5f}, {3, 0, 0.4f}, {5, 0, 0.8f}}, -1, 2, kHdr},
     {"MP_calcPixelFastHDRrgrbgb", {{1, 0, 0.3f}, {2, 0, 0.5f}, {3, 0, 0.4f}, {5, 0, 0.8f}}, -1, 2, kHdr},
@@ -196,6 +210,10 @@ inline void fillTwinRows(const STwinRows &twin, MP_Params *params)
     if (twin.m_iCurveRow >= 0) {
         const float points[12] = {0.0f, 0.1f, 0.2f, 0.5f, 0.4f, 0.3f, 0.6f, 0.8f, 0.8f, 0.6f, 1.0f, 0.9f};
         std::copy(points, points + 12, params->p[twin.m_iCurveRow]);
+    }
+    if (twin.m_fLumMin != 0.0f || twin.m_fLumMax != 0.0f) {
+        params->lummin = twin.m_fLumMin;
+        params->lummax = twin.m_fLumMax;
     }
 }
 

@@ -136,6 +136,7 @@ void DeviceTest::TearDown()
     clearStoredFlags();
     OpenCLManager::setDeviceQueryHook(nullptr);
     OpenCLManager::setDeviceRunObserver({});
+    OpenCLManager::setAlwaysCpuKernelsOnDevice(false);
     OpenCLManager::setKernelSourceOverride(std::nullopt);
     OpenCLManager::setKernelSourceUnreadable(false);
     MP_UI_SetIsCalculatingCancelRequest(0);

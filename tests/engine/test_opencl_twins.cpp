@@ -222,6 +222,10 @@ const SLibraryTwin kLibraryTwins[] = {
     {"MP_calcPixelWarp", kLibrary},
     // A power of a logarithm per channel, then their ratio to the sum.
     {"MP_calcPixelTiltShift", {2, 0.05}},
+    // exp in the spatial weights, pow in their shape.
+    {"MP_calcPixelErode", kLibrary},
+    {"MP_calcPixelDilate", kLibrary},
+    {"MP_calcPixelDoppler", kLibrary},
     {"MP_calcPixelFastHDRentropy", kLibrary},
     {"MP_calcPixelFastHDRrgrbgb", kLibrary},
     {"MP_calcPixelFastHDRdistance", kLibrary},
@@ -361,6 +365,8 @@ TEST(OpenCLProgram, EachSwitchGuardsExactlyTheTwinsOfItsGroup)
 TEST_F(DeviceTest, EveryTwinMatchesItsCpuKernelWholeAndInStripes)
 {
     opencltest::DeviceWorkLock lock;
+    // The twins of kernels the manager keeps on the CPU are checked too.
+    OpenCLManager::setAlwaysCpuKernelsOnDevice(true);
     EXPECT_EQ(builtTwins(), tableTwins({nullptr}));
     checkGroup(nullptr);
     // The kernels whose edges wrap in panorama mode.
@@ -368,7 +374,7 @@ TEST_F(DeviceTest, EveryTwinMatchesItsCpuKernelWholeAndInStripes)
     for (const char *name : {"MP_calcPixelDeNoiseMedian", "MP_calcPixelDeNoiseAverage", "MP_calcPixelSharpen",
                              "MP_calcPixelLocalWhitebalance", "MP_calcPixelImageSmooth", "MP_calcPixelColorContrast",
                              "MP_calcPixelDeNoiseMinMax", "MP_calcPixelSubDeNoiseAverage", "MP_calcPixelDirBlur",
-                             "MP_calcPixelDirSharpen", "MP_calcPixelOilpaint"}) {
+                             "MP_calcPixelDirSharpen", "MP_calcPixelOilpaint", "MP_calcPixelErode"}) {
         const STwinRows *twin = std::find_if(std::begin(kTwinRows), std::end(kTwinRows),
                                              [name](const STwinRows &t) { return std::string(t.m_pKernel) == name; });
         checkTwin(*twin, twinRecord(*twin, true), "(panorama)", masked(toleranceOf(*twin)));
@@ -392,6 +398,36 @@ TEST_F(DeviceTest, PencilRowsBeyondTheFilledFootprintTakeTheOutermostWidth)
     record.lx[MP_MAX_KERNEL_HEIGHT - 2] = 30;
     record.lx[MP_MAX_KERNEL_HEIGHT + 2] = 30;
     checkTwin(*twin, record, "(preview scale 0.1)", toleranceOf(*twin), false);
+}
+
+// The kernels of the always-CPU list run on the CPU in forced device mode,
+// whole or in stripes, although the program holds their twins: no launch
+// reaches the device.
+TEST_F(DeviceTest, TwinsOfAlwaysCpuKernelsStayUnusedInForcedDeviceMode)
+{
+    int launches = 0;
+    OpenCLManager::setDeviceRunObserver({[&launches](const MP_KernelLaunch &) { ++launches; }, {}});
+    int checked = 0;
+    for (const STwinRows &twin : kTwinRows) {
+        if (!MP_kernelHasFlag(MP_kernelRow(twin.m_pKernel), MP_KERNEL_ALWAYS_CPU))
+            continue;
+        ++checked;
+        const MP_Params record = twinRecord(twin, true);
+        forceMode(1);
+        std::vector<uint16_t> expected = twinPicture();
+        ASSERT_EQ(runKernel(twin.m_pKernel, kWidth, kHeight, expected, record), 0) << twin.m_pKernel;
+        // The whole picture, then a limit that leaves only stripes.
+        for (const double limit : {opencltest::deviceLimit(), 12.0 * kWidth * kHeight}) {
+            forceMode(kDeviceMode);
+            MP_UI_SetMaxMemAllocSize(kDeviceMode, limit);
+            std::vector<uint16_t> picture = twinPicture();
+            ASSERT_EQ(runKernel(twin.m_pKernel, kWidth, kHeight, picture, record), 0) << twin.m_pKernel;
+            EXPECT_EQ(MP_UI_GetCalcMode(), 1) << twin.m_pKernel;
+            EXPECT_TRUE(picture == expected) << twin.m_pKernel;
+        }
+    }
+    EXPECT_EQ(checked, 6);
+    EXPECT_EQ(launches, 0);
 }
 
 // One build with the three switches on (each program pocl compiles afresh
