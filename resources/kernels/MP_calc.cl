@@ -3222,22 +3222,31 @@ __kernel void MP_calcPixelDeNoiseAverage(MP_KERNEL_ARGS)
     MP_POINT_END(MP_writeChannel)
 }
 
-__kernel void MP_calcPixelSharpen(MP_KERNEL_ARGS)
+// The lowest and highest 14-bit luminance of the pixel's 3 x 3 block (rows
+// replicated, columns by the record's edge), starting from the centre's.
+inline int2 MP_luminanceRange14(const uint sizex, const uint sizey, __global const ushort *source,
+                                STRUCTTYPE const Params *params, MP_Pixel px, int centre)
 {
-    MP_POINT_BEGIN(2, 3)
-    // The 3 x 3 block of the 14-bit luminance map, rows replicated.
     const MP_Span3 rows = MP_span3(px.Y, params->height, MP_EDGE_REPLICATED);
     const MP_Span3 cols = MP_span3(px.x, params->width, MP_columnEdge(params, MP_EDGE_REPLICATED));
-    const int centre = MP_luminance14(s, params);
-    int lo = centre;
-    int hi = centre;
+    int2 range = (int2)(centre, centre);
     for (int r = 0; r < rows.count; ++r) {
         for (int k = 0; k < cols.count; ++k) {
             const int v = MP_luminance14(source + 3 * MP_bufferIndex(sizex, sizey, params, cols.i[k], rows.i[r]), params);
-            lo = min(lo, v);
-            hi = max(hi, v);
+            range.x = min(range.x, v);
+            range.y = max(range.y, v);
         }
     }
+    return range;
+}
+
+__kernel void MP_calcPixelSharpen(MP_KERNEL_ARGS)
+{
+    MP_POINT_BEGIN(2, 3)
+    const int centre = MP_luminance14(s, params);
+    const int2 range = MP_luminanceRange14(sizex, sizey, source, params, px, centre);
+    const int lo = range.x;
+    const int hi = range.y;
     // The centre stretched between half the minimum and half the maximum plus
     // one half, by the block's contrast.
     const float strength = MP_getSliderValue(params, 0);
@@ -3259,10 +3268,6 @@ __kernel void MP_calcPixelSharpen(MP_KERNEL_ARGS)
     MP_POINT_END(MP_writeChannel)
 }
 
-// The integer sharpen step the chain runs between tone-mapping rounds: the
-// centre's luminance stretched within its 3 x 3 block by the scale (row 1)
-// and intensity (row 0). No blend mode; the masks of row 2 where the record
-// needs them.
 // The integer steps the chain runs between tone-mapping rounds: no blend
 // mode, the masks of row 2 where the record needs them. A pixel at opacity 0
 // or less keeps its source values and is not computed; the raw results r,
@@ -3290,21 +3295,15 @@ __kernel void MP_calcPixelSharpen(MP_KERNEL_ARGS)
     d[1] = MP_writeRawChannel(r[1]);                                                                     \
     d[2] = MP_writeRawChannel(r[2]);
 
+// The integer sharpen step: the centre's luminance stretched within its
+// 3 x 3 block by the scale (row 1) and intensity (row 0).
 __kernel void MP_calcPixelSubSharpen(MP_KERNEL_ARGS)
 {
     MP_STEP_BEGIN
-    const MP_Span3 rows = MP_span3(px.Y, params->height, MP_EDGE_REPLICATED);
-    const MP_Span3 cols = MP_span3(px.x, params->width, MP_columnEdge(params, MP_EDGE_REPLICATED));
     const int l0 = MP_luminance14(s, params);
-    int lo = l0;
-    int hi = l0;
-    for (int r = 0; r < rows.count; ++r) {
-        for (int k = 0; k < cols.count; ++k) {
-            const int v = MP_luminance14(source + 3 * MP_bufferIndex(sizex, sizey, params, cols.i[k], rows.i[r]), params);
-            lo = min(lo, v);
-            hi = max(hi, v);
-        }
-    }
+    const int2 range = MP_luminanceRange14(sizex, sizey, source, params, px, l0);
+    const int lo = range.x;
+    const int hi = range.y;
     const int sigma = (int)(MP_getSliderValue(params, 1) * 16384.0f);
     const int tau = 16384 - sigma;
     // 1 / (2 x 16384 x 65535).
