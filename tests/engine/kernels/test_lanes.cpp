@@ -66,6 +66,8 @@ const SLaneCase kCases[] = {
     {"MP_calcPixelSubDeNoiseAverage", [] { return stepRecord(0.7f, 0.45f); }, MP_STEP_GEOMETRY_ROW},
     {"MP_calcPixelSubDeNoiseAverage", [] { return stepRecord(1.0f, 1.0f); }, MP_STEP_GEOMETRY_ROW},
     {"MP_calcPixelImageSmooth", [] { return smallRadius("MP_calcPixelImageSmooth", 0.04f); }, 4},
+    // A wider radius (loop step above 1) and the sharpest edges.
+    {"MP_calcPixelImageSmooth", [] { return localRecord("MP_calcPixelImageSmooth", 0.1f, 0.0f); }, 4},
     {"MP_calcPixelFocus", [] { return smallRadius("MP_calcPixelFocus", 0.014f); }, 4},
     {"MP_calcPixelColorContrast", [] { return smallRadius("MP_calcPixelColorContrast", 0.04f); }, 4},
     {"MP_calcPixelLocalWhitebalance", [] { return smallRadius("MP_calcPixelLocalWhitebalance", 0.014f); }, 3},
