@@ -1,8 +1,8 @@
 // The kernels that take sixteen pixels at once (the local contrast
 // operators' similarity sums, the smoothing operators' neighbourhood sums,
 // the artistic edge exaggerator, the chain's integer sharpen and box steps,
-// the directional blur and sharpen), the soft contrast's and the gradation
-// curve's point lanes and the
+// the directional blur and sharpen), the soft contrast's, the basic tools'
+// and the gradation curve's point lanes and the
 // tone mappers' finish of eight pixels at once: in the base, AVX2 and AVX-512
 // builds of the lanes they give the bytes of their full worker, which walks
 // (or finishes) one pixel at a time (a mask that covers everything sends a
@@ -57,6 +57,17 @@ std::unique_ptr<MP_Params> smallRadius(const char *kernel, float radius)
     return p;
 }
 
+// Brightness, contrast and gamma moved: contrast 1 pushes channels beyond
+// the gamma table at both ends.
+std::unique_ptr<MP_Params> basicToolsRecord(float brightness, float contrast, float gamma)
+{
+    auto p = catalogueRecord("MP_calcPixelBasicTools");
+    p->p[0][0] = brightness;
+    p->p[1][0] = contrast;
+    p->p[2][0] = gamma;
+    return p;
+}
+
 const SLaneCase kCases[] = {
     {"MP_calcPixelLocalContrast", [] { return localRecord("MP_calcPixelLocalContrast", 0.014f, 0.8f); }, 4},
     {"MP_calcPixelLocalContrast", [] { return localRecord("MP_calcPixelLocalContrast", 0.04f, 0.1f); }, 4},
@@ -75,6 +86,8 @@ const SLaneCase kCases[] = {
     {"MP_calcPixelSoftContrast", [] { return catalogueRecord("MP_calcPixelSoftContrast"); }, 4},
     {"MP_calcPixelSoftContrast", [] { return localRecord("MP_calcPixelSoftContrast", 0.02f, 0.1f); }, 4},
     {"MP_calcPixelGradationLagrange", [] { return catalogueRecord("MP_calcPixelGradationLagrange"); }, 2},
+    {"MP_calcPixelBasicTools", [] { return basicToolsRecord(0.7f, 0.8f, 0.3f); }, 5},
+    {"MP_calcPixelBasicTools", [] { return basicToolsRecord(0.2f, 1.0f, 0.9f); }, 5},
     {"MP_calcPixelTMsigmoid", [] { return localRecord("MP_calcPixelTMsigmoid", 0.04f, 0.7f); }, 7},
     {"MP_calcPixelTMmeandiff", [] { return localRecord("MP_calcPixelTMmeandiff", 0.04f, 0.8f); }, 7},
 };
