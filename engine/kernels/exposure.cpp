@@ -98,9 +98,30 @@ void basicToolsEffect(const BasicToolsArgs &a, const MP_Params *params, int, int
     }
 }
 
+// The eight-lane form is always inlined into the AVX2 worker, so the calling
+// convention of 32-byte vectors without AVX never applies.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+// The same for neighbouring pixels, every value through the same operations.
+template <typename F>
+[[gnu::always_inline]] inline void basicToolsLanes(const BasicToolsArgs &a, const MP_Params *params,
+                                                   const uint16_t *, const F *c, F *e)
+{
+    const F mask = MP_lookUpLanes(MP_temp2_table, MP_wrapTableIndexLanes(MP_lumOfLanes(params, c) * 65535.0f));
+#pragma GCC unroll 3
+    for (int i = 0; i < 3; ++i) {
+        const F x = c[i];
+        const F d = ((x + a.m_fBrightness * mask - 0.5f) * a.m_fContrast + 0.5f) * mask + x * (1.0f - mask);
+        e[i] = x * (1.0f - mask) + mask * MP_lookUpLanes(MP_temp_table, MP_clampTableIndexLanes(d * 65535.0f));
+    }
+}
+#pragma GCC diagnostic pop
+
 constexpr TaskFunc MP_Task_calcPixelBasicTools = MP_Task_pointFull<BasicToolsArgs, basicToolsEffect>;
 constexpr TaskFunc MP_Task_calcPixelBasicToolsReduced
-    = MP_Task_pointReduced<BasicToolsArgs, basicToolsEffect, MP_writeChannel>;
+    = MP_Task_pointReducedLanes<BasicToolsArgs, basicToolsEffect, MP_writeChannel, basicToolsLanes<MP_Floats4>,
+                                basicToolsLanes<MP_Floats8>>;
 
 // ===========================================================================
 // "Licht/Schatten anpassen"

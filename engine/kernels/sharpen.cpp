@@ -81,8 +81,6 @@ void sharpenEffect(const SharpenArgs &a, const MP_Params *, int x, int y, const 
 }
 
 constexpr TaskFunc MP_Task_calcPixelSharpen = MP_Task_pointFull<SharpenArgs, sharpenEffect>;
-constexpr TaskFunc MP_Task_calcPixelSharpenReduced
-    = MP_Task_pointReduced<SharpenArgs, sharpenEffect, MP_writeChannel>;
 
 // ===========================================================================
 // Sharpen step
@@ -128,6 +126,40 @@ void MP_Task_calcPixelSubSharpenReduced(TaskFuncParams task)
 }
 
 constexpr TaskFunc MP_Task_calcPixelSubSharpen = MP_Task_raw<SubSharpenArgs, subSharpenPixel, true>;
+
+MP_LANE_DISPATCH(sharpenRowLanes, sharpenRow, (const SharpenArgs &a, int y, int x0, int x1), (a, y, x0, x1))
+
+// The inner pixels of the inner rows in lane groups, the rest (edges and a
+// row's last pixels) one by one as MP_Task_pointReduced takes them.
+void MP_Task_calcPixelSharpenReduced(TaskFuncParams task)
+{
+    const SharpenArgs &a = MP_argsOf<SharpenArgs>(task);
+    const int w = a.m_Base.m_iWidth;
+    const int groups = std::max(w - 2, 0) / MP_STEP_LANES;
+    const int x1 = 1 + groups * MP_STEP_LANES;
+    const auto pixels = [&](int y, int first, int end) {
+        const uint16_t *s = a.m_Base.m_pSource + MP_pixelOffset(first, y, w);
+        uint16_t *d = a.m_Base.m_pDest + MP_pixelOffset(first, y, w);
+        for (int x = first; x < end; ++x, s += 3, d += 3) {
+            const float c[3] = {MP_readChannel(s[0]), MP_readChannel(s[1]), MP_readChannel(s[2])};
+            float e[3];
+            sharpenEffect(a, task.params, x, y, s, c, e);
+            d[0] = MP_writeChannel(e[0]);
+            d[1] = MP_writeChannel(e[1]);
+            d[2] = MP_writeChannel(e[2]);
+        }
+    };
+    MP_clearUpperVectorState();
+    for (int y = task.y0; y < task.y1; ++y) {
+        if (groups == 0 || y < 1 || y >= a.m_Base.m_iHeight - 1) {
+            pixels(y, 0, w);
+            continue;
+        }
+        pixels(y, 0, 1);
+        sharpenRowLanes(a, y, 1, x1);
+        pixels(y, x1, w);
+    }
+}
 
 // ===========================================================================
 // Directional sharpen

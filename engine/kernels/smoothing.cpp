@@ -105,6 +105,14 @@ MP_LANE_DISPATCH(smoothSumsLanes, smoothSums,
                   NeighbourhoodSums *out),
                  (a, x, y, lc, edgeShare, group, out))
 
+// imageSmoothEffect of sixteen pixels at once, written to the destination.
+MP_LANE_DISPATCH(imageSmoothLanes, imageSmoothGroup,
+                 (const SmoothArgs &a, const MP_Params *params, int x, int y, MP_LaneGroup group),
+                 (a, params, x, y, group))
+
+// An operator's whole effect for a lane group, when it has one in lanes.
+using SmoothGroup = void (*)(const SmoothArgs &, const MP_Params *, int, int, MP_LaneGroup);
+
 // The mean colour 0..1 of the sums; a pixel without any sample (a picture
 // narrower than the loop step) takes its own colour as the mean.
 inline void meanColour(const NeighbourhoodSums &s, const float *c, float *mean)
@@ -329,7 +337,9 @@ constexpr TaskFunc fullWorker = MP_Task_pointFull<SmoothArgs, Effect>;
 // argument block; the other pixels gather their own. The last pixels of a
 // row take the group that ends with the row (its first lanes repeat sums
 // already used), so only a row narrower than the lanes walks pixel by pixel.
-template <MP_PointEffect<SmoothArgs> Effect, bool EdgeShare>
+// With Group, a group's pixels are finished in lanes too (the repeated ones
+// get the same bytes again).
+template <MP_PointEffect<SmoothArgs> Effect, bool EdgeShare, SmoothGroup Group = nullptr>
 void reducedLanesWorker(TaskFuncParams task)
 {
     const SmoothArgs &a = MP_argsOf<SmoothArgs>(task);
@@ -355,6 +365,13 @@ void reducedLanesWorker(TaskFuncParams task)
                     first = x;
             }
             const int count = group != MP_LaneGroup::None ? first + MP_LANES16 - x : 1;
+            if constexpr (Group != nullptr) {
+                if (group != MP_LaneGroup::None) {
+                    Group(a, params, first, y, group);
+                    x += count;
+                    continue;
+                }
+            }
             if (group != MP_LaneGroup::None) {
                 for (int j = 0; j < MP_LANES16; ++j) {
                     const uint16_t *s = row + 3 * (first + j);
@@ -443,7 +460,8 @@ int32_t MP_calcPixelImageSmooth(int32_t width, int32_t height, uint16_t *source,
                                 int32_t, int32_t outBPP, MP_Params *params)
 {
     constexpr SmoothOperator op{MP_WalkEdges::EngineSetting, RANGE_SMOOTH, MP_TaskPre1_calcPixelImageSmooth,
-                                fullWorker<imageSmoothEffect>, reducedEdgeWorker<imageSmoothEffect>};
+                                fullWorker<imageSmoothEffect>,
+                                reducedLanesWorker<imageSmoothEffect, true, imageSmoothLanes>};
     return runSmoothOperator(op, MP_kernelRowOf<MP_calcPixelImageSmooth>(), width, height, source, dest,
                              outBPP, params, [&](SmoothArgs &a) { a.m_fValue = edgeExponent(params); });
 }

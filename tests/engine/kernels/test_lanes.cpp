@@ -1,8 +1,9 @@
 // The kernels that take sixteen pixels at once (the local contrast
 // operators' similarity sums, the smoothing operators' neighbourhood sums,
-// the artistic edge exaggerator, the chain's integer sharpen and box steps,
-// the directional blur and sharpen), the soft contrast's and the gradation
-// curve's point lanes and the
+// the artistic edge exaggerator, the sharpen and the chain's integer sharpen
+// and box steps,
+// the directional blur and sharpen), the soft contrast's, the basic tools'
+// and the gradation curve's point lanes and the
 // tone mappers' finish of eight pixels at once: in the base, AVX2 and AVX-512
 // builds of the lanes they give the bytes of their full worker, which walks
 // (or finishes) one pixel at a time (a mask that covers everything sends a
@@ -11,6 +12,7 @@
 // every build.
 
 #include "tests/engine/kernels/test_filter_support.h"
+#include "tests/engine/kernels/test_tonal_support.h"
 
 #include "engine/kernels/colour.h"
 #include "engine/kernels/linesamples.h"
@@ -57,6 +59,18 @@ std::unique_ptr<MP_Params> smallRadius(const char *kernel, float radius)
     return p;
 }
 
+// Brightness, contrast and gamma moved under a rising mask curve: contrast 1
+// pushes channels beyond the gamma table at both ends.
+std::unique_ptr<MP_Params> basicToolsRecord(float brightness, float contrast, float gamma)
+{
+    auto p = catalogueRecord("MP_calcPixelBasicTools");
+    p->p[0][0] = brightness;
+    p->p[1][0] = contrast;
+    p->p[2][0] = gamma;
+    tonaltest::setDiagonal(*p, 3);
+    return p;
+}
+
 const SLaneCase kCases[] = {
     {"MP_calcPixelLocalContrast", [] { return localRecord("MP_calcPixelLocalContrast", 0.014f, 0.8f); }, 4},
     {"MP_calcPixelLocalContrast", [] { return localRecord("MP_calcPixelLocalContrast", 0.04f, 0.1f); }, 4},
@@ -66,6 +80,8 @@ const SLaneCase kCases[] = {
     {"MP_calcPixelSubDeNoiseAverage", [] { return stepRecord(0.7f, 0.45f); }, MP_STEP_GEOMETRY_ROW},
     {"MP_calcPixelSubDeNoiseAverage", [] { return stepRecord(1.0f, 1.0f); }, MP_STEP_GEOMETRY_ROW},
     {"MP_calcPixelImageSmooth", [] { return smallRadius("MP_calcPixelImageSmooth", 0.04f); }, 4},
+    // A wider radius (loop step above 1) and the sharpest edges.
+    {"MP_calcPixelImageSmooth", [] { return localRecord("MP_calcPixelImageSmooth", 0.1f, 0.0f); }, 4},
     {"MP_calcPixelFocus", [] { return smallRadius("MP_calcPixelFocus", 0.014f); }, 4},
     {"MP_calcPixelColorContrast", [] { return smallRadius("MP_calcPixelColorContrast", 0.04f); }, 4},
     {"MP_calcPixelLocalWhitebalance", [] { return smallRadius("MP_calcPixelLocalWhitebalance", 0.014f); }, 3},
@@ -73,6 +89,18 @@ const SLaneCase kCases[] = {
     {"MP_calcPixelSoftContrast", [] { return catalogueRecord("MP_calcPixelSoftContrast"); }, 4},
     {"MP_calcPixelSoftContrast", [] { return localRecord("MP_calcPixelSoftContrast", 0.02f, 0.1f); }, 4},
     {"MP_calcPixelGradationLagrange", [] { return catalogueRecord("MP_calcPixelGradationLagrange"); }, 2},
+    {"MP_calcPixelSharpen", [] { return catalogueRecord("MP_calcPixelSharpen"); }, 3},
+    // Full strength under a rising mask curve, so that the mix is no plain copy.
+    {"MP_calcPixelSharpen",
+     [] {
+         auto p = catalogueRecord("MP_calcPixelSharpen");
+         p->p[0][0] = 1.0f;
+         tonaltest::setDiagonal(*p, 1);
+         return p;
+     },
+     3},
+    {"MP_calcPixelBasicTools", [] { return basicToolsRecord(0.7f, 0.8f, 0.3f); }, 5},
+    {"MP_calcPixelBasicTools", [] { return basicToolsRecord(0.2f, 1.0f, 0.9f); }, 5},
     {"MP_calcPixelTMsigmoid", [] { return localRecord("MP_calcPixelTMsigmoid", 0.04f, 0.7f); }, 7},
     {"MP_calcPixelTMmeandiff", [] { return localRecord("MP_calcPixelTMmeandiff", 0.04f, 0.8f); }, 7},
 };
