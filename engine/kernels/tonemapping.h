@@ -37,6 +37,12 @@ void MP_Task_calcPixelTMmeanlogReduced(TaskFuncParams task);
 void MP_Task_calcPixelTMmeandiff(TaskFuncParams task);
 void MP_Task_calcPixelTMsigmoid(TaskFuncParams task);
 
+// Test seam: false makes the workers above sum every pixel's neighbourhood
+// on its own instead of several neighbouring pixels at once, so the lane
+// sums can be compared with the single walk; true (the default) allows the
+// lanes.
+void MP_SetToneMappingLanesAllowed(bool allowed);
+
 // ---------------------------------------------------------------------------
 // Single-threaded local tone mappers (no kernel name; called directly)
 // ---------------------------------------------------------------------------

@@ -379,6 +379,43 @@ TEST_F(ToneMapping, Avx2AndAvx512VectorSumsGiveTheSameBytes)
     }
 }
 
+// The lane sums (sixteen pixels at once with AVX-512, eight with AVX2 and in
+// the base build) give the bytes of the single walk of every pixel, for the
+// sums of every operator: also in groups cut by the left and right edges,
+// whose lanes leave out their samples beyond the picture, and at widths no
+// multiple of sixteen, whose rows end in smaller groups and single pixels.
+TEST_F(ToneMapping, LaneSumsGiveTheBytesOfTheSingleWalkInEveryBuild)
+{
+    const MP_VectorSet sets[] = {MP_VectorSet::Base, MP_VectorSet::Avx2, MP_VectorSet::Avx512};
+    MP_UI_SetCalculationQuality(0.1f);
+    for (const int width : {61, 83}) {
+        const Picture source = testsupport::makeNoisePicture(width, 19, 31);
+        for (const int panorama : {0, 1}) {
+            MP_UI_SetPanoramaMode(panorama);
+            for (const Operator &op : kOperators) {
+                for (float radius : {0.05f, 0.2f}) {
+                    SCOPED_TRACE(shortName(op) + " radius " + std::to_string(radius) + " width "
+                                 + std::to_string(width) + " panorama " + std::to_string(panorama));
+                    const MP_Params p = makeRecord(op, radius);
+                    MP_SetToneMappingLanesAllowed(false);
+                    Picture single = source;
+                    const int32_t result = runKernel(op.m_pName, single, p);
+                    MP_SetToneMappingLanesAllowed(true);
+                    ASSERT_EQ(result, 0);
+                    ASSERT_NE(testsupport::comparePictures(single, source), "");
+                    for (const MP_VectorSet set : sets) {
+                        MP_SetWidestVectorSet(set);
+                        Picture lanes = source;
+                        EXPECT_EQ(runKernel(op.m_pName, lanes, p), 0);
+                        EXPECT_EQ(testsupport::comparePictures(lanes, single), "") << "set " << (int)set;
+                    }
+                    MP_SetWidestVectorSet(MP_VectorSet::Avx512);
+                }
+            }
+        }
+    }
+}
+
 TEST_F(ToneMapping, InPlaceEqualsSeparateDestination)
 {
     // Neighbours come from the luminance map or, for TMmeandiff, from the
