@@ -1501,6 +1501,77 @@ void MP_SetToneMappingLanesAllowed(bool allowed)
     s_bLanesAllowed.store(allowed, std::memory_order_relaxed);
 }
 
+namespace {
+
+// The sums of a member Op for MP_ToneMappingSums.
+template <class Op>
+bool toneMappingSums(const MP_TMRecord &rec, const MP_NeighbourhoodWalk &walk, int x, int y, const int *L,
+                     int count, bool lanes, MP_TMSums *sums)
+{
+    const Op op(rec, nullptr);
+    if (!lanes) {
+        for (int j = 0; j < count; ++j)
+            sums[j] = op.gather(rec, walk, x + j, y, L[j]);
+        return true;
+    }
+    const MP_WalkInterior interior = MP_walkInteriorColumns(walk);
+    if (count == kWideLanes && MP_vectorSet() == MP_VectorSet::Avx512) {
+        const MP_LaneGroup group = MP_laneGroup<kWideLanes>(walk, interior, x);
+        if (group != MP_LaneGroup::None)
+            op.template gatherLanes<kWideLanes>(rec, walk, x, y, L, group == MP_LaneGroup::Interior, sums);
+        return group != MP_LaneGroup::None;
+    }
+    const MP_LaneGroup group = MP_laneGroup<kLanes>(walk, interior, x);
+    if (count != kLanes || group == MP_LaneGroup::None)
+        return false;
+    op.template gatherLanes<kLanes>(rec, walk, x, y, L, group == MP_LaneGroup::Interior, sums);
+    return true;
+}
+
+} // namespace
+
+bool MP_ToneMappingSums(MP_TMSumKind kind, const MP_NeighbourhoodWalk &walk, const uint16_t *plane,
+                        const uint16_t *source, int x, int y, const int *L, int count, bool lanes, double *out)
+{
+    if (count < 1 || count > kWideLanes || x < 0 || x + count > walk.m_iWidth)
+        return false;
+    fillRangeFactor(0, MP_TABLE_SIZE);
+    fillDetailResponse(0, MP_TABLE_SIZE);
+    MP_TMRecord rec;
+    rec.m_iWidth = walk.m_iWidth;
+    rec.m_iHeight = walk.m_iHeight;
+    rec.m_pSource = source;
+    rec.m_pLumMap = plane;
+    MP_TMSums sums[kWideLanes];
+    bool done = false;
+    switch (kind) {
+    case MP_TMSumKind::SAT:
+        done = toneMappingSums<TMfattal>(rec, walk, x, y, L, count, lanes, sums);
+        break;
+    case MP_TMSumKind::SDT:
+        done = toneMappingSums<TMlummeangrad>(rec, walk, x, y, L, count, lanes, sums);
+        break;
+    case MP_TMSumKind::ST:
+        done = toneMappingSums<TMmeanexp>(rec, walk, x, y, L, count, lanes, sums);
+        break;
+    case MP_TMSumKind::DT:
+        done = toneMappingSums<TMsigmoid>(rec, walk, x, y, L, count, lanes, sums);
+        break;
+    case MP_TMSumKind::T:
+        done = toneMappingSums<TMintense>(rec, walk, x, y, L, count, lanes, sums);
+        break;
+    case MP_TMSumKind::STColour:
+        done = source && toneMappingSums<TMmeandiff>(rec, walk, x, y, L, count, lanes, sums);
+        break;
+    }
+    for (int j = 0; done && j < count; ++j) {
+        const MP_TMSums &s = sums[j];
+        const double values[8] = {s.W, s.S, s.A, s.D, s.T, s.colour[0], s.colour[1], s.colour[2]};
+        std::copy(values, values + 8, out + 8 * j);
+    }
+    return done;
+}
+
 void MP_Task_calcPixelTMfattal(TaskFuncParams task) { runRows<TMfattal, true>(task); }
 void MP_Task_calcPixelTMintense(TaskFuncParams task) { runRows<TMintense, true>(task); }
 void MP_Task_calcPixelTMconstgradlum(TaskFuncParams task) { runRows<TMconstgradlum, true>(task); }

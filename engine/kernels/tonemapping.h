@@ -43,6 +43,29 @@ void MP_Task_calcPixelTMsigmoid(TaskFuncParams task);
 // lanes.
 void MP_SetToneMappingLanesAllowed(bool allowed);
 
+// The kinds of neighbourhood sums the workers take (S weighted luminance,
+// A absolute and D signed difference, T detail; Colour adds the weighted
+// colours of TMmeandiff).
+enum class MP_TMSumKind
+{
+    SAT,
+    SDT,
+    ST,
+    DT,
+    T,
+    STColour,
+};
+
+// Test seam: the workers' sums of the pixels x .. x + count - 1 of row y of
+// a luminance plane (and, for STColour, the RGB16 source of the same size),
+// L their luminance indices, with the spatial weights in localexp: with
+// lanes as one lane group of the widest allowed build (count 8, or 16 with
+// AVX-512), otherwise pixel by pixel through the single walk. Fills the
+// range-factor and detail tables first. out gets W S A D T r g b for each
+// pixel; false when the pixels cannot be summed that way.
+bool MP_ToneMappingSums(MP_TMSumKind kind, const MP_NeighbourhoodWalk &walk, const uint16_t *plane,
+                        const uint16_t *source, int x, int y, const int *L, int count, bool lanes, double *out);
+
 // ---------------------------------------------------------------------------
 // Single-threaded local tone mappers (no kernel name; called directly)
 // ---------------------------------------------------------------------------

@@ -416,6 +416,83 @@ TEST_F(ToneMapping, LaneSumsGiveTheBytesOfTheSingleWalkInEveryBuild)
     }
 }
 
+// The sums behind those bytes, bit for bit: a different order of additions
+// in one lane rarely moves a 16-bit result, but it changes its double sums
+// where they are not exact.
+// Lane groups inside the picture and cut by its left and right edges (lanes
+// that leave out samples), eight lanes in every build and sixteen with
+// AVX-512, loop steps 1 and 2, every kind of sums, irregular spatial weights.
+TEST_F(ToneMapping, LaneSumsEqualTheSingleWalksBitForBit)
+{
+    const int width = 45, height = 13, radius = 6;
+    uint32_t state = 2463534242u;
+    const auto next = [&state] {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return state;
+    };
+    std::vector<uint16_t> plane((size_t)width * height), source(3 * plane.size());
+    for (size_t i = 0; i < plane.size(); ++i)
+        plane[i] = i % 7 == 0 ? 30000 : (uint16_t)next(); // equal luminances give d = 0
+    for (uint16_t &c : source)
+        c = (uint16_t)next();
+    std::vector<int16_t> lx(MP_LX_SIZE, -1);
+    for (int dy = -radius; dy <= radius; ++dy) {
+        lx[MP_LOCALEXP_CENTER + dy] = (int16_t)(radius - std::abs(dy) / 2);
+        for (int dx = -radius; dx <= radius; ++dx)
+            localexp[MP_LOCALEXP_CENTER + dy][MP_LOCALEXP_CENTER + dx] = 1.0f / (1.0f + 0.37f * (float)(dx * dx + dy * dy));
+    }
+    const MP_TMSumKind kinds[] = {MP_TMSumKind::SAT, MP_TMSumKind::SDT, MP_TMSumKind::ST,
+                                  MP_TMSumKind::DT,  MP_TMSumKind::T,   MP_TMSumKind::STColour};
+    const MP_VectorSet sets[] = {MP_VectorSet::Base, MP_VectorSet::Avx2, MP_VectorSet::Avx512};
+    int groups = 0;
+    for (const int step : {1, 2}) {
+        MP_NeighbourhoodWalk walk;
+        walk.m_iWidth = width;
+        walk.m_iHeight = height;
+        walk.m_iRadius = radius;
+        walk.m_iLoopstep = step;
+        walk.m_pLx = lx.data();
+        for (const MP_VectorSet set : sets) {
+            MP_SetWidestVectorSet(set);
+            for (const MP_TMSumKind kind : kinds) {
+                for (const int count : {8, 16}) {
+                    for (const int y : {0, 5, height - 1}) {
+                        for (const int x : {0, 3, 14, width - count - 1, width - count}) {
+                            // Each pixel's own luminance (a sample of d = 0 and weight near
+                            // 1000 next to small ones: sums that are not exact in double,
+                            // whose bits then depend on the order), one lane a random one.
+                            int L[16];
+                            for (int j = 0; j < 16; ++j)
+                                L[j] = x + j < width ? plane[(size_t)y * width + x + j] : 0;
+                            L[x % 16] = (int)(next() & 0xFFFF);
+                            double lanes[16 * 8], single[16 * 8];
+                            if (!MP_ToneMappingSums(kind, walk, plane.data(), source.data(), x, y, L, count, true,
+                                                    lanes))
+                                continue;
+                            ++groups;
+                            ASSERT_TRUE(MP_ToneMappingSums(kind, walk, plane.data(), source.data(), x, y, L, count,
+                                                           false, single));
+                            for (int i = 0; i < count * 8; ++i) {
+                                if (std::memcmp(&lanes[i], &single[i], sizeof(double)) != 0) {
+                                    ADD_FAILURE() << "kind " << (int)kind << " set " << (int)set << " step " << step
+                                                  << " count " << count << " x " << x << " y " << y << " lane "
+                                                  << i / 8 << " sum " << i % 8 << ": " << lanes[i]
+                                                  << " != " << single[i];
+                                    break;
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+    MP_SetWidestVectorSet(MP_VectorSet::Avx512);
+    EXPECT_GT(groups, 300);
+}
+
 TEST_F(ToneMapping, InPlaceEqualsSeparateDestination)
 {
     // Neighbours come from the luminance map or, for TMmeandiff, from the
