@@ -1506,34 +1506,37 @@ namespace {
 // The sums of a member Op for MP_ToneMappingSums.
 template <class Op>
 bool toneMappingSums(const MP_TMRecord &rec, const MP_NeighbourhoodWalk &walk, int x, int y, const int *L,
-                     int count, bool lanes, MP_TMSums *sums)
+                     int count, int group, MP_TMSums *sums)
 {
     const Op op(rec, nullptr);
-    if (!lanes) {
-        for (int j = 0; j < count; ++j)
-            sums[j] = op.gather(rec, walk, x + j, y, L[j]);
-        return true;
-    }
     const MP_WalkInterior interior = MP_walkInteriorColumns(walk);
-    if (count == kWideLanes && MP_vectorSet() == MP_VectorSet::Avx512) {
-        const MP_LaneGroup group = MP_laneGroup<kWideLanes>(walk, interior, x);
-        if (group != MP_LaneGroup::None)
-            op.template gatherLanes<kWideLanes>(rec, walk, x, y, L, group == MP_LaneGroup::Interior, sums);
-        return group != MP_LaneGroup::None;
+    for (int k = 0; k < count; k += group) {
+        if (group == 1) {
+            sums[k] = op.gather(rec, walk, x + k, y, L[k]);
+            continue;
+        }
+        if (group == kWideLanes && MP_vectorSet() == MP_VectorSet::Avx512) {
+            const MP_LaneGroup lanes = MP_laneGroup<kWideLanes>(walk, interior, x + k);
+            if (lanes == MP_LaneGroup::None)
+                return false;
+            op.template gatherLanes<kWideLanes>(rec, walk, x + k, y, L + k, lanes == MP_LaneGroup::Interior,
+                                                sums + k);
+            continue;
+        }
+        const MP_LaneGroup lanes = MP_laneGroup<kLanes>(walk, interior, x + k);
+        if (group != kLanes || lanes == MP_LaneGroup::None)
+            return false;
+        op.template gatherLanes<kLanes>(rec, walk, x + k, y, L + k, lanes == MP_LaneGroup::Interior, sums + k);
     }
-    const MP_LaneGroup group = MP_laneGroup<kLanes>(walk, interior, x);
-    if (count != kLanes || group == MP_LaneGroup::None)
-        return false;
-    op.template gatherLanes<kLanes>(rec, walk, x, y, L, group == MP_LaneGroup::Interior, sums);
     return true;
 }
 
 } // namespace
 
 bool MP_ToneMappingSums(MP_TMSumKind kind, const MP_NeighbourhoodWalk &walk, const uint16_t *plane,
-                        const uint16_t *source, int x, int y, const int *L, int count, bool lanes, double *out)
+                        const uint16_t *source, int x, int y, const int *L, int count, int group, double *out)
 {
-    if (count < 1 || count > kWideLanes || x < 0 || x + count > walk.m_iWidth)
+    if (group < 1 || count < 1 || count % group != 0 || x < 0 || x + count > walk.m_iWidth)
         return false;
     fillRangeFactor(0, MP_TABLE_SIZE);
     fillDetailResponse(0, MP_TABLE_SIZE);
@@ -1542,26 +1545,26 @@ bool MP_ToneMappingSums(MP_TMSumKind kind, const MP_NeighbourhoodWalk &walk, con
     rec.m_iHeight = walk.m_iHeight;
     rec.m_pSource = source;
     rec.m_pLumMap = plane;
-    MP_TMSums sums[kWideLanes];
+    std::vector<MP_TMSums> sums((size_t)count);
     bool done = false;
     switch (kind) {
     case MP_TMSumKind::SAT:
-        done = toneMappingSums<TMfattal>(rec, walk, x, y, L, count, lanes, sums);
+        done = toneMappingSums<TMfattal>(rec, walk, x, y, L, count, group, sums.data());
         break;
     case MP_TMSumKind::SDT:
-        done = toneMappingSums<TMlummeangrad>(rec, walk, x, y, L, count, lanes, sums);
+        done = toneMappingSums<TMlummeangrad>(rec, walk, x, y, L, count, group, sums.data());
         break;
     case MP_TMSumKind::ST:
-        done = toneMappingSums<TMmeanexp>(rec, walk, x, y, L, count, lanes, sums);
+        done = toneMappingSums<TMmeanexp>(rec, walk, x, y, L, count, group, sums.data());
         break;
     case MP_TMSumKind::DT:
-        done = toneMappingSums<TMsigmoid>(rec, walk, x, y, L, count, lanes, sums);
+        done = toneMappingSums<TMsigmoid>(rec, walk, x, y, L, count, group, sums.data());
         break;
     case MP_TMSumKind::T:
-        done = toneMappingSums<TMintense>(rec, walk, x, y, L, count, lanes, sums);
+        done = toneMappingSums<TMintense>(rec, walk, x, y, L, count, group, sums.data());
         break;
     case MP_TMSumKind::STColour:
-        done = source && toneMappingSums<TMmeandiff>(rec, walk, x, y, L, count, lanes, sums);
+        done = source && toneMappingSums<TMmeandiff>(rec, walk, x, y, L, count, group, sums.data());
         break;
     }
     for (int j = 0; done && j < count; ++j) {

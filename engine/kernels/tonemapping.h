@@ -58,13 +58,13 @@ enum class MP_TMSumKind
 
 // Test seam: the workers' sums of the pixels x .. x + count - 1 of row y of
 // a luminance plane (and, for STColour, the RGB16 source of the same size),
-// L their luminance indices, with the spatial weights in localexp: with
-// lanes as one lane group of the widest allowed build (count 8, or 16 with
-// AVX-512), otherwise pixel by pixel through the single walk. Fills the
+// L their luminance indices, with the spatial weights in localexp: in lane
+// groups of group pixels (8, or 16 with AVX-512) of the widest allowed
+// build, or with group 1 pixel by pixel through the single walk. Fills the
 // range-factor and detail tables first. out gets W S A D T r g b for each
 // pixel; false when the pixels cannot be summed that way.
 bool MP_ToneMappingSums(MP_TMSumKind kind, const MP_NeighbourhoodWalk &walk, const uint16_t *plane,
-                        const uint16_t *source, int x, int y, const int *L, int count, bool lanes, double *out);
+                        const uint16_t *source, int x, int y, const int *L, int count, int group, double *out);
 
 // ---------------------------------------------------------------------------
 // Single-threaded local tone mappers (no kernel name; called directly)

@@ -468,12 +468,12 @@ TEST_F(ToneMapping, LaneSumsEqualTheSingleWalksBitForBit)
                                 L[j] = x + j < width ? plane[(size_t)y * width + x + j] : 0;
                             L[x % 16] = (int)(next() & 0xFFFF);
                             double lanes[16 * 8], single[16 * 8];
-                            if (!MP_ToneMappingSums(kind, walk, plane.data(), source.data(), x, y, L, count, true,
+                            if (!MP_ToneMappingSums(kind, walk, plane.data(), source.data(), x, y, L, count, count,
                                                     lanes))
                                 continue;
                             ++groups;
                             ASSERT_TRUE(MP_ToneMappingSums(kind, walk, plane.data(), source.data(), x, y, L, count,
-                                                           false, single));
+                                                           1, single));
                             for (int i = 0; i < count * 8; ++i) {
                                 if (std::memcmp(&lanes[i], &single[i], sizeof(double)) != 0) {
                                     ADD_FAILURE() << "kind " << (int)kind << " set " << (int)set << " step " << step
@@ -491,6 +491,58 @@ TEST_F(ToneMapping, LaneSumsEqualTheSingleWalksBitForBit)
     }
     MP_SetWidestVectorSet(MP_VectorSet::Avx512);
     EXPECT_GT(groups, 300);
+}
+
+// The lanes compute the range factor and the detail response instead of
+// reading their tables, and must give the tables' bits for every one of the
+// 65536 differences: a plane that holds every luminance once, windows of the
+// pixel alone (its weight is then the sums W, its detail term T) and pixels
+// of luminance 0 and 65535, for the luminance maps' detail response and
+// TMmeandiff's, in every build.
+TEST_F(ToneMapping, LaneWeightsEqualTheTablesForEveryDifference)
+{
+    const int side = 256;
+    std::vector<uint16_t> plane((size_t)side * side), source(3 * plane.size());
+    for (size_t i = 0; i < plane.size(); ++i) {
+        plane[i] = (uint16_t)i;
+        source[3 * i] = source[3 * i + 1] = source[3 * i + 2] = (uint16_t)i;
+    }
+    std::vector<int16_t> lx(MP_LX_SIZE, -1);
+    lx[MP_LOCALEXP_CENTER] = 0;
+    localexp[MP_LOCALEXP_CENTER][MP_LOCALEXP_CENTER] = 0.75f;
+    MP_NeighbourhoodWalk walk;
+    walk.m_iWidth = side;
+    walk.m_iHeight = side;
+    walk.m_iRadius = 0;
+    walk.m_pLx = lx.data();
+    const MP_VectorSet sets[] = {MP_VectorSet::Base, MP_VectorSet::Avx2, MP_VectorSet::Avx512};
+    std::vector<double> lanes(8 * side), single(8 * side);
+    int rows = 0;
+    for (const int luminance : {0, 65535}) {
+        const std::vector<int> L(side, luminance);
+        for (const MP_TMSumKind kind : {MP_TMSumKind::ST, MP_TMSumKind::STColour}) {
+            for (const MP_VectorSet set : sets) {
+                MP_SetWidestVectorSet(set);
+                for (const int group : {8, 16}) {
+                    for (int y = 0; y < side; ++y) {
+                        if (!MP_ToneMappingSums(kind, walk, plane.data(), source.data(), 0, y, L.data(), side, group,
+                                                lanes.data()))
+                            break;
+                        ++rows;
+                        ASSERT_TRUE(MP_ToneMappingSums(kind, walk, plane.data(), source.data(), 0, y, L.data(), side,
+                                                       1, single.data()));
+                        if (std::memcmp(lanes.data(), single.data(), lanes.size() * sizeof(double)) != 0) {
+                            ADD_FAILURE() << "kind " << (int)kind << " set " << (int)set << " group " << group
+                                          << " row " << y << " luminance " << luminance;
+                            break;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    MP_SetWidestVectorSet(MP_VectorSet::Avx512);
+    EXPECT_GE(rows, 2 * 2 * 3 * side);
 }
 
 TEST_F(ToneMapping, InPlaceEqualsSeparateDestination)
