@@ -23,6 +23,7 @@
 #include <immintrin.h>
 #pragma GCC diagnostic pop
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -76,6 +77,9 @@ private:
     std::vector<int> m_Starts;
     std::unique_ptr<std::atomic<int>[]> m_pNext;
 };
+
+// False (a test seam) sends every pixel through the single walk.
+std::atomic<bool> s_bLanesAllowed{true};
 
 // What an entry hands its passes and workers; it lives in the entry's frame.
 struct MP_TMRecord
@@ -510,8 +514,29 @@ MP_TM_AVX2 Avx2Sample avx2Sample(__m256i L, const uint16_t *lum, float spatial, 
 // the channels are read as they lie, each with its lane's weight.
 constexpr int kColourValues = 3 * kLanes;
 
+// What the walk of the lanes (MP_TM_WIDE_LANES) asks of a sums type besides
+// init, add and store: the number of lanes, the pixels' luminances in a
+// register and the keep flags of a cut column as the lanes' mask.
+struct EightLaneInput
+{
+    static constexpr int kCount = kLanes;
+    typedef __m256i Luminances;
+    typedef __m256 Keep;
+
+    MP_TM_AVX2 static __m256i loadLuminances(const int *L)
+    {
+        return _mm256_loadu_si256(reinterpret_cast<const __m256i *>(L));
+    }
+
+    MP_TM_AVX2 static __m256 keepOf(const int *keep)
+    {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(keep));
+        return _mm256_castsi256_ps(_mm256_cmpgt_epi32(v, _mm256_setzero_si256()));
+    }
+};
+
 template <unsigned Sums, bool Colour>
-struct Avx2Sums
+struct Avx2Sums : EightLaneInput
 {
     Avx2Doubles W, S, A, D, T;
     __m256d C0, C1, C2, C3, C4, C5; // four colour values a register
@@ -573,8 +598,17 @@ MP_TM_AVX512 void avx512AddColour(__m512d &sum, const uint16_t *rgb, __m512d wei
     sum = _mm512_add_pd(sum, _mm512_mul_pd(_mm512_cvtepi32_pd(_mm256_cvtepu16_epi32(words)), weights));
 }
 
+// The colour sums of eight lanes (24 values, three registers) with their
+// weights wd: w0 w0 w0 w1 w1 w1 w2 w2 | w2 w3 w3 w3 w4 w4 w4 w5 | w5 ..
+MP_TM_AVX512 void avx512AddColours(__m512d &c0, __m512d &c1, __m512d &c2, const uint16_t *rgb, __m512d wd)
+{
+    avx512AddColour(c0, rgb, _mm512_permutexvar_pd(_mm512_set_epi64(2, 2, 1, 1, 1, 0, 0, 0), wd));
+    avx512AddColour(c1, rgb + 8, _mm512_permutexvar_pd(_mm512_set_epi64(5, 4, 4, 4, 3, 3, 3, 2), wd));
+    avx512AddColour(c2, rgb + 16, _mm512_permutexvar_pd(_mm512_set_epi64(7, 7, 7, 6, 6, 6, 5, 5), wd));
+}
+
 template <unsigned Sums, bool Colour>
-struct Avx512Sums
+struct Avx512Sums : EightLaneInput
 {
     __m512d W, S, A, D, T;
     __m512d C0, C1, C2; // eight colour values a register
@@ -599,12 +633,8 @@ struct Avx512Sums
             D = _mm512_add_pd(D, _mm512_mul_pd(_mm512_cvtepi32_pd(v.d), wd));
         if constexpr ((Sums & SUM_T) != 0)
             T = _mm512_add_pd(T, _mm512_cvtps_pd(v.t));
-        if constexpr (Colour) {
-            // Weights w0 w0 w0 w1 w1 w1 w2 w2 | w2 w3 w3 w3 w4 w4 w4 w5 | w5 ..
-            avx512AddColour(C0, rgb, _mm512_permutexvar_pd(_mm512_set_epi64(2, 2, 1, 1, 1, 0, 0, 0), wd));
-            avx512AddColour(C1, rgb + 8, _mm512_permutexvar_pd(_mm512_set_epi64(5, 4, 4, 4, 3, 3, 3, 2), wd));
-            avx512AddColour(C2, rgb + 16, _mm512_permutexvar_pd(_mm512_set_epi64(7, 7, 7, 6, 6, 6, 5, 5), wd));
-        }
+        if constexpr (Colour)
+            avx512AddColours(C0, C1, C2, rgb, wd);
     }
 
     MP_TM_AVX512 void store(double *w, double *s, double *a, double *d, double *t, double *colour) const
@@ -620,11 +650,140 @@ struct Avx512Sums
     }
 };
 
-// The lanes' sums into MP_TMSums.
-inline void storeLaneSums(const double *w, const double *s, const double *a, const double *d, const double *t,
-                          const double *colour, bool withColour, MP_TMSums *out)
+// Sixteen lanes with AVX-512, the float stage of all of them in one register
+// (one division and one square root a sample for sixteen pixels instead of
+// eight) and each sum's doubles in two (lanes 0-7 and 8-15), whose additions
+// then run as two independent chains. Every lane takes the operations of
+// avx2Sample and Avx512Sums in the same order, so the sums are the same bits.
+constexpr int kWideLanes = 2 * kLanes;
+
+struct Avx512Sample
 {
-    for (int j = 0; j < kLanes; ++j) {
+    __m512i Ls, d, ad;
+    __m512 w, t;
+};
+
+template <unsigned Sums, bool Colour, bool Masked>
+MP_TM_AVX512 Avx512Sample avx512Sample(__m512i L, const uint16_t *lum, float spatial, __mmask16 keep)
+{
+    Avx512Sample v;
+    v.Ls = _mm512_cvtepu16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(lum)));
+    v.d = _mm512_sub_epi32(L, v.Ls);
+    v.ad = _mm512_min_epi32(_mm512_abs_epi32(v.d), _mm512_set1_epi32(MP_TABLE_SIZE - 1));
+    const __m512 x = _mm512_cvtepi32_ps(v.ad);
+    const __m512 inv = _mm512_set1_ps(MP_INV65535);
+    const __m512 range
+        = _mm512_div_ps(_mm512_set1_ps(1.0f), _mm512_add_ps(_mm512_mul_ps(x, inv), _mm512_set1_ps(MP_EPSILON)));
+    v.w = _mm512_mul_ps(_mm512_set1_ps(spatial), range);
+    if constexpr (Masked)
+        v.w = _mm512_maskz_mov_ps(keep, v.w);
+    v.t = _mm512_setzero_ps();
+    if constexpr ((Sums & SUM_T) != 0) {
+        const __mmask16 positive = _mm512_cmpgt_epi32_mask(v.d, _mm512_setzero_si512());
+        const __m512 signedW = _mm512_mask_blend_ps(positive, _mm512_xor_ps(v.w, _mm512_set1_ps(-0.0f)), v.w);
+        const __m512 detail
+            = _mm512_sqrt_ps(Colour ? _mm512_div_ps(x, _mm512_set1_ps(65535.0f)) : _mm512_mul_ps(x, inv));
+        v.t = _mm512_mul_ps(signedW, detail);
+    }
+    return v;
+}
+
+// The doubles of sixteen lanes: lanes 0-7 and 8-15.
+struct Avx512Doubles
+{
+    __m512d m_Low;
+    __m512d m_High;
+};
+
+MP_TM_AVX512 Avx512Doubles avx512Doubles(__m512 v)
+{
+    return {_mm512_cvtps_pd(_mm512_castps512_ps256(v)), _mm512_cvtps_pd(_mm512_extractf32x8_ps(v, 1))};
+}
+
+MP_TM_AVX512 Avx512Doubles avx512Doubles(__m512i v)
+{
+    return {_mm512_cvtepi32_pd(_mm512_castsi512_si256(v)), _mm512_cvtepi32_pd(_mm512_extracti64x4_epi64(v, 1))};
+}
+
+MP_TM_AVX512 Avx512Doubles avx512Mul(Avx512Doubles a, Avx512Doubles b)
+{
+    return {_mm512_mul_pd(a.m_Low, b.m_Low), _mm512_mul_pd(a.m_High, b.m_High)};
+}
+
+MP_TM_AVX512 void avx512Add(Avx512Doubles &sum, Avx512Doubles v)
+{
+    sum.m_Low = _mm512_add_pd(sum.m_Low, v.m_Low);
+    sum.m_High = _mm512_add_pd(sum.m_High, v.m_High);
+}
+
+MP_TM_AVX512 void avx512Store(const Avx512Doubles &v, double *out)
+{
+    _mm512_storeu_pd(out, v.m_Low);
+    _mm512_storeu_pd(out + kLanes, v.m_High);
+}
+
+template <unsigned Sums, bool Colour>
+struct Avx512WideSums
+{
+    static constexpr int kCount = kWideLanes;
+    typedef __m512i Luminances;
+    typedef __mmask16 Keep;
+
+    Avx512Doubles W, S, A, D, T;
+    __m512d C0, C1, C2, C3, C4, C5; // eight colour values a register
+
+    MP_TM_AVX512 static __m512i loadLuminances(const int *L) { return _mm512_loadu_si512(L); }
+
+    MP_TM_AVX512 static __mmask16 keepOf(const int *keep)
+    {
+        return _mm512_cmpgt_epi32_mask(_mm512_loadu_si512(keep), _mm512_setzero_si512());
+    }
+
+    MP_TM_AVX512 void init()
+    {
+        const __m512d zero = _mm512_setzero_pd();
+        W = S = A = D = T = {zero, zero};
+        C0 = C1 = C2 = C3 = C4 = C5 = _mm512_set1_pd(0.01); // as MP_TMSums
+    }
+
+    template <bool Masked>
+    MP_TM_AVX512 void add(__m512i L, const uint16_t *lum, float spatial, const uint16_t *rgb, __mmask16 keep)
+    {
+        const Avx512Sample v = avx512Sample<Sums, Colour, Masked>(L, lum, spatial, keep);
+        const Avx512Doubles wd = avx512Doubles(v.w);
+        avx512Add(W, wd);
+        if constexpr ((Sums & SUM_S) != 0)
+            avx512Add(S, avx512Mul(avx512Doubles(v.Ls), wd));
+        if constexpr ((Sums & SUM_A) != 0)
+            avx512Add(A, avx512Mul(avx512Doubles(v.ad), wd));
+        if constexpr ((Sums & SUM_D) != 0)
+            avx512Add(D, avx512Mul(avx512Doubles(v.d), wd));
+        if constexpr ((Sums & SUM_T) != 0)
+            avx512Add(T, avx512Doubles(v.t));
+        if constexpr (Colour) {
+            avx512AddColours(C0, C1, C2, rgb, wd.m_Low);
+            avx512AddColours(C3, C4, C5, rgb + kColourValues, wd.m_High);
+        }
+    }
+
+    MP_TM_AVX512 void store(double *w, double *s, double *a, double *d, double *t, double *colour) const
+    {
+        avx512Store(W, w);
+        avx512Store(S, s);
+        avx512Store(A, a);
+        avx512Store(D, d);
+        avx512Store(T, t);
+        avx512Store({C0, C1}, colour);
+        avx512Store({C2, C3}, colour + 2 * kLanes);
+        avx512Store({C4, C5}, colour + 4 * kLanes);
+    }
+};
+
+// The sums of count lanes into MP_TMSums.
+inline void storeLaneSums(int count, const double *w, const double *s, const double *a, const double *d,
+                          const double *t, const double *colour, bool withColour, MP_TMSums *out)
+{
+    for (int j = 0; j < count; ++j) {
         out[j].W = w[j];
         out[j].S = s[j];
         out[j].A = a[j];
@@ -640,16 +799,18 @@ inline void storeLaneSums(const double *w, const double *s, const double *a, con
 // The walk of the lanes for one register width, compiled for its
 // instruction set: no function object can carry the wide code, so the rows
 // come from MP_WalkRowCursor. Name<SumsT, Sums, Colour, Interior> as
-// gatherPlaneLanes.
+// gatherPlaneLanes, for the SumsT's number of lanes.
 #define MP_TM_WIDE_LANES(Name, Target)                                                                          \
     template <template <unsigned, bool> class SumsT, unsigned Sums, bool Colour, bool Interior>                \
     __attribute__((target(Target))) inline void Name(const uint16_t *plane, const uint16_t *source,            \
                                                      const float *, const MP_NeighbourhoodWalk &walk,           \
                                                      int x, int y, const int *L, MP_TMSums *out)                \
     {                                                                                                           \
-        SumsT<Sums, Colour> s;                                                                                  \
+        typedef SumsT<Sums, Colour> LaneSumsT;                                                                  \
+        constexpr int n = LaneSumsT::kCount;                                                                    \
+        LaneSumsT s;                                                                                            \
         s.init();                                                                                               \
-        const __m256i Lv = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(L));                           \
+        const typename LaneSumsT::Luminances Lv = LaneSumsT::loadLuminances(L);                                \
         const int width = walk.m_iWidth;                                                                        \
         MP_WalkRowCursor rows(walk, x, y);                                                                      \
         const int step = rows.step();                                                                           \
@@ -661,24 +822,22 @@ inline void storeLaneSums(const double *w, const double *s, const double *a, con
             const uint16_t *rgb = Colour ? source + 3 * rowIndex : nullptr;                                     \
             int kxFirst = -m, kxLast = m;                                                                       \
             if constexpr (!Interior)                                                                            \
-                MP_cutLaneColumns<kLanes>(x, width, m, step, &kxFirst, &kxLast);                                           \
+                MP_cutLaneColumns<n>(x, width, m, step, &kxFirst, &kxLast);                                     \
             for (int kx = kxFirst; kx <= kxLast; kx += step) {                                                  \
-                if (Interior || MP_wholeLaneColumn<kLanes>(x, width, kx)) {                                                \
+                if (Interior || MP_wholeLaneColumn<n>(x, width, kx)) {                                          \
                     s.template add<false>(Lv, samples + kx, spatial[kx], Colour ? rgb + 3 * kx : nullptr,      \
-                                          _mm256_setzero_ps());                                                 \
+                                          typename LaneSumsT::Keep{});                                          \
                     continue;                                                                                   \
                 }                                                                                               \
-                uint16_t lum[kLanes], colour[kColourValues];                                                    \
-                int keep[kLanes];                                                                               \
-                MP_cutLaneSamples<kLanes>(samples, rgb, x, width, kx, lum, colour, keep);                                  \
-                const __m256i keepv = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(keep));             \
-                s.template add<true>(Lv, lum, spatial[kx], colour,                                              \
-                                     _mm256_castsi256_ps(_mm256_cmpgt_epi32(keepv, _mm256_setzero_si256())));   \
+                uint16_t lum[n], colour[3 * n];                                                                 \
+                int keep[n];                                                                                    \
+                MP_cutLaneSamples<n>(samples, rgb, x, width, kx, lum, colour, keep);                            \
+                s.template add<true>(Lv, lum, spatial[kx], colour, LaneSumsT::keepOf(keep));                   \
             }                                                                                                   \
         }                                                                                                       \
-        double w[kLanes], sl[kLanes], a[kLanes], d[kLanes], t[kLanes], colour[kColourValues];                   \
+        double w[n], sl[n], a[n], d[n], t[n], colour[3 * n];                                                    \
         s.store(w, sl, a, d, t, colour);                                                                        \
-        storeLaneSums(w, sl, a, d, t, colour, Colour, out);                                                     \
+        storeLaneSums(n, w, sl, a, d, t, colour, Colour, out);                                                  \
     }
 
 MP_TM_WIDE_LANES(gatherPlaneLanesAvx2, "avx2")
@@ -691,8 +850,19 @@ MP_TM_WIDE_LANES(gatherPlaneLanesAvx512, MP_TM_AVX512_TARGET)
 // and for the base instruction set, and chosen by MP_vectorSet(). Only the
 // width of the vector instructions differs: no fused multiply-add
 // (contraction is off, and every operation is written out), so all give the
-// same bits.
+// same bits. Name##Wide sums kWideLanes pixels, only with AVX-512.
 #define MP_TM_LANE_GATHER(Name, Sums, Colour)                                                            \
+    __attribute__((target(MP_TM_AVX512_TARGET))) void Name##Wide(                                        \
+        const uint16_t *plane, const uint16_t *source, const float *detailTable,                         \
+        const MP_NeighbourhoodWalk &walk, int x, int y, const int *L, bool interior, MP_TMSums *out)     \
+    {                                                                                                    \
+        if (interior)                                                                                    \
+            gatherPlaneLanesAvx512<Avx512WideSums, Sums, Colour, true>(plane, source, detailTable, walk, \
+                                                                      x, y, L, out);                     \
+        else                                                                                             \
+            gatherPlaneLanesAvx512<Avx512WideSums, Sums, Colour, false>(plane, source, detailTable,      \
+                                                                       walk, x, y, L, out);              \
+    }                                                                                                    \
     __attribute__((target(MP_TM_AVX512_TARGET))) void Name##Avx512(                                      \
         const uint16_t *plane, const uint16_t *source, const float *detailTable,                         \
         const MP_NeighbourhoodWalk &walk, int x, int y, const int *L, bool interior, MP_TMSums *out)     \
@@ -750,21 +920,29 @@ MP_TM_LANE_GATHER(gatherLanesSTColour, SUM_S | SUM_T, true)
 #undef MP_TM_LANE_GATHER
 #undef MP_TM_AVX512_TARGET
 
-// The clone of a member's sums.
-template <unsigned Sums>
-inline void gatherLanes(const uint16_t *plane, const float *detailTable, const MP_NeighbourhoodWalk &walk,
-                        int x, int y, const int *L, bool interior, MP_TMSums *out)
+// The lane sums of a member for Count pixels (kLanes, or kWideLanes with
+// AVX-512).
+typedef void (*LaneGather)(const uint16_t *plane, const uint16_t *source, const float *detailTable,
+                           const MP_NeighbourhoodWalk &walk, int x, int y, const int *L, bool interior,
+                           MP_TMSums *out);
+
+template <unsigned Sums, bool Colour, int Count>
+constexpr LaneGather laneGatherOf()
 {
-    if constexpr (Sums == (SUM_S | SUM_A | SUM_T))
-        gatherLanesSAT(plane, nullptr, detailTable, walk, x, y, L, interior, out);
+    constexpr bool wide = Count == kWideLanes;
+    static_assert(wide || Count == kLanes, "lane groups are eight or sixteen pixels");
+    if constexpr (Colour)
+        return wide ? gatherLanesSTColourWide : gatherLanesSTColour;
+    else if constexpr (Sums == (SUM_S | SUM_A | SUM_T))
+        return wide ? gatherLanesSATWide : gatherLanesSAT;
     else if constexpr (Sums == (SUM_S | SUM_D | SUM_T))
-        gatherLanesSDT(plane, nullptr, detailTable, walk, x, y, L, interior, out);
+        return wide ? gatherLanesSDTWide : gatherLanesSDT;
     else if constexpr (Sums == (SUM_S | SUM_T))
-        gatherLanesST(plane, nullptr, detailTable, walk, x, y, L, interior, out);
+        return wide ? gatherLanesSTWide : gatherLanesST;
     else if constexpr (Sums == (SUM_D | SUM_T))
-        gatherLanesDT(plane, nullptr, detailTable, walk, x, y, L, interior, out);
+        return wide ? gatherLanesDTWide : gatherLanesDT;
     else
-        gatherLanesT(plane, nullptr, detailTable, walk, x, y, L, interior, out);
+        return wide ? gatherLanesTWide : gatherLanesT;
 }
 
 // ---------------------------------------------------------------------------
@@ -1025,27 +1203,43 @@ void runRows(TaskFuncParams task)
 
     // Pixels near the left and right edges take the lanes too, each lane
     // cutting its own samples, unless the columns wrap (panorama) or start
-    // off the grid.
+    // off the grid. With AVX-512 sixteen pixels at a time where they fit,
+    // finished eight by eight.
+    const bool lanes = s_bLanesAllowed.load(std::memory_order_relaxed);
+    const bool wideLanes = lanes && MP_vectorSet() == MP_VectorSet::Avx512;
+    // The Count pixels from x as one group; false when they cannot be one.
+    const auto laneGroup = [&](auto count, int x, int y) {
+        constexpr int n = decltype(count)::value;
+        const MP_LaneGroup group = MP_laneGroup<n>(walk, interior, x);
+        if (group == MP_LaneGroup::None)
+            return false;
+        MP_TMPixel px[n];
+        float opacity[n];
+        bool used[n];
+        int L[n];
+        for (int j = 0; j < n; ++j) {
+            used[j] = begin(x + j, y, &px[j], &opacity[j]);
+            L[j] = px[j].L;
+        }
+        MP_TMSums sums[n];
+        op.template gatherLanes<n>(rec, walk, x, y, L, group == MP_LaneGroup::Interior, sums);
+        for (int k = 0; k < n; k += kLanes) {
+            if (lanesFinish && finishLanes(x + k, y, px + k, sums + k))
+                continue;
+            for (int j = k; j < k + kLanes; ++j)
+                if (used[j])
+                    finish(x + j, y, px[j], opacity[j], sums[j]);
+        }
+        return true;
+    };
     const auto row = [&](int y) {
         int x = 0;
         while (x < w) {
-            const MP_LaneGroup group = MP_laneGroup<kLanes>(walk, interior, x);
-            if (group != MP_LaneGroup::None) {
-                MP_TMPixel px[kLanes];
-                float opacity[kLanes];
-                bool used[kLanes];
-                int L[kLanes];
-                for (int j = 0; j < kLanes; ++j) {
-                    used[j] = begin(x + j, y, &px[j], &opacity[j]);
-                    L[j] = px[j].L;
-                }
-                MP_TMSums sums[kLanes];
-                op.gatherLanes(rec, walk, x, y, L, group == MP_LaneGroup::Interior, sums);
-                if (!lanesFinish || !finishLanes(x, y, px, sums)) {
-                    for (int j = 0; j < kLanes; ++j)
-                        if (used[j])
-                            finish(x + j, y, px[j], opacity[j], sums[j]);
-                }
+            if (wideLanes && laneGroup(std::integral_constant<int, kWideLanes>{}, x, y)) {
+                x += kWideLanes;
+                continue;
+            }
+            if (lanes && laneGroup(std::integral_constant<int, kLanes>{}, x, y)) {
                 x += kLanes;
                 continue;
             }
@@ -1081,10 +1275,11 @@ struct LuminanceMapMember
     {
         return gatherLuminanceMap<Sums>(rec, walk, x, y, L);
     }
+    template <int Count>
     void gatherLanes(const MP_TMRecord &rec, const MP_NeighbourhoodWalk &walk, int x, int y, const int *L,
                      bool interior, MP_TMSums *out) const
     {
-        ::gatherLanes<Sums>(rec.m_pLumMap, MP_temp2_table, walk, x, y, L, interior, out);
+        laneGatherOf<Sums, false, Count>()(rec.m_pLumMap, nullptr, MP_temp2_table, walk, x, y, L, interior, out);
     }
 };
 
@@ -1269,10 +1464,12 @@ struct TMmeandiff
         s.colour[2] = blue;
         return s;
     }
+    template <int Count>
     void gatherLanes(const MP_TMRecord &rec, const MP_NeighbourhoodWalk &walk, int x, int y, const int *L,
                      bool interior, MP_TMSums *out) const
     {
-        gatherLanesSTColour(rec.m_pLumMap, rec.m_pSource, MP_sqrt_table, walk, x, y, L, interior, out);
+        laneGatherOf<SUM_S | SUM_T, true, Count>()(rec.m_pLumMap, rec.m_pSource, MP_sqrt_table, walk, x, y, L,
+                                                   interior, out);
     }
     // Written once for one pixel and for lanes, as TMsigmoid's.
     template <class Pixel, class Sums, class Means>
@@ -1298,6 +1495,85 @@ struct TMmeandiff
 // ---------------------------------------------------------------------------
 // Workers
 // ---------------------------------------------------------------------------
+
+void MP_SetToneMappingLanesAllowed(bool allowed)
+{
+    s_bLanesAllowed.store(allowed, std::memory_order_relaxed);
+}
+
+namespace {
+
+// The sums of a member Op for MP_ToneMappingSums.
+template <class Op>
+bool toneMappingSums(const MP_TMRecord &rec, const MP_NeighbourhoodWalk &walk, int x, int y, const int *L,
+                     int count, int group, MP_TMSums *sums)
+{
+    const Op op(rec, nullptr);
+    const MP_WalkInterior interior = MP_walkInteriorColumns(walk);
+    for (int k = 0; k < count; k += group) {
+        if (group == 1) {
+            sums[k] = op.gather(rec, walk, x + k, y, L[k]);
+            continue;
+        }
+        if (group == kWideLanes && MP_vectorSet() == MP_VectorSet::Avx512) {
+            const MP_LaneGroup lanes = MP_laneGroup<kWideLanes>(walk, interior, x + k);
+            if (lanes == MP_LaneGroup::None)
+                return false;
+            op.template gatherLanes<kWideLanes>(rec, walk, x + k, y, L + k, lanes == MP_LaneGroup::Interior,
+                                                sums + k);
+            continue;
+        }
+        const MP_LaneGroup lanes = MP_laneGroup<kLanes>(walk, interior, x + k);
+        if (group != kLanes || lanes == MP_LaneGroup::None)
+            return false;
+        op.template gatherLanes<kLanes>(rec, walk, x + k, y, L + k, lanes == MP_LaneGroup::Interior, sums + k);
+    }
+    return true;
+}
+
+} // namespace
+
+bool MP_ToneMappingSums(MP_TMSumKind kind, const MP_NeighbourhoodWalk &walk, const uint16_t *plane,
+                        const uint16_t *source, int x, int y, const int *L, int count, int group, double *out)
+{
+    if (group < 1 || count < 1 || count % group != 0 || x < 0 || x + count > walk.m_iWidth)
+        return false;
+    fillRangeFactor(0, MP_TABLE_SIZE);
+    fillDetailResponse(0, MP_TABLE_SIZE);
+    MP_TMRecord rec;
+    rec.m_iWidth = walk.m_iWidth;
+    rec.m_iHeight = walk.m_iHeight;
+    rec.m_pSource = source;
+    rec.m_pLumMap = plane;
+    std::vector<MP_TMSums> sums((size_t)count);
+    bool done = false;
+    switch (kind) {
+    case MP_TMSumKind::SAT:
+        done = toneMappingSums<TMfattal>(rec, walk, x, y, L, count, group, sums.data());
+        break;
+    case MP_TMSumKind::SDT:
+        done = toneMappingSums<TMlummeangrad>(rec, walk, x, y, L, count, group, sums.data());
+        break;
+    case MP_TMSumKind::ST:
+        done = toneMappingSums<TMmeanexp>(rec, walk, x, y, L, count, group, sums.data());
+        break;
+    case MP_TMSumKind::DT:
+        done = toneMappingSums<TMsigmoid>(rec, walk, x, y, L, count, group, sums.data());
+        break;
+    case MP_TMSumKind::T:
+        done = toneMappingSums<TMintense>(rec, walk, x, y, L, count, group, sums.data());
+        break;
+    case MP_TMSumKind::STColour:
+        done = source && toneMappingSums<TMmeandiff>(rec, walk, x, y, L, count, group, sums.data());
+        break;
+    }
+    for (int j = 0; done && j < count; ++j) {
+        const MP_TMSums &s = sums[j];
+        const double values[8] = {s.W, s.S, s.A, s.D, s.T, s.colour[0], s.colour[1], s.colour[2]};
+        std::copy(values, values + 8, out + 8 * j);
+    }
+    return done;
+}
 
 void MP_Task_calcPixelTMfattal(TaskFuncParams task) { runRows<TMfattal, true>(task); }
 void MP_Task_calcPixelTMintense(TaskFuncParams task) { runRows<TMintense, true>(task); }

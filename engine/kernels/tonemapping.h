@@ -37,6 +37,35 @@ void MP_Task_calcPixelTMmeanlogReduced(TaskFuncParams task);
 void MP_Task_calcPixelTMmeandiff(TaskFuncParams task);
 void MP_Task_calcPixelTMsigmoid(TaskFuncParams task);
 
+// Test seam: false makes the workers above sum every pixel's neighbourhood
+// on its own instead of several neighbouring pixels at once, so the lane
+// sums can be compared with the single walk; true (the default) allows the
+// lanes.
+void MP_SetToneMappingLanesAllowed(bool allowed);
+
+// The kinds of neighbourhood sums the workers take (S weighted luminance,
+// A absolute and D signed difference, T detail; Colour adds the weighted
+// colours of TMmeandiff).
+enum class MP_TMSumKind
+{
+    SAT,
+    SDT,
+    ST,
+    DT,
+    T,
+    STColour,
+};
+
+// Test seam: the workers' sums of the pixels x .. x + count - 1 of row y of
+// a luminance plane (and, for STColour, the RGB16 source of the same size),
+// L their luminance indices, with the spatial weights in localexp: in lane
+// groups of group pixels (8, or 16 with AVX-512) of the widest allowed
+// build, or with group 1 pixel by pixel through the single walk. Fills the
+// range-factor and detail tables first. out gets W S A D T r g b for each
+// pixel; false when the pixels cannot be summed that way.
+bool MP_ToneMappingSums(MP_TMSumKind kind, const MP_NeighbourhoodWalk &walk, const uint16_t *plane,
+                        const uint16_t *source, int x, int y, const int *L, int count, int group, double *out);
+
 // ---------------------------------------------------------------------------
 // Single-threaded local tone mappers (no kernel name; called directly)
 // ---------------------------------------------------------------------------

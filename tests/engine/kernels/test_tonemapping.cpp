@@ -379,6 +379,172 @@ TEST_F(ToneMapping, Avx2AndAvx512VectorSumsGiveTheSameBytes)
     }
 }
 
+// The lane sums (sixteen pixels at once with AVX-512, eight with AVX2 and in
+// the base build) give the bytes of the single walk of every pixel, for the
+// sums of every operator: also in groups cut by the left and right edges,
+// whose lanes leave out their samples beyond the picture, and at widths no
+// multiple of sixteen, whose rows end in smaller groups and single pixels.
+TEST_F(ToneMapping, LaneSumsGiveTheBytesOfTheSingleWalkInEveryBuild)
+{
+    const MP_VectorSet sets[] = {MP_VectorSet::Base, MP_VectorSet::Avx2, MP_VectorSet::Avx512};
+    MP_UI_SetCalculationQuality(0.1f);
+    for (const int width : {61, 83}) {
+        const Picture source = testsupport::makeNoisePicture(width, 19, 31);
+        for (const int panorama : {0, 1}) {
+            MP_UI_SetPanoramaMode(panorama);
+            for (const Operator &op : kOperators) {
+                for (float radius : {0.05f, 0.2f}) {
+                    SCOPED_TRACE(shortName(op) + " radius " + std::to_string(radius) + " width "
+                                 + std::to_string(width) + " panorama " + std::to_string(panorama));
+                    const MP_Params p = makeRecord(op, radius);
+                    MP_SetToneMappingLanesAllowed(false);
+                    Picture single = source;
+                    const int32_t result = runKernel(op.m_pName, single, p);
+                    MP_SetToneMappingLanesAllowed(true);
+                    ASSERT_EQ(result, 0);
+                    ASSERT_NE(testsupport::comparePictures(single, source), "");
+                    for (const MP_VectorSet set : sets) {
+                        MP_SetWidestVectorSet(set);
+                        Picture lanes = source;
+                        EXPECT_EQ(runKernel(op.m_pName, lanes, p), 0);
+                        EXPECT_EQ(testsupport::comparePictures(lanes, single), "") << "set " << (int)set;
+                    }
+                    MP_SetWidestVectorSet(MP_VectorSet::Avx512);
+                }
+            }
+        }
+    }
+}
+
+// The sums behind those bytes, bit for bit: a different order of additions
+// in one lane rarely moves a 16-bit result, but it changes its double sums
+// where they are not exact.
+// Lane groups inside the picture and cut by its left and right edges (lanes
+// that leave out samples), eight lanes in every build and sixteen with
+// AVX-512, loop steps 1 and 2, every kind of sums, irregular spatial weights.
+TEST_F(ToneMapping, LaneSumsEqualTheSingleWalksBitForBit)
+{
+    const int width = 45, height = 13, radius = 6;
+    uint32_t state = 2463534242u;
+    const auto next = [&state] {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return state;
+    };
+    std::vector<uint16_t> plane((size_t)width * height), source(3 * plane.size());
+    for (size_t i = 0; i < plane.size(); ++i)
+        plane[i] = i % 7 == 0 ? 30000 : (uint16_t)next(); // equal luminances give d = 0
+    for (uint16_t &c : source)
+        c = (uint16_t)next();
+    std::vector<int16_t> lx(MP_LX_SIZE, -1);
+    for (int dy = -radius; dy <= radius; ++dy) {
+        lx[MP_LOCALEXP_CENTER + dy] = (int16_t)(radius - std::abs(dy) / 2);
+        for (int dx = -radius; dx <= radius; ++dx)
+            localexp[MP_LOCALEXP_CENTER + dy][MP_LOCALEXP_CENTER + dx] = 1.0f / (1.0f + 0.37f * (float)(dx * dx + dy * dy));
+    }
+    const MP_TMSumKind kinds[] = {MP_TMSumKind::SAT, MP_TMSumKind::SDT, MP_TMSumKind::ST,
+                                  MP_TMSumKind::DT,  MP_TMSumKind::T,   MP_TMSumKind::STColour};
+    const MP_VectorSet sets[] = {MP_VectorSet::Base, MP_VectorSet::Avx2, MP_VectorSet::Avx512};
+    int groups = 0;
+    for (const int step : {1, 2}) {
+        MP_NeighbourhoodWalk walk;
+        walk.m_iWidth = width;
+        walk.m_iHeight = height;
+        walk.m_iRadius = radius;
+        walk.m_iLoopstep = step;
+        walk.m_pLx = lx.data();
+        for (const MP_VectorSet set : sets) {
+            MP_SetWidestVectorSet(set);
+            for (const MP_TMSumKind kind : kinds) {
+                for (const int count : {8, 16}) {
+                    for (const int y : {0, 5, height - 1}) {
+                        for (const int x : {0, 3, 14, width - count - 1, width - count}) {
+                            // Each pixel's own luminance (a sample of d = 0 and weight near
+                            // 1000 next to small ones: sums that are not exact in double,
+                            // whose bits then depend on the order), one lane a random one.
+                            int L[16];
+                            for (int j = 0; j < 16; ++j)
+                                L[j] = x + j < width ? plane[(size_t)y * width + x + j] : 0;
+                            L[x % 16] = (int)(next() & 0xFFFF);
+                            double lanes[16 * 8], single[16 * 8];
+                            if (!MP_ToneMappingSums(kind, walk, plane.data(), source.data(), x, y, L, count, count,
+                                                    lanes))
+                                continue;
+                            ++groups;
+                            ASSERT_TRUE(MP_ToneMappingSums(kind, walk, plane.data(), source.data(), x, y, L, count,
+                                                           1, single));
+                            for (int i = 0; i < count * 8; ++i) {
+                                if (std::memcmp(&lanes[i], &single[i], sizeof(double)) != 0) {
+                                    ADD_FAILURE() << "kind " << (int)kind << " set " << (int)set << " step " << step
+                                                  << " count " << count << " x " << x << " y " << y << " lane "
+                                                  << i / 8 << " sum " << i % 8 << ": " << lanes[i]
+                                                  << " != " << single[i];
+                                    break;
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+    MP_SetWidestVectorSet(MP_VectorSet::Avx512);
+    EXPECT_GT(groups, 300);
+}
+
+// The lanes compute the range factor and the detail response instead of
+// reading their tables, and must give the tables' bits for every one of the
+// 65536 differences: a plane that holds every luminance once, windows of the
+// pixel alone (its weight is then the sums W, its detail term T) and pixels
+// of luminance 0 and 65535, for the luminance maps' detail response and
+// TMmeandiff's, in every build.
+TEST_F(ToneMapping, LaneWeightsEqualTheTablesForEveryDifference)
+{
+    const int side = 256;
+    std::vector<uint16_t> plane((size_t)side * side), source(3 * plane.size());
+    for (size_t i = 0; i < plane.size(); ++i) {
+        plane[i] = (uint16_t)i;
+        source[3 * i] = source[3 * i + 1] = source[3 * i + 2] = (uint16_t)i;
+    }
+    std::vector<int16_t> lx(MP_LX_SIZE, -1);
+    lx[MP_LOCALEXP_CENTER] = 0;
+    localexp[MP_LOCALEXP_CENTER][MP_LOCALEXP_CENTER] = 0.75f;
+    MP_NeighbourhoodWalk walk;
+    walk.m_iWidth = side;
+    walk.m_iHeight = side;
+    walk.m_iRadius = 0;
+    walk.m_pLx = lx.data();
+    const MP_VectorSet sets[] = {MP_VectorSet::Base, MP_VectorSet::Avx2, MP_VectorSet::Avx512};
+    std::vector<double> lanes(8 * side), single(8 * side);
+    int rows = 0;
+    for (const int luminance : {0, 65535}) {
+        const std::vector<int> L(side, luminance);
+        for (const MP_TMSumKind kind : {MP_TMSumKind::ST, MP_TMSumKind::STColour}) {
+            for (const MP_VectorSet set : sets) {
+                MP_SetWidestVectorSet(set);
+                for (const int group : {8, 16}) {
+                    for (int y = 0; y < side; ++y) {
+                        if (!MP_ToneMappingSums(kind, walk, plane.data(), source.data(), 0, y, L.data(), side, group,
+                                                lanes.data()))
+                            break;
+                        ++rows;
+                        ASSERT_TRUE(MP_ToneMappingSums(kind, walk, plane.data(), source.data(), 0, y, L.data(), side,
+                                                       1, single.data()));
+                        if (std::memcmp(lanes.data(), single.data(), lanes.size() * sizeof(double)) != 0) {
+                            ADD_FAILURE() << "kind " << (int)kind << " set " << (int)set << " group " << group
+                                          << " row " << y << " luminance " << luminance;
+                            break;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    MP_SetWidestVectorSet(MP_VectorSet::Avx512);
+    EXPECT_GE(rows, 2 * 2 * 3 * side);
+}
+
 TEST_F(ToneMapping, InPlaceEqualsSeparateDestination)
 {
     // Neighbours come from the luminance map or, for TMmeandiff, from the
