@@ -260,9 +260,11 @@ void parallelCopy(uint16_t *target, const uint16_t *source, size_t values)
         band.join();
 }
 
-// The loader's check pass (the format), then the series' load.
+// The loader's check pass (the file read in full, kept for the load), then
+// the series' load, as the main window opens a file.
 bool openPicture(CExposureSeries &series, const QString &file)
 {
+    const CCheckedOpenings checkedOpenings;
     {
         CImageLoader check;
         check.Enqueue(file, false);

@@ -10,7 +10,7 @@
 
 namespace {
 
-const char *const kModeNames[] = {"identify", "picture", "open", "metadata"};
+const char *const kModeNames[] = {"identify", "picture", "open", "metadata", "exif"};
 
 template <typename T> bool parseNumber(const char *text, T &value)
 {
@@ -52,7 +52,7 @@ bool isLostPixelTable(const std::string &message)
 
 std::vector<std::string> SDecodeRequest::ToArguments() const
 {
-    const bool known = m_eMode >= DECODE_MODE_IDENTIFY && m_eMode <= DECODE_MODE_METADATA;
+    const bool known = m_eMode >= DECODE_MODE_IDENTIFY && m_eMode <= DECODE_MODE_EXIF;
     return {kModeNames[known ? m_eMode : DECODE_MODE_IDENTIFY],
             m_strPath,
             std::to_string(m_iFormat),
@@ -75,6 +75,8 @@ bool SDecodeRequest::FromArguments(int argc, const char *const *argv)
         m_eMode = DECODE_MODE_OPEN;
     else if (mode == kModeNames[3])
         m_eMode = DECODE_MODE_METADATA;
+    else if (mode == kModeNames[4])
+        m_eMode = DECODE_MODE_EXIF;
     else
         return false;
     m_strPath = argv[2];
@@ -91,6 +93,11 @@ int32_t DEC_LoaderFlags(int32_t format)
 int32_t DEC_MetadataFlags(int32_t format)
 {
     return format == FIF_RAW ? RAW_PREVIEW : FIF_LOAD_NOPIXELS;
+}
+
+bool DEC_ShowsExif(int32_t format)
+{
+    return format == FIF_JPEG || format == FIF_TIFF || format == FIF_PNG || format == FIF_GIF || format == FIF_RAW;
 }
 
 bool DEC_IsDamageMessage(const std::string &message)

@@ -39,6 +39,11 @@ enum EDecodeMode : int32_t {
     // The same for a result's metadata: the bitmap read with
     // DEC_MetadataFlags of the format found.
     DECODE_MODE_METADATA = 3,
+    // The same for a picture's Exif tables: the bitmap read with
+    // DEC_MetadataFlags only of a format whose tables the program shows
+    // (DEC_ShowsExif); a file of another format is answered as identify mode
+    // answers it.
+    DECODE_MODE_EXIF = 4,
 };
 
 // What the decoder reports in its answer.
@@ -75,6 +80,9 @@ int32_t DEC_LoaderFlags(int32_t format);
 // file's embedded preview (which carries the camera's tags), the header alone
 // of the other formats (a reader without one reads the whole picture).
 int32_t DEC_MetadataFlags(int32_t format);
+// The formats whose metadata the picture's Exif tables show: JPEG, TIFF, PNG,
+// GIF and camera RAW.
+bool DEC_ShowsExif(int32_t format);
 
 // True for a FreeImage message that tells of a truncated or damaged file, as
 // opposed to notes on how a sound file was read.

@@ -260,19 +260,15 @@ void copyPixels(uint8_t *target, const uint8_t *pixels, uint64_t bytes)
     });
 }
 
-// The pixels into the file at the page-aligned offset. Writes to a
-// shared-memory file take its lock one at a time, so the file is mapped
-// and copied into on several threads; where it cannot be mapped (address
-// space), it is written.
+// The pixels into the file at the page-aligned offset, copied by the system
+// into the file's pages: none of them is faulted into this process. Mapped
+// and copied into on several threads, each of a large picture's tens of
+// thousands of pages cost a fault, more than the threads saved.
 bool writePixels(int fd, const uint8_t *pixels, uint64_t bytes, uint64_t offset)
 {
     if (bytes == 0)
         return true;
-    void *map = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, static_cast<off_t>(offset));
-    if (map == MAP_FAILED)
-        return writeAll(fd, pixels, bytes, offset);
-    copyPixels(static_cast<uint8_t *>(map), pixels, bytes);
-    return munmap(map, bytes) == 0;
+    return writeAll(fd, pixels, bytes, offset);
 }
 
 // ---- reading ----------------------------------------------------------------

@@ -424,7 +424,8 @@ FIBITMAP *decode(const SDecodeRequest &request, SDecodeAnswer &answer)
 }
 
 // Identification and decode in one start: the loader's way of opening a file,
-// and the writer's of reading a result's metadata.
+// the writer's of reading a result's metadata and the Exif tables' of
+// reading a picture's.
 FIBITMAP *identifyAndDecode(const SDecodeRequest &request, SDecodeAnswer &answer)
 {
     const FREE_IMAGE_FORMAT format = identify(request.m_strPath.c_str());
@@ -433,11 +434,15 @@ FIBITMAP *identifyAndDecode(const SDecodeRequest &request, SDecodeAnswer &answer
         answer.m_iFormat = FIF_UNKNOWN;
         return nullptr;
     }
+    if (request.m_eMode == DECODE_MODE_EXIF && !DEC_ShowsExif(format)) {
+        answer.m_eOutcome = DECODE_IDENTIFIED;
+        answer.m_iFormat = format;
+        return nullptr;
+    }
     SDecodeRequest picture = request;
     picture.m_eMode = DECODE_MODE_PICTURE;
     picture.m_iFormat = format;
-    picture.m_iFlags =
-        request.m_eMode == DECODE_MODE_METADATA ? DEC_MetadataFlags(format) : DEC_LoaderFlags(format);
+    picture.m_iFlags = request.m_eMode == DECODE_MODE_OPEN ? DEC_LoaderFlags(format) : DEC_MetadataFlags(format);
     return decode(picture, answer);
 }
 
@@ -458,7 +463,8 @@ int main(int argc, char **argv)
     if (request.m_eMode == DECODE_MODE_IDENTIFY) {
         answer.m_eOutcome = DECODE_IDENTIFIED;
         answer.m_iFormat = identify(request.m_strPath.c_str());
-    } else if (request.m_eMode == DECODE_MODE_OPEN || request.m_eMode == DECODE_MODE_METADATA) {
+    } else if (request.m_eMode == DECODE_MODE_OPEN || request.m_eMode == DECODE_MODE_METADATA
+               || request.m_eMode == DECODE_MODE_EXIF) {
         bitmap = identifyAndDecode(request, answer);
     } else {
         bitmap = decode(request, answer);

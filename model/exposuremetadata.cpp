@@ -195,17 +195,13 @@ void CExposure::LoadExif()
         PL_Log("%11.4f ms LoadExif()", MP_UI_CalcTimeDifference(start));
         return;
     }
-    const FREE_IMAGE_FORMAT format = CPictureFile::Identify(m_strFilePath);
-    FIBITMAP *bitmap = nullptr;
-    // Only the metadata is read: FreeImage's header-only load gives the same
-    // tags without decoding the picture.
-    if (format == FIF_JPEG || format == FIF_TIFF || format == FIF_PNG || format == FIF_GIF)
-        bitmap = CPictureFile::Decode(m_strFilePath, format, FIF_LOAD_NOPIXELS);
-    else if (format == FIF_RAW) // the embedded preview carries the camera's metadata
-        bitmap = CPictureFile::Decode(m_strFilePath, FIF_RAW, RAW_PREVIEW);
-    if (bitmap) {
-        ParseExif(bitmap);
-        FreeImage_Unload(bitmap);
+    // One decoder start finds the format and reads only the metadata:
+    // FreeImage's header-only load gives the same tags without decoding the
+    // picture, and a RAW file's embedded preview carries the camera's.
+    const CPictureFile::SRead read = CPictureFile::ReadExif(m_strFilePath);
+    if (read.m_pBitmap) {
+        ParseExif(read.m_pBitmap);
+        CPictureFile::Unload(read.m_pBitmap);
     }
     m_bExifLoaded = true;
     PL_Log("%11.4f ms LoadExif()", MP_UI_CalcTimeDifference(start));

@@ -15,11 +15,110 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QMutex>
+#include <QMutexLocker>
+
+#include <sys/stat.h>
 
 #include <cstdint>
 
 // A value no allocation returns.
 FIBITMAP *const CImageLoader::CHECK_MARKER = reinterpret_cast<FIBITMAP *>(std::uintptr_t(1));
+
+// ---- CCheckedOpenings --------------------------------------------------------------
+
+namespace {
+
+// The active keeper; the load threads keep and take under the lock.
+QMutex s_KeptMutex;
+CCheckedOpenings *s_pCheckedOpenings = nullptr;
+
+int64_t nanoseconds(const timespec &time)
+{
+    return int64_t(time.tv_sec) * 1000000000 + time.tv_nsec;
+}
+
+} // namespace
+
+CCheckedOpenings::CCheckedOpenings()
+{
+    QMutexLocker lock(&s_KeptMutex);
+    if (s_pCheckedOpenings)
+        return;
+    s_pCheckedOpenings = this;
+    m_bCurrent = true;
+}
+
+CCheckedOpenings::~CCheckedOpenings()
+{
+    QHash<QString, SKept> left;
+    {
+        QMutexLocker lock(&s_KeptMutex);
+        if (!m_bCurrent)
+            return;
+        s_pCheckedOpenings = nullptr;
+        left.swap(m_Kept);
+    }
+    for (const SKept &kept : std::as_const(left))
+        CPictureFile::Unload(kept.m_Read.m_pBitmap);
+}
+
+CCheckedOpenings::SStamp CCheckedOpenings::SStamp::Of(const QString &path)
+{
+    SStamp stamp;
+    struct stat info{};
+    if (stat(QFile::encodeName(path).constData(), &info) != 0)
+        return stamp;
+    stamp.m_Device = info.st_dev;
+    stamp.m_Inode = info.st_ino;
+    stamp.m_iSize = info.st_size;
+    stamp.m_iModified = nanoseconds(info.st_mtim);
+    stamp.m_iChanged = nanoseconds(info.st_ctim);
+    stamp.m_bValid = true;
+    return stamp;
+}
+
+bool CCheckedOpenings::Active()
+{
+    QMutexLocker lock(&s_KeptMutex);
+    return s_pCheckedOpenings != nullptr;
+}
+
+void CCheckedOpenings::Keep(const QString &path, const SStamp &stamp, const CPictureFile::SRead &read)
+{
+    FIBITMAP *giveBack = read.m_pBitmap;
+    {
+        QMutexLocker lock(&s_KeptMutex);
+        if (s_pCheckedOpenings && stamp.m_bValid) {
+            // The same file queued twice: the later read is kept.
+            const auto earlier = s_pCheckedOpenings->m_Kept.constFind(path);
+            giveBack = earlier != s_pCheckedOpenings->m_Kept.constEnd() ? earlier->m_Read.m_pBitmap : nullptr;
+            s_pCheckedOpenings->m_Kept.insert(path, SKept{stamp, read});
+        }
+    }
+    CPictureFile::Unload(giveBack);
+}
+
+bool CCheckedOpenings::Take(const QString &path, CPictureFile::SRead *read)
+{
+    SKept kept;
+    {
+        QMutexLocker lock(&s_KeptMutex);
+        if (!s_pCheckedOpenings)
+            return false;
+        const auto found = s_pCheckedOpenings->m_Kept.find(path);
+        if (found == s_pCheckedOpenings->m_Kept.end())
+            return false;
+        kept = *found;
+        s_pCheckedOpenings->m_Kept.erase(found);
+    }
+    if (SStamp::Of(path) == kept.m_Stamp) {
+        *read = kept.m_Read;
+        return true;
+    }
+    CPictureFile::Unload(kept.m_Read.m_pBitmap);
+    return false;
+}
 
 // ---- CLoadThread -----------------------------------------------------------------
 
@@ -53,11 +152,39 @@ bool reportsNotAPicture(CPictureFile::EResult result)
 
 void CLoadThread::Check()
 {
+    if (CCheckedOpenings::Active()) {
+        CheckByOpening();
+        return;
+    }
     const CPictureFile::SRead identified = CPictureFile::IdentifyFile(m_strPath);
     if (identified.m_eFormat != FIF_UNKNOWN)
         m_pBitmap = CImageLoader::CHECK_MARKER;
     else if (reportsNotAPicture(identified.m_eResult))
         ReportNotAPicture();
+}
+
+void CLoadThread::CheckByOpening()
+{
+    // Stamped before the read: a file changed while it is read is read again.
+    const CCheckedOpenings::SStamp stamp = CCheckedOpenings::SStamp::Of(m_strPath);
+    const CPictureFile::SRead read = CPictureFile::OpenFileInPlace(m_strPath);
+    FREE_IMAGE_FORMAT format = read.m_eFormat;
+    CPictureFile::EResult result = read.m_eResult;
+    if (format == FIF_UNKNOWN && read.IsFenceFailure()) {
+        // The decoder died before it told the format: asked alone, as the
+        // plain check asks. The load then reports the failure as before.
+        const CPictureFile::SRead identified = CPictureFile::IdentifyFile(m_strPath);
+        format = identified.m_eFormat;
+        result = identified.m_eResult;
+    }
+    if (format == FIF_UNKNOWN) {
+        CPictureFile::Unload(read.m_pBitmap);
+        if (reportsNotAPicture(result))
+            ReportNotAPicture();
+        return;
+    }
+    m_pBitmap = CImageLoader::CHECK_MARKER;
+    CCheckedOpenings::Keep(m_strPath, stamp, read);
 }
 
 void CLoadThread::ReportNotAPicture() const
@@ -83,7 +210,9 @@ FIBITMAP *CLoadThread::Accept(const CPictureFile::SRead &read) const
 void CLoadThread::LoadPicture()
 {
     const double start = MP_UI_GetActualTime();
-    const CPictureFile::SRead read = CPictureFile::OpenFileInPlace(m_strPath);
+    CPictureFile::SRead read;
+    if (!CCheckedOpenings::Take(m_strPath, &read))
+        read = CPictureFile::OpenFileInPlace(m_strPath);
     if (read.m_eFormat == FIF_UNKNOWN) {
         // Not a picture, or the decoder did not survive it: reported alike.
         if (reportsNotAPicture(read.m_eResult))

@@ -9,9 +9,62 @@
 #include "model/publishedthread.h"
 
 #include <FreeImage.h>
+#include <QHash>
 #include <QString>
 #include <QThread>
 #include <QVector>
+
+#include <sys/types.h>
+
+// While one lives, the loader's check pass opens each file in full in its
+// one decoder start and keeps the read for the loader's load of the same
+// file: a file checked and then opened starts the decoder once. The load
+// takes a kept read only while the file is as it was before the check read
+// it (device, inode, size, modification and change times); a changed file
+// is read again. Reads not taken are given back when it ends. Made by the
+// caller that runs the check pass and the load one after the other; one at
+// a time.
+class CCheckedOpenings
+{
+public:
+    CCheckedOpenings();
+    ~CCheckedOpenings();
+    CCheckedOpenings(const CCheckedOpenings &) = delete;
+    CCheckedOpenings &operator=(const CCheckedOpenings &) = delete;
+
+    // What tells a changed file from an unchanged one; all zero for a file
+    // that cannot be examined.
+    struct SStamp
+    {
+        dev_t m_Device = 0;
+        ino_t m_Inode = 0;
+        off_t m_iSize = 0;
+        int64_t m_iModified = 0; // nanoseconds
+        int64_t m_iChanged = 0;  // nanoseconds
+        bool m_bValid = false;
+
+        static SStamp Of(const QString &path);
+        bool operator==(const SStamp &other) const = default;
+    };
+
+    static bool Active();
+    // Keeps the read of a file stamped before the read; gives it back at
+    // once when none is active.
+    static void Keep(const QString &path, const SStamp &stamp, const CPictureFile::SRead &read);
+    // The kept read of the file when the file is unchanged; false (the kept
+    // read given back) otherwise.
+    static bool Take(const QString &path, CPictureFile::SRead *read);
+
+private:
+    struct SKept
+    {
+        SStamp m_Stamp;
+        CPictureFile::SRead m_Read;
+    };
+    QHash<QString, SKept> m_Kept;
+    // False for one made while another was active: it keeps nothing.
+    bool m_bCurrent = false;
+};
 
 class CLoadThread : public CPublishedThread
 {
@@ -39,6 +92,9 @@ private:
     void Read();
     // The check mode: the format only.
     void Check();
+    // The check mode while CCheckedOpenings keeps reads: the file opened in
+    // full in the check's one decoder start, its read kept for the load.
+    void CheckByOpening();
     // Identifies and decodes the file in one decoder start (JPEG accurate and
     // turned by its Exif orientation, RAW developed by default); a RAW
     // file's preview is measured afterwards.

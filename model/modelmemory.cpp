@@ -16,10 +16,11 @@
 
 namespace {
 
-// From this size on a block is a full-size one (a picture, a weight map):
-// it comes from the platform's pool and goes back there, so the next
-// picture of the same size takes pages that are touched already.
-constexpr size_t kPooledBytes = size_t(8) << 20;
+// From this size on a block is a picture's (a picture, a weight map, at
+// full or at preview size): it comes from the platform's pool and goes back
+// there, so the next picture of the same size takes pages that are touched
+// already.
+constexpr size_t kPooledBytes = size_t(1) << 20;
 // A kept block is cleared in parts of at least this size on the engine's
 // task pool, in rows of this many bytes (the last one shorter).
 constexpr size_t kMinClearPartBytes = size_t(4) << 20;

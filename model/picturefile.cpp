@@ -206,6 +206,14 @@ CPictureFile::SRead CPictureFile::ReadMetadata(const QString &path)
     return read;
 }
 
+CPictureFile::SRead CPictureFile::ReadExif(const QString &path)
+{
+    SRead read = runDecoder(DECODE_MODE_EXIF, path, FIF_UNKNOWN, 0);
+    if (read.m_eResult == RESULT_READ && read.m_eFormat == FIF_UNKNOWN)
+        read.m_eResult = RESULT_UNREADABLE;
+    return read;
+}
+
 void CPictureFile::Unload(FIBITMAP *bitmap)
 {
     CDecoderProcess::Unload(bitmap);

@@ -80,6 +80,11 @@ public:
     // FIF_LOAD_NOPIXELS (RAW_PREVIEW for a camera RAW file). No bitmap
     // where either of those two would give none.
     static SRead ReadMetadata(const QString &path);
+    // A picture's Exif tables' source in one decoder start: the format as
+    // IdentifyFile finds it and, only for a format whose tables are shown
+    // (JPEG, TIFF, PNG, GIF, camera RAW), the bitmap as ReadMetadata reads
+    // it; no bitmap for any other format.
+    static SRead ReadExif(const QString &path);
     // Gives back a decoded bitmap of either kind; null does nothing.
     static void Unload(FIBITMAP *bitmap);
     // Bitmaps of DecodeFileInPlace not yet given back.

@@ -15,9 +15,10 @@ namespace {
 constexpr size_t kMinAdvisedBytes = size_t(8) << 20;
 
 // Blocks kept for the next picture, and how many at most: one picture's
-// road gives back its picture, weight maps, merged result, output picture
-// and the writer's bitmap (a 16-bit result of an even width needs none).
-constexpr size_t kMaxKeptBlocks = 8;
+// road gives back its decoded bitmap, picture, weight maps, merged result,
+// output picture and the writer's bitmap (a 16-bit result of an even width
+// needs none), each at full size and most also at preview size.
+constexpr size_t kMaxKeptBlocks = 16;
 // A block is kept only while the system has this many times the kept
 // blocks' size (its own included) free.
 constexpr unsigned long long kKeepHeadroom = 4;

@@ -128,6 +128,9 @@ void HDRMainWindow::loadExposureLatitude(QStringList paths)
             return;
     }
 
+    // The check pass reads each file in full and the load below takes that
+    // read: a file opened here starts the decoder once.
+    const CCheckedOpenings checkedOpenings;
     QVector<SExposure> records;
     {
         // Check pass: only files that are readable pictures go on, in list order.

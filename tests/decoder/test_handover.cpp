@@ -495,6 +495,19 @@ TEST(DecoderProtocol, RequestRoundTripsAndMalformedCommandLinesAreRejected)
     EXPECT_EQ(DEC_MetadataFlags(FIF_JPEG), FIF_LOAD_NOPIXELS);
     EXPECT_EQ(DEC_MetadataFlags(FIF_TIFF), FIF_LOAD_NOPIXELS);
     EXPECT_EQ(DEC_MetadataFlags(FIF_RAW), RAW_PREVIEW);
+    // The Exif mode, and the formats whose metadata it reads.
+    request.m_eMode = DECODE_MODE_EXIF;
+    const std::vector<std::string> exifArgs = request.ToArguments();
+    EXPECT_EQ(exifArgs.front(), "exif");
+    std::vector<const char *> exifArgv{"varnelo-decoder"};
+    for (const std::string &a : exifArgs)
+        exifArgv.push_back(a.c_str());
+    ASSERT_TRUE(parsed.FromArguments(int(exifArgv.size()), exifArgv.data()));
+    EXPECT_EQ(parsed.m_eMode, DECODE_MODE_EXIF);
+    for (const FREE_IMAGE_FORMAT format : {FIF_JPEG, FIF_TIFF, FIF_PNG, FIF_GIF, FIF_RAW})
+        EXPECT_TRUE(DEC_ShowsExif(format));
+    for (const FREE_IMAGE_FORMAT format : {FIF_BMP, FIF_EXR, FIF_PSD, FIF_UNKNOWN})
+        EXPECT_FALSE(DEC_ShowsExif(format));
 
     const struct
     {

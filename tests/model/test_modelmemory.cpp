@@ -15,8 +15,8 @@
 
 namespace test_modelmemory {
 
-// A full-size block (from 8 MB on) that holds whole RGB16 pixels and whole
-// weights.
+// A full-size block (pooled from 1 MB on) that holds whole RGB16 pixels and
+// whole weights.
 constexpr size_t kFullSize = size_t(12) << 20;
 
 bool allZero(const void *block, size_t bytes)
@@ -51,6 +51,29 @@ TEST(ModelMemory, AReleasedFullSizeBlockServesTheNextPictureClearedWhereZerosAre
     ASSERT_NE(small, nullptr);
     CModelMemory::Release(small);
     EXPECT_EQ(PL_TakeKeptBlock(4096), nullptr);
+    PL_ReleaseKeptBlocks();
+}
+
+// A preview-size picture and weight map (1200 x 800, far below a full-size
+// block) serve the next picture as well.
+TEST(ModelMemory, PreviewSizeBlocksServeTheNextPicture)
+{
+    PL_ReleaseKeptBlocks();
+    const struct
+    {
+        int values;
+        size_t bytes;
+    } blocks[] = {{3, size_t(1200) * 800 * 6}, {1, size_t(1200) * 800 * 2}};
+    for (const auto &b : blocks) {
+        SCOPED_TRACE(b.bytes);
+        auto *preview = CModelMemory::AllocatePixels<uint16_t>(1200, 800, size_t(b.values));
+        ASSERT_NE(preview, nullptr);
+        void *const address = preview;
+        CModelMemory::Release(preview);
+        void *kept = PL_TakeKeptBlock(b.bytes);
+        EXPECT_EQ(kept, address);
+        PL_GiveBackBlock(kept, b.bytes);
+    }
     PL_ReleaseKeptBlocks();
 }
 

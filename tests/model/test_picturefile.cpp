@@ -227,6 +227,23 @@ protected:
                 out.push_back(t.substr(prefix.size()));
         return out;
     }
+    // The real decoder behind a stand-in that counts its starts (after
+    // running before, when given).
+    void useCountingDecoder(const QByteArray &before = QByteArray())
+    {
+        CPictureFile::SetDecoderPath(QString());
+        const QByteArray body = "echo x >> '" + QFile::encodeName(startsFile()) + "'; " + before + "\nexec '"
+                                + QFile::encodeName(CPictureFile::DecoderPath()) + "' \"$@\"";
+        CPictureFile::SetDecoderPath(fakeDecoder(body.constData()));
+    }
+    // The counting decoder's starts since the last call.
+    int decoderStarts()
+    {
+        const int count = int(fileBytes(startsFile()).count('\n'));
+        QFile::remove(startsFile());
+        return count;
+    }
+    QString startsFile() const { return m_Dir.filePath(QStringLiteral("starts.txt")); }
     // One file through the loader in load mode.
     FIBITMAP *loadOne(const QString &path)
     {
@@ -591,14 +608,6 @@ TEST_F(PictureFile, LoaderStartsTheDecoderOncePerFile)
         for (unsigned x = 0; x < 37; ++x)
             line[x] = FIRGB16{WORD(x * 1771 + y), WORD(y * 2857 + 3), WORD((x ^ y) * 997)};
     }
-    const QString starts = m_Dir.filePath(QStringLiteral("starts.txt"));
-    const QByteArray counting = "echo x >> '" + QFile::encodeName(starts) + "'; exec '"
-                                + QFile::encodeName(CPictureFile::DecoderPath()) + "' \"$@\"";
-    const auto startsOf = [&] {
-        const int count = int(fileBytes(starts).count('\n'));
-        QFile::remove(starts);
-        return count;
-    };
     const struct
     {
         QString path;
@@ -612,18 +621,110 @@ TEST_F(PictureFile, LoaderStartsTheDecoderOncePerFile)
         {fixture("synthetic.dng"), true, true, 2},
         {fixture("exif.jpg"), false, true, 1},
     };
-    CPictureFile::SetDecoderPath(fakeDecoder(counting.constData()));
+    useCountingDecoder();
     for (const auto &f : files) {
         SCOPED_TRACE(f.path.toStdString());
-        startsOf();
+        decoderStarts();
         CImageLoader loader;
         loader.Enqueue(f.path, f.load);
         loader.Load();
         FIBITMAP *result = loader.m_vecBitmaps.value(0);
         EXPECT_EQ(result != nullptr, f.picture);
-        EXPECT_EQ(startsOf(), f.starts);
+        EXPECT_EQ(decoderStarts(), f.starts);
         if (f.load && result)
             CPictureFile::Unload(result);
+    }
+}
+
+// A file opened as the main window opens it: the check pass and the load
+// start the decoder once together, and the load gives what a load alone
+// gives. A file changed between the two is read again; a damaged file is
+// warned of at the load and a file the decoder dies on refused there, as
+// without the kept read.
+TEST_F(PictureFile, CheckedThenLoadedFileStartsTheDecoderOnce)
+{
+    const Bitmap picture = makePatternBitmap(37, 23);
+    const Bytes bmp = fileBytes(saveBitmap(m_Dir, "whole.bmp", picture.get(), FIF_BMP));
+    const QByteArray dyingOnOpen = "[ \"$1\" = open ] && kill -SEGV $$";
+    const struct
+    {
+        QString path;
+        QByteArray before;
+        bool changed;
+        int starts;
+        unsigned width;
+        std::vector<std::string> errors;
+    } cases[] = {
+        {saveBitmap(m_Dir, "Bild.jpg", picture.get(), FIF_JPEG), {}, false, 1, 37, {}},
+        {saveBitmap(m_Dir, "Bild.tif", picture.get(), FIF_TIFF), {}, false, 1, 37, {}},
+        {saveBitmap(m_Dir, "changed.jpg", picture.get(), FIF_JPEG), {}, true, 2, 41, {}},
+        {write("cut.bmp", bmp.left(bmp.size() * 2 / 3)), {}, false, 1, 37,
+         {"Datei ist unvollständig oder beschädigt: cut.bmp"}},
+        // Open and identify in the check, nothing more in the load.
+        {saveBitmap(m_Dir, "dying.jpg", picture.get(), FIF_JPEG), dyingOnOpen, false, 2, 0,
+         {"Datei ist kein Bild: dying.jpg"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        useCountingDecoder(c.before);
+        decoderStarts();
+        m_Reporter.clear();
+        FIBITMAP *bitmap = nullptr;
+        {
+            const CCheckedOpenings openings;
+            CImageLoader check;
+            check.Enqueue(c.path, false);
+            check.Load();
+            ASSERT_EQ(check.m_vecBitmaps.value(0), CImageLoader::CHECK_MARKER);
+            EXPECT_EQ(levelTexts(2), std::vector<std::string>{});
+            if (c.changed)
+                saveBitmap(m_Dir, "changed.jpg", makePatternBitmap(41, 19).get(), FIF_JPEG);
+            bitmap = loadOne(c.path);
+        }
+        EXPECT_EQ(decoderStarts(), c.starts);
+        EXPECT_EQ(levelTexts(2), c.errors);
+        EXPECT_EQ(bitmap ? FreeImage_GetWidth(bitmap) : 0u, c.width);
+        if (!bitmap)
+            continue;
+        FIBITMAP *alone = loadOne(c.path);
+        EXPECT_EQ(testsupport::compareBitmaps(bitmap, alone), "");
+        CPictureFile::Unload(alone);
+        CPictureFile::Unload(bitmap);
+    }
+
+    // A read the load does not take is given back when the keeping ends.
+    CPictureFile::SetDecoderPath(QString());
+    const int inPlace = CPictureFile::BitmapsInPlace();
+    {
+        const CCheckedOpenings openings;
+        CImageLoader check;
+        check.Enqueue(cases[0].path, false);
+        check.Load();
+        EXPECT_EQ(CPictureFile::BitmapsInPlace(), inPlace + 1);
+    }
+    EXPECT_EQ(CPictureFile::BitmapsInPlace(), inPlace);
+}
+
+// The Exif tables read a file's format and its metadata in one decoder
+// start; a format whose tables are not shown is only identified.
+TEST_F(PictureFile, ExifTablesTakeOneDecoderStart)
+{
+    const struct
+    {
+        QString path;
+        bool tables;
+    } files[] = {
+        {fixture("exif.jpg"), true},
+        {saveBitmap(m_Dir, "Bild.bmp", makePatternBitmap(37, 23).get(), FIF_BMP), false},
+    };
+    useCountingDecoder();
+    for (const auto &f : files) {
+        SCOPED_TRACE(f.path.toStdString());
+        decoderStarts();
+        CExposure exposure;
+        exposure.SetFilePath(f.path);
+        EXPECT_EQ(exposure.GetExif().second.isEmpty(), !f.tables);
+        EXPECT_EQ(decoderStarts(), 1);
     }
 }
 

@@ -36,22 +36,22 @@ TEST(PlatformBlocks, AGivenBackBlockServesTheNextRequestOfItsSize)
     PL_ReleaseKeptBlocks();
 }
 
-// One picture's road gives back its picture, weight maps, merged result,
-// output picture and the writer's bitmap: all of them serve the next
-// picture. A request for a kept block only never allocates one.
+// One picture's road gives back its decoded bitmap, picture, weight maps,
+// merged result, output picture and the writer's bitmap, most of them at full
+// and at preview size: all of them serve the next picture. A request for a kept block only never allocates one.
 TEST(PlatformBlocks, ThePoolKeepsAllFullSizeBlocksOfOnePicture)
 {
     PL_ReleaseKeptBlocks();
     constexpr size_t kBytes = size_t(9) << 20;
     EXPECT_EQ(PL_TakeKeptBlock(kBytes), nullptr);
-    void *blocks[5] = {};
+    void *blocks[12] = {};
     for (void *&block : blocks) {
         block = PL_TakeBlock(kBytes);
         ASSERT_NE(block, nullptr);
     }
     for (void *block : blocks)
         PL_GiveBackBlock(block, kBytes);
-    void *kept[5] = {};
+    void *kept[12] = {};
     for (void *&block : kept)
         block = PL_TakeKeptBlock(kBytes);
     EXPECT_TRUE(std::is_permutation(std::begin(kept), std::end(kept), std::begin(blocks)));

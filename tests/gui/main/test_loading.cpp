@@ -6,6 +6,7 @@
 #include "gui/postprocessing/hdrpresetgroupbox.h"
 #include "gui/postprocessing/hdrpresetsdockwidget.h"
 #include "gui/view/hdrexposuredockwidget.h"
+#include "model/picturefile.h"
 
 #include <FreeImage.h>
 #include <QThread>
@@ -40,6 +41,33 @@ TEST_F(Loading, SmallPngBecomesOneSeriesInThePostProcessingView)
     EXPECT_TRUE(first->m_bCurrent);
     EXPECT_EQ(W().m_pPresetsDockWidget->GetSelectedPresetGroupBox(), first);
     EXPECT_TRUE(answerer.m_ProgressLogs.isEmpty());
+}
+
+// The check pass and the series' load of an opened picture take one
+// decoder start together; the picture loads as before.
+TEST_F(Loading, AnOpenedPictureStartsTheDecoderOnce)
+{
+    const QString starts = m_Dir.filePath(QStringLiteral("starts.txt"));
+    const QString decoder = m_Dir.filePath(QStringLiteral("counting-decoder"));
+    {
+        QFile script(decoder);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\necho x >> '" + QFile::encodeName(starts) + "'\nexec '"
+                     + QFile::encodeName(CPictureFile::DecoderPath()) + "' \"$@\"\n");
+    }
+    QFile::setPermissions(decoder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString picture = Png(QStringLiteral("one.png"));
+    CPictureFile::SetDecoderPath(decoder);
+    {
+        CDialogAnswerer answerer;
+        W().loadImage(picture);
+    }
+    CPictureFile::SetDecoderPath(QString());
+    ASSERT_NE(Series(), nullptr);
+    EXPECT_EQ(LoadedName(), QStringLiteral("one.png"));
+    QFile counted(starts);
+    ASSERT_TRUE(counted.open(QIODevice::ReadOnly));
+    EXPECT_EQ(counted.readAll().count('\n'), 1);
 }
 
 TEST_F(Loading, AFileThatIsNoPictureIsNamedAndTheOthersLoadInOrder)
