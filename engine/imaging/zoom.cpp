@@ -506,6 +506,36 @@ void MP_UI_ConvertRGB48toARGB8888(int width, int height, const uint16_t *source,
     MP_RunBands(MP_task_ConvertRGB48toARGB8888, params, height, MP_idealThreadCount);
 }
 
+namespace {
+
+struct CopyArgs
+{
+    int m_iWidth = 0;
+    const uint16_t *m_pSource = nullptr;
+    uint16_t *m_pTarget = nullptr;
+};
+
+void copyRowsRGB48(TaskFuncParams params)
+{
+    const CopyArgs &a = *static_cast<const CopyArgs *>(params.shared);
+    const size_t first = static_cast<size_t>(params.y0) * static_cast<size_t>(a.m_iWidth) * 3;
+    const size_t values = static_cast<size_t>(params.y1 - params.y0) * static_cast<size_t>(a.m_iWidth) * 3;
+    std::memcpy(a.m_pTarget + first, a.m_pSource + first, values * sizeof(uint16_t));
+}
+
+} // namespace
+
+void MP_UI_CopyRGB48(int width, int height, const uint16_t *source, uint16_t *target)
+{
+    if (width <= 0 || height <= 0 || !source || !target)
+        return;
+    MP_EngineLock lock;
+    CopyArgs args{width, source, target};
+    TaskFuncParams params;
+    params.shared = &args;
+    MP_RunEveryBand(copyRowsRGB48, params, height, MP_idealThreadCount);
+}
+
 void MP_UI_previewPixelGrid(int outputWidth, int outputHeight, int cellsAcross, int cellsDown,
                             const uint32_t *cells, uint32_t *output)
 {

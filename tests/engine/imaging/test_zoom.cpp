@@ -316,6 +316,26 @@ TEST_F(Zoom, ArgbConversionIdenticalAtEveryThreadCount)
     }
 }
 
+// Every row is copied at every thread count, also when a cancel request
+// makes the calling thread copy the bands the pool dropped.
+TEST_F(Zoom, BandedCopyCopiesEveryRow)
+{
+    const Picture noise = makeNoisePicture(37, 23, 14);
+    for (const int cancel : {0, 1}) {
+        MP_UI_SetIsCalculatingCancelRequest(cancel);
+        for (int threads : kThreadCounts) {
+            MP_UI_SetIdealThreadCount(threads);
+            Picture copy = makePicture(37, 23, 1, 2, 3);
+            MP_UI_CopyRGB48(37, 23, noise.data(), copy.data());
+            EXPECT_EQ(comparePictures(copy, noise), "") << threads << " cancel " << cancel;
+        }
+    }
+    Picture kept = makePicture(37, 23, 1, 2, 3);
+    MP_UI_CopyRGB48(37, 23, nullptr, kept.data());
+    MP_UI_CopyRGB48(0, 23, noise.data(), kept.data());
+    EXPECT_EQ(comparePictures(kept, makePicture(37, 23, 1, 2, 3)), "");
+}
+
 // ---------------------------------------------------------------------------
 // Failure handling
 // ---------------------------------------------------------------------------
