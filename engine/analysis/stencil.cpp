@@ -10,8 +10,11 @@
 #include "engine/imaging/draw.h"
 #include "engine/imaging/stats.h"
 #include "engine/imaging/zoom.h"
+#include "engine/kernels/neighbourhood.h"
 #include "engine/kernelthreads.h"
 #include "platform/log.h"
+
+#include <immintrin.h>
 
 #include <algorithm>
 #include <cmath>
@@ -236,19 +239,32 @@ F squaredDifferences(F c, Load load)
     return s;
 }
 
-// variationSum of every pixel of row y. Between the first and the last
-// column the neighbours need no clamping across, and four pixels take the
-// same additions in the same order at once.
-void variationSums(const VariationArgs &a, int y, float *sums)
+// The grey rows above, at and below row y, clamped to the picture.
+struct VariationRows
+{
+    const int16_t *m_apRows[3];
+};
+
+VariationRows variationRows(const VariationArgs &a, int y)
 {
     const int w = a.m_iWidth;
     const int h = a.m_iHeight;
-    const int16_t *rows[3] = {a.m_pGrey + MP_pixelIndex(w, 0, MP_clampInt(y - 1, 0, h - 1)),
-                              a.m_pGrey + MP_pixelIndex(w, 0, y),
-                              a.m_pGrey + MP_pixelIndex(w, 0, MP_clampInt(y + 1, 0, h - 1))};
-    sums[0] = variationSum(a, 0, y);
-    int x = 1;
-    for (; x + VARIATION_LANES <= w - 1; x += VARIATION_LANES) {
+    return {{a.m_pGrey + MP_pixelIndex(w, 0, MP_clampInt(y - 1, 0, h - 1)), a.m_pGrey + MP_pixelIndex(w, 0, y),
+             a.m_pGrey + MP_pixelIndex(w, 0, MP_clampInt(y + 1, 0, h - 1))}};
+}
+
+// variationSum of the pixels x0 .. x1 - 1 of row y into sums[x0 ..]. Between
+// the first and the last column the neighbours need no clamping across, and
+// four pixels take the same additions in the same order at once.
+void variationSums(const VariationArgs &a, const VariationRows &r, int y, int x0, int x1, float *sums)
+{
+    const int w = a.m_iWidth;
+    const int16_t *const *rows = r.m_apRows;
+    int x = x0;
+    if (x == 0 && x < x1)
+        sums[x++] = variationSum(a, 0, y);
+    const int inner = std::min(x1, w - 1);
+    for (; x + VARIATION_LANES <= inner; x += VARIATION_LANES) {
         // Row r's values at columns x - 1 + offset ...
         const auto load = [&](int r, int offset) {
             VariationShorts v;
@@ -258,12 +274,43 @@ void variationSums(const VariationArgs &a, int y, float *sums)
         const VariationFloats s = squaredDifferences<VariationFloats>(load(1, 1), load);
         std::memcpy(sums + x, &s, sizeof s);
     }
-    for (; x < w - 1; ++x) {
+    for (; x < inner; ++x) {
         const auto load = [&](int r, int offset) { return static_cast<float>(rows[r][x - 1 + offset]); };
         sums[x] = squaredDifferences<float>(load(1, 1), load);
     }
-    if (w > 1)
-        sums[w - 1] = variationSum(a, w - 1, y);
+    if (x < x1)
+        sums[x] = variationSum(a, x, y);
+}
+
+// The pixels x0 .. x1 - 1 of row y one by one: sums, root, table, mix.
+void variationPixels(const VariationArgs &a, const VariationRows &r, int y, int x0, int x1, float *sums,
+                     int *values)
+{
+    variationSums(a, r, y, x0, x1, sums);
+    for (int x = x0; x < x1; ++x) {
+        const int i = MP_clampInt(static_cast<int>(std::sqrt(sums[static_cast<size_t>(x)] * 1.1642243e-10f) * 65535.0f), 0, 65535);
+        values[static_cast<size_t>(x)] = static_cast<int>(MP_temp_table[i]);
+    }
+    // The mix apart from the table lookups: a loop of plain integer steps.
+    const int mix = a.m_iMix;
+    uint16_t *p = MP_rgbAt(a.m_pTarget, a.m_iWidth, x0, y);
+    for (int x = x0; x < x1; ++x, p += 3) {
+        const int v = values[static_cast<size_t>(x)] * mix;
+        for (int ch = 0; ch < 3; ++ch)
+            p[ch] = static_cast<uint16_t>(std::clamp((v + p[ch] * (256 - mix)) >> 8, 0, 65535));
+    }
+}
+
+#define MP_LANE_BODY "engine/analysis/stencil_lanes.inc"
+#include "engine/kernels/lanebuilds.inc"
+
+MP_LANE_DISPATCH(variationGroupsLanes, variationGroups,
+                 (const VariationArgs &a, const int16_t *const *rows, int y, int groups), (a, rows, y, groups))
+
+// The groups of sixteen lanes from column 1 on that end before the last column.
+int variationGroupCount(int width)
+{
+    return std::max(0, (width - 2) / MP_LANES16);
 }
 
 uint16_t channel8To16(int v)
@@ -470,20 +517,14 @@ void MP_MT_StencilCalcVariationToBuffer(TaskFuncParams params)
     const int w = a.m_iWidth;
     std::vector<float> sums(static_cast<size_t>(w));
     std::vector<int> values(static_cast<size_t>(w));
-    const int mix = a.m_iMix;
+    const int groups = variationGroupCount(w);
     for (int y = params.y0; y < params.y1; ++y) {
-        variationSums(a, y, sums.data());
-        for (int x = 0; x < w; ++x) {
-            const int i = MP_clampInt(static_cast<int>(std::sqrt(sums[static_cast<size_t>(x)] * 1.1642243e-10f) * 65535.0f), 0, 65535);
-            values[static_cast<size_t>(x)] = static_cast<int>(MP_temp_table[i]);
-        }
-        // The mix apart from the table lookups: a loop of plain integer steps.
-        uint16_t *p = MP_rgbAt(a.m_pTarget, w, 0, y);
-        for (int x = 0; x < w; ++x, p += 3) {
-            const int v = values[static_cast<size_t>(x)] * mix;
-            for (int ch = 0; ch < 3; ++ch)
-                p[ch] = static_cast<uint16_t>(std::clamp((v + p[ch] * (256 - mix)) >> 8, 0, 65535));
-        }
+        const VariationRows rows = variationRows(a, y);
+        // The first column, sixteen pixels at a time in the widest build the
+        // processor allows, then the rest one by one: the same steps.
+        variationPixels(a, rows, y, 0, std::min(1, w), sums.data(), values.data());
+        variationGroupsLanes(a, rows.m_apRows, y, groups);
+        variationPixels(a, rows, y, std::min(w, 1 + groups * MP_LANES16), w, sums.data(), values.data());
     }
 }
 
@@ -520,8 +561,7 @@ void MP_UI_StencilCalcVariationToBuffer(int width, int height, const uint16_t *s
 
     MP_ClearParams(params.get());
     MP_UI_GetLuminanzConvRGB(&params->lumr, &params->lumg, &params->lumb);
-    MP_UI_GetMinMaxLuminance(target, &params->lummin, &params->lummax, static_cast<float>(width),
-                             static_cast<float>(height));
+    MP_MT_GetMinMaxLuminance(target, &params->lummin, &params->lummax, width, height);
     params->previewscalingfactor = 1.0f;
     params->kernel_exponent = MP_UI_GetKernelExponent();
     params->loopstep = MP_UI_GetLoopstep();

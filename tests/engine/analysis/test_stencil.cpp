@@ -2,6 +2,7 @@
 #include "engine/analysis/stencil.h"
 #include "engine/imaging/draw.h"
 #include "engine/imaging/stats.h"
+#include "engine/kernels/neighbourhood.h"
 #include "tests/engine/test_engine_support.h"
 #include "tests/support/testsupport.h"
 
@@ -207,6 +208,7 @@ protected:
         MP_UI_SetKernelExponent(m_fExponent);
         MP_UI_SetLoopstep(m_iLoopstep);
         MP_UI_SetCalculationQuality(m_fQuality);
+        MP_SetWidestVectorSet(MP_VectorSet::Avx512);
         ThreadsRestoredTest::TearDown();
     }
 
@@ -228,6 +230,20 @@ TEST_F(StencilVariationSettings, VariationViewKeepsItsBits)
         Picture map = noise;
         MP_UI_StencilCalcVariationToBuffer(53, 31, map.data(), map.data(), amount);
         EXPECT_EQ(stencilVariationHash(map), hash) << amount;
+    }
+}
+
+// The map's interior pixels go sixteen at a time in the widest instruction
+// set allowed: every set keeps the bits of the pixel-by-pixel loop.
+TEST_F(StencilVariationSettings, EveryVectorBuildKeepsTheBits)
+{
+    const Picture noise = testsupport::makeNoisePicture(53, 31, 13);
+    MP_UI_SetIdealThreadCount(3);
+    for (const MP_VectorSet set : {MP_VectorSet::Base, MP_VectorSet::Avx2, MP_VectorSet::Avx512}) {
+        MP_SetWidestVectorSet(set);
+        Picture map = noise;
+        MP_UI_StencilCalcVariationToBuffer(53, 31, map.data(), map.data(), 0.5f);
+        EXPECT_EQ(stencilVariationHash(map), 9307614683190111521ull) << static_cast<int>(set);
     }
 }
 
