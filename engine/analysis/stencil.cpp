@@ -313,6 +313,74 @@ int variationGroupCount(int width)
     return std::max(0, (width - 2) / MP_LANES16);
 }
 
+// One stencil's blend over the destination rows first .. end - 1.
+struct StencilRows
+{
+    int m_iFirst;
+    int m_iEnd;
+};
+
+void copyStencilRows(int width, int height, uint16_t *destination, const uint16_t *source, float destX,
+                     float destY, float radius, float srcX, float srcY, StencilRows rows)
+{
+    const int dx0 = pixelOf(width, destX);
+    const int dy0 = pixelOf(height, destY);
+    const int sx0 = pixelOf(width, srcX);
+    const int sy0 = pixelOf(height, srcY);
+    const Circle c = circleOf(width, height, radius);
+    const float inv = c.m_fRadius > 0.0f ? (1.0f / c.m_fRadius) * (1.0f / c.m_fRadius) : 999999.875f;
+    const int r = c.m_iExtent;
+    for (int oy = -r; oy <= r; ++oy) {
+        if (dy0 + oy < rows.m_iFirst || dy0 + oy >= rows.m_iEnd || sy0 + oy < 0 || sy0 + oy >= height)
+            continue;
+        for (int ox = -r; ox <= r; ++ox) {
+            if (dx0 + ox < 0 || dx0 + ox >= width || sx0 + ox < 0 || sx0 + ox >= width)
+                continue;
+            const float a = static_cast<float>(ox * ox) + static_cast<float>(oy * oy);
+            if (!(c.m_fRadius2 > a))
+                continue;
+            const float t = a * inv;
+            const int b = static_cast<int>((1.0f - t * t * t) * 4096.0f);
+            uint16_t *d = MP_rgbAt(destination, width, dx0 + ox, dy0 + oy);
+            const uint16_t *s = MP_rgbAt(source, width, sx0 + ox, sy0 + oy);
+            for (int ch = 0; ch < 3; ++ch)
+                d[ch] = static_cast<uint16_t>((d[ch] * (4096 - b) + s[ch] * b) >> 12);
+        }
+    }
+}
+
+// Whether MP_UI_StencilCopyAll applies the stencil.
+bool stencilCopies(float destX, float destY, float srcX, float srcY)
+{
+    return inUnitRange(destX) && inUnitRange(destY) && inUnitRange(srcX) && inUnitRange(srcY);
+}
+
+struct CopyAllArgs
+{
+    int m_iCount;
+    const float *m_pDestX;
+    const float *m_pDestY;
+    const float *m_pRadius;
+    const float *m_pSrcX;
+    const float *m_pSrcY;
+    int m_iWidth;
+    int m_iHeight;
+    uint16_t *m_pDestination;
+    const uint16_t *m_pSource;
+};
+
+// Every stencil in order over the band's destination rows: a pixel meets the
+// same blends in the same order as in one pass over the picture.
+void copyAllBand(TaskFuncParams params)
+{
+    const CopyAllArgs &a = *static_cast<const CopyAllArgs *>(params.shared);
+    for (int i = 0; i < a.m_iCount; ++i) {
+        if (stencilCopies(a.m_pDestX[i], a.m_pDestY[i], a.m_pSrcX[i], a.m_pSrcY[i]) && isPlaceable(a.m_pRadius[i]))
+            copyStencilRows(a.m_iWidth, a.m_iHeight, a.m_pDestination, a.m_pSource, a.m_pDestX[i], a.m_pDestY[i],
+                            a.m_pRadius[i], a.m_pSrcX[i], a.m_pSrcY[i], {params.y0, params.y1});
+    }
+}
+
 uint16_t channel8To16(int v)
 {
     return static_cast<uint16_t>(std::clamp(v * 256, 0, 65535));
@@ -330,10 +398,21 @@ void MP_UI_StencilCopyAll(int n, const float *destX, const float *destY, const f
 {
     if (n <= 0 || !destX || !destY || !radius || !srcX || !srcY)
         return;
-    for (int i = 0; i < n; ++i) {
-        if (inUnitRange(destX[i]) && inUnitRange(destY[i]) && inUnitRange(srcX[i]) && inUnitRange(srcY[i]))
-            MP_UI_StencilCopy(width, height, destination, source, destX[i], destY[i], radius[i], srcX[i], srcY[i]);
+    if (destination == nullptr || source == nullptr || destination == source || width <= 0 || height <= 0) {
+        // In place a stencil may read what an earlier one wrote: one pass in order.
+        for (int i = 0; i < n; ++i) {
+            if (stencilCopies(destX[i], destY[i], srcX[i], srcY[i]))
+                MP_UI_StencilCopy(width, height, destination, source, destX[i], destY[i], radius[i], srcX[i], srcY[i]);
+        }
+        return;
     }
+    // Apart from the source the destination's rows are independent: bands
+    // on the pool, every band also under a cancel request.
+    MP_EngineLock lock;
+    CopyAllArgs args{n, destX, destY, radius, srcX, srcY, width, height, destination, source};
+    TaskFuncParams params;
+    params.shared = &args;
+    MP_RunEveryBand(copyAllBand, params, height, std::max(1, MP_idealThreadCount));
 }
 
 int MP_UI_StencilCopy(int width, int height, uint16_t *destination, const uint16_t *source, float destX,
@@ -344,30 +423,7 @@ int MP_UI_StencilCopy(int width, int height, uint16_t *destination, const uint16
     if (width <= 0 || height <= 0 || !isPlaceable(destX) || !isPlaceable(destY) || !isPlaceable(srcX) ||
         !isPlaceable(srcY) || !isPlaceable(radius))
         return 0;
-    const int dx0 = pixelOf(width, destX);
-    const int dy0 = pixelOf(height, destY);
-    const int sx0 = pixelOf(width, srcX);
-    const int sy0 = pixelOf(height, srcY);
-    const Circle c = circleOf(width, height, radius);
-    const float inv = c.m_fRadius > 0.0f ? (1.0f / c.m_fRadius) * (1.0f / c.m_fRadius) : 999999.875f;
-    const int r = c.m_iExtent;
-    for (int oy = -r; oy <= r; ++oy) {
-        if (dy0 + oy < 0 || dy0 + oy >= height || sy0 + oy < 0 || sy0 + oy >= height)
-            continue;
-        for (int ox = -r; ox <= r; ++ox) {
-            if (dx0 + ox < 0 || dx0 + ox >= width || sx0 + ox < 0 || sx0 + ox >= width)
-                continue;
-            const float a = static_cast<float>(ox * ox) + static_cast<float>(oy * oy);
-            if (!(c.m_fRadius2 > a))
-                continue;
-            const float t = a * inv;
-            const int b = static_cast<int>((1.0f - t * t * t) * 4096.0f);
-            uint16_t *d = MP_rgbAt(destination, width, dx0 + ox, dy0 + oy);
-            const uint16_t *s = MP_rgbAt(source, width, sx0 + ox, sy0 + oy);
-            for (int ch = 0; ch < 3; ++ch)
-                d[ch] = static_cast<uint16_t>((d[ch] * (4096 - b) + s[ch] * b) >> 12);
-        }
-    }
+    copyStencilRows(width, height, destination, source, destX, destY, radius, srcX, srcY, {0, height});
     return 0;
 }
 

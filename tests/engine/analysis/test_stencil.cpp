@@ -59,6 +59,35 @@ TEST(StencilCopy, CopyAllSkipsStencilsOutsideThePicture)
     EXPECT_EQ(testsupport::comparePictures(untouched, again), "");
 }
 
+// Overlapping stencils copied in row bands: each pixel meets the blends in the
+// order of one pass, at every thread count and when a cancel request makes
+// the calling thread do the bands the pool dropped.
+class StencilCopyBands : public enginetest::ThreadsRestoredTest
+{
+};
+
+TEST_F(StencilCopyBands, BandsGiveTheBytesOfOnePass)
+{
+    const Picture source = testsupport::makeNoisePicture(61, 47, 3);
+    const Picture start = testsupport::makeNoisePicture(61, 47, 4);
+    const float dx[4] = {0.3f, 0.4f, 0.35f, 0.9f}, dy[4] = {0.4f, 0.5f, 0.45f, 0.1f};
+    const float r[4] = {0.3f, 0.25f, 0.4f, 0.2f};
+    const float sx[4] = {0.6f, 0.7f, 0.2f, 0.1f}, sy[4] = {0.6f, 0.3f, 0.8f, 0.9f};
+    Picture reference = start;
+    for (int i = 0; i < 4; ++i)
+        MP_UI_StencilCopy(61, 47, reference.data(), source.data(), dx[i], dy[i], r[i], sx[i], sy[i]);
+    ASSERT_NE(testsupport::comparePictures(reference, start), "");
+    for (const int cancel : {0, 1}) {
+        MP_UI_SetIsCalculatingCancelRequest(cancel);
+        for (const int threads : {1, 3, 8}) {
+            MP_UI_SetIdealThreadCount(threads);
+            Picture banded = start;
+            MP_UI_StencilCopyAll(4, dx, dy, r, sx, sy, 61, 47, banded.data(), source.data());
+            EXPECT_EQ(testsupport::comparePictures(banded, reference), "") << threads << " cancel " << cancel;
+        }
+    }
+}
+
 TEST(StencilForbidden, MarksTheOpenDisc)
 {
     std::vector<uint8_t> map(50 * 50, 0);
