@@ -17,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -33,6 +34,15 @@ const std::vector<uint16_t> &Picture()
     static const std::vector<uint16_t> picture =
         benchsupport::makePhotoPicture({53, 0.2f, 0.5f, 0.15f, 0.004f, 0.08f});
     return picture;
+}
+
+// CPU time of every thread of the process, in milliseconds: on a shared
+// machine the real time alone does not tell work from waiting.
+double ProcessCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1.0e6;
 }
 
 void UseAllThreads()
@@ -102,10 +112,12 @@ void BM_StencilPixmap(benchmark::State &state)
         // The open window has shown both pixmaps once: their buffers exist.
         painter.OnCreatePixmap();
         benchmark::DoNotOptimize(painter.GetPixmap(0));
+        const double cpuStart = ProcessCpuMs();
         for (auto _ : state) {
             painter.OnCreatePixmap();
             benchmark::DoNotOptimize(painter.GetPixmap(0));
         }
+        state.counters["all threads cpu ms"] = (ProcessCpuMs() - cpuStart) / static_cast<double>(state.iterations());
         return 0;
     };
     painter.Show(Picture().data(), kWidth, kHeight);

@@ -10,8 +10,11 @@
 #include "engine/imaging/draw.h"
 #include "engine/imaging/stats.h"
 #include "engine/imaging/zoom.h"
+#include "engine/kernels/neighbourhood.h"
 #include "engine/kernelthreads.h"
 #include "platform/log.h"
+
+#include <immintrin.h>
 
 #include <algorithm>
 #include <cmath>
@@ -236,19 +239,32 @@ F squaredDifferences(F c, Load load)
     return s;
 }
 
-// variationSum of every pixel of row y. Between the first and the last
-// column the neighbours need no clamping across, and four pixels take the
-// same additions in the same order at once.
-void variationSums(const VariationArgs &a, int y, float *sums)
+// The grey rows above, at and below row y, clamped to the picture.
+struct VariationRows
+{
+    const int16_t *m_apRows[3];
+};
+
+VariationRows variationRows(const VariationArgs &a, int y)
 {
     const int w = a.m_iWidth;
     const int h = a.m_iHeight;
-    const int16_t *rows[3] = {a.m_pGrey + MP_pixelIndex(w, 0, MP_clampInt(y - 1, 0, h - 1)),
-                              a.m_pGrey + MP_pixelIndex(w, 0, y),
-                              a.m_pGrey + MP_pixelIndex(w, 0, MP_clampInt(y + 1, 0, h - 1))};
-    sums[0] = variationSum(a, 0, y);
-    int x = 1;
-    for (; x + VARIATION_LANES <= w - 1; x += VARIATION_LANES) {
+    return {{a.m_pGrey + MP_pixelIndex(w, 0, MP_clampInt(y - 1, 0, h - 1)), a.m_pGrey + MP_pixelIndex(w, 0, y),
+             a.m_pGrey + MP_pixelIndex(w, 0, MP_clampInt(y + 1, 0, h - 1))}};
+}
+
+// variationSum of the pixels x0 .. x1 - 1 of row y into sums[x0 ..]. Between
+// the first and the last column the neighbours need no clamping across, and
+// four pixels take the same additions in the same order at once.
+void variationSums(const VariationArgs &a, const VariationRows &r, int y, int x0, int x1, float *sums)
+{
+    const int w = a.m_iWidth;
+    const int16_t *const *rows = r.m_apRows;
+    int x = x0;
+    if (x == 0 && x < x1)
+        sums[x++] = variationSum(a, 0, y);
+    const int inner = std::min(x1, w - 1);
+    for (; x + VARIATION_LANES <= inner; x += VARIATION_LANES) {
         // Row r's values at columns x - 1 + offset ...
         const auto load = [&](int r, int offset) {
             VariationShorts v;
@@ -258,12 +274,111 @@ void variationSums(const VariationArgs &a, int y, float *sums)
         const VariationFloats s = squaredDifferences<VariationFloats>(load(1, 1), load);
         std::memcpy(sums + x, &s, sizeof s);
     }
-    for (; x < w - 1; ++x) {
+    for (; x < inner; ++x) {
         const auto load = [&](int r, int offset) { return static_cast<float>(rows[r][x - 1 + offset]); };
         sums[x] = squaredDifferences<float>(load(1, 1), load);
     }
-    if (w > 1)
-        sums[w - 1] = variationSum(a, w - 1, y);
+    if (x < x1)
+        sums[x] = variationSum(a, x, y);
+}
+
+// The pixels x0 .. x1 - 1 of row y one by one: sums, root, table, mix.
+void variationPixels(const VariationArgs &a, const VariationRows &r, int y, int x0, int x1, float *sums,
+                     int *values)
+{
+    variationSums(a, r, y, x0, x1, sums);
+    for (int x = x0; x < x1; ++x) {
+        const int i = MP_clampInt(static_cast<int>(std::sqrt(sums[static_cast<size_t>(x)] * 1.1642243e-10f) * 65535.0f), 0, 65535);
+        values[static_cast<size_t>(x)] = static_cast<int>(MP_temp_table[i]);
+    }
+    // The mix apart from the table lookups: a loop of plain integer steps.
+    const int mix = a.m_iMix;
+    uint16_t *p = MP_rgbAt(a.m_pTarget, a.m_iWidth, x0, y);
+    for (int x = x0; x < x1; ++x, p += 3) {
+        const int v = values[static_cast<size_t>(x)] * mix;
+        for (int ch = 0; ch < 3; ++ch)
+            p[ch] = static_cast<uint16_t>(std::clamp((v + p[ch] * (256 - mix)) >> 8, 0, 65535));
+    }
+}
+
+#define MP_LANE_BODY "engine/analysis/stencil_lanes.inc"
+#include "engine/kernels/lanebuilds.inc"
+
+MP_LANE_DISPATCH(variationGroupsLanes, variationGroups,
+                 (const VariationArgs &a, const int16_t *const *rows, int y, int groups), (a, rows, y, groups))
+
+// The groups of sixteen lanes from column 1 on that end before the last column.
+int variationGroupCount(int width)
+{
+    return std::max(0, (width - 2) / MP_LANES16);
+}
+
+// One stencil's blend over the destination rows first .. end - 1.
+struct StencilRows
+{
+    int m_iFirst;
+    int m_iEnd;
+};
+
+void copyStencilRows(int width, int height, uint16_t *destination, const uint16_t *source, float destX,
+                     float destY, float radius, float srcX, float srcY, StencilRows rows)
+{
+    const int dx0 = pixelOf(width, destX);
+    const int dy0 = pixelOf(height, destY);
+    const int sx0 = pixelOf(width, srcX);
+    const int sy0 = pixelOf(height, srcY);
+    const Circle c = circleOf(width, height, radius);
+    const float inv = c.m_fRadius > 0.0f ? (1.0f / c.m_fRadius) * (1.0f / c.m_fRadius) : 999999.875f;
+    const int r = c.m_iExtent;
+    for (int oy = -r; oy <= r; ++oy) {
+        if (dy0 + oy < rows.m_iFirst || dy0 + oy >= rows.m_iEnd || sy0 + oy < 0 || sy0 + oy >= height)
+            continue;
+        for (int ox = -r; ox <= r; ++ox) {
+            if (dx0 + ox < 0 || dx0 + ox >= width || sx0 + ox < 0 || sx0 + ox >= width)
+                continue;
+            const float a = static_cast<float>(ox * ox) + static_cast<float>(oy * oy);
+            if (!(c.m_fRadius2 > a))
+                continue;
+            const float t = a * inv;
+            const int b = static_cast<int>((1.0f - t * t * t) * 4096.0f);
+            uint16_t *d = MP_rgbAt(destination, width, dx0 + ox, dy0 + oy);
+            const uint16_t *s = MP_rgbAt(source, width, sx0 + ox, sy0 + oy);
+            for (int ch = 0; ch < 3; ++ch)
+                d[ch] = static_cast<uint16_t>((d[ch] * (4096 - b) + s[ch] * b) >> 12);
+        }
+    }
+}
+
+// Whether MP_UI_StencilCopyAll applies the stencil.
+bool stencilCopies(float destX, float destY, float srcX, float srcY)
+{
+    return inUnitRange(destX) && inUnitRange(destY) && inUnitRange(srcX) && inUnitRange(srcY);
+}
+
+struct CopyAllArgs
+{
+    int m_iCount;
+    const float *m_pDestX;
+    const float *m_pDestY;
+    const float *m_pRadius;
+    const float *m_pSrcX;
+    const float *m_pSrcY;
+    int m_iWidth;
+    int m_iHeight;
+    uint16_t *m_pDestination;
+    const uint16_t *m_pSource;
+};
+
+// Every stencil in order over the band's destination rows: a pixel meets the
+// same blends in the same order as in one pass over the picture.
+void copyAllBand(TaskFuncParams params)
+{
+    const CopyAllArgs &a = *static_cast<const CopyAllArgs *>(params.shared);
+    for (int i = 0; i < a.m_iCount; ++i) {
+        if (stencilCopies(a.m_pDestX[i], a.m_pDestY[i], a.m_pSrcX[i], a.m_pSrcY[i]) && isPlaceable(a.m_pRadius[i]))
+            copyStencilRows(a.m_iWidth, a.m_iHeight, a.m_pDestination, a.m_pSource, a.m_pDestX[i], a.m_pDestY[i],
+                            a.m_pRadius[i], a.m_pSrcX[i], a.m_pSrcY[i], {params.y0, params.y1});
+    }
 }
 
 uint16_t channel8To16(int v)
@@ -283,10 +398,21 @@ void MP_UI_StencilCopyAll(int n, const float *destX, const float *destY, const f
 {
     if (n <= 0 || !destX || !destY || !radius || !srcX || !srcY)
         return;
-    for (int i = 0; i < n; ++i) {
-        if (inUnitRange(destX[i]) && inUnitRange(destY[i]) && inUnitRange(srcX[i]) && inUnitRange(srcY[i]))
-            MP_UI_StencilCopy(width, height, destination, source, destX[i], destY[i], radius[i], srcX[i], srcY[i]);
+    if (destination == nullptr || source == nullptr || destination == source || width <= 0 || height <= 0) {
+        // In place a stencil may read what an earlier one wrote: one pass in order.
+        for (int i = 0; i < n; ++i) {
+            if (stencilCopies(destX[i], destY[i], srcX[i], srcY[i]))
+                MP_UI_StencilCopy(width, height, destination, source, destX[i], destY[i], radius[i], srcX[i], srcY[i]);
+        }
+        return;
     }
+    // Apart from the source the destination's rows are independent: bands
+    // on the pool, every band also under a cancel request.
+    MP_EngineLock lock;
+    CopyAllArgs args{n, destX, destY, radius, srcX, srcY, width, height, destination, source};
+    TaskFuncParams params;
+    params.shared = &args;
+    MP_RunEveryBand(copyAllBand, params, height, std::max(1, MP_idealThreadCount));
 }
 
 int MP_UI_StencilCopy(int width, int height, uint16_t *destination, const uint16_t *source, float destX,
@@ -297,30 +423,7 @@ int MP_UI_StencilCopy(int width, int height, uint16_t *destination, const uint16
     if (width <= 0 || height <= 0 || !isPlaceable(destX) || !isPlaceable(destY) || !isPlaceable(srcX) ||
         !isPlaceable(srcY) || !isPlaceable(radius))
         return 0;
-    const int dx0 = pixelOf(width, destX);
-    const int dy0 = pixelOf(height, destY);
-    const int sx0 = pixelOf(width, srcX);
-    const int sy0 = pixelOf(height, srcY);
-    const Circle c = circleOf(width, height, radius);
-    const float inv = c.m_fRadius > 0.0f ? (1.0f / c.m_fRadius) * (1.0f / c.m_fRadius) : 999999.875f;
-    const int r = c.m_iExtent;
-    for (int oy = -r; oy <= r; ++oy) {
-        if (dy0 + oy < 0 || dy0 + oy >= height || sy0 + oy < 0 || sy0 + oy >= height)
-            continue;
-        for (int ox = -r; ox <= r; ++ox) {
-            if (dx0 + ox < 0 || dx0 + ox >= width || sx0 + ox < 0 || sx0 + ox >= width)
-                continue;
-            const float a = static_cast<float>(ox * ox) + static_cast<float>(oy * oy);
-            if (!(c.m_fRadius2 > a))
-                continue;
-            const float t = a * inv;
-            const int b = static_cast<int>((1.0f - t * t * t) * 4096.0f);
-            uint16_t *d = MP_rgbAt(destination, width, dx0 + ox, dy0 + oy);
-            const uint16_t *s = MP_rgbAt(source, width, sx0 + ox, sy0 + oy);
-            for (int ch = 0; ch < 3; ++ch)
-                d[ch] = static_cast<uint16_t>((d[ch] * (4096 - b) + s[ch] * b) >> 12);
-        }
-    }
+    copyStencilRows(width, height, destination, source, destX, destY, radius, srcX, srcY, {0, height});
     return 0;
 }
 
@@ -470,20 +573,14 @@ void MP_MT_StencilCalcVariationToBuffer(TaskFuncParams params)
     const int w = a.m_iWidth;
     std::vector<float> sums(static_cast<size_t>(w));
     std::vector<int> values(static_cast<size_t>(w));
-    const int mix = a.m_iMix;
+    const int groups = variationGroupCount(w);
     for (int y = params.y0; y < params.y1; ++y) {
-        variationSums(a, y, sums.data());
-        for (int x = 0; x < w; ++x) {
-            const int i = MP_clampInt(static_cast<int>(std::sqrt(sums[static_cast<size_t>(x)] * 1.1642243e-10f) * 65535.0f), 0, 65535);
-            values[static_cast<size_t>(x)] = static_cast<int>(MP_temp_table[i]);
-        }
-        // The mix apart from the table lookups: a loop of plain integer steps.
-        uint16_t *p = MP_rgbAt(a.m_pTarget, w, 0, y);
-        for (int x = 0; x < w; ++x, p += 3) {
-            const int v = values[static_cast<size_t>(x)] * mix;
-            for (int ch = 0; ch < 3; ++ch)
-                p[ch] = static_cast<uint16_t>(std::clamp((v + p[ch] * (256 - mix)) >> 8, 0, 65535));
-        }
+        const VariationRows rows = variationRows(a, y);
+        // The first column, sixteen pixels at a time in the widest build the
+        // processor allows, then the rest one by one: the same steps.
+        variationPixels(a, rows, y, 0, std::min(1, w), sums.data(), values.data());
+        variationGroupsLanes(a, rows.m_apRows, y, groups);
+        variationPixels(a, rows, y, std::min(w, 1 + groups * MP_LANES16), w, sums.data(), values.data());
     }
 }
 
@@ -520,8 +617,7 @@ void MP_UI_StencilCalcVariationToBuffer(int width, int height, const uint16_t *s
 
     MP_ClearParams(params.get());
     MP_UI_GetLuminanzConvRGB(&params->lumr, &params->lumg, &params->lumb);
-    MP_UI_GetMinMaxLuminance(target, &params->lummin, &params->lummax, static_cast<float>(width),
-                             static_cast<float>(height));
+    MP_MT_GetMinMaxLuminance(target, &params->lummin, &params->lummax, width, height);
     params->previewscalingfactor = 1.0f;
     params->kernel_exponent = MP_UI_GetKernelExponent();
     params->loopstep = MP_UI_GetLoopstep();

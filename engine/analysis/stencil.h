@@ -19,7 +19,8 @@ extern float stencil_besty[MP_STENCIL_MAX_TASKS];
 extern float stencil_bestdist[MP_STENCIL_MAX_TASKS];
 
 // Copies every stencil whose four positions lie in 0..1 (in order; later ones
-// may cover earlier ones). Nothing for n <= 0 or a missing array.
+// may cover earlier ones). Nothing for n <= 0 or a missing array. Into a
+// destination of its own the rows go in bands on the task pool.
 void MP_UI_StencilCopyAll(int n, const float *destX, const float *destY, const float *radius,
                           const float *srcX, const float *srcY, int width, int height,
                           uint16_t *destination, const uint16_t *source);

@@ -2,6 +2,7 @@
 
 #include "engine/MP_calc.h"
 #include "engine/kernels/colour.h"
+#include "engine/kernels/neighbourhood.h"
 #include "engine/MP_kernelframe.h"
 #include "engine/MP_params.h"
 #include "engine/imaging/samplers.h"
@@ -9,9 +10,11 @@
 #include "engine/kernelthreads.h"
 #include "platform/sysinfo.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 #include <memory>
 
 namespace {
@@ -77,17 +80,72 @@ inline int64_t windowMean(int64_t sum, int64_t scale)
     return ((sum >> 8) * scale) >> 8;
 }
 
-// One row across: the window x - n + 1 .. x + n of every x.
+// One row across: the window x - n + 1 .. x + n of every x. Where the window
+// lies inside the row its ends need no border.
 template <typename T, typename Border>
 void blurRow(const T *in, T *out, int width, int n, int64_t scale)
 {
     int64_t sum = 0;
     for (int i = -n; i < n; ++i)
         sum += in[Border::index(i, width)];
-    for (int x = 0; x < width; ++x) {
+    const int inner = std::max(n, std::min(width - n, width));
+    int x = 0;
+    for (; x < std::min(n, width); ++x) {
         sum += in[Border::index(x + n, width)];
         sum -= in[Border::index(x - n, width)];
         out[x] = static_cast<T>(windowMean(sum, scale));
+    }
+    for (; x < inner; ++x) {
+        sum += in[x + n];
+        sum -= in[x - n];
+        out[x] = static_cast<T>(windowMean(sum, scale));
+    }
+    for (; x < width; ++x) {
+        sum += in[Border::index(x + n, width)];
+        sum -= in[Border::index(x - n, width)];
+        out[x] = static_cast<T>(windowMean(sum, scale));
+    }
+}
+
+// The column pass's plane and shape for the lane builds, the border a row
+// index.
+struct BlurColumnShape
+{
+    int m_iWidth;
+    int m_iHeight;
+    int m_iHalf;
+    int m_iScale;
+    bool m_bWrap;
+
+    int rowIndex(int i) const
+    {
+        return m_bWrap ? WrapBorder::index(i, m_iHeight) : ClampBorder::index(i, m_iHeight);
+    }
+};
+
+#define MP_LANE_BODY "engine/imaging/blur_lanes.inc"
+#include "engine/kernels/lanebuilds.inc"
+
+MP_LANE_DISPATCH(blurColumnGroupsLanes, blurColumnGroups,
+                 (const int16_t *in, int16_t *out, int32_t *sums, const BlurColumnShape &shape, int first, int groups),
+                 (in, out, sums, shape, first, groups))
+
+// Signed 16-bit columns go sixteen at a time where 2n values cannot make a
+// 32-bit sum wrap; returns the first column left to the 64-bit pass.
+template <typename T, typename Border>
+int blurColumnLanes(const T *in, T *out, int64_t *sums, int width, int height, int n, int64_t scale, int first,
+                    int end)
+{
+    if constexpr (std::is_same_v<T, int16_t>) {
+        if (n >= 32768)
+            return first;
+        const int groups = (end - first) / MP_LANES16;
+        const BlurColumnShape shape{width, height, n, static_cast<int>(scale), std::is_same_v<Border, WrapBorder>};
+        // The 32-bit sums of the groups take the front half of their 64-bit slots.
+        blurColumnGroupsLanes(in, out, reinterpret_cast<int32_t *>(sums + first), shape, first, groups);
+        return first + groups * MP_LANES16;
+    } else {
+        return first;
     }
 }
 
@@ -98,6 +156,7 @@ void blurColumns(const T *in, T *out, int64_t *sums, int width, int height, int 
                  int end)
 {
     const int64_t w = width;
+    first = blurColumnLanes<T, Border>(in, out, sums, width, height, n, scale, first, end);
     std::memset(sums + first, 0, sizeof(int64_t) * static_cast<size_t>(end - first));
     for (int i = -n; i < n; ++i) {
         const T *row = in + Border::index(i, height) * w;

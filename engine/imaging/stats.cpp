@@ -6,8 +6,10 @@
 #include "engine/MP_hdrdata.h"
 #include "engine/kernelthreads.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
+#include <vector>
 
 float MP_LuminanzConv[3] = {0.2125f, 0.7154f, 0.0721f};
 
@@ -136,6 +138,31 @@ IntExtremes luminanceExtremes14(const uint16_t *picture, float w, float h, MinFi
 
 const auto kAlways = [](int64_t) { return true; };
 
+// The extremes of the rows of a band, one slot per row, so that bands need
+// no numbering; folded in any order they give the same integers.
+struct RowExtremesArgs
+{
+    const uint16_t *m_pPicture;
+    int m_iWidth;
+    IntWeights m_Weights;
+    IntExtremes *m_pRows;
+};
+
+void rowExtremesBand(TaskFuncParams params)
+{
+    const RowExtremesArgs &a = *static_cast<const RowExtremesArgs *>(params.shared);
+    for (int y = params.y0; y < params.y1; ++y) {
+        IntExtremes ex;
+        const uint16_t *px = pixelAt(a.m_pPicture, a.m_iWidth, 0, y);
+        for (int x = 0; x < a.m_iWidth; ++x, px += 3) {
+            const int64_t lum = weighted(a.m_Weights, px);
+            ex.foldMin(lum);
+            ex.foldMax(lum);
+        }
+        a.m_pRows[y] = ex;
+    }
+}
+
 float floatPictureLuminance(const float *px)
 {
     return MP_LuminanzConv[0] * px[0] + MP_LuminanzConv[1] * px[1] + MP_LuminanzConv[2] * px[2];
@@ -247,6 +274,23 @@ float MP_UI_GetAverageLuminanceFull(const uint16_t *picture, float w, float h)
 void MP_UI_GetMinMaxLuminance(const uint16_t *picture, float *min, float *max, float w, float h)
 {
     luminanceExtremes14(picture, w, h, kAlways, kAlways).write(min, max, kScale14);
+}
+
+void MP_MT_GetMinMaxLuminance(const uint16_t *picture, float *min, float *max, int width, int height)
+{
+    IntExtremes ex;
+    if (picture && width > 0 && height > 0) {
+        std::vector<IntExtremes> rows(static_cast<size_t>(height));
+        RowExtremesArgs args{picture, width, integerWeights(16384.0f), rows.data()};
+        TaskFuncParams params;
+        params.shared = &args;
+        MP_RunEveryBand(rowExtremesBand, params, height, std::max(1, MP_idealThreadCount));
+        for (const IntExtremes &row : rows) {
+            ex.foldMin(row.lo);
+            ex.foldMax(row.hi);
+        }
+    }
+    ex.write(min, max, kScale14);
 }
 
 void MP_UI_GetMinMaxLuminanceNoBlack(const uint16_t *picture, float *min, float *max, float w,

@@ -35,6 +35,9 @@ float MP_UI_GetAverageLuminanceFull(const uint16_t *picture, float w, float h);
 // Every pixel, 14-bit weights. Without pixels min is 2147483647 / 1073725440
 // and max 0. Outputs are written only through non-null pointers.
 void MP_UI_GetMinMaxLuminance(const uint16_t *picture, float *min, float *max, float w, float h);
+// The same values, the rows in bands on the task pool (every band, also under
+// a cancel request). The caller may hold the engine lock; not from a pool task.
+void MP_MT_GetMinMaxLuminance(const uint16_t *picture, float *min, float *max, int width, int height);
 // As above, the minimum only over luminances above 0.
 void MP_UI_GetMinMaxLuminanceNoBlack(const uint16_t *picture, float *min, float *max, float w,
                                      float h);

@@ -2,6 +2,7 @@
 
 #include "engine/MP_calc.h"
 #include "engine/kernels/colour.h"
+#include "engine/kernels/neighbourhood.h"
 #include "engine/kernelthreads.h"
 
 #include <algorithm>
@@ -355,6 +356,13 @@ inline uint32_t argbWord(const uint16_t *p)
            | (static_cast<uint32_t>(p[1] >> 8) << 8) | static_cast<uint32_t>(p[2] >> 8);
 }
 
+#define MP_LANE_BODY "engine/imaging/zoom_lanes.inc"
+#include "engine/kernels/lanebuilds.inc"
+
+MP_LANE_DISPATCH(argbGroupsLanes, argbGroups,
+                 (const uint16_t *source, uint32_t *target, int64_t first, int64_t groups),
+                 (source, target, first, groups))
+
 // ---------------------------------------------------------------------------
 // Pixel grid
 // ---------------------------------------------------------------------------
@@ -491,7 +499,10 @@ void MP_task_ConvertRGB48toARGB8888(TaskFuncParams params)
     const ConvertArgs &a = *static_cast<const ConvertArgs *>(params.shared);
     const int64_t first = static_cast<int64_t>(params.y0) * a.m_iWidth;
     const int64_t last = static_cast<int64_t>(params.y1) * a.m_iWidth;
-    for (int64_t i = first; i < last; ++i)
+    // Whole groups of sixteen pixels in the widest build, the rest one by one.
+    const int64_t groups = std::max<int64_t>(0, last - first) / MP_LANES16;
+    argbGroupsLanes(a.m_pSource, a.m_pTarget, first, groups);
+    for (int64_t i = first + groups * MP_LANES16; i < last; ++i)
         a.m_pTarget[i] = argbWord(a.m_pSource + i * 3);
 }
 
@@ -504,6 +515,36 @@ void MP_UI_ConvertRGB48toARGB8888(int width, int height, const uint16_t *source,
     TaskFuncParams params;
     params.shared = &args;
     MP_RunBands(MP_task_ConvertRGB48toARGB8888, params, height, MP_idealThreadCount);
+}
+
+namespace {
+
+struct CopyArgs
+{
+    int m_iWidth = 0;
+    const uint16_t *m_pSource = nullptr;
+    uint16_t *m_pTarget = nullptr;
+};
+
+void copyRowsRGB48(TaskFuncParams params)
+{
+    const CopyArgs &a = *static_cast<const CopyArgs *>(params.shared);
+    const size_t first = static_cast<size_t>(params.y0) * static_cast<size_t>(a.m_iWidth) * 3;
+    const size_t values = static_cast<size_t>(params.y1 - params.y0) * static_cast<size_t>(a.m_iWidth) * 3;
+    std::memcpy(a.m_pTarget + first, a.m_pSource + first, values * sizeof(uint16_t));
+}
+
+} // namespace
+
+void MP_UI_CopyRGB48(int width, int height, const uint16_t *source, uint16_t *target)
+{
+    if (width <= 0 || height <= 0 || !source || !target)
+        return;
+    MP_EngineLock lock;
+    CopyArgs args{width, source, target};
+    TaskFuncParams params;
+    params.shared = &args;
+    MP_RunEveryBand(copyRowsRGB48, params, height, MP_idealThreadCount);
 }
 
 void MP_UI_previewPixelGrid(int outputWidth, int outputHeight, int cellsAcross, int cellsDown,

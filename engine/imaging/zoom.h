@@ -79,6 +79,10 @@ void MP_task_zoomWeightBufferInterpolate(TaskFuncParams params);
 // Runs over the task pool and returns when all bands are done.
 void MP_UI_ConvertRGB48toARGB8888(int width, int height, const uint16_t *source,
                                   uint32_t *target);
+// Copies an RGB16 picture of width x height in row bands over the task pool;
+// every row is copied on return, also under a cancel request. One thread
+// alone does not reach the memory's speed on a picture of many megapixels.
+void MP_UI_CopyRGB48(int width, int height, const uint16_t *source, uint16_t *target);
 void MP_task_ConvertRGB48toARGB8888(TaskFuncParams params);
 
 // The magnifier: cells (ARGB, cellsAcross x cellsDown) drawn enlarged into the

@@ -348,7 +348,7 @@ void CStencilPainter::ComputePixmap(unsigned int index)
     const unsigned short *picture = m_ImageMetric.m_pusPixels;
     const unsigned short *shown = picture;
     if (index == 0) {
-        std::memcpy(m_WorkBuffer, picture, static_cast<size_t>(w) * static_cast<size_t>(h) * 3 * sizeof(unsigned short));
+        MP_UI_CopyRGB48(w, h, picture, m_WorkBuffer);
         if (m_bStencilsActive) {
             const SStencilRawData &raw = m_pView->Stencils().GetStencilRawData();
             MP_UI_StencilCopyAll(static_cast<int>(raw.m_uCount), raw.m_afDstX, raw.m_afDstY, raw.m_afRadius,

@@ -2,6 +2,7 @@
 #include "engine/analysis/stencil.h"
 #include "engine/imaging/draw.h"
 #include "engine/imaging/stats.h"
+#include "engine/kernels/neighbourhood.h"
 #include "tests/engine/test_engine_support.h"
 #include "tests/support/testsupport.h"
 
@@ -56,6 +57,35 @@ TEST(StencilCopy, CopyAllSkipsStencilsOutsideThePicture)
     MP_UI_StencilCopyAll(3, dx, dy, nullptr, sx, sy, 40, 30, again.data(), source.data());
     MP_UI_StencilCopyAll(0, dx, dy, r, sx, sy, 40, 30, again.data(), source.data());
     EXPECT_EQ(testsupport::comparePictures(untouched, again), "");
+}
+
+// Overlapping stencils copied in row bands: each pixel meets the blends in the
+// order of one pass, at every thread count and when a cancel request makes
+// the calling thread do the bands the pool dropped.
+class StencilCopyBands : public enginetest::ThreadsRestoredTest
+{
+};
+
+TEST_F(StencilCopyBands, BandsGiveTheBytesOfOnePass)
+{
+    const Picture source = testsupport::makeNoisePicture(61, 47, 3);
+    const Picture start = testsupport::makeNoisePicture(61, 47, 4);
+    const float dx[4] = {0.3f, 0.4f, 0.35f, 0.9f}, dy[4] = {0.4f, 0.5f, 0.45f, 0.1f};
+    const float r[4] = {0.3f, 0.25f, 0.4f, 0.2f};
+    const float sx[4] = {0.6f, 0.7f, 0.2f, 0.1f}, sy[4] = {0.6f, 0.3f, 0.8f, 0.9f};
+    Picture reference = start;
+    for (int i = 0; i < 4; ++i)
+        MP_UI_StencilCopy(61, 47, reference.data(), source.data(), dx[i], dy[i], r[i], sx[i], sy[i]);
+    ASSERT_NE(testsupport::comparePictures(reference, start), "");
+    for (const int cancel : {0, 1}) {
+        MP_UI_SetIsCalculatingCancelRequest(cancel);
+        for (const int threads : {1, 3, 8}) {
+            MP_UI_SetIdealThreadCount(threads);
+            Picture banded = start;
+            MP_UI_StencilCopyAll(4, dx, dy, r, sx, sy, 61, 47, banded.data(), source.data());
+            EXPECT_EQ(testsupport::comparePictures(banded, reference), "") << threads << " cancel " << cancel;
+        }
+    }
 }
 
 TEST(StencilForbidden, MarksTheOpenDisc)
@@ -207,6 +237,7 @@ protected:
         MP_UI_SetKernelExponent(m_fExponent);
         MP_UI_SetLoopstep(m_iLoopstep);
         MP_UI_SetCalculationQuality(m_fQuality);
+        MP_SetWidestVectorSet(MP_VectorSet::Avx512);
         ThreadsRestoredTest::TearDown();
     }
 
@@ -228,6 +259,20 @@ TEST_F(StencilVariationSettings, VariationViewKeepsItsBits)
         Picture map = noise;
         MP_UI_StencilCalcVariationToBuffer(53, 31, map.data(), map.data(), amount);
         EXPECT_EQ(stencilVariationHash(map), hash) << amount;
+    }
+}
+
+// The map's interior pixels go sixteen at a time in the widest instruction
+// set allowed: every set keeps the bits of the pixel-by-pixel loop.
+TEST_F(StencilVariationSettings, EveryVectorBuildKeepsTheBits)
+{
+    const Picture noise = testsupport::makeNoisePicture(53, 31, 13);
+    MP_UI_SetIdealThreadCount(3);
+    for (const MP_VectorSet set : {MP_VectorSet::Base, MP_VectorSet::Avx2, MP_VectorSet::Avx512}) {
+        MP_SetWidestVectorSet(set);
+        Picture map = noise;
+        MP_UI_StencilCalcVariationToBuffer(53, 31, map.data(), map.data(), 0.5f);
+        EXPECT_EQ(stencilVariationHash(map), 9307614683190111521ull) << static_cast<int>(set);
     }
 }
 

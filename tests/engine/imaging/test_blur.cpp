@@ -4,6 +4,7 @@
 #include "engine/imaging/blur.h"
 #include "engine/MP_params.h"
 #include "engine/imaging/samplers.h"
+#include "engine/kernels/neighbourhood.h"
 #include "engine/kernelthreads.h"
 
 #include "tests/engine/test_engine_support.h"
@@ -43,6 +44,52 @@ int constantStep(int v, int n)
 {
     return ((2 * n * v >> 8) * (65536 / (2 * n))) >> 8;
 }
+
+// One pass of the box blur as written down: the window x - n + 1 .. x + n of
+// every row, then of every column, ends read through border.
+template <typename Border>
+std::vector<int16_t> blurByDefinition(const std::vector<int16_t> &in, int w, int h, int n, Border border)
+{
+    const int64_t scale = 65536 / (2 * n);
+    const auto mean = [&](int64_t sum) { return static_cast<int16_t>(((sum >> 8) * scale) >> 8); };
+    std::vector<int16_t> across(in.size());
+    std::vector<int16_t> out(in.size());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            int64_t sum = 0;
+            for (int i = x - n + 1; i <= x + n; ++i)
+                sum += in[static_cast<size_t>(y) * w + border(i, w)];
+            across[static_cast<size_t>(y) * w + x] = mean(sum);
+        }
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            int64_t sum = 0;
+            for (int i = y - n + 1; i <= y + n; ++i)
+                sum += across[static_cast<size_t>(border(i, h)) * w + x];
+            out[static_cast<size_t>(y) * w + x] = mean(sum);
+        }
+    return out;
+}
+
+int blurTestClamp(int i, int size)
+{
+    return std::clamp(i, 0, size - 1);
+}
+
+int blurTestWrap(int i, int size)
+{
+    return ((i % size) + size) % size;
+}
+
+class BlurBuilds : public enginetest::ThreadsRestoredTest
+{
+protected:
+    void TearDown() override
+    {
+        MP_SetWidestVectorSet(MP_VectorSet::Avx512);
+        ThreadsRestoredTest::TearDown();
+    }
+};
 
 class Rotation : public enginetest::ThreadsRestoredTest
 {
@@ -240,6 +287,40 @@ TEST(BoxBlur, NoClipWrapsTopAndBottom)
         EXPECT_EQ(clamped[x], 0) << x;
         EXPECT_GT(wrapped[x], 250) << x;
         EXPECT_LT(wrapped[(h - 1) * w + x], clamped[(h - 1) * w + x]) << x;
+    }
+}
+
+// The columns go sixteen at a time with 32-bit sums in every instruction set,
+// the rest and the rows one by one: a plane of values near both ends of the
+// range, a width that leaves a rest of columns, in bands and in one thread,
+// clamped and wrapped, gives the values of the blur as written down.
+TEST_F(BlurBuilds, EveryBuildGivesTheValuesOfTheDefinition)
+{
+    const int w = 53;
+    const int h = 19;
+    std::vector<int16_t> source(static_cast<size_t>(w) * h);
+    uint32_t state = 7;
+    for (int16_t &v : source) {
+        state = state * 1664525u + 1013904223u;
+        v = static_cast<int16_t>(state >> 16);
+    }
+    const MP_VectorSet sets[] = {MP_VectorSet::Base, MP_VectorSet::Avx2, MP_VectorSet::Avx512};
+    for (const int n : {1, 3, 20}) {
+        MP_Params record = blurRecord(static_cast<float>(n), 1);
+        const std::vector<int16_t> clamped = blurByDefinition(source, w, h, n, blurTestClamp);
+        const std::vector<int16_t> wrapped = blurByDefinition(source, w, h, n, blurTestWrap);
+        for (const MP_VectorSet set : sets) {
+            MP_SetWidestVectorSet(set);
+            for (const int threads : {1, 3}) {
+                MP_UI_SetIdealThreadCount(threads);
+                std::vector<int16_t> c = source;
+                std::vector<int16_t> wr = source;
+                ASSERT_EQ(MP_MT_BlurSignedShortBuffer(w, h, c.data(), &record), 0);
+                ASSERT_EQ(MP_MT_BlurSignedShortBufferNoClip(w, h, wr.data(), &record), 0);
+                EXPECT_EQ(c, clamped) << "n " << n << " set " << static_cast<int>(set) << " threads " << threads;
+                EXPECT_EQ(wr, wrapped) << "n " << n << " set " << static_cast<int>(set) << " threads " << threads;
+            }
+        }
     }
 }
 

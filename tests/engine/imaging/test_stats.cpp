@@ -1,8 +1,11 @@
 // Luminance weights, picture statistics, white values and border colour.
 
 #include "engine/imaging/stats.h"
+#include "engine/MP_calc.h"
 #include "engine/MP_hdrdata.h"
 
+#include "engine/kernelthreads.h"
+#include "tests/engine/test_engine_support.h"
 #include "tests/support/testsupport.h"
 
 #include <gtest/gtest.h>
@@ -342,4 +345,39 @@ TEST_F(StatsTest, BorderColourSamplesTheBorderBands)
     EXPECT_EQ(r + g + b, 0);
     MP_UI_GetBorderColorFromBuffer(100, 50, nullptr, &r, nullptr, &b);
     EXPECT_EQ(r, 0);
+}
+
+// The extremes in bands on the pool are those of the single pass, the lowest
+// and the highest luminance lying in the last rows, also when a cancel request
+// makes the calling thread do the bands the pool dropped.
+class StatsBands : public enginetest::ThreadsRestoredTest
+{
+};
+
+TEST_F(StatsBands, BandedExtremesAreThoseOfTheSinglePass)
+{
+    Picture p = makeNoisePicture(37, 23, 5);
+    for (int c = 0; c < 3; ++c) {
+        p.at(36, 22)[c] = 65535;
+        p.at(0, 21)[c] = 0;
+    }
+    float lo = -1.0f;
+    float hi = -1.0f;
+    MP_UI_GetMinMaxLuminance(p.data(), &lo, &hi, 37, 23);
+    for (const int cancel : {0, 1}) {
+        MP_UI_SetIsCalculatingCancelRequest(cancel);
+        for (const int threads : {1, 3, 8}) {
+            MP_UI_SetIdealThreadCount(threads);
+            float bandLo = -1.0f;
+            float bandHi = -1.0f;
+            MP_MT_GetMinMaxLuminance(p.data(), &bandLo, &bandHi, 37, 23);
+            EXPECT_EQ(bandLo, lo) << threads << " cancel " << cancel;
+            EXPECT_EQ(bandHi, hi) << threads << " cancel " << cancel;
+        }
+    }
+    float emptyLo = -1.0f;
+    MP_MT_GetMinMaxLuminance(nullptr, &emptyLo, nullptr, 37, 23);
+    float plainLo = -1.0f;
+    MP_UI_GetMinMaxLuminance(nullptr, &plainLo, nullptr, 37, 23);
+    EXPECT_EQ(emptyLo, plainLo);
 }

@@ -3,6 +3,7 @@
 
 #include "engine/MP_calc.h"
 #include "engine/imaging/zoom.h"
+#include "engine/kernels/neighbourhood.h"
 #include "engine/kernelthreads.h"
 
 #include "tests/engine/test_engine_support.h"
@@ -314,6 +315,46 @@ TEST_F(Zoom, ArgbConversionIdenticalAtEveryThreadCount)
         MP_UI_ConvertRGB48toARGB8888(37, 23, noise.data(), out.data());
         EXPECT_EQ(out, reference) << threads;
     }
+}
+
+// Sixteen pixels at a time in the widest instruction set allowed, the rest of
+// a band one by one: every build gives each pixel's own word.
+TEST_F(Zoom, ArgbConversionIdenticalInEveryVectorBuild)
+{
+    const Picture noise = makeNoisePicture(37, 23, 15);
+    std::vector<uint32_t> reference(37 * 23);
+    for (int i = 0; i < 37 * 23; ++i) {
+        const uint16_t *p = noise.data() + i * 3;
+        reference[i] = 0xFF000000u | (p[0] >> 8) << 16 | (p[1] >> 8) << 8 | (p[2] >> 8);
+    }
+    MP_UI_SetIdealThreadCount(3);
+    for (const MP_VectorSet set : {MP_VectorSet::Base, MP_VectorSet::Avx2, MP_VectorSet::Avx512}) {
+        MP_SetWidestVectorSet(set);
+        std::vector<uint32_t> out(37 * 23, 0);
+        MP_UI_ConvertRGB48toARGB8888(37, 23, noise.data(), out.data());
+        EXPECT_EQ(out, reference) << static_cast<int>(set);
+    }
+    MP_SetWidestVectorSet(MP_VectorSet::Avx512);
+}
+
+// Every row is copied at every thread count, also when a cancel request
+// makes the calling thread copy the bands the pool dropped.
+TEST_F(Zoom, BandedCopyCopiesEveryRow)
+{
+    const Picture noise = makeNoisePicture(37, 23, 14);
+    for (const int cancel : {0, 1}) {
+        MP_UI_SetIsCalculatingCancelRequest(cancel);
+        for (int threads : kThreadCounts) {
+            MP_UI_SetIdealThreadCount(threads);
+            Picture copy = makePicture(37, 23, 1, 2, 3);
+            MP_UI_CopyRGB48(37, 23, noise.data(), copy.data());
+            EXPECT_EQ(comparePictures(copy, noise), "") << threads << " cancel " << cancel;
+        }
+    }
+    Picture kept = makePicture(37, 23, 1, 2, 3);
+    MP_UI_CopyRGB48(37, 23, nullptr, kept.data());
+    MP_UI_CopyRGB48(0, 23, noise.data(), kept.data());
+    EXPECT_EQ(comparePictures(kept, makePicture(37, 23, 1, 2, 3)), "");
 }
 
 // ---------------------------------------------------------------------------
