@@ -307,14 +307,8 @@ template <typename F>
             MP_storeRgbLanes(d, outA);
             MP_storeRgbLanes(d + 3 * N, outB);
         }
-        for (; x < b.m_iWidth; ++x, s += 3, d += 3) {
-            const float c[3] = {MP_readChannel(s[0]), MP_readChannel(s[1]), MP_readChannel(s[2])};
-            float e[3];
-            colorMixEffect(a, task.params, x, y, s, c, e);
-            d[0] = MP_writeChannel(e[0]);
-            d[1] = MP_writeChannel(e[1]);
-            d[2] = MP_writeChannel(e[2]);
-        }
+        for (; x < b.m_iWidth; ++x, s += 3, d += 3)
+            MP_pointReducedPixel<ColorMixArgs, colorMixEffect, MP_writeChannel>(a, task.params, x, y, s, d);
     }
 }
 

@@ -204,18 +204,27 @@ void MP_Task_pointFull(TaskFuncParams task)
     });
 }
 
+// One pixel of an effect without masks or blend, each channel written by
+// Write: what the Reduced workers do for the pixels they do not take in lanes.
+template <typename Args, MP_PointEffect<Args> Effect, uint16_t (*Write)(float)>
+inline void MP_pointReducedPixel(const Args &a, const MP_Params *params, int x, int y, const uint16_t *s,
+                                 uint16_t *d)
+{
+    const float c[3] = {MP_readChannel(s[0]), MP_readChannel(s[1]), MP_readChannel(s[2])};
+    float e[3];
+    Effect(a, params, x, y, s, c, e);
+    d[0] = Write(e[0]);
+    d[1] = Write(e[1]);
+    d[2] = Write(e[2]);
+}
+
 // The Reduced worker of an effect, each channel written by Write.
 template <typename Args, MP_PointEffect<Args> Effect, uint16_t (*Write)(float)>
 void MP_Task_pointReduced(TaskFuncParams task)
 {
     const Args &a = MP_argsOf<Args>(task);
     MP_runPointReducedWorker(task, a.m_Base, [&](int x, int y, const uint16_t *s, uint16_t *d) {
-        const float c[3] = {MP_readChannel(s[0]), MP_readChannel(s[1]), MP_readChannel(s[2])};
-        float e[3];
-        Effect(a, task.params, x, y, s, c, e);
-        d[0] = Write(e[0]);
-        d[1] = Write(e[1]);
-        d[2] = Write(e[2]);
+        MP_pointReducedPixel<Args, Effect, Write>(a, task.params, x, y, s, d);
     });
 }
 

@@ -140,14 +140,8 @@ void MP_Task_calcPixelSharpenReduced(TaskFuncParams task)
     const auto pixels = [&](int y, int first, int end) {
         const uint16_t *s = a.m_Base.m_pSource + MP_pixelOffset(first, y, w);
         uint16_t *d = a.m_Base.m_pDest + MP_pixelOffset(first, y, w);
-        for (int x = first; x < end; ++x, s += 3, d += 3) {
-            const float c[3] = {MP_readChannel(s[0]), MP_readChannel(s[1]), MP_readChannel(s[2])};
-            float e[3];
-            sharpenEffect(a, task.params, x, y, s, c, e);
-            d[0] = MP_writeChannel(e[0]);
-            d[1] = MP_writeChannel(e[1]);
-            d[2] = MP_writeChannel(e[2]);
-        }
+        for (int x = first; x < end; ++x, s += 3, d += 3)
+            MP_pointReducedPixel<SharpenArgs, sharpenEffect, MP_writeChannel>(a, task.params, x, y, s, d);
     };
     MP_clearUpperVectorState();
     for (int y = task.y0; y < task.y1; ++y) {
