@@ -75,9 +75,7 @@ void *allocateBytes(uint64_t bytes)
 {
     if (bytes == 0 || exceedsPhysicalMemory(bytes))
         return nullptr;
-    void *block = std::malloc(static_cast<size_t>(bytes));
-    PL_AdviseHugePages(block, static_cast<size_t>(bytes));
-    return block;
+    return PL_AllocateBlock(static_cast<size_t>(bytes));
 }
 
 } // namespace

@@ -117,9 +117,7 @@ void *CModelMemory::AllocateZeroed(size_t bytes)
         Clear(kept, bytes);
         return pooled(kept, bytes);
     }
-    void *block = allocateOrRelease([bytes] { return std::calloc(1, bytes); });
-    PL_AdviseHugePages(block, bytes);
-    return pooled(block, bytes);
+    return pooled(allocateOrRelease([bytes] { return PL_AllocateZeroedBlock(bytes); }), bytes);
 }
 
 void CModelMemory::SetFailureSeam(FailureSeam seam)

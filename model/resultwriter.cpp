@@ -119,8 +119,7 @@ struct SKeptPixels
         if (m_pBlock) {
             CModelMemory::Clear(m_pBlock, bytes);
         } else {
-            m_pBlock = std::calloc(1, bytes);
-            PL_AdviseHugePages(m_pBlock, bytes);
+            m_pBlock = PL_AllocateZeroedBlock(bytes);
         }
         m_uBytes = bytes;
         return m_pBlock != nullptr;

@@ -11,8 +11,16 @@
 
 namespace {
 
-// Below this a block holds too few huge pages to be worth a system call.
-constexpr size_t kMinAdvisedBytes = size_t(8) << 20;
+// Full-size blocks start on a huge page, so every page of them can be one.
+constexpr size_t kHugePage = size_t(2) << 20;
+// A block of at least one huge page is asked for as huge pages: even a
+// preview-size picture of a few megabytes otherwise costs over a thousand
+// page faults when it is first touched.
+constexpr size_t kMinAdvisedBytes = kHugePage;
+// What malloc's family puts before a block it maps on its own and adds to its
+// length: a request this much under whole huge pages is mapped as exactly
+// those pages.
+constexpr size_t kMappedChunkOverhead = 24;
 
 // Blocks kept for the next picture, and how many at most: one picture's
 // road gives back its decoded bitmap, picture, weight maps, merged result,
@@ -22,8 +30,6 @@ constexpr size_t kMaxKeptBlocks = 16;
 // A block is kept only while the system has this many times the kept
 // blocks' size (its own included) free.
 constexpr unsigned long long kKeepHeadroom = 4;
-// Full-size blocks start on a huge page, so every page of them can be one.
-constexpr size_t kHugePage = size_t(2) << 20;
 
 struct SKeptBlock
 {
@@ -35,17 +41,36 @@ std::mutex s_KeptMutex;
 // Never destroyed: kept blocks stay reachable until the process ends.
 std::vector<SKeptBlock> &s_KeptBlocks = *new std::vector<SKeptBlock>();
 
-size_t blockBytes(size_t bytes)
+size_t wholeHugePages(size_t bytes)
 {
-    return bytes >= kMinAdvisedBytes ? (bytes + kHugePage - 1) / kHugePage * kHugePage : bytes;
+    return (bytes + kHugePage - 1) / kHugePage * kHugePage;
 }
 
 void *freshBlock(size_t bytes)
 {
-    const size_t rounded = blockBytes(bytes);
-    void *block = rounded == bytes ? std::malloc(bytes) : std::aligned_alloc(kHugePage, rounded);
+    if (bytes < kMinAdvisedBytes)
+        return std::malloc(bytes);
+    const size_t rounded = wholeHugePages(bytes);
+    void *block = std::aligned_alloc(kHugePage, rounded);
     PL_AdviseHugePages(block, rounded);
     return block;
+}
+
+// calloc writes its header into the first page before the advice can come,
+// so the first huge page of a zeroed block would be faulted in as small
+// pages. It is made one huge page at once instead, where the system can.
+void collapseFirstHugePage(uintptr_t first, uintptr_t end)
+{
+#if defined(MADV_HUGEPAGE)
+#ifndef MADV_COLLAPSE
+    constexpr int MADV_COLLAPSE = 25; // the system's number; older headers lack the name
+#endif
+    if (first % kHugePage == 0 && end - first >= kHugePage)
+        madvise(reinterpret_cast<void *>(first), kHugePage, MADV_COLLAPSE);
+#else
+    (void)first;
+    (void)end;
+#endif
 }
 
 // The system's estimate of the memory it can give without swapping.
@@ -105,6 +130,33 @@ void *PL_TakeBlock(size_t bytes)
         // The kept blocks make room for a picture that needs it.
         PL_ReleaseKeptBlocks();
         block = freshBlock(bytes);
+    }
+    return block;
+}
+
+void *PL_AllocateBlock(size_t bytes)
+{
+    return bytes == 0 ? nullptr : freshBlock(bytes);
+}
+
+void *PL_AllocateZeroedBlock(size_t bytes)
+{
+    if (bytes < kMinAdvisedBytes)
+        return std::calloc(1, bytes);
+    // calloc hands a large block out as fresh zeroed pages without clearing
+    // them. Asked for just under whole huge pages, it maps exactly those
+    // pages, and the system starts such a mapping on a huge page; the advice
+    // then covers the mapping from its first page, header included. Where
+    // either does otherwise, the block is still zeroed, only less of it is
+    // backed by huge pages.
+    const size_t request = wholeHugePages(bytes + kMappedChunkOverhead) - kMappedChunkOverhead;
+    void *block = std::calloc(1, request);
+    if (block) {
+        const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+        const uintptr_t first = reinterpret_cast<uintptr_t>(block) & ~(page - 1);
+        const uintptr_t end = (reinterpret_cast<uintptr_t>(block) + request + page - 1) & ~(page - 1);
+        PL_AdviseHugePages(reinterpret_cast<void *>(first), end - first);
+        collapseFirstHugePage(first, end);
     }
     return block;
 }

@@ -17,6 +17,13 @@ void PL_AdviseHugePages(void *block, size_t bytes);
 // A block of at least bytes, its pages advised for huge pages; a kept block
 // of that size when there is one. Not cleared. Null when there is no memory.
 void *PL_TakeBlock(size_t bytes);
+// A fresh block of at least bytes, never a kept one, on a huge page and
+// advised when large; of malloc's family. Not cleared. Null for 0 bytes or
+// when there is no memory.
+void *PL_AllocateBlock(size_t bytes);
+// The same, zeroed: a large one as the system's zeroed pages, which nobody
+// clears again. Of malloc's family; null when there is no memory.
+void *PL_AllocateZeroedBlock(size_t bytes);
 // A kept block of exactly that size, or null (then nothing is allocated):
 // for a caller that gets fresh blocks zeroed elsewhere.
 void *PL_TakeKeptBlock(size_t bytes);

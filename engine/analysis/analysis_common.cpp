@@ -1,6 +1,7 @@
 #include "engine/analysis/analysis_common.h"
 
 #include "engine/MP_calc.h"
+#include "platform/memory.h"
 #include "platform/sysinfo.h"
 
 void *MP_analysisAllocBytes(int64_t bytes, bool cleared)
@@ -9,7 +10,7 @@ void *MP_analysisAllocBytes(int64_t bytes, bool cleared)
     if (bytes <= 0 || (physical != 0 && static_cast<uint64_t>(bytes) > physical))
         return nullptr;
     const size_t size = static_cast<size_t>(bytes);
-    return cleared ? std::calloc(size, 1) : std::malloc(size);
+    return cleared ? PL_AllocateZeroedBlock(size) : PL_AllocateBlock(size);
 }
 
 bool MP_estimateLogging()

@@ -8,6 +8,7 @@
 #include "engine/imaging/samplers.h"
 #include "engine/imaging/warpmap.h"
 #include "engine/kernelthreads.h"
+#include "platform/memory.h"
 #include "platform/sysinfo.h"
 
 #include <algorithm>
@@ -26,7 +27,7 @@ void *allocateWork(uint64_t bytes, bool cleared)
     const uint64_t physical = PL_PhysicalMemoryBytes();
     if (bytes == 0 || (physical != 0 && bytes > physical))
         return nullptr;
-    return cleared ? std::calloc(static_cast<size_t>(bytes), 1) : std::malloc(static_cast<size_t>(bytes));
+    return cleared ? PL_AllocateZeroedBlock(static_cast<size_t>(bytes)) : PL_AllocateBlock(static_cast<size_t>(bytes));
 }
 
 // ---------------------------------------------------------------------------

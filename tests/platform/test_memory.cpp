@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
+#include <cstdlib>
 #include <cstring>
 
 TEST(PlatformBlocks, AGivenBackBlockServesTheNextRequestOfItsSize)
@@ -58,4 +59,43 @@ TEST(PlatformBlocks, ThePoolKeepsAllFullSizeBlocksOfOnePicture)
     for (void *block : kept)
         PL_GiveBackBlock(block, kBytes);
     PL_ReleaseKeptBlocks();
+}
+
+// Every block of a huge page or more starts on one: a preview-size picture
+// of a few megabytes and a size of exactly whole huge pages included, or
+// their first touch costs a page fault per 4 KB page. Fresh blocks are never
+// kept ones, and zeroed ones come back zeroed, at every size.
+TEST(PlatformBlocks, LargeBlocksStartOnAHugePageAndZeroedOnesAreZero)
+{
+    constexpr size_t kHuge = size_t(2) << 20;
+    PL_ReleaseKeptBlocks();
+    for (const size_t bytes : {kHuge, size_t(5992704), 2 * kHuge, size_t(48000000)}) {
+        SCOPED_TRACE(bytes);
+        void *taken = PL_TakeBlock(bytes);
+        void *fresh = PL_AllocateBlock(bytes);
+        ASSERT_NE(taken, nullptr);
+        ASSERT_NE(fresh, nullptr);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(taken) % kHuge, 0u);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(fresh) % kHuge, 0u);
+        std::memset(fresh, 5, bytes);
+        PL_GiveBackBlock(taken, bytes);
+        void *other = PL_AllocateBlock(bytes);
+        EXPECT_NE(other, taken);
+        std::free(other);
+        std::free(fresh);
+        PL_ReleaseKeptBlocks();
+    }
+    for (const size_t bytes : {size_t(1), size_t(4096), kHuge - 1, kHuge, size_t(5992704), size_t(48000000)}) {
+        SCOPED_TRACE(bytes);
+        // A dirty block freed first, so a block that is not cleared shows it.
+        void *dirty = std::malloc(bytes);
+        ASSERT_NE(dirty, nullptr);
+        std::memset(dirty, 0xA5, bytes);
+        std::free(dirty);
+        auto *zeroed = static_cast<unsigned char *>(PL_AllocateZeroedBlock(bytes));
+        ASSERT_NE(zeroed, nullptr);
+        EXPECT_EQ(std::count(zeroed, zeroed + bytes, 0), static_cast<std::ptrdiff_t>(bytes));
+        std::free(zeroed);
+    }
+    EXPECT_EQ(PL_AllocateBlock(0), nullptr);
 }
