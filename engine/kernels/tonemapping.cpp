@@ -591,11 +591,20 @@ struct Avx2Sums : EightLaneInput
 #define MP_TM_AVX512_TARGET "avx2,avx512f,avx512vl,avx512dq,avx512bw"
 #define MP_TM_AVX512 __attribute__((target(MP_TM_AVX512_TARGET), always_inline)) inline
 
+// sum + v w with one rounding, as the separate product and sum give it: v
+// is a whole number below 2^17 in magnitude (a luminance, a difference, a
+// channel) and w a float, so the product of at most 17 and 24 significant
+// bits is exact in double.
+MP_TM_AVX512 __m512d avx512AddExactProduct(__m512d sum, __m512d v, __m512d w)
+{
+    return _mm512_fmadd_pd(v, w, sum);
+}
+
 // Eight channel values times their weights into a colour sum.
 MP_TM_AVX512 void avx512AddColour(__m512d &sum, const uint16_t *rgb, __m512d weights)
 {
     const __m128i words = _mm_loadu_si128(reinterpret_cast<const __m128i *>(rgb));
-    sum = _mm512_add_pd(sum, _mm512_mul_pd(_mm512_cvtepi32_pd(_mm256_cvtepu16_epi32(words)), weights));
+    sum = avx512AddExactProduct(sum, _mm512_cvtepi32_pd(_mm256_cvtepu16_epi32(words)), weights);
 }
 
 // The colour sums of eight lanes (24 values, three registers) with their
@@ -626,11 +635,11 @@ struct Avx512Sums : EightLaneInput
         const __m512d wd = _mm512_cvtps_pd(v.w);
         W = _mm512_add_pd(W, wd);
         if constexpr ((Sums & SUM_S) != 0)
-            S = _mm512_add_pd(S, _mm512_mul_pd(_mm512_cvtepi32_pd(v.Ls), wd));
+            S = avx512AddExactProduct(S, _mm512_cvtepi32_pd(v.Ls), wd);
         if constexpr ((Sums & SUM_A) != 0)
-            A = _mm512_add_pd(A, _mm512_mul_pd(_mm512_cvtepi32_pd(v.ad), wd));
+            A = avx512AddExactProduct(A, _mm512_cvtepi32_pd(v.ad), wd);
         if constexpr ((Sums & SUM_D) != 0)
-            D = _mm512_add_pd(D, _mm512_mul_pd(_mm512_cvtepi32_pd(v.d), wd));
+            D = avx512AddExactProduct(D, _mm512_cvtepi32_pd(v.d), wd);
         if constexpr ((Sums & SUM_T) != 0)
             T = _mm512_add_pd(T, _mm512_cvtps_pd(v.t));
         if constexpr (Colour)
@@ -663,6 +672,19 @@ struct Avx512Sample
     __m512 w, t;
 };
 
+// x / 65535.0f of whole x from 0 to 65535 without the divider, which the
+// range factor and the square root keep busy: the product with the rounded
+// reciprocal is at most an ulp off, and one correction by its exact
+// remainder gives the rounded quotient for every such x (the lane tests
+// compare all 65536 with MP_sqrt_table's divisions).
+MP_TM_AVX512 __m512 avx512Over65535(__m512 x)
+{
+    const __m512 inv = _mm512_set1_ps(MP_INV65535);
+    const __m512 q = _mm512_mul_ps(x, inv);
+    const __m512 r = _mm512_fnmadd_ps(q, _mm512_set1_ps(65535.0f), x);
+    return _mm512_fmadd_ps(r, inv, q);
+}
+
 template <unsigned Sums, bool Colour, bool Masked>
 MP_TM_AVX512 Avx512Sample avx512Sample(__m512i L, const uint16_t *lum, float spatial, __mmask16 keep)
 {
@@ -681,8 +703,7 @@ MP_TM_AVX512 Avx512Sample avx512Sample(__m512i L, const uint16_t *lum, float spa
     if constexpr ((Sums & SUM_T) != 0) {
         const __mmask16 positive = _mm512_cmpgt_epi32_mask(v.d, _mm512_setzero_si512());
         const __m512 signedW = _mm512_mask_blend_ps(positive, _mm512_xor_ps(v.w, _mm512_set1_ps(-0.0f)), v.w);
-        const __m512 detail
-            = _mm512_sqrt_ps(Colour ? _mm512_div_ps(x, _mm512_set1_ps(65535.0f)) : _mm512_mul_ps(x, inv));
+        const __m512 detail = _mm512_sqrt_ps(Colour ? avx512Over65535(x) : _mm512_mul_ps(x, inv));
         v.t = _mm512_mul_ps(signedW, detail);
     }
     return v;
@@ -705,9 +726,11 @@ MP_TM_AVX512 Avx512Doubles avx512Doubles(__m512i v)
     return {_mm512_cvtepi32_pd(_mm512_castsi512_si256(v)), _mm512_cvtepi32_pd(_mm512_extracti64x4_epi64(v, 1))};
 }
 
-MP_TM_AVX512 Avx512Doubles avx512Mul(Avx512Doubles a, Avx512Doubles b)
+// sum + v w of each half, the products exact (avx512AddExactProduct).
+MP_TM_AVX512 void avx512AddExactProducts(Avx512Doubles &sum, Avx512Doubles v, Avx512Doubles w)
 {
-    return {_mm512_mul_pd(a.m_Low, b.m_Low), _mm512_mul_pd(a.m_High, b.m_High)};
+    sum.m_Low = avx512AddExactProduct(sum.m_Low, v.m_Low, w.m_Low);
+    sum.m_High = avx512AddExactProduct(sum.m_High, v.m_High, w.m_High);
 }
 
 MP_TM_AVX512 void avx512Add(Avx512Doubles &sum, Avx512Doubles v)
@@ -753,11 +776,11 @@ struct Avx512WideSums
         const Avx512Doubles wd = avx512Doubles(v.w);
         avx512Add(W, wd);
         if constexpr ((Sums & SUM_S) != 0)
-            avx512Add(S, avx512Mul(avx512Doubles(v.Ls), wd));
+            avx512AddExactProducts(S, avx512Doubles(v.Ls), wd);
         if constexpr ((Sums & SUM_A) != 0)
-            avx512Add(A, avx512Mul(avx512Doubles(v.ad), wd));
+            avx512AddExactProducts(A, avx512Doubles(v.ad), wd);
         if constexpr ((Sums & SUM_D) != 0)
-            avx512Add(D, avx512Mul(avx512Doubles(v.d), wd));
+            avx512AddExactProducts(D, avx512Doubles(v.d), wd);
         if constexpr ((Sums & SUM_T) != 0)
             avx512Add(T, avx512Doubles(v.t));
         if constexpr (Colour) {
