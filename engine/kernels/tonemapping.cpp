@@ -753,7 +753,7 @@ struct Avx512WideSums
     typedef __mmask16 Keep;
 
     Avx512Doubles W, S, A, D, T;
-    __m512d C0, C1, C2, C3, C4, C5; // eight colour values a register
+    Avx512Doubles R, G, B; // the colour sums, a channel each
 
     MP_TM_AVX512 static __m512i loadLuminances(const int *L) { return _mm512_loadu_si512(L); }
 
@@ -766,7 +766,20 @@ struct Avx512WideSums
     {
         const __m512d zero = _mm512_setzero_pd();
         W = S = A = D = T = {zero, zero};
-        C0 = C1 = C2 = C3 = C4 = C5 = _mm512_set1_pd(0.01); // as MP_TMSums
+        const __m512d start = _mm512_set1_pd(0.01); // as MP_TMSums
+        R = G = B = {start, start};
+    }
+
+    // Channel c of the sixteen RGB16 pixels from rgb as int lanes: one
+    // permutation of the 48 values picks the channel's words and leaves the
+    // high halves zero, so the sums take the same channels and weights as
+    // the channel-interleaved sums with a permutation of the weights each.
+    template <int c>
+    MP_TM_AVX512 static __m512i channelOf(__m512i front, __m512i back)
+    {
+        const __m512i picks = _mm512_set_epi32(45 + c, 42 + c, 39 + c, 36 + c, 33 + c, 30 + c, 27 + c, 24 + c,
+                                               21 + c, 18 + c, 15 + c, 12 + c, 9 + c, 6 + c, 3 + c, c);
+        return _mm512_maskz_permutex2var_epi16(0x55555555, front, picks, back);
     }
 
     template <bool Masked>
@@ -784,8 +797,12 @@ struct Avx512WideSums
         if constexpr ((Sums & SUM_T) != 0)
             avx512Add(T, avx512Doubles(v.t));
         if constexpr (Colour) {
-            avx512AddColours(C0, C1, C2, rgb, wd.m_Low);
-            avx512AddColours(C3, C4, C5, rgb + kColourValues, wd.m_High);
+            const __m512i front = _mm512_loadu_si512(rgb);
+            const __m512i back = _mm512_zextsi256_si512(
+                _mm256_loadu_si256(reinterpret_cast<const __m256i *>(rgb + 2 * kWideLanes)));
+            avx512AddExactProducts(R, avx512Doubles(channelOf<0>(front, back)), wd);
+            avx512AddExactProducts(G, avx512Doubles(channelOf<1>(front, back)), wd);
+            avx512AddExactProducts(B, avx512Doubles(channelOf<2>(front, back)), wd);
         }
     }
 
@@ -796,9 +813,13 @@ struct Avx512WideSums
         avx512Store(A, a);
         avx512Store(D, d);
         avx512Store(T, t);
-        avx512Store({C0, C1}, colour);
-        avx512Store({C2, C3}, colour + 2 * kLanes);
-        avx512Store({C4, C5}, colour + 4 * kLanes);
+        double channels[3][kWideLanes];
+        avx512Store(R, channels[0]);
+        avx512Store(G, channels[1]);
+        avx512Store(B, channels[2]);
+        for (int j = 0; j < kWideLanes; ++j)
+            for (int c = 0; c < 3; ++c)
+                colour[3 * j + c] = channels[c][j];
     }
 };
 
