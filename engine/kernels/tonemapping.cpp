@@ -701,10 +701,14 @@ MP_TM_AVX512 Avx512Sample avx512Sample(__m512i L, const uint16_t *lum, float spa
         v.w = _mm512_maskz_mov_ps(keep, v.w);
     v.t = _mm512_setzero_ps();
     if constexpr ((Sums & SUM_T) != 0) {
-        const __mmask16 positive = _mm512_cmpgt_epi32_mask(v.d, _mm512_setzero_si512());
-        const __m512 signedW = _mm512_mask_blend_ps(positive, _mm512_xor_ps(v.w, _mm512_set1_ps(-0.0f)), v.w);
+        // (d > 0 ? w : -w) x detail: the product of -w is the negated
+        // product, so one bitwise operation gives it the sign bit of d. Only
+        // for d = 0 does the sign differ, on a zero (detail(0) = 0), and T,
+        // which starts at +0, stays the same when +0 or -0 is added to it.
         const __m512 detail = _mm512_sqrt_ps(Colour ? avx512Over65535(x) : _mm512_mul_ps(x, inv));
-        v.t = _mm512_mul_ps(signedW, detail);
+        const __m512i product = _mm512_castps_si512(_mm512_mul_ps(v.w, detail));
+        v.t = _mm512_castsi512_ps(
+            _mm512_ternarylogic_epi32(product, v.d, _mm512_set1_epi32(INT32_MIN), 0x78)); // a ^ (b & c)
     }
     return v;
 }
@@ -770,16 +774,24 @@ struct Avx512WideSums
         R = G = B = {start, start};
     }
 
-    // Channel c of the sixteen RGB16 pixels from rgb as int lanes: one
-    // permutation of the 48 values picks the channel's words and leaves the
-    // high halves zero, so the sums take the same channels and weights as
-    // the channel-interleaved sums with a permutation of the weights each.
-    template <int c>
-    MP_TM_AVX512 static __m512i channelOf(__m512i front, __m512i back)
+    // Channel c of the eight RGB16 pixels from pixel first on, of the
+    // sixteen whose 48 values front and back hold, as doubles: one word
+    // permutation puts each value into the low word of a zeroed 64-bit lane,
+    // which converts without widening. The sums then take the same channels
+    // and weights as the channel-interleaved sums with a permutation of the
+    // weights each.
+    template <int c, int first>
+    MP_TM_AVX512 static __m512d channelOf(__m512i front, __m512i back)
     {
-        const __m512i picks = _mm512_set_epi32(45 + c, 42 + c, 39 + c, 36 + c, 33 + c, 30 + c, 27 + c, 24 + c,
-                                               21 + c, 18 + c, 15 + c, 12 + c, 9 + c, 6 + c, 3 + c, c);
-        return _mm512_maskz_permutex2var_epi16(0x55555555, front, picks, back);
+        constexpr int k = 3 * first + c;
+        const __m512i picks = _mm512_set_epi64(k + 21, k + 18, k + 15, k + 12, k + 9, k + 6, k + 3, k);
+        return _mm512_cvtepi64_pd(_mm512_maskz_permutex2var_epi16(0x11111111, front, picks, back));
+    }
+
+    template <int c>
+    MP_TM_AVX512 static Avx512Doubles channelOf(__m512i front, __m512i back)
+    {
+        return {channelOf<c, 0>(front, back), channelOf<c, kLanes>(front, back)};
     }
 
     template <bool Masked>
@@ -800,9 +812,9 @@ struct Avx512WideSums
             const __m512i front = _mm512_loadu_si512(rgb);
             const __m512i back = _mm512_zextsi256_si512(
                 _mm256_loadu_si256(reinterpret_cast<const __m256i *>(rgb + 2 * kWideLanes)));
-            avx512AddExactProducts(R, avx512Doubles(channelOf<0>(front, back)), wd);
-            avx512AddExactProducts(G, avx512Doubles(channelOf<1>(front, back)), wd);
-            avx512AddExactProducts(B, avx512Doubles(channelOf<2>(front, back)), wd);
+            avx512AddExactProducts(R, channelOf<0>(front, back), wd);
+            avx512AddExactProducts(G, channelOf<1>(front, back), wd);
+            avx512AddExactProducts(B, channelOf<2>(front, back), wd);
         }
     }
 
