@@ -662,8 +662,10 @@ struct Avx512Sums : EightLaneInput
 // Sixteen lanes with AVX-512, the float stage of all of them in one register
 // (one division and one square root a sample for sixteen pixels instead of
 // eight) and each sum's doubles in two (lanes 0-7 and 8-15), whose additions
-// then run as two independent chains. Every lane takes the operations of
-// avx2Sample and Avx512Sums in the same order, so the sums are the same bits.
+// then run as two independent chains. Every lane adds the values of
+// avx2Sample and Avx512Sums in the same order, so the sums are the same bits;
+// where an operation differs (TMmeandiff's detail quotient, the fused exact
+// products, the sign of the detail term) it gives the same value.
 constexpr int kWideLanes = 2 * kLanes;
 
 struct Avx512Sample
