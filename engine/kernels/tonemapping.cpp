@@ -591,11 +591,20 @@ struct Avx2Sums : EightLaneInput
 #define MP_TM_AVX512_TARGET "avx2,avx512f,avx512vl,avx512dq,avx512bw"
 #define MP_TM_AVX512 __attribute__((target(MP_TM_AVX512_TARGET), always_inline)) inline
 
+// sum + v w with one rounding, as the separate product and sum give it: v
+// is a whole number below 2^17 in magnitude (a luminance, a difference, a
+// channel) and w a float, so the product of at most 17 and 24 significant
+// bits is exact in double.
+MP_TM_AVX512 __m512d avx512AddExactProduct(__m512d sum, __m512d v, __m512d w)
+{
+    return _mm512_fmadd_pd(v, w, sum);
+}
+
 // Eight channel values times their weights into a colour sum.
 MP_TM_AVX512 void avx512AddColour(__m512d &sum, const uint16_t *rgb, __m512d weights)
 {
     const __m128i words = _mm_loadu_si128(reinterpret_cast<const __m128i *>(rgb));
-    sum = _mm512_add_pd(sum, _mm512_mul_pd(_mm512_cvtepi32_pd(_mm256_cvtepu16_epi32(words)), weights));
+    sum = avx512AddExactProduct(sum, _mm512_cvtepi32_pd(_mm256_cvtepu16_epi32(words)), weights);
 }
 
 // The colour sums of eight lanes (24 values, three registers) with their
@@ -626,11 +635,11 @@ struct Avx512Sums : EightLaneInput
         const __m512d wd = _mm512_cvtps_pd(v.w);
         W = _mm512_add_pd(W, wd);
         if constexpr ((Sums & SUM_S) != 0)
-            S = _mm512_add_pd(S, _mm512_mul_pd(_mm512_cvtepi32_pd(v.Ls), wd));
+            S = avx512AddExactProduct(S, _mm512_cvtepi32_pd(v.Ls), wd);
         if constexpr ((Sums & SUM_A) != 0)
-            A = _mm512_add_pd(A, _mm512_mul_pd(_mm512_cvtepi32_pd(v.ad), wd));
+            A = avx512AddExactProduct(A, _mm512_cvtepi32_pd(v.ad), wd);
         if constexpr ((Sums & SUM_D) != 0)
-            D = _mm512_add_pd(D, _mm512_mul_pd(_mm512_cvtepi32_pd(v.d), wd));
+            D = avx512AddExactProduct(D, _mm512_cvtepi32_pd(v.d), wd);
         if constexpr ((Sums & SUM_T) != 0)
             T = _mm512_add_pd(T, _mm512_cvtps_pd(v.t));
         if constexpr (Colour)
@@ -653,8 +662,10 @@ struct Avx512Sums : EightLaneInput
 // Sixteen lanes with AVX-512, the float stage of all of them in one register
 // (one division and one square root a sample for sixteen pixels instead of
 // eight) and each sum's doubles in two (lanes 0-7 and 8-15), whose additions
-// then run as two independent chains. Every lane takes the operations of
-// avx2Sample and Avx512Sums in the same order, so the sums are the same bits.
+// then run as two independent chains. Every lane adds the values of
+// avx2Sample and Avx512Sums in the same order, so the sums are the same bits;
+// where an operation differs (TMmeandiff's detail quotient, the fused exact
+// products, the sign of the detail term) it gives the same value.
 constexpr int kWideLanes = 2 * kLanes;
 
 struct Avx512Sample
@@ -662,6 +673,19 @@ struct Avx512Sample
     __m512i Ls, d, ad;
     __m512 w, t;
 };
+
+// x / 65535.0f of whole x from 0 to 65535 without the divider, which the
+// range factor and the square root keep busy: the product with the rounded
+// reciprocal is at most an ulp off, and one correction by its exact
+// remainder gives the rounded quotient for every such x (the lane tests
+// compare all 65536 with MP_sqrt_table's divisions).
+MP_TM_AVX512 __m512 avx512Over65535(__m512 x)
+{
+    const __m512 inv = _mm512_set1_ps(MP_INV65535);
+    const __m512 q = _mm512_mul_ps(x, inv);
+    const __m512 r = _mm512_fnmadd_ps(q, _mm512_set1_ps(65535.0f), x);
+    return _mm512_fmadd_ps(r, inv, q);
+}
 
 template <unsigned Sums, bool Colour, bool Masked>
 MP_TM_AVX512 Avx512Sample avx512Sample(__m512i L, const uint16_t *lum, float spatial, __mmask16 keep)
@@ -679,11 +703,14 @@ MP_TM_AVX512 Avx512Sample avx512Sample(__m512i L, const uint16_t *lum, float spa
         v.w = _mm512_maskz_mov_ps(keep, v.w);
     v.t = _mm512_setzero_ps();
     if constexpr ((Sums & SUM_T) != 0) {
-        const __mmask16 positive = _mm512_cmpgt_epi32_mask(v.d, _mm512_setzero_si512());
-        const __m512 signedW = _mm512_mask_blend_ps(positive, _mm512_xor_ps(v.w, _mm512_set1_ps(-0.0f)), v.w);
-        const __m512 detail
-            = _mm512_sqrt_ps(Colour ? _mm512_div_ps(x, _mm512_set1_ps(65535.0f)) : _mm512_mul_ps(x, inv));
-        v.t = _mm512_mul_ps(signedW, detail);
+        // (d > 0 ? w : -w) x detail: the product of -w is the negated
+        // product, so one bitwise operation gives it the sign bit of d. Only
+        // for d = 0 does the sign differ, on a zero (detail(0) = 0), and T,
+        // which starts at +0, stays the same when +0 or -0 is added to it.
+        const __m512 detail = _mm512_sqrt_ps(Colour ? avx512Over65535(x) : _mm512_mul_ps(x, inv));
+        const __m512i product = _mm512_castps_si512(_mm512_mul_ps(v.w, detail));
+        v.t = _mm512_castsi512_ps(
+            _mm512_ternarylogic_epi32(product, v.d, _mm512_set1_epi32(INT32_MIN), 0x78)); // a ^ (b & c)
     }
     return v;
 }
@@ -705,9 +732,11 @@ MP_TM_AVX512 Avx512Doubles avx512Doubles(__m512i v)
     return {_mm512_cvtepi32_pd(_mm512_castsi512_si256(v)), _mm512_cvtepi32_pd(_mm512_extracti64x4_epi64(v, 1))};
 }
 
-MP_TM_AVX512 Avx512Doubles avx512Mul(Avx512Doubles a, Avx512Doubles b)
+// sum + v w of each half, the products exact (avx512AddExactProduct).
+MP_TM_AVX512 void avx512AddExactProducts(Avx512Doubles &sum, Avx512Doubles v, Avx512Doubles w)
 {
-    return {_mm512_mul_pd(a.m_Low, b.m_Low), _mm512_mul_pd(a.m_High, b.m_High)};
+    sum.m_Low = avx512AddExactProduct(sum.m_Low, v.m_Low, w.m_Low);
+    sum.m_High = avx512AddExactProduct(sum.m_High, v.m_High, w.m_High);
 }
 
 MP_TM_AVX512 void avx512Add(Avx512Doubles &sum, Avx512Doubles v)
@@ -730,7 +759,7 @@ struct Avx512WideSums
     typedef __mmask16 Keep;
 
     Avx512Doubles W, S, A, D, T;
-    __m512d C0, C1, C2, C3, C4, C5; // eight colour values a register
+    Avx512Doubles R, G, B; // the colour sums, a channel each
 
     MP_TM_AVX512 static __m512i loadLuminances(const int *L) { return _mm512_loadu_si512(L); }
 
@@ -743,7 +772,28 @@ struct Avx512WideSums
     {
         const __m512d zero = _mm512_setzero_pd();
         W = S = A = D = T = {zero, zero};
-        C0 = C1 = C2 = C3 = C4 = C5 = _mm512_set1_pd(0.01); // as MP_TMSums
+        const __m512d start = _mm512_set1_pd(0.01); // as MP_TMSums
+        R = G = B = {start, start};
+    }
+
+    // Channel c of the eight RGB16 pixels from pixel first on, of the
+    // sixteen whose 48 values front and back hold, as doubles: one word
+    // permutation puts each value into the low word of a zeroed 64-bit lane,
+    // which converts without widening. The sums then take the same channels
+    // and weights as the channel-interleaved sums with a permutation of the
+    // weights each.
+    template <int c, int first>
+    MP_TM_AVX512 static __m512d channelOf(__m512i front, __m512i back)
+    {
+        constexpr int k = 3 * first + c;
+        const __m512i picks = _mm512_set_epi64(k + 21, k + 18, k + 15, k + 12, k + 9, k + 6, k + 3, k);
+        return _mm512_cvtepi64_pd(_mm512_maskz_permutex2var_epi16(0x11111111, front, picks, back));
+    }
+
+    template <int c>
+    MP_TM_AVX512 static Avx512Doubles channelOf(__m512i front, __m512i back)
+    {
+        return {channelOf<c, 0>(front, back), channelOf<c, kLanes>(front, back)};
     }
 
     template <bool Masked>
@@ -753,16 +803,20 @@ struct Avx512WideSums
         const Avx512Doubles wd = avx512Doubles(v.w);
         avx512Add(W, wd);
         if constexpr ((Sums & SUM_S) != 0)
-            avx512Add(S, avx512Mul(avx512Doubles(v.Ls), wd));
+            avx512AddExactProducts(S, avx512Doubles(v.Ls), wd);
         if constexpr ((Sums & SUM_A) != 0)
-            avx512Add(A, avx512Mul(avx512Doubles(v.ad), wd));
+            avx512AddExactProducts(A, avx512Doubles(v.ad), wd);
         if constexpr ((Sums & SUM_D) != 0)
-            avx512Add(D, avx512Mul(avx512Doubles(v.d), wd));
+            avx512AddExactProducts(D, avx512Doubles(v.d), wd);
         if constexpr ((Sums & SUM_T) != 0)
             avx512Add(T, avx512Doubles(v.t));
         if constexpr (Colour) {
-            avx512AddColours(C0, C1, C2, rgb, wd.m_Low);
-            avx512AddColours(C3, C4, C5, rgb + kColourValues, wd.m_High);
+            const __m512i front = _mm512_loadu_si512(rgb);
+            const __m512i back = _mm512_zextsi256_si512(
+                _mm256_loadu_si256(reinterpret_cast<const __m256i *>(rgb + 2 * kWideLanes)));
+            avx512AddExactProducts(R, channelOf<0>(front, back), wd);
+            avx512AddExactProducts(G, channelOf<1>(front, back), wd);
+            avx512AddExactProducts(B, channelOf<2>(front, back), wd);
         }
     }
 
@@ -773,9 +827,13 @@ struct Avx512WideSums
         avx512Store(A, a);
         avx512Store(D, d);
         avx512Store(T, t);
-        avx512Store({C0, C1}, colour);
-        avx512Store({C2, C3}, colour + 2 * kLanes);
-        avx512Store({C4, C5}, colour + 4 * kLanes);
+        double channels[3][kWideLanes];
+        avx512Store(R, channels[0]);
+        avx512Store(G, channels[1]);
+        avx512Store(B, channels[2]);
+        for (int j = 0; j < kWideLanes; ++j)
+            for (int c = 0; c < 3; ++c)
+                colour[3 * j + c] = channels[c][j];
     }
 };
 
