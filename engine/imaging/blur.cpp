@@ -81,6 +81,11 @@ inline int64_t windowMean(int64_t sum, int64_t scale)
     return ((sum >> 8) * scale) >> 8;
 }
 
+// Signed 16-bit rows take the steps [*x, end) sixteen at a time (the rest is
+// left) where 2n values cannot make a 32-bit sum wrap.
+template <typename T>
+void blurRowLanes(const T *in, T *out, int *x, int end, int n, int64_t scale, int64_t *sum);
+
 // One row across: the window x - n + 1 .. x + n of every x. Where the window
 // lies inside the row its ends need no border.
 template <typename T, typename Border>
@@ -96,6 +101,7 @@ void blurRow(const T *in, T *out, int width, int n, int64_t scale)
         sum -= in[Border::index(x - n, width)];
         out[x] = static_cast<T>(windowMean(sum, scale));
     }
+    blurRowLanes(in, out, &x, inner, n, scale, &sum);
     for (; x < inner; ++x) {
         sum += in[x + n];
         sum -= in[x - n];
@@ -130,6 +136,22 @@ struct BlurColumnShape
 MP_LANE_DISPATCH(blurColumnGroupsLanes, blurColumnGroups,
                  (const int16_t *in, int16_t *out, int32_t *sums, const BlurColumnShape &shape, int first, int groups),
                  (in, out, sums, shape, first, groups))
+
+MP_LANE_DISPATCH(blurRowGroupsLanes, blurRowGroups,
+                 (const int16_t *in, int16_t *out, int *x, int end, int n, int scale, int32_t *sum),
+                 (in, out, x, end, n, scale, sum))
+
+template <typename T>
+void blurRowLanes(const T *in, T *out, int *x, int end, int n, int64_t scale, int64_t *sum)
+{
+    if constexpr (std::is_same_v<T, int16_t>) {
+        if (n >= 32768)
+            return;
+        auto running = static_cast<int32_t>(*sum);
+        blurRowGroupsLanes(in, out, x, end, n, static_cast<int>(scale), &running);
+        *sum = running;
+    }
+}
 
 // Signed 16-bit columns go sixteen at a time where 2n values cannot make a
 // 32-bit sum wrap; returns the first column left to the 64-bit pass.

@@ -314,6 +314,18 @@ template <typename F>
                       table[i[4]], table[i[5]], table[i[6]], table[i[7]]};
 }
 
+// The same for a table of fixed-point values.
+[[gnu::always_inline]] inline MP_Ints4 MP_lookUpLanes(const int32_t *table, MP_Ints4 i)
+{
+    return MP_Ints4{table[i[0]], table[i[1]], table[i[2]], table[i[3]]};
+}
+
+[[gnu::always_inline]] inline MP_Ints8 MP_lookUpLanes(const int32_t *table, MP_Ints8 i)
+{
+    return MP_Ints8{table[i[0]], table[i[1]], table[i[2]], table[i[3]],
+                    table[i[4]], table[i[5]], table[i[6]], table[i[7]]};
+}
+
 // table[p[3 j]] for every lane j: a curve over one 16-bit channel, indexed
 // straight from the picture.
 template <typename F>

@@ -9,6 +9,10 @@
 
 #include <cmath>
 
+// The eight-lane workers are always inlined into the AVX2 workers, so the
+// calling convention of 32-byte vectors without AVX never applies.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
 namespace {
 
 // 14-bit gains and luminance weights, 15-bit mixing weights.
@@ -71,6 +75,36 @@ inline int32_t gainedChannel(int32_t gain, uint16_t c)
 {
     const int32_t s = (gain * (int32_t)c) >> GAIN_SHIFT;
     return s < 0 ? 0 : (s > 65535 ? 65535 : s);
+}
+
+// Whether luminance16 fits int lanes: weights of 0 and more that add up to
+// less than 2 (the record's add up to 1) keep the sum below 2^31. Other
+// weights take the pixel worker.
+bool luminanceFitsLanes(const FixedLuminance &lum)
+{
+    int64_t sum = 0;
+    for (const int64_t w : lum.m_iWeight) {
+        if (w < 0)
+            return false;
+        sum += w;
+    }
+    return sum < 2 * GAIN_ONE;
+}
+
+// luminance16 and gainedChannel of every lane, for weights that fit the lanes.
+template <typename I>
+[[gnu::always_inline]] inline I luminance16Lanes(const FixedLuminance &lum, const I *rgb)
+{
+    const I l = ((int)lum.m_iWeight[0] * rgb[0] + (int)lum.m_iWeight[1] * rgb[1] + (int)lum.m_iWeight[2] * rgb[2])
+                >> GAIN_SHIFT;
+    return l > 65535 ? I{} + 65535 : l;
+}
+
+template <typename I>
+[[gnu::always_inline]] inline I gainedChannelLanes(int32_t gain, I c)
+{
+    const I s = (gain * c) >> GAIN_SHIFT;
+    return s < 0 ? I{} : (s > 65535 ? I{} + 65535 : s);
 }
 
 // The mask curve as 15-bit weights; a hostile row with six equal y values is
@@ -136,10 +170,38 @@ inline void temperaturePixel(const TemperatureArgs &a, const uint16_t *s, int32_
         out[i] = (gainedChannel(a.m_iGain[i], s[i]) * p + (MIX_ONE - p) * (int32_t)s[i]) >> MIX_SHIFT;
 }
 
+// temperaturePixel of the lanes' pixels, the same integer operations.
+template <typename F>
+[[gnu::always_inline]] inline void temperatureLanes(const TaskFuncParams &task)
+{
+    typedef MP_IntsOf<F> I;
+    const TemperatureArgs &a = MP_argsOf<TemperatureArgs>(task);
+    MP_runPointReducedLanes<F>(
+        task, a.m_Base,
+        [&](const uint16_t *, const I *in, I *out) __attribute__((always_inline)) {
+            const I p = MP_lookUpLanes(MP_itemp_table, luminance16Lanes(a.m_Lum, in));
+#pragma GCC unroll 3
+            for (int i = 0; i < 3; ++i)
+                out[i] = (gainedChannelLanes(a.m_iGain[i], in[i]) * p + (MIX_ONE - p) * in[i]) >> MIX_SHIFT;
+        },
+        [&](int, int, const uint16_t *s, uint16_t *d) {
+            int32_t v[3];
+            temperaturePixel(a, s, v);
+            for (int i = 0; i < 3; ++i)
+                d[i] = static_cast<uint16_t>(v[i]);
+        });
+}
+
 constexpr TaskFunc MP_Task_calcPixelColorTemperature
     = MP_Task_pointFull<TemperatureArgs, intPixelEffect<TemperatureArgs, temperaturePixel>>;
-constexpr TaskFunc MP_Task_calcPixelColorTemperatureReduced
-    = MP_Task_intPixelReduced<TemperatureArgs, temperaturePixel>;
+
+void MP_Task_calcPixelColorTemperatureReduced(TaskFuncParams task)
+{
+    if (luminanceFitsLanes(MP_argsOf<TemperatureArgs>(task).m_Lum))
+        MP_Task_chooseLanes<temperatureLanes<MP_Floats4>, temperatureLanes<MP_Floats8>>(task);
+    else
+        MP_Task_intPixelReduced<TemperatureArgs, temperaturePixel>(task);
+}
 
 // ---------------------------------------------------------------------------
 // "Tageszeit"

@@ -190,22 +190,49 @@ void MP_TaskPre1_calcPixelSoftContrast(TaskFuncParams task)
     MP_cubicSplineTableRow(task.y0, task.y1, MP_temp2_table, MP_curveRowOf<SoftContrastArgs>(task));
 }
 
+// The eight-lane forms are always inlined into the AVX2 worker, so the
+// calling convention of 32-byte vectors without AVX never applies.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
+
 // The fixed-weight luminance (R + 2G + B) / 8, inverted for a negative
-// strength so that the overlay lightens where the surroundings are dark.
-void MP_TaskPre2_calcPixelSoftContrast(TaskFuncParams task)
+// strength so that the overlay lightens where the surroundings are dark: of
+// one pixel (int) or of the pixels of int lanes.
+template <typename I>
+[[gnu::always_inline]] inline I softPlaneValue(I r, I g, I b, bool invert)
 {
+    const I l = (r + 2 * g + b) >> 3;
+    return invert ? SOFT_PLANE_MAX - l : l;
+}
+
+// The plane's rows, the lanes' pixels at a time and the row's rest one by one.
+template <typename F>
+[[gnu::always_inline]] inline void softPlaneRows(const TaskFuncParams &task)
+{
+    typedef MP_IntsOf<F> I;
+    constexpr int N = MP_laneCount<F>;
+    typedef int16_t Shorts __attribute__((vector_size(2 * N)));
     const SoftContrastArgs &a = MP_argsOf<SoftContrastArgs>(task);
     const bool invert = a.m_fStrength < 0.0f;
     const int w = a.m_Base.m_iWidth;
     for (int y = task.y0; y < task.y1; ++y) {
         const uint16_t *px = a.m_Base.m_pSource + MP_pixelOffset(0, y, w);
         int16_t *out = a.m_pPlane + (int64_t)y * w;
-        for (int x = 0; x < w; ++x, px += 3) {
-            const int l = ((int)px[0] + 2 * (int)px[1] + (int)px[2]) >> 3;
-            out[x] = (int16_t)(invert ? SOFT_PLANE_MAX - l : l);
+        int x = 0;
+        for (; x + N <= w; x += N, px += 3 * N) {
+            I rgb[3];
+            MP_loadRgbLanes(px, rgb);
+            const Shorts v = __builtin_convertvector(softPlaneValue(rgb[0], rgb[1], rgb[2], invert), Shorts);
+            std::memcpy(out + x, &v, sizeof v);
         }
+        for (; x < w; ++x, px += 3)
+            out[x] = (int16_t)softPlaneValue((int)px[0], (int)px[1], (int)px[2], invert);
     }
 }
+#pragma GCC diagnostic pop
+
+constexpr TaskFunc MP_TaskPre2_calcPixelSoftContrast
+    = MP_Task_chooseLanes<softPlaneRows<MP_Floats4>, softPlaneRows<MP_Floats8>>;
 
 // The overlay of the blurred plane on the fixed-weight luminance, applied as a
 // gain on each channel and mixed in by the mask curve.

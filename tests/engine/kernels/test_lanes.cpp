@@ -71,6 +71,16 @@ std::unique_ptr<MP_Params> basicToolsRecord(float brightness, float contrast, fl
     return p;
 }
 
+// A warm or cold white point under a rising mask curve: gains above and
+// below one, clipped channels and every mix weight.
+std::unique_ptr<MP_Params> temperatureRecord(float kelvin)
+{
+    auto p = catalogueRecord("MP_calcPixelColorTemperature");
+    p->p[0][0] = kelvin;
+    tonaltest::setDiagonal(*p, 1);
+    return p;
+}
+
 const SLaneCase kCases[] = {
     {"MP_calcPixelLocalContrast", [] { return localRecord("MP_calcPixelLocalContrast", 0.014f, 0.8f); }, 4},
     {"MP_calcPixelLocalContrast", [] { return localRecord("MP_calcPixelLocalContrast", 0.04f, 0.1f); }, 4},
@@ -154,6 +164,47 @@ TEST_F(Lanes, EveryBuildGivesTheBytesOfThePixelByPixelWorker)
                 MP_SetWidePointLanesAllowed(true);
             }
         }
+    }
+}
+
+// The fixed-point operators' point lanes: their full worker goes through
+// float, so the reference is the Reduced worker's own pixel by pixel rest,
+// which takes every pixel of a picture narrower than the lanes. The picture
+// is run in strips of three columns and put together again.
+Picture runInNarrowStrips(const char *kernel, const Picture &source, const MP_Params &record)
+{
+    Picture out = source;
+    for (int x0 = 0; x0 < source.width; x0 += 3) {
+        Picture strip = makePicture(std::min(3, source.width - x0), source.height, 0, 0, 0);
+        for (int y = 0; y < source.height; ++y)
+            std::copy(source.at(x0, y), source.at(x0, y) + 3 * strip.width, strip.at(0, y));
+        const Picture done = runDirect(kernel, strip, record, 1);
+        for (int y = 0; y < source.height; ++y)
+            std::copy(done.at(0, y), done.at(0, y) + 3 * strip.width, out.at(x0, y));
+    }
+    return out;
+}
+
+TEST_F(Lanes, FixedPointLanesGiveTheBytesOfTheirPixelWorkerInEveryBuild)
+{
+    const struct
+    {
+        const char *m_pKernel;
+        std::unique_ptr<MP_Params> m_Record;
+    } cases[] = {
+        {"MP_calcPixelColorTemperature", temperatureRecord(0.05f)},
+        {"MP_calcPixelColorTemperature", temperatureRecord(0.8f)},
+    };
+    for (const auto &c : cases) {
+        const Picture source = lanePicture(53, 14);
+        const Picture single = runInNarrowStrips(c.m_pKernel, source, *c.m_Record);
+        ASSERT_NE(comparePictures(single, source), "") << c.m_pKernel;
+        for (const bool wide : {false, true}) {
+            MP_SetWidePointLanesAllowed(wide);
+            EXPECT_EQ(comparePictures(runDirect(c.m_pKernel, source, *c.m_Record, 3), single), "")
+                << c.m_pKernel << " wide " << wide;
+        }
+        MP_SetWidePointLanesAllowed(true);
     }
 }
 
