@@ -46,10 +46,19 @@ size_t wholeHugePages(size_t bytes)
     return (bytes + kHugePage - 1) / kHugePage * kHugePage;
 }
 
+// A size so close to the largest one that rounding it up to whole huge pages
+// would wrap around to a small block; no system can serve it anyway.
+bool beyondAnyBlock(size_t bytes)
+{
+    return bytes > SIZE_MAX - 2 * kHugePage;
+}
+
 void *freshBlock(size_t bytes)
 {
     if (bytes < kMinAdvisedBytes)
         return std::malloc(bytes);
+    if (beyondAnyBlock(bytes))
+        return nullptr;
     const size_t rounded = wholeHugePages(bytes);
     void *block = std::aligned_alloc(kHugePage, rounded);
     PL_AdviseHugePages(block, rounded);
@@ -143,6 +152,8 @@ void *PL_AllocateZeroedBlock(size_t bytes)
 {
     if (bytes < kMinAdvisedBytes)
         return std::calloc(1, bytes);
+    if (beyondAnyBlock(bytes))
+        return nullptr;
     // calloc hands a large block out as fresh zeroed pages without clearing
     // them. Asked for just under whole huge pages, it maps exactly those
     // pages, and the system starts such a mapping on a huge page; the advice

@@ -98,4 +98,12 @@ TEST(PlatformBlocks, LargeBlocksStartOnAHugePageAndZeroedOnesAreZero)
         std::free(zeroed);
     }
     EXPECT_EQ(PL_AllocateBlock(0), nullptr);
+    // Rounded up to whole huge pages these would wrap around to a few bytes:
+    // no block instead of one far too small.
+    for (const size_t bytes : {SIZE_MAX, SIZE_MAX - 24, SIZE_MAX - (size_t(1) << 20)}) {
+        SCOPED_TRACE(bytes);
+        EXPECT_EQ(PL_TakeBlock(bytes), nullptr);
+        EXPECT_EQ(PL_AllocateBlock(bytes), nullptr);
+        EXPECT_EQ(PL_AllocateZeroedBlock(bytes), nullptr);
+    }
 }
