@@ -16,6 +16,9 @@ namespace {
 
 std::atomic<qint64> s_iRoom{-1};
 
+// Bytes written between two write-back starts.
+constexpr qint64 kWriteBackStep = qint64(8) << 20;
+
 // The part of size bytes the file system takes; what it takes is gone.
 qint64 takeRoom(qint64 size)
 {
@@ -42,6 +45,20 @@ struct CFileWriter::SState
     bool m_bFailed = false;
     qint64 m_iPos = 0;
     qint64 m_iEnd = 0;
+    qint64 m_iWrittenBack = 0; // the bytes before this are on their way to the disk
+
+    // The disk starts on what a large file has written so far, without
+    // waiting for it, so that the sync of the commit waits only for the rest
+    // instead of for the whole file after its last byte.
+    void StartWriteBack()
+    {
+        if (m_bInPlace || m_iEnd - m_iWrittenBack < kWriteBackStep || !m_pFile->flush())
+            return;
+#if defined(SYNC_FILE_RANGE_WRITE)
+        ::sync_file_range(m_pFile->handle(), m_iWrittenBack, m_iEnd - m_iWrittenBack, SYNC_FILE_RANGE_WRITE);
+#endif
+        m_iWrittenBack = m_iEnd;
+    }
 };
 
 CFileWriter::CFileWriter(const QString &path) : m_pState(std::make_unique<SState>())
@@ -98,6 +115,7 @@ bool CFileWriter::Write(const void *data, qint64 size)
     }
     s.m_iPos += size;
     s.m_iEnd = std::max(s.m_iEnd, s.m_iPos);
+    s.StartWriteBack();
     return true;
 }
 
