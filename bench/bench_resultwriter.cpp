@@ -103,10 +103,21 @@ void BM_ResultWriterCaption(benchmark::State &state, const char *name)
                 stepMs[step] += std::atof(line.c_str());
         }
     });
+    // The steps' sum of each save: the first one also maps the fresh pages
+    // of its full-size blocks, which the later ones take from the pool.
+    const auto stepsSum = [&stepMs] {
+        double sum = 0.0;
+        for (const auto &[step, ms] : stepMs)
+            sum += ms;
+        return sum;
+    };
+    double firstMs = -1.0;
     for (auto _ : state) {
         if (!CResultWriter::SaveImageFile(path, picture.data(), 100, false, kWidth, kHeight, QString(), &crop,
                                           &painter))
             state.SkipWithError("save failed");
+        if (firstMs < 0.0)
+            firstMs = stepsSum();
     }
     PL_SetLogSink(nullptr);
     const double n = std::max<double>(1.0, double(state.iterations()));
@@ -116,6 +127,9 @@ void BM_ResultWriterCaption(benchmark::State &state, const char *name)
         captionMs += ms / n;
     }
     state.counters["caption ms"] = captionMs;
+    state.counters["caption first ms"] = std::max(0.0, firstMs);
+    if (n > 1.0)
+        state.counters["caption later ms"] = (captionMs * n - firstMs) / (n - 1.0);
     state.SetItemsProcessed(state.iterations() * int64_t(kPixels));
     QFile::remove(path);
 }
