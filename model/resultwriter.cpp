@@ -147,7 +147,6 @@ struct SCropBuffers
 {
     SKeptPixels m_Mask;    // crop size, becomes the saved picture
     SKeptPixels m_Work;    // copy of the whole input
-    SKeptPixels m_Caption; // the caption's RGB32 picture
 };
 
 // Text pixels of the mask in picture coordinates, edges inclusive.
@@ -218,13 +217,46 @@ void fillBlackBand(TaskFuncParams task)
     std::fill(f.m_pPixels + task.y0 * width, f.m_pPixels + task.y1 * width, qRgb(0, 0, 0));
 }
 
-// The mask read back from the caption's picture, row by row: white where the
-// picture is not black, 0 elsewhere (or everywhere without a picture), with
-// the first and last text column of each row (-1 for none).
+// The text pixels of the caption's picture, a bit each (1: not black), row by
+// row in words of 64 columns: all the mask needs of the picture, so the
+// picture may lie in the mask's own block.
+struct SCaptionBits
+{
+    const uchar *m_pImage;
+    qsizetype m_iImageLine;
+    int m_iImageWidth;
+    uint64_t *m_pBits;
+    int64_t m_iRowWords;
+};
+
+void markTextBand(TaskFuncParams task)
+{
+    const SCaptionBits &b = *static_cast<const SCaptionBits *>(task.shared);
+    for (int y = task.y0; y < task.y1; ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(b.m_pImage + static_cast<int64_t>(y) * b.m_iImageLine);
+        uint64_t *bits = b.m_pBits + y * b.m_iRowWords;
+        for (int64_t word = 0; word < b.m_iRowWords; ++word) {
+            const int first = static_cast<int>(64 * word);
+            const int count = std::min(b.m_iImageWidth - first, 64);
+            // The flags a byte each first: that loop runs in vector lanes.
+            uint8_t text[64] = {};
+            for (int i = 0; i < count; ++i)
+                text[i] = (line[first + i] & 0xffffffu) != 0;
+            uint64_t value = 0;
+            for (int i = 0; i < 64; ++i)
+                value |= static_cast<uint64_t>(text[i]) << i;
+            bits[word] = value;
+        }
+    }
+}
+
+// The mask read back from the caption's text bits, row by row: white where
+// the picture is not black, 0 elsewhere (or everywhere without a picture),
+// with the first and last text column of each row (-1 for none).
 struct SCaptionRead
 {
-    const uchar *m_pImage; // null: no caption picture
-    qsizetype m_iImageLine;
+    const uint64_t *m_pBits; // null: no caption picture
+    int64_t m_iRowWords;
     int m_iImageHeight;
     const int *m_pColumn;
     uint16_t *m_pMask;
@@ -241,13 +273,16 @@ void readCaptionBand(TaskFuncParams task)
         uint16_t *mask = pixelAt(r.m_pMask, r.m_iWidth, 0, y);
         int first = -1;
         int last = -1;
-        if (!r.m_pImage) {
+        const uint64_t *bits
+            = r.m_pBits ? r.m_pBits + static_cast<int64_t>(y) * r.m_iImageHeight / r.m_iHeight * r.m_iRowWords
+                        : nullptr;
+        // Most rows hold no text: they are cleared at once.
+        if (!bits || std::all_of(bits, bits + r.m_iRowWords, [](uint64_t word) { return word == 0; })) {
             std::fill_n(mask, static_cast<size_t>(r.m_iWidth) * 3, uint16_t{0});
         } else {
-            const auto *line = reinterpret_cast<const QRgb *>(
-                r.m_pImage + static_cast<int64_t>(y) * r.m_iImageHeight / r.m_iHeight * r.m_iImageLine);
             for (int x = 0; x < r.m_iWidth; ++x) {
-                const bool text = (line[r.m_pColumn[x]] & 0xffffffu) != 0;
+                const int column = r.m_pColumn[x];
+                const bool text = (bits[column / 64] >> (column % 64) & 1u) != 0;
                 std::fill_n(mask + static_cast<size_t>(x) * 3, 3, text ? uint16_t{65535} : uint16_t{0});
                 if (text) {
                     first = first < 0 ? x : first;
@@ -260,16 +295,33 @@ void readCaptionBand(TaskFuncParams task)
     }
 }
 
-// The caption's picture over a block of the pool, black; a null image when
-// there is no memory for it.
-QImage blackCaptionImage(SKeptPixels &block, int w, int h)
+// The caption's picture over the given memory, black.
+QImage blackCaptionImage(void *pixels, int w, int h)
 {
     const qsizetype line = qsizetype(w) * 4;
-    if (!block.Take(static_cast<size_t>(line) * static_cast<size_t>(h)))
-        return QImage();
-    SCaptionFill fill{static_cast<QRgb *>(block.m_pBlock), w};
+    SCaptionFill fill{static_cast<QRgb *>(pixels), w};
     runRowBands(fillBlackBand, &fill, h);
-    return QImage(static_cast<uchar *>(block.m_pBlock), w, h, line, QImage::Format_RGB32);
+    return QImage(static_cast<uchar *>(pixels), w, h, line, QImage::Format_RGB32);
+}
+
+// The text bits of the caption painted white on black, w x h, into the
+// mask's memory (4 bytes a pixel of at most the crop's size where the mask
+// has 6): the caption's picture takes no full-size block of its own. Null
+// (no text) when there is no memory for the bits.
+const uint64_t *captionBits(SKeptPixels &block, uint16_t *mask, int w, int h, int64_t rowWords,
+                            const SCropData &crop, const ICaptionPainter *painter)
+{
+    if (!block.Take(static_cast<size_t>(rowWords) * static_cast<size_t>(h) * sizeof(uint64_t)))
+        return nullptr;
+    auto *bits = static_cast<uint64_t *>(block.m_pBlock);
+    QImage image = blackCaptionImage(mask, w, h);
+    if (painter) {
+        QPainter painting(&image);
+        painter->DrawText(painting, crop);
+    }
+    SCaptionBits mark{image.constBits(), image.bytesPerLine(), w, bits, rowWords};
+    runRowBands(markTextBand, &mark, h);
+    return bits;
 }
 
 // The caption rendered white on black into the mask (as large as the crop):
@@ -277,8 +329,7 @@ QImage blackCaptionImage(SKeptPixels &block, int w, int h)
 // pixel is written. Gives the smallest rectangle of the text pixels in
 // picture coordinates, found as they are marked, so the mask is never
 // scanned for it.
-STextBox renderCaption(uint16_t *mask, const SCropPixels &p, const SCropData &crop, const ICaptionPainter *painter,
-                       SKeptPixels &captionBlock)
+STextBox renderCaption(uint16_t *mask, const SCropPixels &p, const SCropData &crop, const ICaptionPainter *painter)
 {
     const double start = MP_UI_GetActualTime();
     const int cw = p.Width();
@@ -295,18 +346,15 @@ STextBox renderCaption(uint16_t *mask, const SCropPixels &p, const SCropData &cr
     w = std::max(w, 1);
     h = std::max(h, 1);
     PL_Log("QImage scaling Faktor: %d - %d,%d", factor, w, h);
-    QImage image = blackCaptionImage(captionBlock, w, h);
-    if (!image.isNull() && painter) {
-        QPainter painting(&image);
-        painter->DrawText(painting, crop);
-    }
+    const int64_t rowWords = (w + 63) / 64;
+    SKeptPixels bitsBlock;
+    const uint64_t *bits = captionBits(bitsBlock, mask, w, h, rowWords, crop, painter);
     std::vector<int> column(static_cast<size_t>(cw));
     for (int x = 0; x < cw; ++x)
         column[static_cast<size_t>(x)] = static_cast<int>(static_cast<int64_t>(x) * w / cw);
     std::vector<int> first(static_cast<size_t>(ch));
     std::vector<int> last(static_cast<size_t>(ch));
-    SCaptionRead read{image.isNull() ? nullptr : image.constBits(), image.bytesPerLine(), h, column.data(),
-                      mask, cw, ch, first.data(), last.data()};
+    SCaptionRead read{bits, rowWords, h, column.data(), mask, cw, ch, first.data(), last.data()};
     runRowBands(readCaptionBand, &read, ch);
     for (int y = 0; y < ch; ++y)
         if (first[static_cast<size_t>(y)] >= 0)
@@ -444,8 +492,7 @@ void applyCrop(SPicture &picture, const SCropData &crop, const ICaptionPainter *
     runRowBands(copyRowsBand, &whole, picture.m_iHeight);
     reportCropStep(1);
     const bool caption = !crop.m_strText.isEmpty();
-    const STextBox text = caption ? renderCaption(mask, p, crop, painter, buffers.m_Caption) : STextBox{};
-    buffers.m_Caption.Release();
+    const STextBox text = caption ? renderCaption(mask, p, crop, painter) : STextBox{};
     reportCropStep(2);
     PL_Log("Crop Dimension: %d,%d to %d,%d", picture.m_iWidth, picture.m_iHeight, cw, ch);
     if (caption) {

@@ -686,6 +686,55 @@ TEST_F(ResultWriter, CaptionIsBurntInWithShadowAndBox)
     }
 }
 
+// A crop wider than the caption's largest side paints the caption at half
+// size; every column of the saved picture takes the text of its nearest
+// column there, across the words of 64 columns the writer reads it by.
+TEST_F(ResultWriter, ScaledCaptionReachesEveryColumnItCovers)
+{
+    constexpr int kWide = 16400; // caption picture 8200 x 2
+    constexpr uint16_t kGrey = 40000;
+    const uint16_t caption = (kGrey * 76 + 65535 * 180) >> 8;
+    // Caption columns 2050..4099 of all rows: picture columns 4100..8199.
+    const BlockCaption block(QRectF(0.25, 0.0, 0.25, 1.0));
+    SCropData crop;
+    crop.m_strText = QStringLiteral("caption");
+    crop.m_bCaptionBackground = false;
+    Picture p = testsupport::makePicture(kWide, 4, kGrey, kGrey, kGrey);
+    ASSERT_TRUE(save(path("wide.tiff"), p, {}, &crop, &block));
+    const Bitmap b = readBack(path("wide.tiff"));
+    ASSERT_TRUE(b);
+    ASSERT_EQ(FreeImage_GetWidth(b.get()), unsigned(kWide));
+    for (int y = 0; y < 4; ++y) {
+        const auto *line = reinterpret_cast<const uint16_t *>(FreeImage_GetScanLine(b.get(), 3 - y));
+        for (int x : {4100, 4101, 4163, 4164, 6000, 8199})
+            EXPECT_EQ(line[3 * x], caption) << x << "," << y;
+        for (int x : {0, 64, 4000, 4099 - 40, 8200 + 40, kWide - 1})
+            EXPECT_NE(line[3 * x], caption) << x << "," << y;
+    }
+}
+
+// The caption is painted into the crop's own memory: a save leaves no block
+// of the caption picture's size behind in the pool.
+TEST_F(ResultWriter, CaptionTakesNoPictureBlockOfItsOwn)
+{
+    constexpr int kW = 37;
+    constexpr int kH = 23;
+    const BlockCaption block(QRectF(0.2, 0.6, 0.5, 0.2));
+    SCropData crop;
+    crop.m_strText = QStringLiteral("caption");
+    crop.m_bCaptionBackground = false;
+    Picture p = testsupport::makePicture(kW, kH, 30000, 30000, 30000);
+    PL_ReleaseKeptBlocks();
+    ASSERT_TRUE(save(path("own.tiff"), p, {}, &crop, &block));
+    void *picture = PL_TakeKeptBlock(size_t(kW) * kH * 4);
+    EXPECT_EQ(picture, nullptr);
+    PL_GiveBackBlock(picture, size_t(kW) * kH * 4);
+    const Bitmap b = readBack(path("own.tiff"));
+    ASSERT_TRUE(b);
+    const auto *line = reinterpret_cast<const uint16_t *>(FreeImage_GetScanLine(b.get(), kH - 1 - 16));
+    EXPECT_EQ(line[3 * 15], (30000 * 76 + 65535 * 180) >> 8) << "the text is burnt in";
+}
+
 TEST_F(ResultWriter, CropNarrowerThanAPixelSavesTheWholePicture)
 {
     Picture p = testPicture();
