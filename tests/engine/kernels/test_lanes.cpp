@@ -81,6 +81,17 @@ std::unique_ptr<MP_Params> temperatureRecord(float kelvin)
     return p;
 }
 
+// Luminance weights of a hostile settings file: their fixed-point sum no
+// longer fits the int lanes, so the pixel worker has to take over.
+std::unique_ptr<MP_Params> temperatureRecord(float kelvin, float lumr, float lumg, float lumb)
+{
+    auto p = temperatureRecord(kelvin);
+    p->lumr = lumr;
+    p->lumg = lumg;
+    p->lumb = lumb;
+    return p;
+}
+
 const SLaneCase kCases[] = {
     {"MP_calcPixelLocalContrast", [] { return localRecord("MP_calcPixelLocalContrast", 0.014f, 0.8f); }, 4},
     {"MP_calcPixelLocalContrast", [] { return localRecord("MP_calcPixelLocalContrast", 0.04f, 0.1f); }, 4},
@@ -194,6 +205,8 @@ TEST_F(Lanes, FixedPointLanesGiveTheBytesOfTheirPixelWorkerInEveryBuild)
     } cases[] = {
         {"MP_calcPixelColorTemperature", temperatureRecord(0.05f)},
         {"MP_calcPixelColorTemperature", temperatureRecord(0.8f)},
+        {"MP_calcPixelColorTemperature", temperatureRecord(0.8f, 1.0f, 1.0f, 1.0f)},
+        {"MP_calcPixelColorTemperature", temperatureRecord(0.3f, -0.5f, 1.2f, 0.3f)},
     };
     for (const auto &c : cases) {
         const Picture source = lanePicture(53, 14);
