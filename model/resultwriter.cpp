@@ -145,8 +145,8 @@ struct SPicture
 // none is cleared first and its fresh pages are touched on every core.
 struct SCropBuffers
 {
-    SKeptPixels m_Mask;    // crop size, becomes the saved picture
-    SKeptPixels m_Work;    // copy of the whole input
+    SKeptPixels m_Mask; // crop size, becomes the saved picture
+    SKeptPixels m_Work; // copy of the whole input, for a caption's shadow and box
 };
 
 // Text pixels of the mask in picture coordinates, edges inclusive.
@@ -477,7 +477,12 @@ void applyCrop(SPicture &picture, const SCropData &crop, const ICaptionPainter *
     const int ch = p.Height();
     if (cw < 1 || ch < 1)
         return;
-    if (!buffers.m_Mask.Take(pixelBytes(cw, ch)) || !buffers.m_Work.Take(pixelBytes(picture.m_iWidth, picture.m_iHeight))) {
+    // Only a caption's shadow and box change the picture, and the caller's
+    // picture must stay as it is: without a caption the crop is cut straight
+    // from it.
+    const bool caption = !crop.m_strText.isEmpty();
+    if (!buffers.m_Mask.Take(pixelBytes(cw, ch))
+        || (caption && !buffers.m_Work.Take(pixelBytes(picture.m_iWidth, picture.m_iHeight)))) {
         CProgressReport::AddMessage(
             kCategory,
             QCoreApplication::translate("HDRMainWindow", "Nicht genug Arbeitsspeicher für den Bildbeschnitt verfügbar."),
@@ -487,11 +492,12 @@ void applyCrop(SPicture &picture, const SCropData &crop, const ICaptionPainter *
         return;
     }
     uint16_t *mask = buffers.m_Mask.Pixels();
-    uint16_t *work = buffers.m_Work.Pixels();
-    SRowCopy whole{picture.m_pBuffer, work, picture.m_iWidth};
-    runRowBands(copyRowsBand, &whole, picture.m_iHeight);
+    uint16_t *work = caption ? buffers.m_Work.Pixels() : picture.m_pBuffer;
+    if (caption) {
+        SRowCopy whole{picture.m_pBuffer, work, picture.m_iWidth};
+        runRowBands(copyRowsBand, &whole, picture.m_iHeight);
+    }
     reportCropStep(1);
-    const bool caption = !crop.m_strText.isEmpty();
     const STextBox text = caption ? renderCaption(mask, p, crop, painter) : STextBox{};
     reportCropStep(2);
     PL_Log("Crop Dimension: %d,%d to %d,%d", picture.m_iWidth, picture.m_iHeight, cw, ch);

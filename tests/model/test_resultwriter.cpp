@@ -640,13 +640,19 @@ TEST_F(ResultWriter, AspectNarrowsTheSelectionAroundItsCentre)
     }
 }
 
+// Cut straight from the caller's picture: no copy of the whole picture is
+// taken (and left in the pool) for it.
 TEST_F(ResultWriter, CropWithoutCaptionIsAPlainCut)
 {
     Picture p = testPicture();
     SCropData crop;
     crop.m_Rect = {0.0f, 0.0f, 1.0f, 1.0f};
     crop.m_fAspect = 1.0f;
+    PL_ReleaseKeptBlocks();
     ASSERT_TRUE(save(path("crop.tiff"), p, {}, &crop));
+    void *whole = PL_TakeKeptBlock(size_t(kWidth) * kHeight * 6);
+    EXPECT_EQ(whole, nullptr);
+    PL_GiveBackBlock(whole, size_t(kWidth) * kHeight * 6);
     const Bitmap b = readBack(path("crop.tiff"));
     ASSERT_TRUE(b);
     ASSERT_EQ(FreeImage_GetWidth(b.get()), unsigned(kHeight));
