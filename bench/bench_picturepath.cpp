@@ -23,6 +23,8 @@
 
 #include "bench_support.h"
 
+#include "engine/kernels/neighbourhood.h"
+
 #include "model/exposureseries.h"
 #include "model/imageloader.h"
 #include "model/options.h"
@@ -627,6 +629,20 @@ void BM_PreviewChain(benchmark::State &state)
     MP_UI_SetShowExexcuteKernelOutput(1);
 }
 BENCHMARK(BM_PreviewChain)->DenseRange(0, 8)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same rows with the AVX2 build of the lanes, as a processor without
+// AVX-512 runs them.
+void BM_PreviewChainAvx2(benchmark::State &state)
+{
+    if (!__builtin_cpu_supports("avx2")) {
+        state.SkipWithError("no AVX2");
+        return;
+    }
+    MP_SetWidestVectorSet(MP_VectorSet::Avx2);
+    BM_PreviewChain(state);
+    MP_SetWidestVectorSet(MP_VectorSet::Avx512);
+}
+BENCHMARK(BM_PreviewChainAvx2)->DenseRange(0, 8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 const bool s_bRegistered = [] {
     const struct
