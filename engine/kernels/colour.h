@@ -429,7 +429,11 @@ template <typename F>
 [[gnu::always_inline]] inline MP_IntsOf<F> MP_writeChannelLanes(F c)
 {
     typedef MP_IntsOf<F> I;
-    const I t = __builtin_convertvector((c > 0.0f) & (c < 1.0f) ? 65535.0f * c : F{}, I);
+    // The range as a chain of selects on the value: GCC takes the AND of two
+    // comparisons of sixteen lanes one lane at a time, even for AVX-512.
+    const F positive = c > 0.0f ? c : F{};
+    const F inside = positive < 1.0f ? positive : F{};
+    const I t = __builtin_convertvector(65535.0f * inside, I);
     return !(c > 0.0f) ? I{} : (c >= 1.0f ? I{} + 65535 : t);
 }
 

@@ -10,6 +10,13 @@
 
 #include <cmath>
 #include <limits>
+// GCC 12's AVX-512 intrinsics start from a deliberately undefined register,
+// which its own uninitialised-value warnings report where they are inlined.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#include <immintrin.h>
+#pragma GCC diagnostic pop
 
 // Gains of the detail stage and the epsilon of the family.
 constexpr float MP_TM_MIKRO_MUL = 5.0f;
@@ -53,6 +60,26 @@ struct MP_LaneColour
 template <typename V>
 using MP_ChannelOf = decltype(V::x);
 
+// Sixteen lanes (MP_Floats16, MP_Ints16) for the tone mappers' finish in
+// AVX-512 registers. Not always inlined: the functions below that call them
+// are compiled for the base instruction set, and only a caller compiled for
+// AVX-512 that flattens its calls takes them in.
+template <>
+struct MP_FloatLanesOf<MP_Ints16>
+{
+    typedef MP_Floats16 Type;
+};
+
+__attribute__((target("avx512f"))) inline MP_Floats16 MP_sqrtLanes(MP_Floats16 v)
+{
+    return (MP_Floats16)_mm512_sqrt_ps((__m512)v);
+}
+
+__attribute__((target("avx512f"))) inline MP_Floats16 MP_lookUpLanes(const float *table, MP_Ints16 i)
+{
+    return (MP_Floats16)_mm512_i32gather_ps((__m512i)i, table, 4);
+}
+
 namespace mp_tonemapping_detail {
 
 inline float sqrtOf(float v)
@@ -89,8 +116,10 @@ template <typename F>
 {
     typedef MP_IntsOf<F> I;
     const F f = v * 65535.0f;
-    const I inside = (f > -2.0e9f) & (f < 2.0e9f);
-    return inside ? __builtin_convertvector(inside ? f : F{}, I) & 0xFFFF : I{};
+    // The range as a chain of selects on the value, as MP_writeChannelLanes.
+    const F above = f > -2.0e9f ? f : F{};
+    const F inside = above < 2.0e9f ? above : F{};
+    return __builtin_convertvector(inside, I) & 0xFFFF;
 }
 
 } // namespace mp_tonemapping_detail
@@ -151,8 +180,10 @@ template <typename V>
 {
     typedef MP_ChannelOf<V> F;
     const F len = sqrtOf(c.x * c.x + c.y * c.y + c.z * c.z);
-    const auto finite = (len > 0.0f) & (len < std::numeric_limits<float>::infinity());
-    return finite ? 1.0f / len : F{};
+    // The range as a chain of selects on the value, as MP_writeChannelLanes.
+    const F positive = len > 0.0f ? len : F{};
+    const F finite = positive < std::numeric_limits<float>::infinity() ? positive : F{};
+    return finite > 0.0f ? 1.0f / finite : F{};
 }
 
 // (e^3)^2 with e = (0.5 - lum0) x 2: 1 at black and white, 0 at mid grey.

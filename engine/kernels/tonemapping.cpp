@@ -196,6 +196,33 @@ struct MP_TMSums
     double colour[3] = {0.01, 0.01, 0.01}; // TMmeandiff only
 };
 
+// The sums of a group of neighbouring pixels, one row of values per sum with
+// a pixel per column: the lane gathers store their registers into it as they
+// are and the finish of the lanes loads them back the same way.
+struct alignas(64) MP_TMSumLanes
+{
+    double W[16];
+    double S[16];
+    double A[16];
+    double D[16];
+    double T[16];
+    double colour[3][16];
+
+    // The sums of the group's pixel j.
+    MP_TMSums pixel(int j) const
+    {
+        MP_TMSums s;
+        s.W = W[j];
+        s.S = S[j];
+        s.A = A[j];
+        s.D = D[j];
+        s.T = T[j];
+        for (int c = 0; c < 3; ++c)
+            s.colour[c] = colour[c][j];
+        return s;
+    }
+};
+
 // Means of the sums (W > 0), each rounded once to float.
 struct MP_TMMeans
 {
@@ -246,6 +273,7 @@ MP_TMSums gatherLuminanceMap(const MP_TMRecord &rec, const MP_NeighbourhoodWalk 
 // same bits; the lanes only let the additions of different pixels overlap and
 // run side by side.
 constexpr int kLanes = 8;
+constexpr int kWideLanes = 2 * kLanes;
 // The lane helpers are always inlined, so the calling convention of 32-byte
 // vectors without AVX never applies.
 #pragma GCC diagnostic ignored "-Wpsabi"
@@ -359,18 +387,16 @@ struct LaneSums
         }
     }
 
-    void store(MP_TMSums *out) const
+    void store(MP_TMSumLanes *out) const
     {
         for (int j = 0; j < kLanes; ++j) {
-            out[j].W = W[j];
-            out[j].S = S[j];
-            out[j].A = A[j];
-            out[j].D = D[j];
-            out[j].T = T[j];
-            if constexpr (Colour) {
-                for (int c = 0; c < 3; ++c)
-                    out[j].colour[c] = colour[c][j];
-            }
+            out->W[j] = W[j];
+            out->S[j] = S[j];
+            out->A[j] = A[j];
+            out->D[j] = D[j];
+            out->T[j] = T[j];
+            for (int c = 0; c < 3; ++c)
+                out->colour[c][j] = colour[c][j];
         }
     }
 };
@@ -384,7 +410,7 @@ struct LaneSums
 template <unsigned Sums, bool Colour, bool Interior>
 [[gnu::always_inline]] inline void gatherPlaneLanes(const uint16_t *plane, const uint16_t *source,
                                                     const float *detailTable, const MP_NeighbourhoodWalk &walk,
-                                                    int x, int y, const int *L, MP_TMSums *out)
+                                                    int x, int y, const int *L, MP_TMSumLanes *out)
 {
     LaneSums<Sums, Colour> s;
     LaneInts Lv{};
@@ -417,6 +443,15 @@ template <unsigned Sums, bool Colour, bool Interior>
         }
     });
     s.store(out);
+}
+
+// The colour sums of kLanes pixels in the picture's order r0 g0 b0 r1 ..
+// into the channel rows of the group's sums.
+inline void storeColourLanes(const double *colour, MP_TMSumLanes *out)
+{
+    for (int j = 0; j < kLanes; ++j)
+        for (int c = 0; c < 3; ++c)
+            out->colour[c][j] = colour[3 * j + c];
 }
 
 // ---------------------------------------------------------------------------
@@ -573,16 +608,18 @@ struct Avx2Sums : EightLaneInput
         }
     }
 
-    MP_TM_AVX2 void store(double *w, double *s, double *a, double *d, double *t, double *colour) const
+    MP_TM_AVX2 void store(MP_TMSumLanes *out) const
     {
-        avx2Store(W, w);
-        avx2Store(S, s);
-        avx2Store(A, a);
-        avx2Store(D, d);
-        avx2Store(T, t);
+        avx2Store(W, out->W);
+        avx2Store(S, out->S);
+        avx2Store(A, out->A);
+        avx2Store(D, out->D);
+        avx2Store(T, out->T);
+        double colour[3 * kLanes];
         avx2Store({C0, C1}, colour);
         avx2Store({C2, C3}, colour + 8);
         avx2Store({C4, C5}, colour + 16);
+        storeColourLanes(colour, out);
     }
 };
 
@@ -646,16 +683,18 @@ struct Avx512Sums : EightLaneInput
             avx512AddColours(C0, C1, C2, rgb, wd);
     }
 
-    MP_TM_AVX512 void store(double *w, double *s, double *a, double *d, double *t, double *colour) const
+    MP_TM_AVX512 void store(MP_TMSumLanes *out) const
     {
-        _mm512_storeu_pd(w, W);
-        _mm512_storeu_pd(s, S);
-        _mm512_storeu_pd(a, A);
-        _mm512_storeu_pd(d, D);
-        _mm512_storeu_pd(t, T);
+        _mm512_storeu_pd(out->W, W);
+        _mm512_storeu_pd(out->S, S);
+        _mm512_storeu_pd(out->A, A);
+        _mm512_storeu_pd(out->D, D);
+        _mm512_storeu_pd(out->T, T);
+        double colour[3 * kLanes];
         _mm512_storeu_pd(colour, C0);
         _mm512_storeu_pd(colour + 8, C1);
         _mm512_storeu_pd(colour + 16, C2);
+        storeColourLanes(colour, out);
     }
 };
 
@@ -666,7 +705,6 @@ struct Avx512Sums : EightLaneInput
 // avx2Sample and Avx512Sums in the same order, so the sums are the same bits;
 // where an operation differs (TMmeandiff's detail quotient, the fused exact
 // products, the sign of the detail term) it gives the same value.
-constexpr int kWideLanes = 2 * kLanes;
 
 struct Avx512Sample
 {
@@ -820,39 +858,18 @@ struct Avx512WideSums
         }
     }
 
-    MP_TM_AVX512 void store(double *w, double *s, double *a, double *d, double *t, double *colour) const
+    MP_TM_AVX512 void store(MP_TMSumLanes *out) const
     {
-        avx512Store(W, w);
-        avx512Store(S, s);
-        avx512Store(A, a);
-        avx512Store(D, d);
-        avx512Store(T, t);
-        double channels[3][kWideLanes];
-        avx512Store(R, channels[0]);
-        avx512Store(G, channels[1]);
-        avx512Store(B, channels[2]);
-        for (int j = 0; j < kWideLanes; ++j)
-            for (int c = 0; c < 3; ++c)
-                colour[3 * j + c] = channels[c][j];
+        avx512Store(W, out->W);
+        avx512Store(S, out->S);
+        avx512Store(A, out->A);
+        avx512Store(D, out->D);
+        avx512Store(T, out->T);
+        avx512Store(R, out->colour[0]);
+        avx512Store(G, out->colour[1]);
+        avx512Store(B, out->colour[2]);
     }
 };
-
-// The sums of count lanes into MP_TMSums.
-inline void storeLaneSums(int count, const double *w, const double *s, const double *a, const double *d,
-                          const double *t, const double *colour, bool withColour, MP_TMSums *out)
-{
-    for (int j = 0; j < count; ++j) {
-        out[j].W = w[j];
-        out[j].S = s[j];
-        out[j].A = a[j];
-        out[j].D = d[j];
-        out[j].T = t[j];
-        if (withColour) {
-            for (int c = 0; c < 3; ++c)
-                out[j].colour[c] = colour[3 * j + c];
-        }
-    }
-}
 
 // The walk of the lanes for one register width, compiled for its
 // instruction set: no function object can carry the wide code, so the rows
@@ -862,7 +879,7 @@ inline void storeLaneSums(int count, const double *w, const double *s, const dou
     template <template <unsigned, bool> class SumsT, unsigned Sums, bool Colour, bool Interior>                \
     __attribute__((target(Target))) inline void Name(const uint16_t *plane, const uint16_t *source,            \
                                                      const float *, const MP_NeighbourhoodWalk &walk,           \
-                                                     int x, int y, const int *L, MP_TMSums *out)                \
+                                                     int x, int y, const int *L, MP_TMSumLanes *out)            \
     {                                                                                                           \
         typedef SumsT<Sums, Colour> LaneSumsT;                                                                  \
         constexpr int n = LaneSumsT::kCount;                                                                    \
@@ -893,9 +910,7 @@ inline void storeLaneSums(int count, const double *w, const double *s, const dou
                 s.template add<true>(Lv, lum, spatial[kx], colour, LaneSumsT::keepOf(keep));                   \
             }                                                                                                   \
         }                                                                                                       \
-        double w[n], sl[n], a[n], d[n], t[n], colour[3 * n];                                                    \
-        s.store(w, sl, a, d, t, colour);                                                                        \
-        storeLaneSums(n, w, sl, a, d, t, colour, Colour, out);                                                  \
+        s.store(out);                                                                                           \
     }
 
 MP_TM_WIDE_LANES(gatherPlaneLanesAvx2, "avx2")
@@ -912,7 +927,7 @@ MP_TM_WIDE_LANES(gatherPlaneLanesAvx512, MP_TM_AVX512_TARGET)
 #define MP_TM_LANE_GATHER(Name, Sums, Colour)                                                            \
     __attribute__((target(MP_TM_AVX512_TARGET))) void Name##Wide(                                        \
         const uint16_t *plane, const uint16_t *source, const float *detailTable,                         \
-        const MP_NeighbourhoodWalk &walk, int x, int y, const int *L, bool interior, MP_TMSums *out)     \
+        const MP_NeighbourhoodWalk &walk, int x, int y, const int *L, bool interior, MP_TMSumLanes *out) \
     {                                                                                                    \
         if (interior)                                                                                    \
             gatherPlaneLanesAvx512<Avx512WideSums, Sums, Colour, true>(plane, source, detailTable, walk, \
@@ -923,7 +938,7 @@ MP_TM_WIDE_LANES(gatherPlaneLanesAvx512, MP_TM_AVX512_TARGET)
     }                                                                                                    \
     __attribute__((target(MP_TM_AVX512_TARGET))) void Name##Avx512(                                      \
         const uint16_t *plane, const uint16_t *source, const float *detailTable,                         \
-        const MP_NeighbourhoodWalk &walk, int x, int y, const int *L, bool interior, MP_TMSums *out)     \
+        const MP_NeighbourhoodWalk &walk, int x, int y, const int *L, bool interior, MP_TMSumLanes *out) \
     {                                                                                                    \
         if (interior)                                                                                    \
             gatherPlaneLanesAvx512<Avx512Sums, Sums, Colour, true>(plane, source, detailTable, walk, x,  \
@@ -934,7 +949,7 @@ MP_TM_WIDE_LANES(gatherPlaneLanesAvx512, MP_TM_AVX512_TARGET)
     }                                                                                                    \
     __attribute__((target("avx2"))) void Name##Avx2(                                                     \
         const uint16_t *plane, const uint16_t *source, const float *detailTable,                         \
-        const MP_NeighbourhoodWalk &walk, int x, int y, const int *L, bool interior, MP_TMSums *out)     \
+        const MP_NeighbourhoodWalk &walk, int x, int y, const int *L, bool interior, MP_TMSumLanes *out) \
     {                                                                                                    \
         if (interior)                                                                                    \
             gatherPlaneLanesAvx2<Avx2Sums, Sums, Colour, true>(plane, source, detailTable, walk, x, y,   \
@@ -945,7 +960,7 @@ MP_TM_WIDE_LANES(gatherPlaneLanesAvx512, MP_TM_AVX512_TARGET)
     }                                                                                                    \
     void Name##Base(const uint16_t *plane, const uint16_t *source, const float *detailTable,             \
                     const MP_NeighbourhoodWalk &walk, int x, int y, const int *L, bool interior,         \
-                    MP_TMSums *out)                                                                      \
+                    MP_TMSumLanes *out)                                                                  \
     {                                                                                                    \
         if (interior)                                                                                    \
             gatherPlaneLanes<Sums, Colour, true>(plane, source, detailTable, walk, x, y, L, out);        \
@@ -954,7 +969,7 @@ MP_TM_WIDE_LANES(gatherPlaneLanesAvx512, MP_TM_AVX512_TARGET)
     }                                                                                                    \
     void Name(const uint16_t *plane, const uint16_t *source, const float *detailTable,                   \
               const MP_NeighbourhoodWalk &walk, int x, int y, const int *L, bool interior,               \
-              MP_TMSums *out)                                                                            \
+              MP_TMSumLanes *out)                                                                        \
     {                                                                                                    \
         switch (MP_vectorSet()) {                                                                           \
         case MP_VectorSet::Avx512:                                                                       \
@@ -976,13 +991,12 @@ MP_TM_LANE_GATHER(gatherLanesDT, SUM_D | SUM_T, false)
 MP_TM_LANE_GATHER(gatherLanesT, SUM_T, false)
 MP_TM_LANE_GATHER(gatherLanesSTColour, SUM_S | SUM_T, true)
 #undef MP_TM_LANE_GATHER
-#undef MP_TM_AVX512_TARGET
 
 // The lane sums of a member for Count pixels (kLanes, or kWideLanes with
 // AVX-512).
 typedef void (*LaneGather)(const uint16_t *plane, const uint16_t *source, const float *detailTable,
                            const MP_NeighbourhoodWalk &walk, int x, int y, const int *L, bool interior,
-                           MP_TMSums *out);
+                           MP_TMSumLanes *out);
 
 template <unsigned Sums, bool Colour, int Count>
 constexpr LaneGather laneGatherOf()
@@ -1016,34 +1030,85 @@ struct MP_TMPixel
     int L = 0;     // int(65535 lum0)
 };
 
-// The same for the kLanes pixels of a lane group: the finish of the members
-// with a lane form of their tone curve (kLaneCurve) takes all at once.
-typedef MP_LaneColour<LaneFloats> LaneColour;
-typedef double FinishDoubles __attribute__((vector_size(8 * kLanes)));
+// The pixels of a lane group, one row per value with a pixel per column, as
+// the finish of the lanes loads them.
+struct alignas(64) MP_TMPixelLanes
+{
+    float r[kWideLanes];
+    float g[kWideLanes];
+    float b[kWideLanes];
+    float lum0[kWideLanes];
+    int L[kWideLanes];
 
+    void set(int j, const MP_TMPixel &px)
+    {
+        r[j] = px.c0.x;
+        g[j] = px.c0.y;
+        b[j] = px.c0.z;
+        lum0[j] = px.lum0;
+        L[j] = px.L;
+    }
+};
+
+// The same for the pixels of a lane group: the finish of the members with a
+// lane form of their tone curve (kLaneCurve) takes eight (AVX2) or sixteen
+// (AVX-512) at once.
+typedef double FinishDoubles __attribute__((vector_size(8 * kLanes)));
+typedef double FinishDoubles16 __attribute__((vector_size(8 * kWideLanes)));
+
+template <int N>
+struct MP_TMLaneTypes;
+
+template <>
+struct MP_TMLaneTypes<kLanes>
+{
+    typedef LaneFloats Floats;
+    typedef LaneInts Ints;
+    typedef FinishDoubles Doubles;
+};
+
+template <>
+struct MP_TMLaneTypes<kWideLanes>
+{
+    typedef MP_Floats16 Floats;
+    typedef MP_Ints16 Ints;
+    typedef FinishDoubles16 Doubles;
+};
+
+template <int N>
 struct MP_TMLanePixel
 {
-    LaneColour c0;
-    LaneColour c0b;
-    LaneFloats lum0;
-    LaneInts L;
+    typedef typename MP_TMLaneTypes<N>::Floats Floats;
+    MP_LaneColour<Floats> c0;
+    MP_LaneColour<Floats> c0b;
+    Floats lum0;
+    typename MP_TMLaneTypes<N>::Ints L;
 };
 
+template <int N>
 struct MP_TMLaneSums
 {
-    FinishDoubles W, S, A, D, T;
-    FinishDoubles colour[3];
+    typedef typename MP_TMLaneTypes<N>::Doubles Doubles;
+    Doubles W, S, A, D, T;
+    Doubles colour[3];
 };
 
+template <int N>
 struct MP_TMLaneMeans
 {
-    LaneFloats m, a, g, t;
-    LaneColour ca;
+    typedef typename MP_TMLaneTypes<N>::Floats Floats;
+    Floats m, a, g, t;
+    MP_LaneColour<Floats> ca;
 };
 
 [[gnu::always_inline]] inline LaneFloats toFloat(FinishDoubles v)
 {
     return __builtin_convertvector(v, LaneFloats);
+}
+
+[[gnu::always_inline]] inline MP_Floats16 toFloat(FinishDoubles16 v)
+{
+    return __builtin_convertvector(v, MP_Floats16);
 }
 
 // exp of every lane through the scalar function, for its exact bits.
@@ -1052,19 +1117,21 @@ inline float expOf(float v)
     return std::exp(v);
 }
 
-[[gnu::always_inline]] inline LaneFloats expOf(LaneFloats v)
+template <class F>
+[[gnu::always_inline]] inline F expOf(F v)
 {
-    LaneFloats e;
-    for (int j = 0; j < kLanes; ++j)
+    F e;
+    for (int j = 0; j < MP_laneCount<F>; ++j)
         e[j] = std::exp(v[j]);
     return e;
 }
 
 // MP_limitLayerChannel of every lane.
-[[gnu::always_inline]] inline LaneFloats limitLanes(LaneFloats c)
+template <class F>
+[[gnu::always_inline]] inline F limitLanes(F c)
 {
-    c = c > 0.0f ? c : LaneFloats{};
-    return c < 1.0f ? c : LaneFloats{} + 1.0f;
+    c = c > 0.0f ? c : F{};
+    return c < 1.0f ? c : F{} + 1.0f;
 }
 
 template <class V, class K>
@@ -1127,63 +1194,105 @@ inline void writePixel(uint16_t *p, MP_float3 c)
     p[2] = MP_writeChannel(c.z);
 }
 
-// The finish of runRows for the kLanes pixels of a lane group at once, the
-// layer being the effect itself at full opacity (it then only limits the
-// channels) and no mask in the way: false, with nothing written, when one
-// of the pixels has no samples. Every step is the one-pixel finish's.
-template <class Op, bool Full>
+// A row of lane values as a vector.
+template <class V, class T>
+[[gnu::always_inline]] inline V loadLaneRow(const T *p)
+{
+    V v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// The channels of the lanes as RGB16 pixels, eight or sixteen.
+[[gnu::always_inline]] inline void storeLaneColour(uint16_t *p, const LaneInts *rgb)
+{
+    MP_storeRgbLanes(p, rgb);
+}
+
+[[gnu::always_inline]] inline void storeLaneColour(uint16_t *p, const MP_Ints16 *rgb)
+{
+    LaneInts low[3], high[3];
+    for (int c = 0; c < 3; ++c) {
+        low[c] = __builtin_shufflevector(rgb[c], rgb[c], 0, 1, 2, 3, 4, 5, 6, 7);
+        high[c] = __builtin_shufflevector(rgb[c], rgb[c], 8, 9, 10, 11, 12, 13, 14, 15);
+    }
+    MP_storeRgbLanes(p, low);
+    MP_storeRgbLanes(p + 3 * kLanes, high);
+}
+
+// The finish of runRows for the N pixels x, x + 1, .. of a lane group at
+// once, columns k .. k + N - 1 of its pixels and sums, the layer being the
+// effect itself at full opacity (it then only limits the channels) and no
+// mask in the way: false, with nothing written, when one of the pixels has
+// no samples. Every step is the one-pixel finish's.
+template <class Op, bool Full, int N>
 [[gnu::always_inline]] inline bool finishLanesBody(const MP_TMRecord &rec, const Op &op, MP_float3 lumkonv, int x,
-                                                   int y, const MP_TMPixel *px, const MP_TMSums *sums)
+                                                   int y, const MP_TMPixelLanes &px, const MP_TMSumLanes &sums,
+                                                   int k)
 {
     if constexpr (!Op::kLaneCurve) {
         return false;
     } else {
-        MP_TMLanePixel p;
-        MP_TMLaneSums s;
-        for (int j = 0; j < kLanes; ++j) {
-            if (!(sums[j].W > 0.0))
+        typedef typename MP_TMLaneTypes<N>::Floats F;
+        typedef typename MP_TMLaneTypes<N>::Ints I;
+        typedef typename MP_TMLaneTypes<N>::Doubles D;
+        MP_TMLaneSums<N> s;
+        s.W = loadLaneRow<D>(sums.W + k);
+        for (int j = 0; j < N; ++j)
+            if (!(s.W[j] > 0.0))
                 return false;
-            p.c0.x[j] = px[j].c0.x;
-            p.c0.y[j] = px[j].c0.y;
-            p.c0.z[j] = px[j].c0.z;
-            p.lum0[j] = px[j].lum0;
-            p.L[j] = px[j].L;
-            s.W[j] = sums[j].W;
-            s.S[j] = sums[j].S;
-            s.A[j] = sums[j].A;
-            s.D[j] = sums[j].D;
-            s.T[j] = sums[j].T;
-            for (int c = 0; c < 3; ++c)
-                s.colour[c][j] = sums[j].colour[c];
-        }
-        const MP_TMLaneMeans means = meansOf<MP_TMLaneMeans>(s);
+        s.S = loadLaneRow<D>(sums.S + k);
+        s.A = loadLaneRow<D>(sums.A + k);
+        s.D = loadLaneRow<D>(sums.D + k);
+        s.T = loadLaneRow<D>(sums.T + k);
+        for (int c = 0; c < 3; ++c)
+            s.colour[c] = loadLaneRow<D>(sums.colour[c] + k);
+        MP_TMLanePixel<N> p;
+        p.c0 = {loadLaneRow<F>(px.r + k), loadLaneRow<F>(px.g + k), loadLaneRow<F>(px.b + k)};
+        p.lum0 = loadLaneRow<F>(px.lum0 + k);
+        p.L = loadLaneRow<I>(px.L + k);
+        const MP_TMLaneMeans<N> means = meansOf<MP_TMLaneMeans<N>>(s);
         p.c0b = MP_calcTMtonecompressionfromtableOf(p.c0, p.lum0, rec.m_fLightCompression);
-        LaneColour ce = op.curve(rec, p, s, means);
+        MP_LaneColour<F> ce = op.curve(rec, p, s, means);
         ce = MP_calcTMdampdetdarkOf(p.c0b, ce, lumkonv, Op::kDamping, means.t, rec.m_fMacroDetail,
                                     rec.m_fMicroDetail, p.lum0);
-        const LaneFloats v = MP_lookUpLanes(MP_temp3_table, p.L & 0xFFFF);
+        const F v = MP_lookUpLanes(MP_temp3_table, p.L & 0xFFFF);
         ce = add(scale(p.c0, 1.0f - v), scale(ce, v));
         if constexpr (Full)
             ce = {limitLanes(ce.x), limitLanes(ce.y), limitLanes(ce.z)};
-        const LaneInts out[3] = {MP_writeChannelLanes(ce.x), MP_writeChannelLanes(ce.y), MP_writeChannelLanes(ce.z)};
-        MP_storeRgbLanes(rec.m_pDest + 3 * ((int64_t)y * rec.m_iWidth + x), out);
+        const I out[3] = {MP_writeChannelLanes(ce.x), MP_writeChannelLanes(ce.y), MP_writeChannelLanes(ce.z)};
+        storeLaneColour(rec.m_pDest + 3 * ((int64_t)y * rec.m_iWidth + x), out);
         return true;
     }
 }
 
 template <class Op, bool Full>
 __attribute__((target("avx2"))) bool finishLanesWide(const MP_TMRecord &rec, const Op &op, MP_float3 lumkonv, int x,
-                                                     int y, const MP_TMPixel *px, const MP_TMSums *sums)
+                                                     int y, const MP_TMPixelLanes &px, const MP_TMSumLanes &sums,
+                                                     int k)
 {
-    return finishLanesBody<Op, Full>(rec, op, lumkonv, x, y, px, sums);
+    return finishLanesBody<Op, Full, kLanes>(rec, op, lumkonv, x, y, px, sums, k);
 }
 
 template <class Op, bool Full>
-bool finishLanesBase(const MP_TMRecord &rec, const Op &op, MP_float3 lumkonv, int x, int y, const MP_TMPixel *px,
-                     const MP_TMSums *sums)
+bool finishLanesBase(const MP_TMRecord &rec, const Op &op, MP_float3 lumkonv, int x, int y,
+                     const MP_TMPixelLanes &px, const MP_TMSumLanes &sums, int k)
 {
-    return finishLanesBody<Op, Full>(rec, op, lumkonv, x, y, px, sums);
+    return finishLanesBody<Op, Full, kLanes>(rec, op, lumkonv, x, y, px, sums, k);
 }
+
+// All sixteen pixels of a wide lane group in AVX-512 registers. Flattened:
+// the table reads and square roots of the shared colour functions are then
+// compiled into this function, for its registers.
+template <class Op, bool Full>
+__attribute__((flatten, target(MP_TM_AVX512_TARGET))) bool finishLanes16(const MP_TMRecord &rec, const Op &op,
+                                                                          MP_float3 lumkonv, int x, int y,
+                                                                          const MP_TMPixelLanes &px,
+                                                                          const MP_TMSumLanes &sums)
+{
+    return finishLanesBody<Op, Full, kWideLanes>(rec, op, lumkonv, x, y, px, sums, 0);
+}
+#undef MP_TM_AVX512_TARGET
 
 // The rows [y0, y1) of a member: Op gathers the sums and holds the tone curve
 // and the damping of the detail stage. Full adds layer blend and masks.
@@ -1254,9 +1363,9 @@ void runRows(TaskFuncParams task)
     const bool lanesFinish
         = Op::kLaneCurve && !masks && (!Full || (rec.m_Layer.m_iMode <= 0 && !(rec.m_Layer.m_fOpacity < 1.0f)));
     const bool wideFinish = MP_WideVectorsInUse();
-    const auto finishLanes = [&](int x, int y, const MP_TMPixel *px, const MP_TMSums *sums) {
-        return wideFinish ? finishLanesWide<Op, Full>(rec, op, lumkonv, x, y, px, sums)
-                          : finishLanesBase<Op, Full>(rec, op, lumkonv, x, y, px, sums);
+    const auto finishLanes = [&](int x, int y, const MP_TMPixelLanes &px, const MP_TMSumLanes &sums, int k) {
+        return wideFinish ? finishLanesWide<Op, Full>(rec, op, lumkonv, x + k, y, px, sums, k)
+                          : finishLanesBase<Op, Full>(rec, op, lumkonv, x + k, y, px, sums, k);
     };
 
     // Pixels near the left and right edges take the lanes too, each lane
@@ -1272,21 +1381,23 @@ void runRows(TaskFuncParams task)
         if (group == MP_LaneGroup::None)
             return false;
         MP_TMPixel px[n];
+        MP_TMPixelLanes pixels;
         float opacity[n];
         bool used[n];
-        int L[n];
         for (int j = 0; j < n; ++j) {
             used[j] = begin(x + j, y, &px[j], &opacity[j]);
-            L[j] = px[j].L;
+            pixels.set(j, px[j]);
         }
-        MP_TMSums sums[n];
-        op.template gatherLanes<n>(rec, walk, x, y, L, group == MP_LaneGroup::Interior, sums);
+        MP_TMSumLanes sums;
+        op.template gatherLanes<n>(rec, walk, x, y, pixels.L, group == MP_LaneGroup::Interior, &sums);
+        if (n == kWideLanes && lanesFinish && finishLanes16<Op, Full>(rec, op, lumkonv, x, y, pixels, sums))
+            return true;
         for (int k = 0; k < n; k += kLanes) {
-            if (lanesFinish && finishLanes(x + k, y, px + k, sums + k))
+            if (lanesFinish && finishLanes(x, y, pixels, sums, k))
                 continue;
             for (int j = k; j < k + kLanes; ++j)
                 if (used[j])
-                    finish(x + j, y, px[j], opacity[j], sums[j]);
+                    finish(x + j, y, px[j], opacity[j], sums.pixel(j));
         }
         return true;
     };
@@ -1335,7 +1446,7 @@ struct LuminanceMapMember
     }
     template <int Count>
     void gatherLanes(const MP_TMRecord &rec, const MP_NeighbourhoodWalk &walk, int x, int y, const int *L,
-                     bool interior, MP_TMSums *out) const
+                     bool interior, MP_TMSumLanes *out) const
     {
         laneGatherOf<Sums, false, Count>()(rec.m_pLumMap, nullptr, MP_temp2_table, walk, x, y, L, interior, out);
     }
@@ -1524,7 +1635,7 @@ struct TMmeandiff
     }
     template <int Count>
     void gatherLanes(const MP_TMRecord &rec, const MP_NeighbourhoodWalk &walk, int x, int y, const int *L,
-                     bool interior, MP_TMSums *out) const
+                     bool interior, MP_TMSumLanes *out) const
     {
         laneGatherOf<SUM_S | SUM_T, true, Count>()(rec.m_pLumMap, rec.m_pSource, MP_sqrt_table, walk, x, y, L,
                                                    interior, out);
@@ -1573,18 +1684,21 @@ bool toneMappingSums(const MP_TMRecord &rec, const MP_NeighbourhoodWalk &walk, i
             sums[k] = op.gather(rec, walk, x + k, y, L[k]);
             continue;
         }
+        MP_TMSumLanes lanes;
         if (group == kWideLanes && MP_vectorSet() == MP_VectorSet::Avx512) {
-            const MP_LaneGroup lanes = MP_laneGroup<kWideLanes>(walk, interior, x + k);
-            if (lanes == MP_LaneGroup::None)
+            const MP_LaneGroup kind = MP_laneGroup<kWideLanes>(walk, interior, x + k);
+            if (kind == MP_LaneGroup::None)
                 return false;
-            op.template gatherLanes<kWideLanes>(rec, walk, x + k, y, L + k, lanes == MP_LaneGroup::Interior,
-                                                sums + k);
-            continue;
+            op.template gatherLanes<kWideLanes>(rec, walk, x + k, y, L + k, kind == MP_LaneGroup::Interior,
+                                                &lanes);
+        } else {
+            const MP_LaneGroup kind = MP_laneGroup<kLanes>(walk, interior, x + k);
+            if (group != kLanes || kind == MP_LaneGroup::None)
+                return false;
+            op.template gatherLanes<kLanes>(rec, walk, x + k, y, L + k, kind == MP_LaneGroup::Interior, &lanes);
         }
-        const MP_LaneGroup lanes = MP_laneGroup<kLanes>(walk, interior, x + k);
-        if (group != kLanes || lanes == MP_LaneGroup::None)
-            return false;
-        op.template gatherLanes<kLanes>(rec, walk, x + k, y, L + k, lanes == MP_LaneGroup::Interior, sums + k);
+        for (int j = 0; j < group; ++j)
+            sums[k + j] = lanes.pixel(j);
     }
     return true;
 }
