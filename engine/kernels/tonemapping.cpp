@@ -1048,6 +1048,15 @@ struct alignas(64) MP_TMPixelLanes
         lum0[j] = px.lum0;
         L[j] = px.L;
     }
+
+    MP_TMPixel pixel(int j) const
+    {
+        MP_TMPixel px;
+        px.c0 = {r[j], g[j], b[j]};
+        px.lum0 = lum0[j];
+        px.L = L[j];
+        return px;
+    }
 };
 
 // The same for the pixels of a lane group: the finish of the members with a
@@ -1281,6 +1290,49 @@ bool finishLanesBase(const MP_TMRecord &rec, const Op &op, MP_float3 lumkonv, in
     return finishLanesBody<Op, Full, kLanes>(rec, op, lumkonv, x, y, px, sums, k);
 }
 
+// The word positions of channel c of sixteen RGB16 pixels, for a two-source
+// word permutation of their 48 values (only the first sixteen count).
+struct MP_TMChannelPicks
+{
+    alignas(64) uint16_t m_Picks[3][32];
+    constexpr MP_TMChannelPicks()
+        : m_Picks{}
+    {
+        for (int c = 0; c < 3; ++c)
+            for (int j = 0; j < kWideLanes; ++j)
+                m_Picks[c][j] = (uint16_t)(3 * j + c);
+    }
+};
+constexpr MP_TMChannelPicks s_ChannelPicks;
+
+// What the one-pixel begin of runRows gives the sixteen pixels x .. x + 15
+// of a row when no mask leaves one out: each one's colour, luminance and L,
+// src pointing at the first pixel.
+__attribute__((target(MP_TM_AVX512_TARGET))) void beginLanes16(const uint16_t *src, MP_float3 lumkonv,
+                                                               MP_TMPixelLanes *out)
+{
+    const __m512i front = _mm512_loadu_si512(src);
+    const __m512i back = _mm512_zextsi256_si512(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(src + 32)));
+    __m512 c[3];
+    for (int k = 0; k < 3; ++k) {
+        const __m512i picks = _mm512_load_si512(s_ChannelPicks.m_Picks[k]);
+        const __m256i words = _mm512_castsi512_si256(_mm512_permutex2var_epi16(front, picks, back));
+        c[k] = _mm512_mul_ps(_mm512_cvtepi32_ps(_mm512_cvtepu16_epi32(words)), _mm512_set1_ps(MP_INV65535));
+    }
+    const __m512 lum0 = _mm512_add_ps(
+        _mm512_add_ps(_mm512_mul_ps(_mm512_set1_ps(lumkonv.x), c[0]), _mm512_mul_ps(_mm512_set1_ps(lumkonv.y), c[1])),
+        _mm512_mul_ps(_mm512_set1_ps(lumkonv.z), c[2]));
+    // MP_luminanceValue: int(65535 lum0) within +-2e9, else (and for NaN) 0.
+    const __m512 f = _mm512_mul_ps(_mm512_set1_ps(65535.0f), lum0);
+    const __mmask16 inside = _mm512_cmp_ps_mask(f, _mm512_set1_ps(-2.0e9f), _CMP_GT_OQ)
+                             & _mm512_cmp_ps_mask(f, _mm512_set1_ps(2.0e9f), _CMP_LT_OQ);
+    _mm512_store_ps(out->r, c[0]);
+    _mm512_store_ps(out->g, c[1]);
+    _mm512_store_ps(out->b, c[2]);
+    _mm512_store_ps(out->lum0, lum0);
+    _mm512_store_si512(out->L, _mm512_maskz_cvttps_epi32(inside, f));
+}
+
 // All sixteen pixels of a wide lane group in AVX-512 registers. Flattened:
 // the table reads and square roots of the shared colour functions are then
 // compiled into this function, for its registers.
@@ -1380,13 +1432,19 @@ void runRows(TaskFuncParams task)
         const MP_LaneGroup group = MP_laneGroup<n>(walk, interior, x);
         if (group == MP_LaneGroup::None)
             return false;
-        MP_TMPixel px[n];
         MP_TMPixelLanes pixels;
         float opacity[n];
         bool used[n];
-        for (int j = 0; j < n; ++j) {
-            used[j] = begin(x + j, y, &px[j], &opacity[j]);
-            pixels.set(j, px[j]);
+        if (n == kWideLanes && !masks) {
+            beginLanes16(rec.m_pSource + 3 * ((int64_t)y * w + x), lumkonv, &pixels);
+            std::fill(opacity, opacity + n, 1.0f);
+            std::fill(used, used + n, true);
+        } else {
+            for (int j = 0; j < n; ++j) {
+                MP_TMPixel px;
+                used[j] = begin(x + j, y, &px, &opacity[j]);
+                pixels.set(j, px);
+            }
         }
         MP_TMSumLanes sums;
         op.template gatherLanes<n>(rec, walk, x, y, pixels.L, group == MP_LaneGroup::Interior, &sums);
@@ -1395,9 +1453,12 @@ void runRows(TaskFuncParams task)
         for (int k = 0; k < n; k += kLanes) {
             if (lanesFinish && finishLanes(x, y, pixels, sums, k))
                 continue;
-            for (int j = k; j < k + kLanes; ++j)
-                if (used[j])
-                    finish(x + j, y, px[j], opacity[j], sums.pixel(j));
+            for (int j = k; j < k + kLanes; ++j) {
+                if (!used[j])
+                    continue;
+                MP_TMPixel px = pixels.pixel(j);
+                finish(x + j, y, px, opacity[j], sums.pixel(j));
+            }
         }
         return true;
     };

@@ -416,6 +416,38 @@ TEST_F(ToneMapping, LaneSumsGiveTheBytesOfTheSingleWalkInEveryBuild)
     }
 }
 
+// The sixteen-pixel groups take each pixel's colour, luminance and L at once:
+// with luminance weights that push the luminance above 1, below 0 or to NaN
+// (as a hostile settings file can give them) and a bright picture that takes
+// the light compression, they give the single walk's bytes all the same.
+TEST_F(ToneMapping, LaneGroupsOfOddLuminanceWeightsGiveTheBytesOfTheSingleWalk)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float weights[][3] = {{1.5f, 0.9f, 0.7f}, {-0.8f, 0.4f, 0.2f}, {nan, 0.5f, 0.5f}, {0.0f, 0.0f, 0.0f}};
+    MP_UI_SetCalculationQuality(0.1f);
+    Picture source = testsupport::makeNoisePicture(67, 17, 37);
+    for (size_t i = 0; i < source.pixels.size(); i += 4)
+        source.pixels[i] = (uint16_t)(65535 - source.pixels[i] / 8);
+    for (const Operator &op : kOperators) {
+        for (const auto &w : weights) {
+            SCOPED_TRACE(shortName(op) + " weights " + std::to_string(w[0]) + " " + std::to_string(w[1]) + " "
+                         + std::to_string(w[2]));
+            MP_Params p = makeRecord(op, 0.2f);
+            p.lumr = w[0];
+            p.lumg = w[1];
+            p.lumb = w[2];
+            MP_SetToneMappingLanesAllowed(false);
+            Picture single = source;
+            const int32_t result = runKernel(op.m_pName, single, p);
+            MP_SetToneMappingLanesAllowed(true);
+            ASSERT_EQ(result, 0);
+            Picture lanes = source;
+            ASSERT_EQ(runKernel(op.m_pName, lanes, p), 0);
+            EXPECT_EQ(testsupport::comparePictures(lanes, single), "");
+        }
+    }
+}
+
 // The sums behind those bytes, bit for bit: a different order of additions
 // in one lane rarely moves a 16-bit result, but it changes its double sums
 // where they are not exact.
