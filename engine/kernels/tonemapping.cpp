@@ -12,6 +12,7 @@
 #include "engine/imaging/spline.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
@@ -207,6 +208,10 @@ struct alignas(64) MP_TMSumLanes
     double D[16];
     double T[16];
     double colour[3][16];
+
+    // The rows of W, S, A, D and T in that order, for the stores of the
+    // lane gathers.
+    std::array<double *, 5> mainRows() { return {W, S, A, D, T}; }
 
     // The sums of the group's pixel j.
     MP_TMSums pixel(int j) const
@@ -610,11 +615,9 @@ struct Avx2Sums : EightLaneInput
 
     MP_TM_AVX2 void store(MP_TMSumLanes *out) const
     {
-        avx2Store(W, out->W);
-        avx2Store(S, out->S);
-        avx2Store(A, out->A);
-        avx2Store(D, out->D);
-        avx2Store(T, out->T);
+        const Avx2Doubles sums[] = {W, S, A, D, T};
+        for (int i = 0; i < 5; ++i)
+            avx2Store(sums[i], out->mainRows()[i]);
         double colour[3 * kLanes];
         avx2Store({C0, C1}, colour);
         avx2Store({C2, C3}, colour + 8);
@@ -685,11 +688,9 @@ struct Avx512Sums : EightLaneInput
 
     MP_TM_AVX512 void store(MP_TMSumLanes *out) const
     {
-        _mm512_storeu_pd(out->W, W);
-        _mm512_storeu_pd(out->S, S);
-        _mm512_storeu_pd(out->A, A);
-        _mm512_storeu_pd(out->D, D);
-        _mm512_storeu_pd(out->T, T);
+        const __m512d sums[] = {W, S, A, D, T};
+        for (int i = 0; i < 5; ++i)
+            _mm512_storeu_pd(out->mainRows()[i], sums[i]);
         double colour[3 * kLanes];
         _mm512_storeu_pd(colour, C0);
         _mm512_storeu_pd(colour + 8, C1);
@@ -860,11 +861,9 @@ struct Avx512WideSums
 
     MP_TM_AVX512 void store(MP_TMSumLanes *out) const
     {
-        avx512Store(W, out->W);
-        avx512Store(S, out->S);
-        avx512Store(A, out->A);
-        avx512Store(D, out->D);
-        avx512Store(T, out->T);
+        const Avx512Doubles sums[] = {W, S, A, D, T};
+        for (int i = 0; i < 5; ++i)
+            avx512Store(sums[i], out->mainRows()[i]);
         avx512Store(R, out->colour[0]);
         avx512Store(G, out->colour[1]);
         avx512Store(B, out->colour[2]);
