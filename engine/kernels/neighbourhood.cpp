@@ -19,10 +19,14 @@ MP_VectorSet processorVectorSet()
 {
     static const MP_VectorSet s_Processor = [] {
         __builtin_cpu_init();
+        // The wide sets come with FMA (every processor with AVX2 has it), for
+        // the fused sums of exact products.
+        if (!__builtin_cpu_supports("avx2") || !__builtin_cpu_supports("fma"))
+            return MP_VectorSet::Base;
         if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl")
             && __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512bw"))
             return MP_VectorSet::Avx512;
-        return __builtin_cpu_supports("avx2") ? MP_VectorSet::Avx2 : MP_VectorSet::Base;
+        return MP_VectorSet::Avx2;
     }();
     return s_Processor;
 }

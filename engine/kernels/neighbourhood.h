@@ -399,7 +399,7 @@ void MP_sumPlaneLanes(const MP_NeighbourhoodWalk &walk, const uint16_t *plane, i
 enum class MP_VectorSet
 {
     Base,
-    Avx2,
+    Avx2, // with FMA
     Avx512,
 };
 // The widest set the processor has and the seams below allow; every family

@@ -463,10 +463,12 @@ inline void storeColourLanes(const double *colour, MP_TMSumLanes *out)
 // The same lane sums written for AVX2 (eight floats, two times four doubles
 // in registers), the compiler's generic vectors making poor code of the
 // widening conversions and the table reads there. Every value takes the same
-// operations in the same order as in LaneSums.
+// operations in the same order as in LaneSums; the AVX2 set comes with FMA
+// (MP_vectorSet), whose fused sum of an exact product is the same value.
 // ---------------------------------------------------------------------------
 
-#define MP_TM_AVX2 __attribute__((target("avx2"), always_inline)) inline
+#define MP_TM_AVX2_TARGET "avx2,fma"
+#define MP_TM_AVX2 __attribute__((target(MP_TM_AVX2_TARGET), always_inline)) inline
 
 struct Avx2Doubles
 {
@@ -484,9 +486,13 @@ MP_TM_AVX2 Avx2Doubles avx2Doubles(__m256i v)
     return {_mm256_cvtepi32_pd(_mm256_castsi256_si128(v)), _mm256_cvtepi32_pd(_mm256_extracti128_si256(v, 1))};
 }
 
-MP_TM_AVX2 Avx2Doubles avx2Mul(Avx2Doubles a, Avx2Doubles b)
+// sum + v w of each half with one rounding, as the separate product and sum
+// give it: v is a whole number below 2^17 in magnitude and w a float, so the
+// product of at most 17 and 24 significant bits is exact in double.
+MP_TM_AVX2 void avx2AddExactProducts(Avx2Doubles &sum, Avx2Doubles v, Avx2Doubles w)
 {
-    return {_mm256_mul_pd(a.m_Low, b.m_Low), _mm256_mul_pd(a.m_High, b.m_High)};
+    sum.m_Low = _mm256_fmadd_pd(v.m_Low, w.m_Low, sum.m_Low);
+    sum.m_High = _mm256_fmadd_pd(v.m_High, w.m_High, sum.m_High);
 }
 
 MP_TM_AVX2 void avx2Add(Avx2Doubles &sum, Avx2Doubles v)
@@ -505,7 +511,7 @@ MP_TM_AVX2 void avx2Store(const Avx2Doubles &v, double *out)
 MP_TM_AVX2 void avx2AddColour(__m256d &sum, const uint16_t *rgb, __m256d weights)
 {
     const __m128i words = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(rgb));
-    sum = _mm256_add_pd(sum, _mm256_mul_pd(_mm256_cvtepi32_pd(_mm_cvtepu16_epi32(words)), weights));
+    sum = _mm256_fmadd_pd(_mm256_cvtepi32_pd(_mm_cvtepu16_epi32(words)), weights, sum); // exact products
 }
 
 // Every member is a register of its own (no arrays, nothing indexed by a
@@ -595,11 +601,11 @@ struct Avx2Sums : EightLaneInput
         const Avx2Doubles wd = avx2Doubles(v.w);
         avx2Add(W, wd);
         if constexpr ((Sums & SUM_S) != 0)
-            avx2Add(S, avx2Mul(avx2Doubles(v.Ls), wd));
+            avx2AddExactProducts(S, avx2Doubles(v.Ls), wd);
         if constexpr ((Sums & SUM_A) != 0)
-            avx2Add(A, avx2Mul(avx2Doubles(v.ad), wd));
+            avx2AddExactProducts(A, avx2Doubles(v.ad), wd);
         if constexpr ((Sums & SUM_D) != 0)
-            avx2Add(D, avx2Mul(avx2Doubles(v.d), wd));
+            avx2AddExactProducts(D, avx2Doubles(v.d), wd);
         if constexpr ((Sums & SUM_T) != 0)
             avx2Add(T, avx2Doubles(v.t));
         if constexpr (Colour) {
@@ -628,7 +634,7 @@ struct Avx2Sums : EightLaneInput
 
 // The same sums with AVX-512 registers: the eight lanes' doubles of a sum in
 // one register, the colour sums in three. The float stage is the AVX2 one.
-#define MP_TM_AVX512_TARGET "avx2,avx512f,avx512vl,avx512dq,avx512bw"
+#define MP_TM_AVX512_TARGET "avx2,fma,avx512f,avx512vl,avx512dq,avx512bw"
 #define MP_TM_AVX512 __attribute__((target(MP_TM_AVX512_TARGET), always_inline)) inline
 
 // sum + v w with one rounding, as the separate product and sum give it: v
@@ -912,7 +918,7 @@ struct Avx512WideSums
         s.store(out);                                                                                           \
     }
 
-MP_TM_WIDE_LANES(gatherPlaneLanesAvx2, "avx2")
+MP_TM_WIDE_LANES(gatherPlaneLanesAvx2, MP_TM_AVX2_TARGET)
 MP_TM_WIDE_LANES(gatherPlaneLanesAvx512, MP_TM_AVX512_TARGET)
 #undef MP_TM_WIDE_LANES
 #undef MP_TM_AVX512
@@ -946,7 +952,7 @@ MP_TM_WIDE_LANES(gatherPlaneLanesAvx512, MP_TM_AVX512_TARGET)
             gatherPlaneLanesAvx512<Avx512Sums, Sums, Colour, false>(plane, source, detailTable, walk, x, \
                                                                    y, L, out);                           \
     }                                                                                                    \
-    __attribute__((target("avx2"))) void Name##Avx2(                                                     \
+    __attribute__((target(MP_TM_AVX2_TARGET))) void Name##Avx2(                                                     \
         const uint16_t *plane, const uint16_t *source, const float *detailTable,                         \
         const MP_NeighbourhoodWalk &walk, int x, int y, const int *L, bool interior, MP_TMSumLanes *out) \
     {                                                                                                    \
@@ -990,6 +996,7 @@ MP_TM_LANE_GATHER(gatherLanesDT, SUM_D | SUM_T, false)
 MP_TM_LANE_GATHER(gatherLanesT, SUM_T, false)
 MP_TM_LANE_GATHER(gatherLanesSTColour, SUM_S | SUM_T, true)
 #undef MP_TM_LANE_GATHER
+#undef MP_TM_AVX2_TARGET
 
 // The lane sums of a member for Count pixels (kLanes, or kWideLanes with
 // AVX-512).
