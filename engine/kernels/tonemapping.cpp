@@ -526,6 +526,19 @@ struct Avx2Sample
     __m256 w, t;
 };
 
+// x / 65535.0f of whole x from 0 to 65535 without the divider, which the
+// range factor and the square root keep busy: the product with the rounded
+// reciprocal is at most an ulp off, and one correction by its exact
+// remainder gives the rounded quotient for every such x (the lane tests
+// compare all 65536 with MP_sqrt_table's divisions).
+MP_TM_AVX2 __m256 avx2Over65535(__m256 x)
+{
+    const __m256 inv = _mm256_set1_ps(MP_INV65535);
+    const __m256 q = _mm256_mul_ps(x, inv);
+    const __m256 r = _mm256_fnmadd_ps(q, _mm256_set1_ps(65535.0f), x);
+    return _mm256_fmadd_ps(r, inv, q);
+}
+
 template <unsigned Sums, bool Colour, bool Masked>
 MP_TM_AVX2 Avx2Sample avx2Sample(__m256i L, const uint16_t *lum, float spatial, __m256 keep)
 {
@@ -549,8 +562,7 @@ MP_TM_AVX2 Avx2Sample avx2Sample(__m256i L, const uint16_t *lum, float spatial, 
     if constexpr ((Sums & SUM_T) != 0) {
         const __m256 positive = _mm256_castsi256_ps(_mm256_cmpgt_epi32(v.d, _mm256_setzero_si256()));
         const __m256 signedW = _mm256_blendv_ps(_mm256_xor_ps(v.w, _mm256_set1_ps(-0.0f)), v.w, positive);
-        const __m256 detail
-            = _mm256_sqrt_ps(Colour ? _mm256_div_ps(x, _mm256_set1_ps(65535.0f)) : _mm256_mul_ps(x, inv));
+        const __m256 detail = _mm256_sqrt_ps(Colour ? avx2Over65535(x) : _mm256_mul_ps(x, inv));
         v.t = _mm256_mul_ps(signedW, detail);
     }
     return v;
@@ -719,11 +731,7 @@ struct Avx512Sample
     __m512 w, t;
 };
 
-// x / 65535.0f of whole x from 0 to 65535 without the divider, which the
-// range factor and the square root keep busy: the product with the rounded
-// reciprocal is at most an ulp off, and one correction by its exact
-// remainder gives the rounded quotient for every such x (the lane tests
-// compare all 65536 with MP_sqrt_table's divisions).
+// avx2Over65535 of sixteen lanes.
 MP_TM_AVX512 __m512 avx512Over65535(__m512 x)
 {
     const __m512 inv = _mm512_set1_ps(MP_INV65535);

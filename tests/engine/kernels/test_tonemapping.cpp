@@ -530,8 +530,8 @@ TEST_F(ToneMapping, LaneSumsEqualTheSingleWalksBitForBit)
 // 65536 differences: a plane that holds every luminance once, windows of the
 // pixel alone (its weight is then the sums W, its detail term T) and pixels
 // of luminance 0 and 65535, for the luminance maps' detail response and
-// TMmeandiff's (whose quotient by 65535 the AVX-512 lanes take without a
-// division), in every build.
+// TMmeandiff's (whose quotient by 65535 the AVX2 and AVX-512 lanes take
+// without a division), in every build.
 TEST_F(ToneMapping, LaneWeightsEqualTheTablesForEveryDifference)
 {
     const int side = 256;
