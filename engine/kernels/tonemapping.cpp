@@ -202,12 +202,12 @@ struct MP_TMSums
 // are and the finish of the lanes loads them back the same way.
 struct alignas(64) MP_TMSumLanes
 {
-    double W[16];
-    double S[16];
-    double A[16];
-    double D[16];
-    double T[16];
-    double colour[3][16];
+    double W[MP_LANES16];
+    double S[MP_LANES16];
+    double A[MP_LANES16];
+    double D[MP_LANES16];
+    double T[MP_LANES16];
+    double colour[3][MP_LANES16];
 
     // The rows of W, S, A, D and T in that order, for the stores of the
     // lane gathers.
@@ -724,7 +724,6 @@ struct Avx512Sums : EightLaneInput
 // avx2Sample and Avx512Sums in the same order, so the sums are the same bits;
 // where an operation differs (TMmeandiff's detail quotient, the fused exact
 // products, the sign of the detail term) it gives the same value.
-
 struct Avx512Sample
 {
     __m512i Ls, d, ad;
@@ -1073,6 +1072,13 @@ struct alignas(64) MP_TMPixelLanes
     }
 };
 
+// The pixels of a sixteen-pixel group without masks at once
+// (engine/kernels/tonemapping_lanes.inc), in the widest build.
+#define MP_LANE_BODY "engine/kernels/tonemapping_lanes.inc"
+#include "engine/kernels/lanebuilds.inc"
+MP_LANE_DISPATCH(beginLanes16, beginGroup, (const uint16_t *src, MP_float3 lumkonv, MP_TMPixelLanes *out),
+                 (src, lumkonv, out))
+
 // The same for the pixels of a lane group: the finish of the members with a
 // lane form of their tone curve (kLaneCurve) takes eight (AVX2) or sixteen
 // (AVX-512) at once.
@@ -1302,49 +1308,6 @@ bool finishLanesBase(const MP_TMRecord &rec, const Op &op, MP_float3 lumkonv, in
                      const MP_TMPixelLanes &px, const MP_TMSumLanes &sums, int k)
 {
     return finishLanesBody<Op, Full, kLanes>(rec, op, lumkonv, x, y, px, sums, k);
-}
-
-// The word positions of channel c of sixteen RGB16 pixels, for a two-source
-// word permutation of their 48 values (only the first sixteen count).
-struct MP_TMChannelPicks
-{
-    alignas(64) uint16_t m_Picks[3][32];
-    constexpr MP_TMChannelPicks()
-        : m_Picks{}
-    {
-        for (int c = 0; c < 3; ++c)
-            for (int j = 0; j < kWideLanes; ++j)
-                m_Picks[c][j] = (uint16_t)(3 * j + c);
-    }
-};
-constexpr MP_TMChannelPicks s_ChannelPicks;
-
-// What the one-pixel begin of runRows gives the sixteen pixels x .. x + 15
-// of a row when no mask leaves one out: each one's colour, luminance and L,
-// src pointing at the first pixel.
-__attribute__((target(MP_TM_AVX512_TARGET))) void beginLanes16(const uint16_t *src, MP_float3 lumkonv,
-                                                               MP_TMPixelLanes *out)
-{
-    const __m512i front = _mm512_loadu_si512(src);
-    const __m512i back = _mm512_zextsi256_si512(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(src + 32)));
-    __m512 c[3];
-    for (int k = 0; k < 3; ++k) {
-        const __m512i picks = _mm512_load_si512(s_ChannelPicks.m_Picks[k]);
-        const __m256i words = _mm512_castsi512_si256(_mm512_permutex2var_epi16(front, picks, back));
-        c[k] = _mm512_mul_ps(_mm512_cvtepi32_ps(_mm512_cvtepu16_epi32(words)), _mm512_set1_ps(MP_INV65535));
-    }
-    const __m512 lum0 = _mm512_add_ps(
-        _mm512_add_ps(_mm512_mul_ps(_mm512_set1_ps(lumkonv.x), c[0]), _mm512_mul_ps(_mm512_set1_ps(lumkonv.y), c[1])),
-        _mm512_mul_ps(_mm512_set1_ps(lumkonv.z), c[2]));
-    // MP_luminanceValue: int(65535 lum0) within +-2e9, else (and for NaN) 0.
-    const __m512 f = _mm512_mul_ps(_mm512_set1_ps(65535.0f), lum0);
-    const __mmask16 inside = _mm512_cmp_ps_mask(f, _mm512_set1_ps(-2.0e9f), _CMP_GT_OQ)
-                             & _mm512_cmp_ps_mask(f, _mm512_set1_ps(2.0e9f), _CMP_LT_OQ);
-    _mm512_store_ps(out->r, c[0]);
-    _mm512_store_ps(out->g, c[1]);
-    _mm512_store_ps(out->b, c[2]);
-    _mm512_store_ps(out->lum0, lum0);
-    _mm512_store_si512(out->L, _mm512_maskz_cvttps_epi32(inside, f));
 }
 
 // All sixteen pixels of a wide lane group in AVX-512 registers. Flattened:
