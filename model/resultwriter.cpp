@@ -324,17 +324,23 @@ const uint64_t *captionBits(SKeptPixels &block, uint16_t *mask, int w, int h, in
     return bits;
 }
 
+// The first and last text column of each row of the crop (-1 for none),
+// noted as the mask is read back, so the mask is never scanned again.
+struct SCaptionRows
+{
+    std::vector<int> m_vecFirst;
+    std::vector<int> m_vecLast;
+};
+
 // The caption rendered white on black into the mask (as large as the crop):
 // at most kMaxCaptionSide a side, read back by nearest neighbour. Every mask
-// pixel is written. Gives the smallest rectangle of the text pixels in
-// picture coordinates, found as they are marked, so the mask is never
-// scanned for it.
-STextBox renderCaption(uint16_t *mask, const SCropPixels &p, const SCropData &crop, const ICaptionPainter *painter)
+// pixel is written.
+SCaptionRows renderCaption(uint16_t *mask, const SCropPixels &p, const SCropData &crop,
+                           const ICaptionPainter *painter)
 {
     const double start = MP_UI_GetActualTime();
     const int cw = p.Width();
     const int ch = p.Height();
-    STextBox box{p.m_iRight, p.m_iLeft, p.m_iBottom, p.m_iTop, true};
     int w = cw;
     int h = ch;
     int factor = 1;
@@ -352,15 +358,25 @@ STextBox renderCaption(uint16_t *mask, const SCropPixels &p, const SCropData &cr
     std::vector<int> column(static_cast<size_t>(cw));
     for (int x = 0; x < cw; ++x)
         column[static_cast<size_t>(x)] = static_cast<int>(static_cast<int64_t>(x) * w / cw);
-    std::vector<int> first(static_cast<size_t>(ch));
-    std::vector<int> last(static_cast<size_t>(ch));
-    SCaptionRead read{bits, rowWords, h, column.data(), mask, cw, ch, first.data(), last.data()};
+    SCaptionRows rows{std::vector<int>(static_cast<size_t>(ch)), std::vector<int>(static_cast<size_t>(ch))};
+    SCaptionRead read{bits, rowWords, h, column.data(), mask, cw, ch, rows.m_vecFirst.data(),
+                      rows.m_vecLast.data()};
     runRowBands(readCaptionBand, &read, ch);
-    for (int y = 0; y < ch; ++y)
-        if (first[static_cast<size_t>(y)] >= 0)
-            addTextRow(box, first[static_cast<size_t>(y)], last[static_cast<size_t>(y)], y, p);
     PL_LogLine("CropData.strText=" + crop.m_strText.toStdString());
     PL_Log("%d ms - Paint subtitle to QImage", elapsedMs(start));
+    return rows;
+}
+
+// The smallest rectangle of the text pixels in picture coordinates, from the
+// rows' text columns; an empty mask gives x0 = R, x1 = L, y0 = B, y1 = T.
+STextBox findTextBox(const SCaptionRows &rows, const SCropPixels &p)
+{
+    const double start = MP_UI_GetActualTime();
+    STextBox box{p.m_iRight, p.m_iLeft, p.m_iBottom, p.m_iTop, true};
+    for (size_t y = 0; y < rows.m_vecFirst.size(); ++y)
+        if (rows.m_vecFirst[y] >= 0)
+            addTextRow(box, rows.m_vecFirst[y], rows.m_vecLast[y], static_cast<int>(y), p);
+    PL_Log("%d ms - Find minimum rectangle of Text", elapsedMs(start));
     PL_Log("(%d,%d)-(%d,%d)", box.x0, box.y0, box.x1, box.y1);
     return box;
 }
@@ -498,10 +514,11 @@ void applyCrop(SPicture &picture, const SCropData &crop, const ICaptionPainter *
         runRowBands(copyRowsBand, &whole, picture.m_iHeight);
     }
     reportCropStep(1);
-    const STextBox text = caption ? renderCaption(mask, p, crop, painter) : STextBox{};
+    const SCaptionRows rows = caption ? renderCaption(mask, p, crop, painter) : SCaptionRows{};
     reportCropStep(2);
     PL_Log("Crop Dimension: %d,%d to %d,%d", picture.m_iWidth, picture.m_iHeight, cw, ch);
     if (caption) {
+        const STextBox text = findTextBox(rows, p);
         reportCropStep(3);
         const double start = MP_UI_GetActualTime();
         MP_UI_calcCropViewShadowedText(work, mask, picture.m_iWidth, cw, ch, text.x0, text.x1, text.y0, text.y1,

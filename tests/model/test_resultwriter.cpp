@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <regex>
 #include <unistd.h>
 
 namespace test_resultwriter {
@@ -690,6 +691,52 @@ TEST_F(ResultWriter, CaptionIsBurntInWithShadowAndBox)
         EXPECT_LT(at(7, 17), kGrey) << "shadow beside the text";
         EXPECT_EQ(at(0, 0), kGrey) << "far from the text";
     }
+}
+
+// The crop's diagnostic lines in the order of the steps: the caption's
+// picture, the crop's size, the text's rectangle found in it, then the
+// shadow, the box and the copy, each with the time it took.
+TEST_F(ResultWriter, CaptionedCropLogsItsStepsInOrder)
+{
+    // A 24 x 24 crop from column 12 with the text at its columns 8..15 and
+    // rows 16..19: picture columns 20..27.
+    const BlockCaption block(QRectF(8.0 / 24, 16.0 / 24, 8.0 / 24, 4.0 / 24));
+    SCropData crop;
+    crop.m_strText = QStringLiteral("caption");
+    crop.m_Rect = {0.25f, 0.0f, 0.75f, 1.0f};
+    crop.m_bCaptionBackground = true;
+    Picture p = testsupport::makePicture(48, 24, 40000, 30000, 20000);
+    std::vector<std::string> lines;
+    {
+        testsupport::LogCapture log;
+        ASSERT_TRUE(save(path("logged.tiff"), p, {}, &crop, &block));
+        lines = log.lines();
+    }
+    const char *const expected[] = {
+        "QImage scaling Faktor: 1 - 24,24",
+        "CropData.strText=caption",
+        "[0-9]+ ms - Paint subtitle to QImage",
+        "Crop Dimension: 48,24 to 24,24",
+        "[0-9]+ ms - Find minimum rectangle of Text",
+        "\\(20,16\\)-\\(27,19\\)",
+        "[0-9]+ ms - Paint Text Shadows",
+        "[0-9]+ ms - Paint Text Background",
+        "[0-9]+ ms - Copy Text to Image",
+    };
+    auto line = lines.begin();
+    for (const char *pattern : expected) {
+        line = std::find_if(line, lines.end(),
+                            [&](const std::string &l) { return std::regex_match(l, std::regex(pattern)); });
+        ASSERT_TRUE(line != lines.end()) << "no line " << pattern << " after the lines before it in:\n"
+                                     << ::testing::PrintToString(lines);
+        ++line;
+    }
+    // Every step's line is written once.
+    for (const char *step : {"Find minimum rectangle of Text", "Crop Dimension:", "Paint subtitle to QImage"})
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [&](const std::string &l) { return l.find(step) != std::string::npos; }),
+                  1)
+            << step;
 }
 
 // A crop wider than the caption's largest side paints the caption at half
