@@ -739,6 +739,25 @@ TEST_F(ResultWriter, CaptionedCropLogsItsStepsInOrder)
             << step;
 }
 
+// The caption's shadow and box darken a copy: the caller's picture comes
+// back as it was given, whatever format the crop is written in.
+TEST_F(ResultWriter, CaptionLeavesTheCallersPictureAsItWas)
+{
+    const BlockCaption block(QRectF(0.2, 0.6, 0.5, 0.2));
+    SCropData crop;
+    crop.m_strText = QStringLiteral("caption");
+    crop.m_Rect = {0.1f, 0.1f, 0.9f, 0.9f};
+    const Picture given = testsupport::makeNoisePicture(40, 30, 11);
+    for (const char *name : {"kept.tiff", "kept.tif", "kept.pfm"})
+        for (bool background : {false, true}) {
+            SCOPED_TRACE(std::string(name) + (background ? " with box" : ""));
+            crop.m_bCaptionBackground = background;
+            Picture p = given;
+            ASSERT_TRUE(save(path(name), p, {}, &crop, &block));
+            EXPECT_EQ(testsupport::comparePictures(p, given), "");
+        }
+}
+
 // A crop wider than the caption's largest side paints the caption at half
 // size; every column of the saved picture takes the text of its nearest
 // column there, across the words of 64 columns the writer reads it by.
