@@ -23,7 +23,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <regex>
 #include <unistd.h>
 
@@ -343,7 +345,7 @@ QByteArray bytesOfBitmap(FIBITMAP *bitmap, FREE_IMAGE_FORMAT format, int flags, 
 
 // The file's bytes as FreeImage writes a bitmap that it allocated itself and
 // that was filled line by line (the floats by the engine's conversion), into
-// its memory stream (the IPTC entry of a TIFF mended there): the writer's own
+// memory (the IPTC entry of a TIFF mended there): the writer's own
 // bitmap, fill and output give the same.
 QByteArray bytesWrittenLineByLine(const Picture &p, FREE_IMAGE_FORMAT format, int flags, int bpp,
                                   const QString &source)
@@ -374,8 +376,48 @@ QByteArray bytesWrittenLineByLine(const Picture &p, FREE_IMAGE_FORMAT format, in
     return bytesOfBitmap(b.get(), format, flags, source);
 }
 
-// The bitmap, given the writer's metadata, as FreeImage writes it into its
-// memory stream.
+// An output in memory whose gaps (a seek past the end, as the TIFF writer
+// leaves before a directory to align it) read as zeros, as in a file.
+struct SZeroedOutput
+{
+    QByteArray m_Bytes;
+    qsizetype m_iPos = 0;
+
+    static SZeroedOutput &of(fi_handle handle) { return *static_cast<SZeroedOutput *>(handle); }
+    static unsigned DLL_CALLCONV read(void *buffer, unsigned size, unsigned count, fi_handle handle)
+    {
+        SZeroedOutput &o = of(handle);
+        const qsizetype whole = size ? std::min<qsizetype>(count, (o.m_Bytes.size() - o.m_iPos) / size) : 0;
+        if (whole <= 0)
+            return 0;
+        std::memcpy(buffer, o.m_Bytes.constData() + o.m_iPos, size_t(whole) * size);
+        o.m_iPos += whole * size;
+        return unsigned(whole);
+    }
+    static unsigned DLL_CALLCONV write(void *buffer, unsigned size, unsigned count, fi_handle handle)
+    {
+        SZeroedOutput &o = of(handle);
+        const qsizetype bytes = qsizetype(size) * count;
+        if (o.m_iPos + bytes > o.m_Bytes.size())
+            o.m_Bytes.append(QByteArray(o.m_iPos + bytes - o.m_Bytes.size(), '\0'));
+        std::memcpy(o.m_Bytes.data() + o.m_iPos, buffer, size_t(bytes));
+        o.m_iPos += bytes;
+        return count;
+    }
+    static int DLL_CALLCONV seek(fi_handle handle, long offset, int origin)
+    {
+        SZeroedOutput &o = of(handle);
+        const qsizetype base = origin == SEEK_CUR ? o.m_iPos : origin == SEEK_END ? o.m_Bytes.size() : 0;
+        if (base + offset < 0)
+            return -1;
+        o.m_iPos = base + offset;
+        return 0;
+    }
+    static long DLL_CALLCONV tell(fi_handle handle) { return long(of(handle).m_iPos); }
+};
+
+// The bitmap, given the writer's metadata, as FreeImage writes it into an
+// output of its own.
 QByteArray bytesOfBitmap(FIBITMAP *b, FREE_IMAGE_FORMAT format, int flags, const QString &source)
 {
     if (!source.isEmpty()) {
@@ -385,16 +427,13 @@ QByteArray bytesOfBitmap(FIBITMAP *b, FREE_IMAGE_FORMAT format, int flags, const
         CResultWriter::SetFreeImageDpi(b, 300);
         CResultWriter::add_tags(b);
     }
-    FIMEMORY *memory = FreeImage_OpenMemory();
-    BYTE *data = nullptr;
-    DWORD size = 0;
-    QByteArray bytes;
-    if (FreeImage_SaveToMemory(format, b, memory, flags) && FreeImage_AcquireMemory(memory, &data, &size))
-        bytes = QByteArray(reinterpret_cast<const char *>(data), qsizetype(size));
-    FreeImage_CloseMemory(memory);
+    SZeroedOutput output;
+    FreeImageIO io{SZeroedOutput::read, SZeroedOutput::write, SZeroedOutput::seek, SZeroedOutput::tell};
+    if (!FreeImage_SaveToHandle(format, b, &io, static_cast<fi_handle>(&output), flags))
+        return {};
     if (format == FIF_TIFF && !source.isEmpty())
-        MendTiffIptc(bytes, b);
-    return bytes;
+        MendTiffIptc(output.m_Bytes, b);
+    return output.m_Bytes;
 }
 
 // The keywords a TIFF file's IPTC entry holds: the data of every dataset 2:25.
