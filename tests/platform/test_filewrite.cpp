@@ -8,12 +8,32 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <climits>
+
 namespace {
 
 QByteArray contents(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The descriptor this process holds open on a file inside folder; -1 for
+// none. Unnamed temporary files count too ("folder/#123 (deleted)").
+int openFileIn(const QString &folder)
+{
+    const QByteArray prefix = QFile::encodeName(QDir(folder).canonicalPath()) + '/';
+    const QDir::Filters every = QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot;
+    const QStringList fds = QDir(QStringLiteral("/proc/self/fd")).entryList(every);
+    for (const QString &fd : fds) {
+        char target[PATH_MAX] = {};
+        const QByteArray link = QFile::encodeName(QStringLiteral("/proc/self/fd/") + fd);
+        if (::readlink(link.constData(), target, sizeof(target) - 1) > 0 && QByteArray(target).startsWith(prefix))
+            return fd.toInt();
+    }
+    return -1;
 }
 
 } // namespace
@@ -115,4 +135,28 @@ TEST(FileWrite, AWriterInPiecesKeepsEveryByteWhereItWasPut)
         EXPECT_TRUE(file.Write("x", 1));
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"pieces.bin"});
+}
+
+// A file system (or another program) that keeps less of the temporary file
+// than was written to it, with every write reported as done: the commit
+// notices the shortfall, fails and leaves the old file as it was.
+TEST(FileWrite, ATemporaryFileShorterThanItsWritesIsNotCommitted)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("short.bin");
+    const QByteArray old(3000, 'o');
+    ASSERT_TRUE(PL_WriteFile(path, old.constData(), old.size()));
+    // Larger than any write buffer, so every byte is on its way to the file.
+    const QByteArray update(200000, 'u');
+    {
+        CFileWriter file(path);
+        ASSERT_TRUE(file.IsOpen());
+        ASSERT_TRUE(file.Write(update.constData(), update.size()));
+        const int fd = openFileIn(dir.path());
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::ftruncate(fd, update.size() / 2), 0);
+        EXPECT_FALSE(file.Commit());
+    }
+    EXPECT_TRUE(contents(path) == old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"short.bin"});
 }
