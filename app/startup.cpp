@@ -128,9 +128,7 @@ void ChooseInstallerSwitchPlatform(int argc, char **argv)
 {
     if (argc < 2 || std::strcmp(argv[1], "-InitializeAndExit") != 0)
         return;
-    for (const char *variable : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
-        if (!qEnvironmentVariableIsEmpty(variable))
-            return;
+    // The switch draws nothing, so it never needs a display, not even one that is set.
     qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 

@@ -21,9 +21,9 @@ QString VersionIniPath();
 bool WriteVersionIni();
 
 // The installer switch shows no window, yet Qt's windowing platform aborts
-// the start when it finds no display: with neither DISPLAY nor
-// WAYLAND_DISPLAY (and no platform chosen by QT_QPA_PLATFORM) the switch runs
-// on the offscreen platform. Call before the application object exists.
+// the start when it cannot reach a display (none set, or one that names no
+// running server): the switch always runs on the offscreen platform. Call
+// before the application object exists.
 void ChooseInstallerSwitchPlatform(int argc, char **argv);
 
 // "-InitializeAndExit" as the first argument: stores the language of a

@@ -53,6 +53,32 @@ int RunToEnd(const QString &home, const QStringList &arguments)
     return RunToEnd(home, arguments, Environment(home));
 }
 
+// An environment with no windowing platform chosen and, unless a display is
+// given, no display at all.
+QProcessEnvironment WithoutPlatform(const QString &home, const QString &display)
+{
+    QProcessEnvironment env = Environment(home);
+    for (const char *variable : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        env.remove(QLatin1String(variable));
+    if (!display.isEmpty())
+        env.insert(QStringLiteral("DISPLAY"), display);
+    return env;
+}
+
+// A display number no X server holds: no lock file and no socket, neither in
+// the file system nor in the abstract namespace.
+QString UnusedDisplay()
+{
+    const QString sockets = ReadText(QStringLiteral("/proc/net/unix"));
+    for (int number = 97; number < 1000; ++number) {
+        const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(number);
+        if (!QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)) && !QFile::exists(socket) &&
+            !sockets.contains(socket + QLatin1Char('\n')))
+            return QStringLiteral(":%1").arg(number);
+    }
+    return QString();
+}
+
 // Whether every line appears, in this order.
 ::testing::AssertionResult InOrder(const QString &text, const QStringList &lines)
 {
@@ -155,4 +181,25 @@ TEST(Program, InstallerSwitchWithoutDisplay)
     const QString language = home.path() + QStringLiteral("/Varnelo Orvanta/language.ini");
     EXPECT_EQ(QSettings(language, QSettings::IniFormat).value(QStringLiteral("locale")).toString(),
               QStringLiteral("de_DE"));
+}
+
+// A display that names no running server must not stop the switch either.
+TEST(Program, InstallerSwitchWithUnreachableDisplay)
+{
+    const QString display = UnusedDisplay();
+    ASSERT_FALSE(display.isEmpty());
+    struct
+    {
+        const char *argument;
+        const char *locale;
+    } const cases[] = {{"-Lang_DE", "de_DE"}, {"-Lang_EN", "en_GB"}};
+    for (const auto &c : cases) {
+        testsupport::TempHome home;
+        EXPECT_EQ(RunToEnd(home.path(), {"-InitializeAndExit", c.argument}, WithoutPlatform(home.path(), display)), 0)
+            << c.argument << " with DISPLAY=" << display.toStdString();
+        const QString language = home.path() + QStringLiteral("/Varnelo Orvanta/language.ini");
+        EXPECT_EQ(QSettings(language, QSettings::IniFormat).value(QStringLiteral("locale")).toString(),
+                  QLatin1String(c.locale))
+            << c.argument;
+    }
 }
