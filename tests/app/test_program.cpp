@@ -203,3 +203,15 @@ TEST(Program, InstallerSwitchWithUnreachableDisplay)
             << c.argument;
     }
 }
+
+// Without a language argument and without a display the switch still writes
+// the family version file, stores no language and exits with 0.
+TEST(Program, InstallerSwitchAloneWithoutDisplay)
+{
+    testsupport::TempHome home;
+    const QString userFolder = home.path() + QStringLiteral("/Varnelo Orvanta");
+    EXPECT_EQ(RunToEnd(home.path(), {"-InitializeAndExit"}, WithoutPlatform(home.path(), QString())), 0);
+    EXPECT_TRUE(QFile::exists(home.path() + QStringLiteral("/Quendra Series/Varnelo Orvanta.ini")));
+    EXPECT_FALSE(QFile::exists(userFolder + QStringLiteral("/language.ini")));
+    EXPECT_FALSE(QFile::exists(userFolder + QStringLiteral("/startup.log")));
+}
