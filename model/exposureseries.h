@@ -28,6 +28,7 @@ struct SExposure
     FIBITMAP *m_pBitmap = nullptr; // the loaded and rescaled bitmap
     float m_fPreviewLuminance = -1.0f; // the loader's RAW preview luminance, -1 without
     FREE_IMAGE_FORMAT m_eFormat = FIF_UNKNOWN; // the format the loader read the file in
+    bool m_bTooNarrow = false; // the rescaling refused to enlarge it: too narrow to load
 };
 
 class CExposureSeries : public IExposure, public IProject
@@ -166,12 +167,14 @@ public:
     // or the loading parameters' scaling percentage ask for, within the
     // smallest side and the largest pixel count a picture may have, with the
     // loading parameters' filter. Returns bitmap itself when the size stays,
-    // FreeImage cannot rescale, or the target would keep a side below the
-    // smallest (a strip whose enlargement exceeds the largest picture: the
-    // series refuses it as too small, unscaled); otherwise the source is
-    // unloaded and the new bitmap, with the source's metadata, returned. Null
-    // stays null.
-    static FIBITMAP *RescaleFreeImage(FIBITMAP *bitmap, float scale);
+    // FreeImage cannot rescale, or the picture is too narrow to enlarge: its
+    // sides further apart than the largest ratio, or the target keeping a
+    // side below the smallest (a strip whose enlargement exceeds the largest
+    // picture). The series refuses such a picture as too small, unscaled;
+    // pbTooNarrow, when given, tells whether it is one. Otherwise the source
+    // is unloaded and the new bitmap, with the source's metadata, returned.
+    // Null stays null.
+    static FIBITMAP *RescaleFreeImage(FIBITMAP *bitmap, float scale, bool *pbTooNarrow = nullptr);
 
     // ---- Merge run --------------------------------------------------------------------------------
     // Merges the active exposures into the result picture when bForce is set

@@ -7,7 +7,6 @@
 #include "model/imageloader.h"
 #include "model/options.h"
 #include "model/progressreport.h"
-#include "model/rescaling.h"
 
 #include <QCoreApplication>
 
@@ -59,10 +58,8 @@ bool CExposureSeries::Add(const SExposure &entry, bool *pbTaken)
     if (!exposure->Load(entry.m_strFilePath, entry.m_pBitmap))
         return discard(true);
     if (m_vecExposures.isEmpty()) {
-        // So narrow a picture is left unscaled by the loading: too small all the same.
-        if (exposure->m_iWidth <= kMinSide || exposure->m_iHeight <= kMinSide ||
-            !MP_RescaleSidesInRatio(static_cast<unsigned>(exposure->m_iWidth),
-                                    static_cast<unsigned>(exposure->m_iHeight))) {
+        // A picture too narrow to enlarge is left unscaled by the loading: too small all the same.
+        if (exposure->m_iWidth <= kMinSide || exposure->m_iHeight <= kMinSide || entry.m_bTooNarrow) {
             reportAbout(entry.m_strFilePath, "Die geladene Bilddatei hat eine zu geringe Auflösung.");
             return discard(false);
         }
@@ -124,7 +121,7 @@ void CExposureSeries::AddSeries(QVector<SExposure> &entries)
                                     CExposure::ExtractFileName(entry.m_strFilePath) + QStringLiteral(": ")
                                         + QCoreApplication::translate(kContext, "Bild wird vorbereitet"),
                                     0, static_cast<float>(i + 1) / static_cast<float>(total));
-        entry.m_pBitmap = RescaleFreeImage(loader.m_vecBitmaps.value(k), -1.0f);
+        entry.m_pBitmap = RescaleFreeImage(loader.m_vecBitmaps.value(k), -1.0f, &entry.m_bTooNarrow);
         entry.m_fPreviewLuminance = loader.m_vecPreviewLuminance.value(k, -1.0f);
         entry.m_eFormat = loader.m_vecFormats.value(k, FIF_UNKNOWN);
         ++k;

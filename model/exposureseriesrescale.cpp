@@ -56,6 +56,12 @@ bool MP_RescaleTargetKeepsMinimum(const SRescaleTarget &target)
     return static_cast<int>(target.width) >= kKeptMinSide && static_cast<int>(target.height) >= kKeptMinSide;
 }
 
+bool MP_RescaleEnlarges(unsigned int width, unsigned int height, const SRescaleTarget &target)
+{
+    // The sides are rescaled to their integer parts.
+    return static_cast<uint64_t>(target.width) > width || static_cast<uint64_t>(target.height) > height;
+}
+
 bool MP_RescaleSidesInRatio(unsigned int width, unsigned int height)
 {
     const uint64_t shorter = std::min(width, height);
@@ -74,8 +80,10 @@ FREE_IMAGE_FILTER MP_RescaleFilter(int method)
     return method >= 0 && method < 6 ? filters[method] : FILTER_BILINEAR;
 }
 
-FIBITMAP *CExposureSeries::RescaleFreeImage(FIBITMAP *bitmap, float scale)
+FIBITMAP *CExposureSeries::RescaleFreeImage(FIBITMAP *bitmap, float scale, bool *pbTooNarrow)
 {
+    if (pbTooNarrow)
+        *pbTooNarrow = false;
     const IImportSettings &settings = IImportSettings::Current();
     const FREE_IMAGE_FILTER filter = MP_RescaleFilter(settings.GetScalingMethod());
     const float factor =
@@ -91,7 +99,11 @@ FIBITMAP *CExposureSeries::RescaleFreeImage(FIBITMAP *bitmap, float scale)
         return bitmap;
     // A strip such as 100000 x 1 or 64 x 65536 would be enlarged to
     // gigabytes, for minutes, only to be refused: it is left at its own size.
-    if (!MP_RescaleSidesInRatio(width, height) || !MP_RescaleTargetKeepsMinimum(target)) {
+    // The ratio is judged before the enlargement, which stretches it a little.
+    if ((MP_RescaleEnlarges(width, height, target) && !MP_RescaleSidesInRatio(width, height))
+        || !MP_RescaleTargetKeepsMinimum(target)) {
+        if (pbTooNarrow)
+            *pbTooNarrow = true;
         PL_Log("ReScaling Image: %u,%u -> %f,%f refused", width, height, target.width, target.height);
         return bitmap;
     }

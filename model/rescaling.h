@@ -12,9 +12,11 @@ constexpr float MP_RESCALE_MAX_MEGAPIXELS = 715.827882f;
 // The longest side a picture may have, as a multiple of its shortest. No
 // camera comes near it (sensors are at most about 3:1) and neither do
 // panoramas: a full turn with only 3.6 degrees of view upright is 100:1,
-// stitched strips rarely pass 30:1. Beyond it a picture is refused before
-// any rescaling, whose enlargement to the smallest side would otherwise grow
-// without bound (64 x 65536 becomes 500 x 512256).
+// stitched strips rarely pass 30:1. Beyond it, judged at the sides as
+// loaded, a picture that the rescaling would enlarge is refused before the
+// enlargement, which would otherwise grow without bound (64 x 65536 becomes
+// 500 x 512256). A picture the rescaling keeps or shrinks costs no more than
+// it already holds and loads whatever its sides.
 constexpr unsigned int MP_RESCALE_MAX_SIDE_RATIO = 100;
 
 struct SRescaleTarget
@@ -33,6 +35,9 @@ SRescaleTarget MP_CalcRescaleTarget(unsigned int width, unsigned int height, flo
 // exceed the largest pixel count): the loading refuses it as too small, so it
 // is not worth rescaling.
 bool MP_RescaleTargetKeepsMinimum(const SRescaleTarget &target);
+// Whether rescaling a source of width x height to the target makes a side
+// longer than it is.
+bool MP_RescaleEnlarges(unsigned int width, unsigned int height, const SRescaleTarget &target);
 // Whether the longer side is at most MP_RESCALE_MAX_SIDE_RATIO times the
 // shorter (false for a side of 0).
 bool MP_RescaleSidesInRatio(unsigned int width, unsigned int height);

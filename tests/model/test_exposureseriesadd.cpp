@@ -223,6 +223,71 @@ TEST_F(SeriesAdd, OrdinaryPanoramasStillLoad)
     }
 }
 
+// The side ratio is judged on the picture as loaded, before the enlargement
+// to the smallest side stretches it a little (5 x 500 becomes 500 x 50025),
+// and only where the rescaling enlarges: a picture kept at its size loads
+// whatever its sides.
+TEST_F(SeriesAdd, TheSideRatioIsJudgedAtTheLoadedSidesBeforeAnEnlargement)
+{
+    const struct
+    {
+        QSize file;
+        QSize series; // empty when refused
+    } cases[] = {
+        {QSize(10, 999), QSize(500, 49974)},     // 99.9:1, enlarged
+        {QSize(5, 500), QSize(500, 50025)},      // 100:1, enlarged
+        {QSize(1001, 10), QSize()},              // 100.1:1, would be enlarged
+        {QSize(50049, 501), QSize(50049, 501)},  // 99.9:1, kept
+        {QSize(501, 50100), QSize(501, 50100)},  // 100:1, kept
+        {QSize(501, 50151), QSize(501, 50151)},  // 100.1:1, kept
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.file.width()) + "x" + std::to_string(c.file.height()));
+        m_Reporter.clear();
+        Bitmap picture(FreeImage_Allocate(c.file.width(), c.file.height(), 24));
+        const QString path = modeltest::saveBitmap(m_Dir, "ratio.tif", picture.get(), FIF_TIFF, TIFF_DEFLATE);
+        picture.reset();
+        auto entries = Entries({path});
+        m_Series.AddSeries(entries);
+        if (c.series.isEmpty()) {
+            EXPECT_EQ(m_Series.GetCount(), 0);
+            EXPECT_TRUE(Reported("1/2 ratio.tif: Die geladene Bilddatei hat eine zu geringe Auflösung."));
+            continue;
+        }
+        ASSERT_EQ(m_Series.GetCount(), 1);
+        EXPECT_EQ(QSize(m_Series.m_iWidth, m_Series.m_iHeight), c.series);
+        EXPECT_FALSE(ReportedSome("zu geringe"));
+    }
+}
+
+// A picture far narrower than the ratio that the rescaling keeps or shrinks
+// costs no more memory than it already holds: it loads as the loading
+// parameters ask.
+TEST_F(SeriesAdd, NarrowPicturesThatAreNotEnlargedLoad)
+{
+    const struct
+    {
+        QSize file;
+        double percent;
+        QSize series;
+    } cases[] = {
+        {QSize(501, 60000), 100.0, QSize(501, 60000)}, // kept
+        {QSize(61200, 510), 25.0, QSize(60030, 500)},  // halved, then raised to the smallest side
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.file.width()) + "x" + std::to_string(c.file.height()));
+        m_Reporter.clear();
+        m_Settings.m_dPercent = c.percent;
+        Bitmap picture(FreeImage_Allocate(c.file.width(), c.file.height(), 24));
+        const QString path = modeltest::saveBitmap(m_Dir, "narrow.tif", picture.get(), FIF_TIFF, TIFF_DEFLATE);
+        picture.reset();
+        auto entries = Entries({path});
+        m_Series.AddSeries(entries);
+        ASSERT_EQ(m_Series.GetCount(), 1);
+        EXPECT_EQ(QSize(m_Series.m_iWidth, m_Series.m_iHeight), c.series);
+    }
+}
+
 TEST_F(SeriesAdd, AddSeriesFirstEnlargesASmallPicture)
 {
     Bitmap small = modeltest::makePatternBitmap(499, 800);
