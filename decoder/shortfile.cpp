@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -365,6 +367,102 @@ std::optional<uint64_t> ddsEnd(const CFileBytes &file)
     return kHeader + pitch * (height - 1) + rowBytes;
 }
 
+// A file read forwards in pieces, for walks through packed rows.
+class CByteWalk
+{
+public:
+    CByteWalk(const CFileBytes &file, uint64_t pos) : m_File(file), m_uPos(pos) {}
+
+    uint64_t Pos() const { return m_uPos; }
+    // The next byte, or -1 past the end of the file.
+    int Next()
+    {
+        if (m_uPos < m_uPieceStart || m_uPos >= m_uPieceStart + m_Piece.size()) {
+            m_uPieceStart = m_uPos;
+            m_Piece = m_File.Read(m_uPos, kPiece);
+            if (m_Piece.empty())
+                return -1;
+        }
+        return m_Piece[size_t(m_uPos++ - m_uPieceStart)];
+    }
+    void Skip(uint64_t count) { m_uPos += count; }
+
+private:
+    static constexpr size_t kPiece = 64 * 1024;
+    const CFileBytes &m_File;
+    uint64_t m_uPos;
+    uint64_t m_uPieceStart = 0;
+    std::vector<uint8_t> m_Piece;
+};
+
+// Where the pixels of a Radiance picture start, and its sides: after the
+// header's lines, the blank line and the line "-Y height +X width", the one
+// orientation FreeImage reads.
+struct SRadianceLayout
+{
+    uint64_t start = 0;
+    uint64_t width = 0;
+    uint64_t height = 0;
+};
+
+std::optional<SRadianceLayout> radianceLayout(const CFileBytes &file)
+{
+    const std::vector<uint8_t> h = file.Read(0, 64 * 1024);
+    static const uint8_t kBlank[] = {'\n', '\n'};
+    if (h.size() < 2 || h[0] != '#' || h[1] != '?')
+        return std::nullopt;
+    const auto blank = std::search(h.begin(), h.end(), std::begin(kBlank), std::end(kBlank));
+    const auto lineEnd = blank == h.end() ? h.end() : std::find(blank + 2, h.end(), uint8_t('\n'));
+    if (lineEnd == h.end())
+        return std::nullopt;
+    const std::string line(blank + 2, lineEnd);
+    int height = 0, width = 0;
+    if (std::sscanf(line.c_str(), "-Y %d +X %d", &height, &width) != 2 || height <= 0 || width <= 0)
+        return std::nullopt;
+    return SRadianceLayout{uint64_t(lineEnd - h.begin()) + 1, uint64_t(width), uint64_t(height)};
+}
+
+// Where the pixels of a Radiance picture end: four bytes a pixel stored
+// flat, or rows packed channel by channel in runs and literal pieces, whose
+// end only a walk through their packets tells. A row that does not begin as
+// a packed row of the picture's width starts flat pixels to the end, as
+// FreeImage reads it; a packet FreeImage refuses leaves the file to it.
+std::optional<uint64_t> radianceEnd(const CFileBytes &file)
+{
+    const std::optional<SRadianceLayout> layout = radianceLayout(file);
+    if (!layout)
+        return std::nullopt;
+    const uint64_t width = layout->width, height = layout->height;
+    if (width < 8 || width > 0x7FFF)
+        return layout->start + 4 * width * height;
+    CByteWalk walk(file, layout->start);
+    for (uint64_t row = 0; row < height; ++row) {
+        const uint64_t rowStart = walk.Pos();
+        int begin[4];
+        for (int &b : begin)
+            b = walk.Next();
+        if (begin[3] < 0)
+            return rowStart + 4;
+        if (begin[0] != 2 || begin[1] != 2 || (begin[2] & 0x80))
+            return rowStart + 4 * width * (height - row);
+        if (uint64_t(begin[2] << 8 | begin[3]) != width)
+            return std::nullopt;
+        for (int channel = 0; channel < 4; ++channel)
+            for (uint64_t x = 0; x < width;) {
+                const int count = walk.Next();
+                if (count < 0)
+                    return walk.Pos() + 1;
+                const bool run = count > 128;
+                const uint64_t length = run ? uint64_t(count - 128) : uint64_t(count);
+                if (length == 0 || length > width - x)
+                    return std::nullopt;
+                walk.Skip(run ? 1 : length);
+                x += length;
+            }
+    }
+    return walk.Pos();
+}
+
 } // namespace
 
 std::string DEC_ShortFileNote(FREE_IMAGE_FORMAT format, const std::string &path)
@@ -403,6 +501,9 @@ std::string DEC_ShortFileNote(FREE_IMAGE_FORMAT format, const std::string &path)
         break;
     case FIF_DDS:
         end = ddsEnd(file);
+        break;
+    case FIF_HDR:
+        end = radianceEnd(file);
         break;
     default:
         break;

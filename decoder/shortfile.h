@@ -1,10 +1,11 @@
 #pragma once
 // Files cut short in their pixel data. FreeImage reads an uncompressed BMP,
 // a binary PNM, an uncompressed TGA, a PSD, the last blocks of an OpenEXR
-// file, a plain Sun raster, a verbatim SGI, a WBMP or a DDS without a word
-// when the file ends early, and fills in what is missing. Their headers say
-// how much pixel data follows, so the decoder can tell cheaply, from the
-// header and the file's size alone.
+// file, a plain Sun raster, a verbatim SGI, a WBMP, a DDS or a Radiance
+// picture without a word when the file ends early, and fills in what is
+// missing. Their headers say how much pixel data follows, so the decoder can
+// tell cheaply, from the header and the file's size alone (a Radiance
+// picture's packed rows from a walk through their packets).
 
 #include <FreeImage.h>
 

@@ -131,6 +131,14 @@ QByteArray dds(bool blocks)
     return b + pixels(blocks ? width / 4 * (height / 4) * 8 : width * height * 4);
 }
 
+// A Radiance picture of flat pixels (the first does not begin a packed row):
+// what FreeImage writes below 8 pixels wide, and reads at any width.
+QByteArray flatRadiance(unsigned width)
+{
+    return QByteArray("#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y 23 +X ") + QByteArray::number(width) + "\n"
+           + pixels(width * 23 * 4);
+}
+
 } // namespace
 
 TEST(ShortFile, CutPixelDataIsToldFromTheHeader)
@@ -184,4 +192,45 @@ TEST(ShortFile, CutPixelDataIsToldFromTheHeader)
     writeFile(png.left(png.size() / 2));
     EXPECT_EQ(DEC_ShortFileNote(FIF_PNG, path), "");
     EXPECT_EQ(DEC_ShortFileNote(FIF_BMP, dir.filePath("missing").toStdString()), "");
+}
+
+// Radiance pictures, flat or packed row by row (FreeImage's own writer): a
+// file that ends before the last pixel's last byte is told, a whole one not.
+TEST(ShortFile, RadiancePicturesAreWalkedToTheirLastByte)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray whole;
+    } cases[] = {
+        {"packed", encoded(FIF_HDR, FIT_RGBF, 96, 0)},
+        {"flat", flatRadiance(37)},
+        {"narrow", flatRadiance(5)},
+    };
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("cut.hdr").toStdString();
+    const auto writeFile = [&](const QByteArray &bytes) {
+        QFile file(QString::fromStdString(path));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        EXPECT_EQ(file.write(bytes), bytes.size());
+        return path;
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_GT(c.whole.size(), 300);
+        EXPECT_EQ(DEC_ShortFileNote(FIF_HDR, writeFile(c.whole)), "");
+        for (const qsizetype length : {c.whole.size() - 1, c.whole.size() * 9 / 10, c.whole.size() / 2}) {
+            const std::string note = DEC_ShortFileNote(FIF_HDR, writeFile(c.whole.left(length)));
+            EXPECT_TRUE(DEC_IsDamageMessage(note)) << "cut to " << length << ": " << note;
+        }
+        // Cut within the header: told or not, never read beyond the file.
+        for (const qsizetype length : {0, 1, 2, 11, 40})
+            (void)DEC_ShortFileNote(FIF_HDR, writeFile(c.whole.left(length)));
+    }
+    // A packed row of another width is FreeImage's to refuse.
+    QByteArray wrongWidth = encoded(FIF_HDR, FIT_RGBF, 96, 0);
+    const qsizetype firstRow = wrongWidth.indexOf("+X 37\n") + 6;
+    ASSERT_EQ(wrongWidth.mid(firstRow, 4), QByteArray("\x02\x02\x00\x25", 4));
+    wrongWidth[firstRow + 3] = char(36);
+    EXPECT_EQ(DEC_ShortFileNote(FIF_HDR, writeFile(wrongWidth.left(wrongWidth.size() / 2))), "");
 }

@@ -256,6 +256,29 @@ protected:
     QTemporaryDir m_Dir;
 };
 
+// A float picture of 37 x 23 whose channels differ, with runs and
+// unrepeated stretches in its packed rows.
+Bitmap radiancePicture()
+{
+    Bitmap bitmap(FreeImage_AllocateT(FIT_RGBF, 37, 23));
+    for (unsigned y = 0; y < 23; ++y) {
+        auto *line = reinterpret_cast<FIRGBF *>(FreeImage_GetScanLine(bitmap.get(), y));
+        for (unsigned x = 0; x < 37; ++x)
+            line[x] = FIRGBF{0.5f + float(x) / 37.0f, 0.25f + float(y) / 23.0f, 1.0f + float((x + y) % 5) * 0.1f};
+    }
+    return bitmap;
+}
+
+// A Radiance picture of 37 x 23 flat pixels (the first does not begin a
+// packed row).
+Bytes flatRadiancePicture()
+{
+    Bytes b("#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y 23 +X 37\n");
+    for (unsigned i = 0; i < 37 * 23; ++i)
+        b.append(char(100 + i % 50)).append(char(60 + i % 30)).append(char(20 + i % 70)).append(char(128));
+    return b;
+}
+
 struct SPictureState
 {
     int width = 0, height = 0, previewWidth = 0, previewHeight = 0;
@@ -386,11 +409,20 @@ TEST_F(PictureFile, CutFilesLoadWithTheDamageWarning)
     const Bitmap picture = makePatternBitmap(37, 23);
     const Bytes bmp = fileBytes(saveBitmap(m_Dir, "whole.bmp", picture.get(), FIF_BMP));
     const Bytes tif = tiffDirectoryFirst(37, 23);
+    const Bytes packedHdr = fileBytes(saveBitmap(m_Dir, "whole.hdr", radiancePicture().get(), FIF_HDR));
+    const Bytes flatHdr = flatRadiancePicture();
+    // Radiance pictures a byte short: FreeImage reads them with one pixel changed.
     const struct
     {
         const char *name;
         Bytes bytes;
-    } cases[] = {{"whole.tif", tif}, {"cut.bmp", bmp.left(bmp.size() * 2 / 3)}, {"cut.tif", tif.left(tif.size() * 2 / 3)}};
+    } cases[] = {{"whole.tif", tif},
+                 {"cut.bmp", bmp.left(bmp.size() * 2 / 3)},
+                 {"cut.tif", tif.left(tif.size() * 2 / 3)},
+                 {"whole-packed.hdr", packedHdr},
+                 {"cut-packed.hdr", packedHdr.left(packedHdr.size() - 1)},
+                 {"whole-flat.hdr", flatHdr},
+                 {"cut-flat.hdr", flatHdr.left(flatHdr.size() - 1)}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         m_Reporter.clear();
