@@ -476,6 +476,8 @@ void HDRBatchWindow::done(int result)
     if (g_pInfoDockWidget)
         g_pInfoDockWidget->UpdateText(g_pInfoDockWidget->SavedText());
     defaultClicked();
+    // A run's end kept them; the next showing starts without them.
+    ClearLeftOutFiles();
     MP_UI_SetAnimCount(0);
     HDRInfoDialog::done(result);
 }

@@ -229,7 +229,8 @@ public:
     bool m_bPreviewRecalcHDR = true;
     int m_iWindowMode = 0;
     // The files the scan left out, one line each with the reason, shown in
-    // the information area; emptied with the list and by a new scan.
+    // the information area; emptied by a new scan, with a list the user
+    // empties and when the window ends, but kept past a run's end.
     QStringList m_slLeftOutFiles;
     QLabel *m_pLeftOutLabel = nullptr;
     // The engine and dock settings of the last showing wait to be put back.
@@ -258,6 +259,8 @@ private:
     int ChooseAutomaticSeries(CExposureBatch *picture, FIBITMAP *bitmap) const;
     // Names a file the scan left out; the reason holds %1 for its path.
     void AddLeftOutFile(const QString &reason, const QString &path);
+    // The lines as the names shown, hidden when there are none.
+    void ShowLeftOutFiles(const QStringList &lines);
     void ClearLeftOutFiles();
     // A status text of the scan's end with the number of files left out.
     QString WithLeftOutCount(const QString &status) const;

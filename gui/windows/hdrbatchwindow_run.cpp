@@ -207,16 +207,19 @@ void HDRBatchWindow::SetLoadingDone()
 
 void HDRBatchWindow::AddLeftOutFile(const QString &reason, const QString &path)
 {
-    m_slLeftOutFiles << reason.arg(QDir(m_sSourceFolder).relativeFilePath(path));
-    m_pLeftOutLabel->setText(m_slLeftOutFiles.join(QLatin1Char('\n')));
-    m_pLeftOutLabel->show();
+    ShowLeftOutFiles(m_slLeftOutFiles + QStringList{reason.arg(QDir(m_sSourceFolder).relativeFilePath(path))});
+}
+
+void HDRBatchWindow::ShowLeftOutFiles(const QStringList &lines)
+{
+    m_slLeftOutFiles = lines;
+    m_pLeftOutLabel->setText(lines.join(QLatin1Char('\n')));
+    m_pLeftOutLabel->setVisible(!lines.isEmpty());
 }
 
 void HDRBatchWindow::ClearLeftOutFiles()
 {
-    m_slLeftOutFiles.clear();
-    m_pLeftOutLabel->clear();
-    m_pLeftOutLabel->hide();
+    ShowLeftOutFiles({});
 }
 
 QString HDRBatchWindow::WithLeftOutCount(const QString &status) const
@@ -513,5 +516,10 @@ void HDRBatchWindow::batchProcessFinished()
         m_pProcessThread->deleteLater();
         m_pProcessThread = nullptr;
     }
+    // The reset empties the source and with it the list, but the files the
+    // scan left out stay named, with their count, until the next scan.
+    const QStringList leftOut = m_slLeftOutFiles;
     defaultClicked();
+    ShowLeftOutFiles(leftOut);
+    m_pStatusLabel->setText(WithLeftOutCount(m_pStatusLabel->text()));
 }

@@ -8,9 +8,13 @@
 
 #include "engine/MP_calc.h"
 #include "gui/base/hdrdialogseams.h"
+#include "gui/postprocessing/hdrpresetsdockwidget.h"
 #include "gui/view/hdrexposurelabel.h"
 #include "gui/windows/hdrbatchexposurewidget.h"
+#include "gui/windows/hdrbatchprocessthread.h"
+#include "model/batchrun.h"
 #include "model/postprocessing.h"
+#include "platform/paths.h"
 #include "tests/model/test_model_support.h"
 
 #include <QAction>
@@ -28,6 +32,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -35,6 +40,7 @@
 
 #include <FreeImage.h>
 
+#include <atomic>
 #include <climits>
 #include <memory>
 
@@ -153,10 +159,96 @@ protected:
         return WaitUntil([this] { return B().getNumVisibleBatchExposures() >= 1 && B().m_bLoading; });
     }
 
+    // A folder under the test's own of pictures given as name, width, height.
+    QString PictureFolder(const QString &name, const QList<std::tuple<QString, int, int>> &pictures)
+    {
+        EXPECT_TRUE(QDir().mkpath(m_Dir.path() + QLatin1Char('/') + name));
+        for (const auto &[file, w, h] : pictures)
+            Png(name + QLatin1Char('/') + file, w, h);
+        return m_Dir.path() + QLatin1Char('/') + name;
+    }
+    // The window's scan of folder as the source field starts it, to the end of its preview pass.
+    bool ScanToEnd(const QString &folder)
+    {
+        B().m_pSourcePathEdit->setText(folder);
+        return WaitUntil([this] { return !B().m_bLoading && B().m_bPreviewsDone; });
+    }
+
     std::unique_ptr<HDRBatchWindow> m_pWindow;
     QTemporaryDir m_Dir;
     std::function<int()> m_DefaultWidth = HDRBatchWindow::s_MainWindowWidth;
     std::function<int()> m_DefaultScreen = HDRBatchWindow::s_ScreenHeight;
+};
+
+// The window with a presets dock of one preset, so that a run can start,
+// and the run's clock as the place where its worker is held at the start of
+// its first series.
+class BatchWindowRun : public BatchWindowAlone
+{
+protected:
+    void SetUp() override
+    {
+        BatchWindowAlone::SetUp();
+        PL_SetContentsFolder(m_Bundle.path());
+        ASSERT_TRUE(QDir().mkpath(m_Bundle.path() + QStringLiteral("/settings")));
+        CPostProcessing preset;
+        preset.m_strDisplayName = QStringLiteral("Klar");
+        preset.m_strCategory = QStringLiteral("natural");
+        preset.m_uiTimeStamp = 1;
+        SOperator solarize;
+        solarize.SetKernel(QStringLiteral("MP_calcPixelColorSolarize"));
+        SParameter slider;
+        slider.m_pfValues[0] = 0.5f;
+        solarize.m_vecParameters.append(slider);
+        preset.m_vecOperators.append(solarize);
+        ASSERT_TRUE(preset.ToSettings(m_Bundle.path() + QStringLiteral("/settings/varnelopp_v2_klar.ini")));
+        m_pPresets = std::make_unique<HDRPresetsDockWidget>(QStringLiteral("Voreinstellungen"), nullptr);
+        ASSERT_FALSE(m_pPresets->m_vecPresetGroupBoxes.isEmpty());
+        m_pWindow = std::make_unique<HDRBatchWindow>(nullptr, nullptr, m_pPresets.get());
+    }
+    void TearDown() override
+    {
+        // A worker still held (a failed test) goes on.
+        m_bRelease = true;
+        m_pWindow.reset();
+        m_pPresets.reset();
+        CBatchRun::SetClock({});
+        HDRPresetTimerStopHelper::m_uiRefCnt = 0;
+        PL_SetContentsFolder(QString());
+        BatchWindowAlone::TearDown();
+    }
+
+    // The next run's worker waits at the start of its first series until
+    // release() holds, twenty seconds at most; m_AtFirst tells it is there.
+    void HoldFirstSeries(std::function<bool()> release)
+    {
+        auto first = std::make_shared<std::atomic<bool>>(true);
+        CBatchRun::SetClock([this, release, first] {
+            if (first->exchange(false)) {
+                m_AtFirst.release();
+                QDeadlineTimer deadline(20000);
+                while (!release() && !deadline.hasExpired())
+                    QThread::msleep(5);
+            }
+            return 0.0;
+        });
+    }
+    // Scans folder, takes target and starts the run; true once its worker waits at the first series.
+    bool StartHeld(const QString &folder, const QString &target)
+    {
+        if (!ScanToEnd(folder))
+            return false;
+        B().m_pTargetPathEdit->setText(target);
+        B().m_pStartButton->click();
+        bool held = false;
+        return B().IsRunning() && WaitUntil([this, &held] { return held = held || m_AtFirst.tryAcquire(); });
+    }
+    QStringList Results(const QString &target) const { return QDir(target).entryList(QDir::Files, QDir::Name); }
+
+    QTemporaryDir m_Bundle;
+    std::unique_ptr<HDRPresetsDockWidget> m_pPresets;
+    QSemaphore m_AtFirst;
+    std::atomic<bool> m_bRelease{false};
 };
 
 } // namespace
@@ -575,4 +667,136 @@ TEST_F(BatchWindowAlone, EveryFileTheScanLeavesOutIsNamedAndCounted)
     B().m_pSourcePathEdit->setText(QString());
     EXPECT_TRUE(B().m_slLeftOutFiles.isEmpty());
     EXPECT_TRUE(B().m_pLeftOutLabel->isHidden());
+}
+
+TEST_F(BatchWindowAlone, APictureUnder500PixelsOnOneSideIsNamedAsTooSmall)
+{
+    const struct
+    {
+        const char *name;
+        int width;
+        int height;
+        bool listed;
+    } cases[] = {{"flach.png", 800, 499, false}, {"gerade.png", 500, 500, true}, {"schmal.png", 499, 800, false}};
+    QList<std::tuple<QString, int, int>> pictures;
+    for (const auto &c : cases)
+        pictures.append({QString::fromLatin1(c.name), c.width, c.height});
+    const QString folder = PictureFolder(QStringLiteral("seiten"), pictures);
+    B().setWindowMode(0);
+    B().show();
+    ASSERT_TRUE(ScanToEnd(folder));
+
+    QStringList listed;
+    for (const HDRBatchExposureWidget *widget : B().m_aSeriesWidgets)
+        listed << widget->title();
+    for (const auto &c : cases) {
+        const QString name = QString::fromLatin1(c.name);
+        const QString line = QStringLiteral("Bild kleiner als 500 Pixel ausgelassen: ") + name;
+        EXPECT_EQ(B().m_slLeftOutFiles.contains(line), !c.listed) << c.name;
+        EXPECT_EQ(B().m_slLeftOutFiles.filter(name).size(), c.listed ? 0 : 1) << c.name;
+        EXPECT_EQ(listed.contains(QString(name).replace(QLatin1Char('.'), QLatin1Char('_'))), c.listed) << c.name;
+    }
+    EXPECT_EQ(B().m_pStatusLabel->text(),
+              QStringLiteral("Bilder anpassen oder Berechnung starten - Ausgelassene Dateien: 2"));
+}
+
+// The names of the files a scan left out are still shown, with their count,
+// once the run has ended and emptied the list; the next folder's scan shows
+// only its own, and the window's end forgets them.
+TEST_F(BatchWindowRun, TheFilesLeftOutStayNamedPastTheRunUntilTheNextScan)
+{
+    const QString first =
+        PictureFolder(QStringLiteral("erste"), {{QStringLiteral("gut.png"), 500, 500}, {QStringLiteral("klein.png"), 499, 800}});
+    const QString second =
+        PictureFolder(QStringLiteral("zweite"), {{QStringLiteral("auch.png"), 500, 500}, {QStringLiteral("flach.png"), 800, 499}});
+    const QString target = m_Dir.path() + QStringLiteral("/ziel");
+    ASSERT_TRUE(QDir().mkpath(target));
+    const QString small = QStringLiteral("Bild kleiner als 500 Pixel ausgelassen: ");
+    const QString ended = QStringLiteral("Bitte gültigen Quell & Zielordner wählen... - Ausgelassene Dateien: 1");
+    B().setWindowMode(0);
+    B().show();
+
+    const struct
+    {
+        QString folder;
+        QString leftOut;
+        QStringList results;
+    } runs[] = {{first, small + QStringLiteral("klein.png"), {"gut_png.jpg"}},
+                {second, small + QStringLiteral("flach.png"), {"auch_png.jpg", "gut_png.jpg"}}};
+    for (const auto &run : runs) {
+        SCOPED_TRACE(run.folder.toStdString());
+        ASSERT_TRUE(ScanToEnd(run.folder));
+        EXPECT_EQ(B().m_slLeftOutFiles, QStringList{run.leftOut});
+        B().m_pTargetPathEdit->setText(target);
+        B().m_pStartButton->click();
+        ASSERT_TRUE(WaitUntil([this] { return !B().IsRunning(); }));
+        EXPECT_EQ(Results(target), run.results);
+        EXPECT_TRUE(B().m_aSeriesWidgets.isEmpty());
+        EXPECT_TRUE(B().m_pSourcePathEdit->text().isEmpty());
+        EXPECT_EQ(B().m_slLeftOutFiles, QStringList{run.leftOut});
+        EXPECT_EQ(B().m_pLeftOutLabel->text(), run.leftOut);
+        EXPECT_FALSE(B().m_pLeftOutLabel->isHidden());
+        EXPECT_EQ(B().m_pStatusLabel->text(), ended);
+    }
+
+    B().close();
+    EXPECT_TRUE(B().m_slLeftOutFiles.isEmpty());
+    EXPECT_TRUE(B().m_pLeftOutLabel->isHidden());
+}
+
+TEST_F(BatchWindowRun, ASecondStartDuringARunIsRefused)
+{
+    const QString folder = PictureFolder(
+        QStringLiteral("drei"),
+        {{QStringLiteral("a.png"), 500, 500}, {QStringLiteral("b.png"), 500, 500}, {QStringLiteral("c.png"), 500, 500}});
+    const QString target = m_Dir.path() + QStringLiteral("/ziel");
+    ASSERT_TRUE(QDir().mkpath(target));
+    HoldFirstSeries([this] { return m_bRelease.load(); });
+    B().setWindowMode(0);
+    B().show();
+    ASSERT_TRUE(StartHeld(folder, target));
+    const HDRBatchProcessThread *worker = B().m_pProcessThread;
+    const HDRProgressThread *progress = B().m_pProgressThread;
+
+    B().m_pStartButton->click();
+    B().startClicked();
+    EXPECT_EQ(B().m_pProcessThread, worker);
+    EXPECT_EQ(B().m_pProgressThread, progress);
+    EXPECT_EQ(B().findChildren<HDRBatchProcessThread *>().size(), 1);
+
+    m_bRelease = true;
+    ASSERT_TRUE(WaitUntil([this] { return !B().IsRunning() && RunningThreads() == 0; }));
+    // Every series once, none a second time under a numbered name.
+    EXPECT_EQ(Results(target), (QStringList{"a_png.jpg", "b_png.jpg", "c_png.jpg"}));
+}
+
+TEST_F(BatchWindowRun, EndingTheWindowDuringARunSavesTheSeriesUnderWayAndNoOther)
+{
+    const QString folder = PictureFolder(
+        QStringLiteral("drei"),
+        {{QStringLiteral("a.png"), 500, 500}, {QStringLiteral("b.png"), 500, 500}, {QStringLiteral("c.png"), 500, 500}});
+    const std::pair<const char *, std::function<void()>> ends[] = {
+        {"close", [this] { B().close(); }},
+        {"Escape", [this] { QTest::keyClick(&B(), Qt::Key_Escape); }},
+        {"Abbrechen", [this] { B().m_pCancelButton->click(); }},
+    };
+    int n = 0;
+    for (const auto &[way, end] : ends) {
+        SCOPED_TRACE(way);
+        const QString target = m_Dir.path() + QStringLiteral("/ziel%1").arg(n++);
+        ASSERT_TRUE(QDir().mkpath(target));
+        // The worker goes on with its first series once the window asked it to stop.
+        HoldFirstSeries([window = &B()] { return window->m_bCancelRequested.load(); });
+        B().setWindowMode(0);
+        B().show();
+        ASSERT_TRUE(StartHeld(folder, target));
+        end();
+        EXPECT_FALSE(B().isVisible());
+        EXPECT_FALSE(B().IsRunning());
+        EXPECT_EQ(RunningThreads(), 0);
+        // The newest series was under way; the two after it were not started.
+        EXPECT_EQ(Results(target), QStringList{"c_png.jpg"});
+        QTest::qWait(100);
+        EXPECT_EQ(Results(target), QStringList{"c_png.jpg"});
+    }
 }
