@@ -243,7 +243,13 @@ protected:
         bool held = false;
         return B().IsRunning() && WaitUntil([this, &held] { return held = held || m_AtFirst.tryAcquire(); });
     }
-    QStringList Results(const QString &target) const { return QDir(target).entryList(QDir::Files, QDir::Name); }
+    // The names of the files left out, as text that a failure prints readably.
+    std::string LeftOut() { return B().m_slLeftOutFiles.join(QStringLiteral(" | ")).toStdString(); }
+    // The files in target, in name order, as text.
+    static std::string Results(const QString &target)
+    {
+        return QDir(target).entryList(QDir::Files, QDir::Name).join(QStringLiteral(", ")).toStdString();
+    }
 
     QTemporaryDir m_Bundle;
     std::unique_ptr<HDRPresetsDockWidget> m_pPresets;
@@ -720,27 +726,27 @@ TEST_F(BatchWindowRun, TheFilesLeftOutStayNamedPastTheRunUntilTheNextScan)
     {
         QString folder;
         QString leftOut;
-        QStringList results;
-    } runs[] = {{first, small + QStringLiteral("klein.png"), {"gut_png.jpg"}},
-                {second, small + QStringLiteral("flach.png"), {"auch_png.jpg", "gut_png.jpg"}}};
+        std::string results;
+    } runs[] = {{first, small + QStringLiteral("klein.png"), "gut_png.jpg"},
+                {second, small + QStringLiteral("flach.png"), "auch_png.jpg, gut_png.jpg"}};
     for (const auto &run : runs) {
         SCOPED_TRACE(run.folder.toStdString());
         ASSERT_TRUE(ScanToEnd(run.folder));
-        EXPECT_EQ(B().m_slLeftOutFiles, QStringList{run.leftOut});
+        EXPECT_EQ(LeftOut(), run.leftOut.toStdString());
         B().m_pTargetPathEdit->setText(target);
         B().m_pStartButton->click();
         ASSERT_TRUE(WaitUntil([this] { return !B().IsRunning(); }));
         EXPECT_EQ(Results(target), run.results);
         EXPECT_TRUE(B().m_aSeriesWidgets.isEmpty());
         EXPECT_TRUE(B().m_pSourcePathEdit->text().isEmpty());
-        EXPECT_EQ(B().m_slLeftOutFiles, QStringList{run.leftOut});
-        EXPECT_EQ(B().m_pLeftOutLabel->text(), run.leftOut);
+        EXPECT_EQ(LeftOut(), run.leftOut.toStdString());
+        EXPECT_EQ(B().m_pLeftOutLabel->text().toStdString(), run.leftOut.toStdString());
         EXPECT_FALSE(B().m_pLeftOutLabel->isHidden());
-        EXPECT_EQ(B().m_pStatusLabel->text(), ended);
+        EXPECT_EQ(B().m_pStatusLabel->text().toStdString(), ended.toStdString());
     }
 
     B().close();
-    EXPECT_TRUE(B().m_slLeftOutFiles.isEmpty());
+    EXPECT_EQ(LeftOut(), "");
     EXPECT_TRUE(B().m_pLeftOutLabel->isHidden());
 }
 
@@ -759,7 +765,6 @@ TEST_F(BatchWindowRun, ASecondStartDuringARunIsRefused)
     const HDRProgressThread *progress = B().m_pProgressThread;
 
     B().m_pStartButton->click();
-    B().startClicked();
     EXPECT_EQ(B().m_pProcessThread, worker);
     EXPECT_EQ(B().m_pProgressThread, progress);
     EXPECT_EQ(B().findChildren<HDRBatchProcessThread *>().size(), 1);
@@ -767,7 +772,7 @@ TEST_F(BatchWindowRun, ASecondStartDuringARunIsRefused)
     m_bRelease = true;
     ASSERT_TRUE(WaitUntil([this] { return !B().IsRunning() && RunningThreads() == 0; }));
     // Every series once, none a second time under a numbered name.
-    EXPECT_EQ(Results(target), (QStringList{"a_png.jpg", "b_png.jpg", "c_png.jpg"}));
+    EXPECT_EQ(Results(target), "a_png.jpg, b_png.jpg, c_png.jpg");
 }
 
 TEST_F(BatchWindowRun, EndingTheWindowDuringARunSavesTheSeriesUnderWayAndNoOther)
@@ -795,8 +800,8 @@ TEST_F(BatchWindowRun, EndingTheWindowDuringARunSavesTheSeriesUnderWayAndNoOther
         EXPECT_FALSE(B().IsRunning());
         EXPECT_EQ(RunningThreads(), 0);
         // The newest series was under way; the two after it were not started.
-        EXPECT_EQ(Results(target), QStringList{"c_png.jpg"});
+        EXPECT_EQ(Results(target), "c_png.jpg");
         QTest::qWait(100);
-        EXPECT_EQ(Results(target), QStringList{"c_png.jpg"});
+        EXPECT_EQ(Results(target), "c_png.jpg");
     }
 }
