@@ -243,6 +243,14 @@ protected:
         bool held = false;
         return B().IsRunning() && WaitUntil([this, &held] { return held = held || m_AtFirst.tryAcquire(); });
     }
+    // a.png, b.png and c.png, each a series of its own; c is run first.
+    QString ThreeSeriesFolder()
+    {
+        QList<std::tuple<QString, int, int>> pictures;
+        for (const char *name : {"a.png", "b.png", "c.png"})
+            pictures.append({QString::fromLatin1(name), 500, 500});
+        return PictureFolder(QStringLiteral("drei"), pictures);
+    }
     // The names of the files left out, as text that a failure prints readably.
     std::string LeftOut() { return B().m_slLeftOutFiles.join(QStringLiteral(" | ")).toStdString(); }
     // The files in target, in name order, as text.
@@ -711,10 +719,10 @@ TEST_F(BatchWindowAlone, APictureUnder500PixelsOnOneSideIsNamedAsTooSmall)
 // only its own, and the window's end forgets them.
 TEST_F(BatchWindowRun, TheFilesLeftOutStayNamedPastTheRunUntilTheNextScan)
 {
-    const QString first =
-        PictureFolder(QStringLiteral("erste"), {{QStringLiteral("gut.png"), 500, 500}, {QStringLiteral("klein.png"), 499, 800}});
-    const QString second =
-        PictureFolder(QStringLiteral("zweite"), {{QStringLiteral("auch.png"), 500, 500}, {QStringLiteral("flach.png"), 800, 499}});
+    const QString first = PictureFolder(QStringLiteral("erste"), {{QStringLiteral("gut.png"), 500, 500},
+                                                                  {QStringLiteral("klein.png"), 499, 800}});
+    const QString second = PictureFolder(QStringLiteral("zweite"), {{QStringLiteral("auch.png"), 500, 500},
+                                                                    {QStringLiteral("flach.png"), 800, 499}});
     const QString target = m_Dir.path() + QStringLiteral("/ziel");
     ASSERT_TRUE(QDir().mkpath(target));
     const QString small = QStringLiteral("Bild kleiner als 500 Pixel ausgelassen: ");
@@ -752,9 +760,7 @@ TEST_F(BatchWindowRun, TheFilesLeftOutStayNamedPastTheRunUntilTheNextScan)
 
 TEST_F(BatchWindowRun, ASecondStartDuringARunIsRefused)
 {
-    const QString folder = PictureFolder(
-        QStringLiteral("drei"),
-        {{QStringLiteral("a.png"), 500, 500}, {QStringLiteral("b.png"), 500, 500}, {QStringLiteral("c.png"), 500, 500}});
+    const QString folder = ThreeSeriesFolder();
     const QString target = m_Dir.path() + QStringLiteral("/ziel");
     ASSERT_TRUE(QDir().mkpath(target));
     HoldFirstSeries([this] { return m_bRelease.load(); });
@@ -777,9 +783,7 @@ TEST_F(BatchWindowRun, ASecondStartDuringARunIsRefused)
 
 TEST_F(BatchWindowRun, EndingTheWindowDuringARunSavesTheSeriesUnderWayAndNoOther)
 {
-    const QString folder = PictureFolder(
-        QStringLiteral("drei"),
-        {{QStringLiteral("a.png"), 500, 500}, {QStringLiteral("b.png"), 500, 500}, {QStringLiteral("c.png"), 500, 500}});
+    const QString folder = ThreeSeriesFolder();
     const std::pair<const char *, std::function<void()>> ends[] = {
         {"close", [this] { B().close(); }},
         {"Escape", [this] { QTest::keyClick(&B(), Qt::Key_Escape); }},
