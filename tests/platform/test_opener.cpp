@@ -8,6 +8,7 @@
 #include "platform/privatefolder.h"
 #include "tests/support/testsupport.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,10 +16,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <poll.h>
+#include <chrono>
 #include <sys/stat.h>
-#include <unistd.h>
+#include <thread>
 
 namespace {
 
@@ -34,6 +34,46 @@ void WriteFile(const QString &path, const QByteArray &bytes, bool executable = f
         file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
+// A program that records its arguments into a file of its own in the folder,
+// "<pid>.args": each argument ended by a NUL, its own path first. An empty
+// "<pid>" follows once that is written whole. Shell built-ins only, as the
+// tests' PATH holds little.
+QByteArray RecorderScript(const QString &folder)
+{
+    return "#!/bin/sh\nd='" + QFile::encodeName(folder) +
+           "'\nprintf '%s\\0' \"$0\" \"$@\" > \"$d/$$.args\" && : > \"$d/$$\"\n";
+}
+
+// The arguments of a record in the folder, waiting for one no longer than the
+// deadline, so that a start that records nothing fails instead of hanging.
+// Every finished record is removed.
+QStringList TakeRecordedArguments(const QString &folder, const QDeadlineTimer &deadline)
+{
+    const QDir dir(folder);
+    const auto finished = [&dir] { return dir.entryList({QStringLiteral("*[0-9]")}, QDir::Files); };
+    QStringList records = finished();
+    while (records.isEmpty() && !deadline.hasExpired()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        records = finished();
+    }
+    QByteArray bytes;
+    QFile first(dir.filePath(records.value(0) + QStringLiteral(".args")));
+    if (!records.isEmpty() && first.open(QIODevice::ReadOnly))
+        bytes = first.readAll();
+    for (const QString &record : records) {
+        QFile::remove(dir.filePath(record));
+        QFile::remove(dir.filePath(record + QStringLiteral(".args")));
+    }
+    QStringList arguments = QString::fromUtf8(bytes).split(QChar(0));
+    if (!arguments.isEmpty() && arguments.last().isEmpty())
+        arguments.removeLast();
+    return arguments;
+}
+
+// A generous bound for all the waits of one test together, only so that a
+// broken start fails instead of hanging.
+constexpr std::chrono::seconds RECORD_WAIT{60};
+
 // A folder with programs on PATH and desktop entries in its data folder.
 class OpenerTest : public ::testing::Test
 {
@@ -45,9 +85,11 @@ protected:
     {
         QDir().mkpath(Bin());
         QDir().mkpath(Applications());
+        QDir().mkpath(Records());
     }
 
     QString Bin() const { return m_Dir.path() + QStringLiteral("/bin"); }
+    QString Records() const { return m_Dir.path() + QStringLiteral("/records"); }
     QString Applications() const { return m_Dir.path() + QStringLiteral("/share/applications"); }
     QString Program(const char *name) { return Bin() + QLatin1Char('/') + QLatin1String(name); }
     void AddProgram(const char *name) { WriteFile(Program(name), "#!/bin/sh\n", true); }
@@ -56,49 +98,82 @@ protected:
         WriteFile(Applications() + QLatin1Char('/') + QLatin1String(id) + QStringLiteral(".desktop"), body);
     }
 
+    QString Marker() const { return m_Dir.path() + QStringLiteral("/marker"); }
+
+    // "rec" on PATH: a program that records its arguments.
+    void AddRecorder() { WriteFile(Program("rec"), RecorderScript(Records()), true); }
+
+    // A link on PATH named name to the system's tool, else to standIn.
+    void LinkTool(const char *name, const char *tool, const char *standIn = nullptr)
+    {
+        const QStringList system{QStringLiteral("/usr/bin"), QStringLiteral("/bin")};
+        QString path = QStandardPaths::findExecutable(QLatin1String(tool), system);
+        if (path.isEmpty() && standIn)
+            path = QStandardPaths::findExecutable(QLatin1String(standIn), system);
+        ASSERT_FALSE(path.isEmpty()) << tool;
+        ASSERT_TRUE(QFile::link(path, Program(name)));
+    }
+
+    // Names that run "touch" on the marker when a shell reads them as code.
+    QStringList HostileNames() const
+    {
+        const QString dir = m_Dir.path() + QLatin1Char('/');
+        const QString touch = QStringLiteral("touch ") + Marker();
+        return {
+            dir + "$(" + touch + ").jpg",
+            dir + "`" + touch + "`.jpg",
+            dir + "a; " + touch + "; .jpg",
+            dir + "a && " + touch + " && .jpg",
+            dir + "a\"; " + touch + "; \".jpg",
+            dir + "a'; " + touch + "; '.jpg",
+            dir + "a\n" + touch + "\n.jpg",
+        };
+    }
+
+    // An Exec line and the arguments the recorder gets from it after its own
+    // path, with placeholder standing for the file; none when it is refused.
+    struct SLine
+    {
+        QString m_strExec;
+        QStringList m_lRecorded;
+    };
+
+    // Opens each name through an entry with each line: a refused entry starts
+    // nothing and says why in the log, a started one hands the recorder
+    // exactly its arguments, and no name ever runs as code.
+    void ExpectHandOvers(const QList<SLine> &lines, const QStringList &names, const QString &placeholder)
+    {
+        const QDeadlineTimer deadline(RECORD_WAIT);
+        for (const SLine &line : lines) {
+            AddEntry("org.example.Line", "[Desktop Entry]\nExec=" + line.m_strExec.toUtf8() + "\n");
+            for (const QString &name : names) {
+                SCOPED_TRACE((line.m_strExec + QStringLiteral(" / ") + name).toStdString());
+                testsupport::LogCapture log;
+                const bool started = PL_OpenWithApplication(QStringLiteral("org.example.Line"), {name});
+                if (line.m_lRecorded.isEmpty()) {
+                    // A start is the fault itself; what it runs is not waited for.
+                    EXPECT_FALSE(started);
+                    EXPECT_TRUE(log.contains("Refused")) << log.text();
+                    continue;
+                }
+                EXPECT_TRUE(started);
+                if (!started)
+                    continue;
+                QStringList expected{Program("rec")};
+                for (const QString &argument : line.m_lRecorded)
+                    expected << QString(argument).replace(placeholder, name);
+                EXPECT_EQ(TakeRecordedArguments(Records(), deadline).join(" | ").toStdString(),
+                          expected.join(" | ").toStdString());
+            }
+        }
+        EXPECT_FALSE(QFileInfo::exists(Marker()));
+    }
+
     QTemporaryDir m_Dir;
     CEnvironment m_Path;
     CEnvironment m_DataHome;
     CEnvironment m_DataDirs;
 };
-
-// What a script wrote into a named pipe: each argument ended by a NUL, its
-// own path first. Waits for the script, not for a fixed time.
-QStringList ReadRecordedArguments(const QString &fifo)
-{
-    const int fd = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK);
-    if (fd < 0)
-        return {};
-    QByteArray bytes;
-    bool wroteSomething = false;
-    for (;;) {
-        pollfd wait{fd, POLLIN, 0};
-        // A generous bound only so that a broken start fails instead of hanging.
-        if (::poll(&wait, 1, 60000) <= 0)
-            break;
-        char chunk[512];
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n > 0) {
-            bytes.append(chunk, n);
-            wroteSomething = true;
-        } else if (n == 0 && wroteSomething) {
-            break;
-        } else if (n < 0 && errno != EAGAIN) {
-            break;
-        }
-    }
-    ::close(fd);
-    QStringList arguments = QString::fromUtf8(bytes).split(QChar(0));
-    if (!arguments.isEmpty() && arguments.last().isEmpty())
-        arguments.removeLast();
-    return arguments;
-}
-
-// A program that records its arguments into the pipe.
-QByteArray RecorderScript(const QString &fifo)
-{
-    return "#!/bin/sh\nprintf '%s\\0' \"$0\" \"$@\" > '" + QFile::encodeName(fifo) + "'\n";
-}
 
 } // namespace
 
@@ -174,10 +249,8 @@ TEST_F(OpenerTest, AnIdentifierBecomesAProgramWithTheFilesAsArguments)
 
 TEST_F(OpenerTest, AStartedProgramGetsEachNameAsOneArgumentUntouched)
 {
-    const QString fifo = m_Dir.path() + QStringLiteral("/arguments");
-    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     const QString script = m_Dir.path() + QStringLiteral("/Mein Programm");
-    WriteFile(script, RecorderScript(fifo), true);
+    WriteFile(script, RecorderScript(Records()), true);
     AddEntry("org.example.Recorder", "[Desktop Entry]\nExec=\"" + script.toUtf8() + "\" --open %f\n");
     const QString probe = m_Dir.path() + QStringLiteral("/x");
     const QString picture = m_Dir.path() + QStringLiteral("/a\"$(touch ") + probe + QStringLiteral(")\" `touch ") +
@@ -191,10 +264,11 @@ TEST_F(OpenerTest, AStartedProgramGetsEachNameAsOneArgumentUntouched)
         {script, {script, picture}},
         {"org.example.Recorder", {script, "--open", picture}},
     };
+    const QDeadlineTimer deadline(RECORD_WAIT);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.identifier.toStdString());
         ASSERT_TRUE(PL_OpenWithApplication(c.identifier, {picture}));
-        EXPECT_EQ(ReadRecordedArguments(fifo), c.recorded);
+        EXPECT_EQ(TakeRecordedArguments(Records(), deadline), c.recorded);
     }
     EXPECT_FALSE(QFileInfo::exists(probe));
 }
@@ -254,79 +328,38 @@ TEST_F(OpenerTest, EachFieldCodeHandsEveryFileOverOnce)
 
 TEST_F(OpenerTest, NoExecLinePutsAHostileNameIntoAShellsText)
 {
-    const QString fifo = m_Dir.path() + QStringLiteral("/arguments");
-    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    WriteFile(Program("rec"), RecorderScript(fifo), true);
-    // The shells and tools the lines and names use, on the test's PATH; "myshell" is a shell by another name.
-    const struct
-    {
-        const char *name;
-        const char *tool;
-    } tools[] = {{"sh", "sh"}, {"bash", "bash"}, {"env", "env"}, {"touch", "touch"}, {"myshell", "sh"}};
-    for (const auto &t : tools) {
-        const QString path =
-            QStandardPaths::findExecutable(QLatin1String(t.tool), {QStringLiteral("/usr/bin"), QStringLiteral("/bin")});
-        ASSERT_FALSE(path.isEmpty()) << t.tool;
-        ASSERT_TRUE(QFile::link(path, Program(t.name)));
-    }
-    const QString marker = m_Dir.path() + QStringLiteral("/marker");
-    const QString dir = m_Dir.path() + QLatin1Char('/');
-    const QStringList names{
-        dir + "$(touch " + marker + ").jpg",
-        dir + "`touch " + marker + "`.jpg",
-        dir + "a; touch " + marker + "; .jpg",
-        dir + "a && touch " + marker + " && .jpg",
-        dir + "a\"; touch " + marker + "; \".jpg",
-        dir + "a'; touch " + marker + "; '.jpg",
-        dir + "a\ntouch " + marker + "\n.jpg",
-    };
+    AddRecorder();
+    // The shells and tools the lines and names use; "myshell" is a shell by another name.
+    for (const char *tool : {"sh", "bash", "env", "touch"})
+        LinkTool(tool, tool);
+    LinkTool("myshell", "sh");
     const QString NAME = QStringLiteral("<name>");
-    const struct
-    {
-        const char *exec;
-        QStringList recorded; // after the recorder's path; empty when the entry is refused
-    } lines[] = {
-        // A name pasted into a shell's text, however the shell is reached.
-        {R"(sh -c "rec %f")", {}},
-        {R"(sh -c "rec \"%u\"")", {}},
-        {R"(bash -c rec;%f)", {}},
-        {R"(/bin/sh -ec rec;%f)", {}},
-        {R"(env sh -c "rec %F")", {}},
-        {R"(env LC_ALL=C bash -lc rec\s%U)", {}},
-        {R"(myshell -c rec;%u)", {}},
-        // Even a name as the shell's own argument: the rule has no exceptions to get wrong.
-        {R"(sh -c "rec \"\$1\"" sh %f)", {}},
-        // A field code in quotes, for any program.
-        {R"(rec "--name=%f")", {}},
-        {R"(rec --name="%u")", {}},
-        {R"(rec "%F")", {}},
-        {R"(rec "x%"f)", {}},
-        // Names as whole arguments of their own.
-        {"rec --open %f", {"--open", NAME}},
-        {"rec %U", {NAME}},
-        {"rec --file=%u", {"--file=" + NAME}},
-        {R"(rec "two words" %f)", {"two words", NAME}},
-        // A shell entry without field codes gets the files as its positional arguments.
-        {R"(sh -c "rec \"\$@\"" sh)", {NAME}},
-    };
-    for (const auto &line : lines) {
-        AddEntry("org.example.Line", "[Desktop Entry]\nExec=" + QByteArray(line.exec) + "\n");
-        for (const QString &name : names) {
-            SCOPED_TRACE(std::string(line.exec) + " / " + name.toStdString());
-            const bool started = PL_OpenWithApplication(QStringLiteral("org.example.Line"), {name});
-            EXPECT_EQ(started, !line.recorded.isEmpty());
-            if (!started)
-                continue;
-            // Read also after a start that should not have been, so that its shell has run.
-            const QStringList recorded = ReadRecordedArguments(fifo);
-            QStringList expected{Program("rec")};
-            for (const QString &argument : line.recorded)
-                expected << QString(argument).replace(NAME, name);
-            if (!line.recorded.isEmpty())
-                EXPECT_EQ(recorded.join(" | ").toStdString(), expected.join(" | ").toStdString());
-        }
-    }
-    EXPECT_FALSE(QFileInfo::exists(marker));
+    ExpectHandOvers(
+        {
+            // A name pasted into a shell's text, however the shell is reached.
+            {R"(sh -c "rec %f")", {}},
+            {R"(sh -c "rec \"%u\"")", {}},
+            {R"(bash -c rec;%f)", {}},
+            {R"(/bin/sh -ec rec;%f)", {}},
+            {R"(env sh -c "rec %F")", {}},
+            {R"(env LC_ALL=C bash -lc rec\s%U)", {}},
+            {R"(myshell -c rec;%u)", {}},
+            // Even a name as the shell's own argument: the rule has no exceptions to get wrong.
+            {R"(sh -c "rec \"\$1\"" sh %f)", {}},
+            // A field code in quotes, for any program.
+            {R"(rec "--name=%f")", {}},
+            {R"(rec --name="%u")", {}},
+            {R"(rec "%F")", {}},
+            {R"(rec "x%"f)", {}},
+            // Names as whole arguments of their own.
+            {"rec --open %f", {"--open", NAME}},
+            {"rec %U", {NAME}},
+            {"rec --file=%u", {"--file=" + NAME}},
+            {R"(rec "two words" %f)", {"two words", NAME}},
+            // A shell entry without field codes gets the files as its positional arguments.
+            {R"(sh -c "rec \"\$@\"" sh)", {NAME}},
+        },
+        HostileNames(), NAME);
 }
 
 class PrivateFolderTest : public ::testing::Test
