@@ -10,6 +10,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -266,55 +267,284 @@ bool HasFieldCode(const QString &argument)
     return found;
 }
 
-const QStringList SHELL_NAMES = {"sh",  "bash", "dash", "zsh",  "ksh",  "mksh", "ash",
-                                 "csh", "tcsh", "fish", "yash", "posh", "rbash"};
-
-// Whether a word names a shell: by its own name ("/bin/sh", env's "-Ssh")
-// or by the program it resolves to (a link named otherwise).
-bool NamesShell(QString word)
+// A program that runs text given with one of its options as code, and those
+// options: short letters (alone or in a cluster such as "-lc") and long names.
+// A file name handed to such a line can become that text: pasted into it, or
+// appended where the text is expected ("sh -c" with the files after it).
+struct SCodeRunner
 {
-    for (const QLatin1String prefix : {QLatin1String("--split-string="), QLatin1String("-S")}) {
-        if (word.startsWith(prefix)) {
-            word = word.mid(prefix.size());
-            break;
+    QStringList m_lNames;
+    QString m_strLetters;
+    QStringList m_lLongOptions;
+};
+
+// The one list of shells, interpreters and command runners. Names are
+// compared without a version ending ("python3.11", "perl5.36.0", "ksh93").
+const SCodeRunner CODE_RUNNERS[] = {
+    // Shells.
+    {{"sh", "bash", "dash", "zsh", "ksh", "mksh", "ash", "csh", "tcsh", "yash", "posh", "rbash"}, "c", {"--command"}},
+    {{"fish"}, "cC", {"--command", "--init-command"}},
+    // Interpreters.
+    {{"python", "pypy"}, "c", {}},
+    {{"perl"}, "eE", {}},
+    {{"ruby", "lua", "luajit", "Rscript"}, "e", {}},
+    {{"node", "nodejs"}, "ep", {"--eval", "--print"}},
+    {{"php"}, "rBRE", {}},
+    {{"julia"}, "eE", {"--eval", "--print"}},
+    {{"expect", "guile"}, "c", {}},
+    // Command runners that hand an argument to a shell.
+    {{"script", "flock"}, "c", {"--command"}},
+    {{"su", "runuser"}, "c", {"--command", "--session-command"}},
+};
+
+// The names a word goes by: its own file name and that of the program
+// it resolves to (a link named otherwise), each without a version ending.
+QStringList ProgramNames(const QString &word)
+{
+    const auto bare = [](const QString &path) {
+        QString name = path.section(QLatin1Char('/'), -1);
+        while (!name.isEmpty() && (name.back().isDigit() || name.back() == QLatin1Char('.')))
+            name.chop(1);
+        return name;
+    };
+    QStringList names{bare(word)};
+    const QString target = QFileInfo(ResolveProgram(word)).canonicalFilePath();
+    if (!target.isEmpty())
+        names << bare(target);
+    return names;
+}
+
+const SCodeRunner *CodeRunnerOf(const QString &word)
+{
+    const QStringList names = ProgramNames(word);
+    for (const SCodeRunner &runner : CODE_RUNNERS) {
+        if (std::any_of(names.begin(), names.end(), [&runner](const QString &name) {
+                return runner.m_lNames.contains(name);
+            }))
+            return &runner;
+    }
+    return nullptr;
+}
+
+bool NamesEnv(const QString &word)
+{
+    return ProgramNames(word).contains(QStringLiteral("env"));
+}
+
+bool IsAsciiLetter(QChar c)
+{
+    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+}
+
+// A long option written in full or shortened, as getopt accepts ("--comm",
+// "--command=…"), or a cluster of short options with a code letter among its
+// leading letters ("-c", "-lc", "-eprint(1)").
+bool IsCodeTextOption(const SCodeRunner &runner, const QString &word)
+{
+    if (word.startsWith(QLatin1String("--"))) {
+        const QString name = word.section(QLatin1Char('='), 0, 0);
+        return name.size() > 2 && std::any_of(runner.m_lLongOptions.begin(), runner.m_lLongOptions.end(),
+                                              [&name](const QString &option) { return option.startsWith(name); });
+    }
+    if (!word.startsWith(QLatin1Char('-')))
+        return false;
+    for (qsizetype i = 1; i < word.size() && IsAsciiLetter(word.at(i)); ++i) {
+        if (runner.m_strLetters.contains(word.at(i)))
+            return true;
+    }
+    return false;
+}
+
+bool IsEnvBlank(QChar c)
+{
+    return QStringView(u" \t\n\v\f\r").contains(c);
+}
+
+// A "${NAME}" at the start of text: the name, or "" when there is none.
+QString EnvVariableName(QStringView text)
+{
+    if (text.size() < 4 || !text.startsWith(u"${") || !(IsAsciiLetter(text.at(2)) || text.at(2) == u'_'))
+        return QString();
+    qsizetype end = 3;
+    while (end < text.size() && (IsAsciiLetter(text.at(end)) || text.at(end).isDigit() || text.at(end) == u'_'))
+        ++end;
+    return end < text.size() && text.at(end) == u'}' ? text.mid(2, end - 2).toString() : QString();
+}
+
+// env's split string (-S) cut into arguments as GNU env cuts it: blanks and
+// "\_" separate outside quotes, single and double quotes group, "${NAME}" is
+// replaced, '#' at an argument's start and "\c" end the text. Nothing where
+// env would stop with an error instead of starting a program.
+std::optional<QStringList> SplitEnvString(const QString &text)
+{
+    QStringList words;
+    bool separated = true;
+    bool single = false;
+    bool dbl = false;
+    const auto startWord = [&] {
+        if (separated)
+            words << QString();
+        separated = false;
+    };
+    const auto append = [&](QChar c) {
+        startWord();
+        words.last() += c;
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const QChar next = i + 1 < text.size() ? text.at(i + 1) : QChar();
+        if (c == QLatin1Char('"') && !single) {
+            dbl = !dbl;
+            startWord();
+        } else if (c == QLatin1Char('\'') && !dbl) {
+            single = !single;
+            startWord();
+        } else if (IsEnvBlank(c) && !single && !dbl) {
+            separated = true;
+        } else if (c == QLatin1Char('#') && separated) {
+            return words;
+        } else if (c == QLatin1Char('$') && !single) {
+            const QString name = EnvVariableName(QStringView(text).mid(i));
+            if (name.isEmpty())
+                return std::nullopt;
+            if (qEnvironmentVariableIsSet(name.toLocal8Bit().constData())) {
+                startWord();
+                words.last() += qEnvironmentVariable(name.toLocal8Bit().constData());
+            }
+            i += name.size() + 2;
+        } else if (c != QLatin1Char('\\') || (single && next != QLatin1Char('\\') && next != QLatin1Char('\''))) {
+            append(c);
+        } else {
+            ++i;
+            switch (next.unicode()) {
+            case '"': case '#': case '$': case '\'': case '\\': append(next); break;
+            case 'f': append(QLatin1Char('\f')); break;
+            case 'n': append(QLatin1Char('\n')); break;
+            case 'r': append(QLatin1Char('\r')); break;
+            case 't': append(QLatin1Char('\t')); break;
+            case 'v': append(QLatin1Char('\v')); break;
+            case '_':
+                if (dbl)
+                    append(QLatin1Char(' '));
+                else
+                    separated = true;
+                break;
+            case 'c':
+                if (dbl)
+                    return std::nullopt;
+                return words;
+            default: return std::nullopt;
+            }
         }
     }
-    word = word.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
-    if (SHELL_NAMES.contains(word.section(QLatin1Char('/'), -1)))
+    if (single || dbl)
+        return std::nullopt;
+    return words;
+}
+
+// One option of env: how many words it takes (0 when its value is missing
+// and env stops) and, for a split string, its text.
+struct SEnvOption
+{
+    qsizetype m_iWords = 1;
+    std::optional<QString> m_oSplitText;
+};
+
+// env's option at index i: "-i", "-u NAME", "-iSsh", "-S text",
+// "--split-string=text", "--sp text" (getopt takes a long option shortened).
+SEnvOption EnvOptionAt(const QStringList &words, qsizetype i)
+{
+    const QString &word = words.at(i);
+    // The option's value: the rest of its own word, else the next word.
+    const auto withValue = [&](const std::optional<QString> &rest, bool split) -> SEnvOption {
+        if (!rest && i + 1 == words.size())
+            return {0, std::nullopt};
+        const QString value = rest ? *rest : words.at(i + 1);
+        return {rest ? 1 : 2, split ? std::optional<QString>(value) : std::nullopt};
+    };
+    if (word.startsWith(QLatin1String("--"))) {
+        const qsizetype equals = word.indexOf(QLatin1Char('='));
+        const QString name = word.mid(2, equals < 0 ? -1 : equals - 2);
+        const std::optional<QString> rest =
+            equals < 0 ? std::nullopt : std::optional<QString>(word.mid(equals + 1));
+        const auto is = [&name](const char *option) { return QLatin1String(option).startsWith(name); };
+        if (is("split-string"))
+            return withValue(rest, true);
+        if (is("unset") || is("chdir") || is("argv0"))
+            return withValue(rest, false);
+        return {};
+    }
+    for (qsizetype k = 1; k < word.size(); ++k) {
+        const QChar letter = word.at(k);
+        const std::optional<QString> rest =
+            k + 1 < word.size() ? std::optional<QString>(word.mid(k + 1)) : std::nullopt;
+        if (letter == QLatin1Char('S'))
+            return withValue(rest, true);
+        if (QStringView(u"uCa").contains(letter))
+            return withValue(rest, false);
+    }
+    return {};
+}
+
+bool IsEnvOption(const QString &word)
+{
+    return word.startsWith(QLatin1Char('-')) && word != QLatin1String("-") && word != QLatin1String("--");
+}
+
+// The words with every split string of env replaced by the arguments env
+// cuts it into; env then reads them as options again. Nothing when env
+// would cut a file name or cannot read its text.
+std::optional<QStringList> UnwrapEnvSplitStrings(QStringList words)
+{
+    // A bound for split strings that bring forth split strings.
+    int splitsLeft = 64;
+    for (qsizetype program = 0; program < words.size(); ++program) {
+        if (!NamesEnv(words.at(program)))
+            continue;
+        for (qsizetype i = program + 1; i < words.size() && IsEnvOption(words.at(i));) {
+            const SEnvOption option = EnvOptionAt(words, i);
+            if (option.m_iWords == 0)
+                break;
+            if (!option.m_oSplitText) {
+                i += option.m_iWords;
+                continue;
+            }
+            if (HasFieldCode(*option.m_oSplitText) || --splitsLeft < 0)
+                return std::nullopt;
+            const std::optional<QStringList> parts = SplitEnvString(*option.m_oSplitText);
+            if (!parts)
+                return std::nullopt;
+            words.remove(i, option.m_iWords);
+            for (qsizetype k = 0; k < parts->size(); ++k)
+                words.insert(i + k, parts->at(k));
+        }
+    }
+    return words;
+}
+
+// A shell, interpreter or command runner given a command-text option
+// anywhere after it in the line (directly or through env, nice, ...):
+// whether or not a field code is there, the files can become that text.
+bool RunsCommandText(const QStringList &arguments)
+{
+    const std::optional<QStringList> words = UnwrapEnvSplitStrings(arguments);
+    if (!words)
         return true;
-    const QString program = ResolveProgram(word);
-    const QString target = QFileInfo(program).canonicalFilePath();
-    return !program.isEmpty() && SHELL_NAMES.contains(target.section(QLatin1Char('/'), -1));
-}
-
-// "-c" and its combinations ("-ec", "-lc"): the shell runs the next argument as text.
-bool IsShellTextOption(const QString &word)
-{
-    if (word.size() < 2 || word.at(0) != QLatin1Char('-') || !word.contains(QLatin1Char('c')))
-        return false;
-    return std::all_of(word.begin() + 1, word.end(), [](QChar c) { return c.isLetter(); });
-}
-
-// A shell started with -c anywhere in the line (directly, through env, /bin/sh, ...).
-bool RunsShellText(const QList<SExecWord> &words)
-{
-    bool shell = false;
-    for (const SExecWord &word : words) {
-        if (shell && IsShellTextOption(word.m_strText))
+    for (qsizetype i = 0; i < words->size(); ++i) {
+        const SCodeRunner *runner = CodeRunnerOf(words->at(i));
+        if (runner && std::any_of(words->begin() + i + 1, words->end(), [runner](const QString &word) {
+                return IsCodeTextOption(*runner, word);
+            }))
             return true;
-        shell = shell || NamesShell(word.m_strText);
     }
     return false;
 }
 
 // No file name may become part of text that another program parses: a field
-// code inside quotes, or any field code given to a shell with -c.
+// code inside quotes puts it into another argument's text.
 bool PastesNamesIntoText(const QList<SExecWord> &words)
 {
-    const bool quotedCode = std::any_of(words.begin(), words.end(), HasQuotedFieldCode);
-    const bool anyCode = std::any_of(words.begin(), words.end(),
-                                     [](const SExecWord &word) { return HasFieldCode(word.m_strText); });
-    return quotedCode || (anyCode && RunsShellText(words));
+    return std::any_of(words.begin(), words.end(), HasQuotedFieldCode);
 }
 
 QList<SOpenerCommand> DesktopEntryCommands(const SDesktopEntry &entry, const QStringList &files)
@@ -328,6 +558,12 @@ QList<SOpenerCommand> DesktopEntryCommands(const SDesktopEntry &entry, const QSt
         return {};
     }
     QStringList arguments = TextsOf(words);
+    if (RunsCommandText(arguments)) {
+        PL_Log("Refused %s: its Exec line gives a shell, an interpreter or a command runner text to run, "
+               "or env a split string with file names or one it cannot read",
+               qPrintable(entry.m_strPath));
+        return {};
+    }
     const QString program = ResolveProgram(ExpandArgument(arguments.takeFirst(), QString(), entry));
     if (program.isEmpty())
         return {};

@@ -17,7 +17,10 @@ struct SOpenerCommand
 
 // The programs to start for the files: one command, or one per file when a
 // desktop entry takes a single file ("%f", "%u"). Empty when the identifier
-// names nothing that can be started.
+// names nothing that can be started, and for an entry whose line could turn a
+// file name into code: a field code inside quotes, or a shell, an interpreter
+// or a command runner given command text ("sh -c", "perl -e", also through
+// env's split string), with or without a field code.
 QList<SOpenerCommand> PL_OpenerCommands(const QString &identifier, const QStringList &files);
 
 // Starts the commands detached; false when there was none or one failed to start.

@@ -346,6 +346,8 @@ TEST_F(OpenerTest, NoExecLinePutsAHostileNameIntoAShellsText)
             {R"(myshell -c rec;%u)", {}},
             // Even a name as the shell's own argument: the rule has no exceptions to get wrong.
             {R"(sh -c "rec \"\$1\"" sh %f)", {}},
+            // Nor without a field code, where the files follow the shell's text as its arguments.
+            {R"(sh -c "rec \"\$@\"" sh)", {}},
             // A field code in quotes, for any program.
             {R"(rec "--name=%f")", {}},
             {R"(rec --name="%u")", {}},
@@ -356,10 +358,63 @@ TEST_F(OpenerTest, NoExecLinePutsAHostileNameIntoAShellsText)
             {"rec %U", {NAME}},
             {"rec --file=%u", {"--file=" + NAME}},
             {R"(rec "two words" %f)", {"two words", NAME}},
-            // A shell entry without field codes gets the files as its positional arguments.
-            {R"(sh -c "rec \"\$@\"" sh)", {NAME}},
         },
         HostileNames(), NAME);
+}
+
+TEST_F(OpenerTest, NoShellInterpreterOrCommandRunnerGetsCommandText)
+{
+    AddRecorder();
+    for (const char *tool : {"sh", "bash", "env", "nice", "touch", "script", "flock"})
+        LinkTool(tool, tool);
+    // An interpreter this machine lacks, and su, which would ask for a password, by name only.
+    for (const char *tool : {"python3", "perl", "node"})
+        LinkTool(tool, tool, "true");
+    LinkTool("su", "true");
+    const CEnvironment shellVariable("OPENER_TEST_SHELL", "sh");
+    const QString NAME = QStringLiteral("<name>");
+    const QString dir = m_Dir.path();
+    // Code for the interpreters below that touches the marker.
+    const QString touch = QStringLiteral("touch ") + Marker();
+    const QStringList names = HostileNames() + QStringList{
+        dir + "/x');__import__('os').system('" + touch + "');('.jpg",
+        dir + "/x');require('child_process').execSync('" + touch + "');('.jpg",
+        dir + "/x));system(q(" + touch + "));(q(.jpg",
+    };
+    ExpectHandOvers(
+        {
+            // A shell reached through env's split string, cut as env cuts it.
+            {R"(env -S "sh -c" %f)", {}},
+            {R"(env "-Ssh -c" %f)", {}},
+            {R"(env -Ssh\_-c %f)", {}},
+            {R"(env -S sh\_-c %f)", {}},
+            {R"(env --split-string="sh -c" %f)", {}},
+            {R"(env --sp "bash -c" %f)", {}},
+            {R"(env -iS"sh -c" %f)", {}},
+            {R"(env -S"-i 'sh' -c" %f)", {}},
+            {R"(env -S${OPENER_TEST_SHELL}\_-c %f)", {}},
+            {R"(nice env -S "env -S 'sh\\_-c'" %f)", {}},
+            // A name that env would cut into arguments.
+            {R"(env -Srec\_%f)", {}},
+            // Command text and no field code: the first file becomes the text.
+            {"sh -c", {}},
+            {"bash -lc", {}},
+            {"python3 -c", {}},
+            {"perl -e", {}},
+            // Programs that hand an argument to a shell.
+            {"script -qc %f /dev/null", {}},
+            {"flock " + dir + " -c %f", {}},
+            {"su -c %f root", {}},
+            // A field code inside an interpreter's code.
+            {R"(python3 -c print('%f'))", {}},
+            {R"(perl -e 'print(q(%f))')", {}},
+            {R"(perl -e print(q(%f)))", {}},
+            {R"(node -e console.log('%f'))", {}},
+            // Other programs keep their names as whole arguments, through env and wrappers too.
+            {R"(env -S "rec --open" %f)", {"--open", NAME}},
+            {"nice env LC_ALL=C rec -c %f", {"-c", NAME}},
+        },
+        names, NAME);
 }
 
 class PrivateFolderTest : public ::testing::Test
