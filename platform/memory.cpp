@@ -3,6 +3,8 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +29,12 @@ constexpr size_t kMappedChunkOverhead = 24;
 // output picture and the writer's bitmap (a 16-bit result of an even width
 // needs none), each at full size and most also at preview size.
 constexpr size_t kMaxKeptBlocks = 16;
+// The kept blocks hold at most this many times the largest block asked for
+// or given back since blocks were last released for another picture: a
+// whole road of the picture at hand (about seven of its largest blocks, and
+// its preview-size ones) fits, while blocks of earlier pictures' sizes
+// cannot pile up beyond it. The oldest kept blocks make room first.
+constexpr size_t kMaxKeptBytesPerLargestBlock = 12;
 // A block is kept only while the system has this many times the kept
 // blocks' size (its own included) free.
 constexpr unsigned long long kKeepHeadroom = 4;
@@ -38,8 +46,12 @@ struct SKeptBlock
 };
 
 std::mutex s_KeptMutex;
-// Never destroyed: kept blocks stay reachable until the process ends.
+// Never destroyed: kept blocks stay reachable until the process ends. The
+// oldest given back comes first.
 std::vector<SKeptBlock> &s_KeptBlocks = *new std::vector<SKeptBlock>();
+// The largest block asked for or given back since the last release, the
+// measure of the kept bytes' bound. Under s_KeptMutex.
+size_t s_uLargestBlock = 0;
 
 size_t wholeHugePages(size_t bytes)
 {
@@ -103,10 +115,17 @@ bool memoryIsShort(size_t bytes)
     return availableBytes() < kKeepHeadroom * bytes;
 }
 
+// Under s_KeptMutex.
+void noteBlockSize(size_t bytes)
+{
+    s_uLargestBlock = std::max(s_uLargestBlock, bytes);
+}
+
 // The kept block of that size, taken out of the list; null for none.
 void *takeKept(size_t bytes)
 {
     std::lock_guard<std::mutex> lock(s_KeptMutex);
+    noteBlockSize(bytes);
     for (auto it = s_KeptBlocks.begin(); it != s_KeptBlocks.end(); ++it) {
         if (it->m_uBytes != bytes)
             continue;
@@ -117,13 +136,40 @@ void *takeKept(size_t bytes)
     return nullptr;
 }
 
-size_t keptBytes()
+size_t keptBytesLocked()
 {
-    std::lock_guard<std::mutex> lock(s_KeptMutex);
     size_t total = 0;
     for (const SKeptBlock &kept : s_KeptBlocks)
         total += kept.m_uBytes;
     return total;
+}
+
+size_t keptBytes()
+{
+    std::lock_guard<std::mutex> lock(s_KeptMutex);
+    return keptBytesLocked();
+}
+
+// Moves the oldest kept blocks to evicted until a block of bytes fits in
+// both bounds. Under s_KeptMutex.
+void makeRoomFor(size_t bytes, std::vector<SKeptBlock> &evicted)
+{
+    const size_t maxBytes = kMaxKeptBytesPerLargestBlock * s_uLargestBlock;
+    size_t total = keptBytesLocked();
+    size_t oldest = 0;
+    while (oldest < s_KeptBlocks.size()
+           && (s_KeptBlocks.size() - oldest >= kMaxKeptBlocks || total + bytes > maxBytes)) {
+        total -= s_KeptBlocks[oldest].m_uBytes;
+        evicted.push_back(s_KeptBlocks[oldest]);
+        ++oldest;
+    }
+    s_KeptBlocks.erase(s_KeptBlocks.begin(), s_KeptBlocks.begin() + static_cast<std::ptrdiff_t>(oldest));
+}
+
+void freeBlocks(const std::vector<SKeptBlock> &blocks)
+{
+    for (const SKeptBlock &kept : blocks)
+        std::free(kept.m_pBlock);
 }
 
 } // namespace
@@ -181,25 +227,39 @@ void PL_GiveBackBlock(void *block, size_t bytes)
 {
     if (!block)
         return;
-    if (!memoryIsShort(keptBytes() + bytes)) {
-        std::lock_guard<std::mutex> lock(s_KeptMutex);
-        if (s_KeptBlocks.size() < kMaxKeptBlocks) {
-            s_KeptBlocks.push_back({block, bytes});
-            return;
-        }
+    if (memoryIsShort(keptBytes() + bytes)) {
+        std::free(block);
+        return;
     }
-    std::free(block);
+    std::vector<SKeptBlock> evicted;
+    {
+        std::lock_guard<std::mutex> lock(s_KeptMutex);
+        noteBlockSize(bytes);
+        makeRoomFor(bytes, evicted);
+        s_KeptBlocks.push_back({block, bytes});
+    }
+    freeBlocks(evicted);
 }
 
 void PL_ReleaseKeptBlocks()
 {
-    std::vector<SKeptBlock> blocks;
+    PL_ReleaseKeptBlocksExcept(nullptr, 0);
+}
+
+void PL_ReleaseKeptBlocksExcept(const size_t *sizes, size_t count)
+{
+    const auto inUse = [sizes, count](const SKeptBlock &kept) {
+        return std::find(sizes, sizes + count, kept.m_uBytes) != sizes + count;
+    };
+    std::vector<SKeptBlock> released;
     {
         std::lock_guard<std::mutex> lock(s_KeptMutex);
-        blocks.swap(s_KeptBlocks);
+        const auto firstUnused = std::stable_partition(s_KeptBlocks.begin(), s_KeptBlocks.end(), inUse);
+        released.assign(firstUnused, s_KeptBlocks.end());
+        s_KeptBlocks.erase(firstUnused, s_KeptBlocks.end());
+        s_uLargestBlock = count == 0 ? 0 : *std::max_element(sizes, sizes + count);
     }
-    for (const SKeptBlock &kept : blocks)
-        std::free(kept.m_pBlock);
+    freeBlocks(released);
 }
 
 void PL_AdviseHugePages(void *block, size_t bytes)

@@ -12,7 +12,9 @@ void PL_AdviseHugePages(void *block, size_t bytes);
 
 // Full-size blocks (a picture, a bitmap of one): a block given back is kept
 // for the next request of the same size, which then costs no page faults.
-// Only a few are kept, and none while memory is short.
+// Only a few are kept (at most 16, together at most 12 times the largest
+// block asked for or given back since the last release; the oldest go
+// first), and none while memory is short.
 //
 // A block of at least bytes, its pages advised for huge pages; a kept block
 // of that size when there is one. Not cleared. Null when there is no memory.
@@ -33,3 +35,8 @@ void *PL_TakeKeptBlock(size_t bytes);
 void PL_GiveBackBlock(void *block, size_t bytes);
 // Frees every kept block.
 void PL_ReleaseKeptBlocks();
+// Frees every kept block whose size is none of the count sizes: for the
+// caller that knows which sizes its open pictures still use (another picture
+// size opened, the document closed). The largest of sizes is the measure of
+// the kept bytes from now on.
+void PL_ReleaseKeptBlocksExcept(const size_t *sizes, size_t count);

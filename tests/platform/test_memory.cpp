@@ -107,3 +107,49 @@ TEST(PlatformBlocks, LargeBlocksStartOnAHugePageAndZeroedOnesAreZero)
         EXPECT_EQ(PL_AllocateZeroedBlock(bytes), nullptr);
     }
 }
+
+// Pictures of many sizes one after another: the pool keeps at most twelve
+// times the largest block it saw, the newest blocks rather than the oldest,
+// and gives back every kept block of a size the caller no longer uses.
+TEST(PlatformBlocks, KeptBlocksStayWithinTheirBoundAndUnusedSizesGoBack)
+{
+    PL_ReleaseKeptBlocks();
+    // Twenty sizes of about one huge page: sixteen of them are more than
+    // twelve times the largest. Given back untouched, they take no memory.
+    constexpr size_t kBase = size_t(2) << 20;
+    constexpr size_t kStep = 4096;
+    constexpr int kSizes = 20;
+    constexpr size_t kLargest = kBase + (kSizes - 1) * kStep;
+    for (int i = 0; i < kSizes; ++i)
+        PL_GiveBackBlock(std::malloc(kBase + size_t(i) * kStep), kBase + size_t(i) * kStep);
+    size_t keptBytes = 0;
+    int keptCount = 0;
+    bool newestKept = false;
+    for (int i = 0; i < kSizes; ++i) {
+        const size_t bytes = kBase + size_t(i) * kStep;
+        if (void *kept = PL_TakeKeptBlock(bytes)) {
+            keptBytes += bytes;
+            ++keptCount;
+            newestKept = i == kSizes - 1;
+            std::free(kept);
+        }
+    }
+    EXPECT_LE(keptBytes, 12 * kLargest);
+    EXPECT_GE(keptCount, 11);
+    EXPECT_TRUE(newestKept);
+
+    // Blocks of three sizes kept; only the size still in use stays.
+    const size_t sizes[] = {kBase, kBase + kStep, kBase + 2 * kStep};
+    void *given[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        given[i] = std::malloc(sizes[i]);
+        PL_GiveBackBlock(given[i], sizes[i]);
+    }
+    PL_ReleaseKeptBlocksExcept(&sizes[1], 1);
+    EXPECT_EQ(PL_TakeKeptBlock(sizes[0]), nullptr);
+    EXPECT_EQ(PL_TakeKeptBlock(sizes[2]), nullptr);
+    void *inUse = PL_TakeKeptBlock(sizes[1]);
+    EXPECT_EQ(inUse, given[1]);
+    std::free(inUse);
+    PL_ReleaseKeptBlocks();
+}
