@@ -49,10 +49,8 @@ IExposure::~IExposure()
 {
     --m_uiInstances;
     FreeRGB16Buffers();
-    if (m_uiInstances == 0) {
-        CModelMemory::Release(sm_pbRGBA);
-        sm_uiRGBAPixels = 0;
-    }
+    if (m_uiInstances == 0)
+        ReleaseRenderBuffer();
 }
 
 void IExposure::FreeRGB16Buffers()
@@ -138,6 +136,12 @@ uint8_t *IExposure::GetRenderBuffer(size_t pixelCount)
     sm_pbRGBA = grown;
     sm_uiRGBAPixels = pixelCount;
     return sm_pbRGBA;
+}
+
+void IExposure::ReleaseRenderBuffer()
+{
+    CModelMemory::Release(sm_pbRGBA);
+    sm_uiRGBAPixels = 0;
 }
 
 int IExposure::CurrentWidth() const

@@ -53,6 +53,9 @@ public:
     // it grows (its contents lost) when a render needs more than it holds.
     // Null, with the old buffer kept, when it cannot grow.
     static uint8_t *GetRenderBuffer(size_t pixelCount);
+    // Frees the shared render buffer: with the last picture, and for a test
+    // that starts without one (a view drawn while no picture lived made one).
+    static void ReleaseRenderBuffer();
 
     // ---- Views ------------------------------------------------------------------
     // Every view is drawn into the shared render buffer and handed over as a

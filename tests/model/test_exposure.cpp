@@ -16,6 +16,13 @@ namespace {
 class Exposure : public ModelTest
 {
 protected:
+    // A view drawn by an earlier test without a living picture leaves the
+    // shared render buffer behind; every test starts without one.
+    void SetUp() override
+    {
+        ModelTest::SetUp();
+        IExposure::ReleaseRenderBuffer();
+    }
     template <typename T> static void setSizes(T &e, int w, int h, int pw, int ph)
     {
         e.m_iWidth = w;
