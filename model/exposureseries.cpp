@@ -66,9 +66,14 @@ CExposureSeries::~CExposureSeries()
     CModelMemory::Release(m_pusDepthMap);
     // A reserve still held would be lost with the series.
     CModelMemory::Release(m_pDummyBuffer);
+    if (!m_bRegistered)
+        return;
     // Whichever series it pointed to: it is never left dangling.
-    if (m_bRegistered)
-        g_pExposureSeries = nullptr;
+    g_pExposureSeries = nullptr;
+    // The document closed: no picture is left to take the blocks it gave
+    // back, the merged result's (freed here, before the base would) too.
+    FreeRGB16Buffers();
+    CModelMemory::DocumentClosed();
 }
 
 // ---- Exposure list ---------------------------------------------------------------

@@ -5,6 +5,7 @@
 
 #include "model/documenthooks.h"
 #include "model/imageloader.h"
+#include "model/modelmemory.h"
 #include "model/options.h"
 #include "model/progressreport.h"
 
@@ -67,6 +68,7 @@ bool CExposureSeries::Add(const SExposure &entry, bool *pbTaken)
         if (exposure->m_iWidth != m_iWidth || exposure->m_iHeight != m_iHeight
             || exposure->m_iPreviewWidth != m_iPreviewWidth || exposure->m_iPreviewHeight != m_iPreviewHeight)
             FreeRGB16Buffers();
+        CModelMemory::PictureOpened(exposure->m_iWidth, exposure->m_iHeight);
         m_iWidth = exposure->m_iWidth;
         m_iHeight = exposure->m_iHeight;
         m_iPreviewWidth = exposure->m_iPreviewWidth;

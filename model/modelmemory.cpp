@@ -13,6 +13,7 @@
 #include <cstring>
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -32,6 +33,9 @@ CModelMemory::FailureSeam s_FailureSeam;
 // destroyed: blocks may be released while the process ends.
 std::mutex s_PooledMutex;
 std::unordered_map<void *, size_t> &s_PooledBlocks = *new std::unordered_map<void *, size_t>();
+// The size of the picture opened last (width, height); under s_PooledMutex.
+int s_iOpenedWidth = 0;
+int s_iOpenedHeight = 0;
 
 void *pooled(void *block, size_t bytes)
 {
@@ -54,6 +58,41 @@ template <typename Alloc> void *allocateOrRelease(Alloc allocate)
     return block;
 }
 
+// True when width x height is not the size opened last; it is from now on.
+bool openedAnotherSize(int width, int height)
+{
+    const std::lock_guard<std::mutex> lock(s_PooledMutex);
+    if (width == s_iOpenedWidth && height == s_iOpenedHeight)
+        return false;
+    s_iOpenedWidth = width;
+    s_iOpenedHeight = height;
+    return true;
+}
+
+// The sizes of the pool's blocks handed out and not yet released.
+std::vector<size_t> sizesInUse()
+{
+    std::vector<size_t> sizes;
+    {
+        const std::lock_guard<std::mutex> lock(s_PooledMutex);
+        sizes.reserve(s_PooledBlocks.size());
+        for (const auto &pooledBlock : s_PooledBlocks)
+            sizes.push_back(pooledBlock.second);
+    }
+    std::sort(sizes.begin(), sizes.end());
+    sizes.erase(std::unique(sizes.begin(), sizes.end()), sizes.end());
+    return sizes;
+}
+
+// The engine's thread count, read under the engine lock as the options
+// write it. While a computation holds the lock, it has every core busy
+// already: then the clear runs in one part on the calling thread.
+int clearParts()
+{
+    const MP_EngineLock lock(MP_EngineLock::TryOnly);
+    return lock.owns() ? std::max(1, MP_idealThreadCount) : 1;
+}
+
 struct SClear
 {
     unsigned char *m_pBlock;
@@ -71,14 +110,14 @@ void clearRows(TaskFuncParams task)
 
 } // namespace
 
-// The pool's tasks carry no engine state, so the clear needs no engine lock:
-// a load thread clears beside a running computation.
+// The pool's tasks carry no engine state, so the clear holds no engine lock
+// while it runs: a load thread clears beside a running computation.
 void CModelMemory::Clear(void *block, size_t bytes)
 {
     if (!block || bytes == 0)
         return;
     const size_t rows = (bytes + kClearRowBytes - 1) / kClearRowBytes;
-    const size_t parts = std::min<size_t>(std::max(1, MP_UI_GetIdealThreadCount()), bytes / kMinClearPartBytes);
+    const size_t parts = std::min<size_t>(clearParts(), bytes / kMinClearPartBytes);
     if (parts < 2 || rows > size_t(INT32_MAX)) {
         std::memset(block, 0, bytes);
         return;
@@ -118,6 +157,19 @@ void *CModelMemory::AllocateZeroed(size_t bytes)
         return pooled(kept, bytes);
     }
     return pooled(allocateOrRelease([bytes] { return PL_AllocateZeroedBlock(bytes); }), bytes);
+}
+
+void CModelMemory::PictureOpened(int width, int height)
+{
+    if (!openedAnotherSize(width, height))
+        return;
+    const std::vector<size_t> sizes = sizesInUse();
+    PL_ReleaseKeptBlocksExcept(sizes.data(), sizes.size());
+}
+
+void CModelMemory::DocumentClosed()
+{
+    PL_ReleaseKeptBlocks();
 }
 
 void CModelMemory::SetFailureSeam(FailureSeam seam)

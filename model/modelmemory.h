@@ -36,6 +36,14 @@ public:
         block = nullptr;
     }
 
+    // Full-size blocks given back are kept for the next picture of their
+    // size. A picture of width x height opened: when that is not the size
+    // last opened, the kept blocks of sizes no block in use has go back to
+    // the system, so blocks of earlier pictures' sizes do not stay resident.
+    static void PictureOpened(int width, int height);
+    // The document closed: no picture is open, every kept block goes back.
+    static void DocumentClosed();
+
     // Test seam: called with each request's byte count; true refuses it. An
     // empty function removes the seam. Set it while no load thread runs.
     using FailureSeam = std::function<bool(size_t bytes)>;

@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
-# Builds the engine, progress, usage-statistics and batch thread tests with
-# ThreadSanitizer in a tree of its own (build/tsan) and runs them; exits
-# non-zero on a failure or a reported race. Only Qt's uninstrumented
-# internals are suppressed (tests/tsan.supp).
+# Builds the engine, progress, usage-statistics, batch and model-memory
+# thread tests with ThreadSanitizer in a tree of its own (build/tsan) and
+# runs them; exits non-zero on a failure or a reported race. Only Qt's
+# uninstrumented internals are suppressed (tests/tsan.supp).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$root/build/tsan"
 jobs=$(nproc)
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARNELO_TSAN=ON \
       -DVARNELO_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build" -j "$jobs" --target engine_tests guibase_tests statistic_threads_tests batch_threads_tests
+cmake --build "$build" -j "$jobs" --target engine_tests guibase_tests statistic_threads_tests batch_threads_tests \
+      modelmemory_threads_tests
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 export HOME="$home"
@@ -34,5 +35,5 @@ slow+=':DeviceTest.AMeasurementOnTheDeviceWritesEveryFlag'
 # Starts a child process: ThreadSanitizer cannot follow Qt's process start.
 slow+=':OpenCLWithoutPlatform.*'
 export VARNELO_GTEST_EXCLUDE="$slow"
-# Only the four executables above are built (the others show as *_NOT_BUILT).
+# Only the five executables above are built (the others show as *_NOT_BUILT).
 exec ctest --output-on-failure -j "$jobs" --timeout 900 -E '_NOT_BUILT$' "$@"

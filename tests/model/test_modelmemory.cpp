@@ -1,8 +1,13 @@
 // Heap blocks of the picture model: full-size blocks go back to the
-// platform's pool and serve the next picture of their size.
+// platform's pool and serve the next picture of their size. Also built on its
+// own under ThreadSanitizer (scripts/tsan.sh), for the clear beside a change
+// of the engine's thread count.
 
 #include "model/modelmemory.h"
 
+#include "model/exposureseries.h"
+
+#include "engine/MP_calc.h"
 #include "engine/kernelthreads.h"
 
 #include "platform/memory.h"
@@ -10,8 +15,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 namespace test_modelmemory {
 
@@ -93,6 +101,84 @@ TEST(ModelMemory, AKeptBlockIsClearedWholeUnderACancelRequest)
     EXPECT_TRUE(allZero(zeroed, kFullSize));
     CModelMemory::Release(zeroed);
     PL_ReleaseKeptBlocks();
+}
+
+// A block that is no whole number of the clear's 64 KiB rows, large enough
+// to be cleared in parts: its last, shorter row is cleared to the last byte.
+TEST(ModelMemory, AClearOfAPartRowReachesTheLastByte)
+{
+    const int threadsBefore = MP_UI_GetIdealThreadCount();
+    MP_UI_SetIdealThreadCount(3);
+    constexpr size_t kRow = size_t(64) << 10;
+    for (const size_t bytes : {kFullSize + 1, kFullSize + 1000, kFullSize + kRow - 1, (size_t(9) << 20) + 12345}) {
+        SCOPED_TRACE(bytes);
+        std::vector<unsigned char> block(bytes, 0xA7);
+        CModelMemory::Clear(block.data(), bytes);
+        EXPECT_TRUE(allZero(block.data(), bytes));
+        EXPECT_EQ(block.back(), 0);
+    }
+    MP_UI_SetIdealThreadCount(threadsBefore);
+}
+
+// The pool keeps full-size blocks for the next picture of their size. A
+// picture of the size opened last keeps them all; one of another size sends
+// back those of sizes no block in use has; a closed document sends back
+// every one.
+TEST(ModelMemory, KeptBlocksOfUnusedSizesGoBackWhenAnotherSizeOpensOrTheDocumentCloses)
+{
+    constexpr size_t kOtherSize = kFullSize + 6;
+    CModelMemory::PictureOpened(4000, 3000);
+    PL_ReleaseKeptBlocks();
+    void *inUse = CModelMemory::Allocate(kFullSize);
+    void *sameSize = CModelMemory::Allocate(kFullSize);
+    void *otherSize = CModelMemory::Allocate(kOtherSize);
+    ASSERT_NE(inUse, nullptr);
+    ASSERT_NE(sameSize, nullptr);
+    ASSERT_NE(otherSize, nullptr);
+    void *const sameAddress = sameSize;
+    void *const otherAddress = otherSize;
+    CModelMemory::Release(sameSize);
+    CModelMemory::Release(otherSize);
+
+    CModelMemory::PictureOpened(4000, 3000);
+    void *kept = PL_TakeKeptBlock(kOtherSize);
+    EXPECT_EQ(kept, otherAddress);
+    PL_GiveBackBlock(kept, kOtherSize);
+
+    CModelMemory::PictureOpened(3000, 2000);
+    EXPECT_EQ(PL_TakeKeptBlock(kOtherSize), nullptr);
+    kept = PL_TakeKeptBlock(kFullSize);
+    EXPECT_EQ(kept, sameAddress);
+    PL_GiveBackBlock(kept, kFullSize);
+
+    {
+        const CExposureSeries document;
+    }
+    EXPECT_EQ(PL_TakeKeptBlock(kFullSize), nullptr);
+    CModelMemory::Release(inUse);
+    PL_ReleaseKeptBlocks();
+}
+
+// The options set the engine's thread count from the GUI thread while a load
+// thread clears a kept block: the clear still reaches every byte, and under
+// ThreadSanitizer shows no race on the count.
+TEST(ModelMemory, AClearBesideAChangeOfTheThreadCountClearsEveryByte)
+{
+    const int threadsBefore = MP_UI_GetIdealThreadCount();
+    std::vector<unsigned char> block(kFullSize);
+    std::atomic<bool> cleared{false};
+    std::thread options([&cleared] {
+        for (int i = 0; !cleared.load(); ++i)
+            MP_UI_SetIdealThreadCount(2 + i % 3);
+    });
+    for (int round = 0; round < 8; ++round) {
+        std::fill(block.begin(), block.end(), static_cast<unsigned char>(0xE0 + round));
+        CModelMemory::Clear(block.data(), block.size());
+        EXPECT_TRUE(allZero(block.data(), block.size())) << round;
+    }
+    cleared.store(true);
+    options.join();
+    MP_UI_SetIdealThreadCount(threadsBefore);
 }
 
 } // namespace test_modelmemory
