@@ -87,10 +87,10 @@ std::vector<size_t> sizesInUse()
 // The engine's thread count, read under the engine lock as the options
 // write it. While a computation holds the lock, it has every core busy
 // already: then the clear runs in one part on the calling thread.
-int clearParts()
+int clearThreadCount()
 {
     const MP_EngineLock lock(MP_EngineLock::TryOnly);
-    return lock.owns() ? std::max(1, MP_idealThreadCount) : 1;
+    return lock.owns() ? std::max(1, MP_UI_GetIdealThreadCount()) : 1;
 }
 
 struct SClear
@@ -117,7 +117,7 @@ void CModelMemory::Clear(void *block, size_t bytes)
     if (!block || bytes == 0)
         return;
     const size_t rows = (bytes + kClearRowBytes - 1) / kClearRowBytes;
-    const size_t parts = std::min<size_t>(clearParts(), bytes / kMinClearPartBytes);
+    const size_t parts = std::min<size_t>(clearThreadCount(), bytes / kMinClearPartBytes);
     if (parts < 2 || rows > size_t(INT32_MAX)) {
         std::memset(block, 0, bytes);
         return;
