@@ -465,8 +465,9 @@ public slots:
     void batchProcessing();
     void saveResultImage();
     // A path with sendTo true saves there without the crop window and the
-    // dialog and leaves the remembered format alone.
-    void saveResultImage(QString path, bool sendTo);
+    // dialog and leaves the remembered format alone. False when nothing went
+    // to the writer: a cancelled dialog or a backed-out preview question.
+    bool saveResultImage(QString path, bool sendTo);
     void printResultImage();
     void sendResultImageToQuendra();
     void sendResultImageTo();

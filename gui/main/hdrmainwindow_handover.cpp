@@ -150,7 +150,9 @@ void HDRMainWindow::saveResultImageAndSendTo(QString bundleId)
         QFile::remove(path);
 
     // The writer reports a failed save; the program is started all the same.
-    saveResultImage(path, true);
+    // Backing out of the preview question hands nothing over.
+    if (!saveResultImage(path, true))
+        return;
     const QString nativeId = QDir::toNativeSeparators(bundleId);
     const QString nativePath = QDir::toNativeSeparators(path);
     CountUsage("m_iImagesExported");

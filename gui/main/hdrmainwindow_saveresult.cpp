@@ -22,8 +22,11 @@
 #include "platform/log.h"
 #include "platform/paths.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScopedValueRollback>
 #include <QSettings>
@@ -182,6 +185,58 @@ QString ChooseResultPath(HDRMainWindow &window, int lastFormat, const QString &r
     }
 }
 
+// What the preview question leaves the command to do.
+enum class EPreviewAnswer
+{
+    KEEP_SIZE, // "Nein", or no question: the picture at its working size
+    FULL_SIZE, // "Ja": recalculated at full size first
+    BACK_OUT,  // Escape or the close box: nothing is saved
+};
+
+// The preview question. Escape and the close box back out of the command:
+// a plain message box would take them for "Nein", its only "no" button,
+// and write the preview-size picture.
+class CPreviewQuestionBox : public HDRMessageBox
+{
+public:
+    CPreviewQuestionBox(QWidget *parent, const QString &text)
+        : HDRMessageBox(parent, QMessageBox::Question, Tr("Warnung"), text, Tr("Ja"), Tr("Nein"))
+    {
+        setStyleSheet(QStringLiteral("QPushButton{min-width:50px; min-height: 20px}"));
+        SetYesIsStandardButton();
+    }
+
+    EPreviewAnswer Ask()
+    {
+        HDRDialogSeams::Exec(*this);
+        if (YesClicked())
+            return EPreviewAnswer::FULL_SIZE;
+        return clickedButton() == NoButton() ? EPreviewAnswer::KEEP_SIZE : EPreviewAnswer::BACK_OUT;
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->matches(QKeySequence::Cancel)) {
+            reject();
+            return;
+        }
+        HDRMessageBox::keyPressEvent(event);
+    }
+    // The plain dialog's close rejects without pressing a button.
+    void closeEvent(QCloseEvent *event) override { QDialog::closeEvent(event); }
+};
+
+// Asked only while preview mode works at a reduced size.
+EPreviewAnswer AskPreviewQuestion(QWidget *parent, bool sendTo)
+{
+    if (!COptions::getInstance()->m_bPreviewMode || MP_UI_GetPreviewScalingFactor() >= 1.0f)
+        return EPreviewAnswer::KEEP_SIZE;
+    CPreviewQuestionBox box(parent, sendTo ? Tr("Preview-Modus! Neu berechnen für SendTo?")
+                                           : Tr("Preview-Modus! Neu berechnen?"));
+    return box.Ask();
+}
+
 } // namespace
 
 QString HDRMainWindow::ResultFilterList()
@@ -195,48 +250,44 @@ void HDRMainWindow::saveResultImage()
     saveResultImage(QString(), false);
 }
 
-void HDRMainWindow::saveResultImage(QString path, bool sendTo)
+bool HDRMainWindow::saveResultImage(QString path, bool sendTo)
 {
     if (!m_pExposureSeries)
-        return;
+        return false;
     const int lastFormat = ReadLastSaveFormat();
     SCropResult crop;
     crop.Reset();
+    bool bRememberFolder = false;
     if (path.isEmpty()) {
         if (m_pPostProcessingDockWidget->isVisible()) {
             m_pCropWindow->Show(crop);
             if (crop.m_bCancelled)
-                return;
+                return false;
         }
         const QString resultFolder = m_pOptionsWindow->GetPath(HDROptionsWindow::PATH_RESULTS);
         path = ChooseResultPath(*this, lastFormat, resultFolder);
         if (path.isEmpty())
-            return;
-        if (resultFolder.isEmpty() && !sendTo)
-            pathToFolderSettings(path, QStringLiteral("lastDialogPath"), true);
-    }
-    if (!sendTo) {
-        const int index = FormatIndexOf(path);
-        if (index >= 0)
-            WriteLastSaveFormat(index);
+            return false;
+        bRememberFolder = resultFolder.isEmpty() && !sendTo;
     }
 
     // A result file is no part of the project: the recalculations at full
     // size and back leave the document as it was.
     const QScopedValueRollback<bool> keepDocument(m_bDocumentChangesIgnored, true);
-    bool bLeftPreviewMode = false;
-    if (COptions::getInstance()->m_bPreviewMode && MP_UI_GetPreviewScalingFactor() < 1.0f) {
-        HDRMessageBox box(this, QMessageBox::Question, tr("Warnung"),
-                          sendTo ? tr("Preview-Modus! Neu berechnen für SendTo?") : tr("Preview-Modus! Neu berechnen?"),
-                          tr("Ja"), tr("Nein"));
-        box.setStyleSheet(QStringLiteral("QPushButton{min-width:50px; min-height: 20px}"));
-        box.SetYesIsStandardButton();
-        HDRDialogSeams::Exec(box);
-        if (box.YesClicked()) {
-            m_pImagePreview->PreviewModeButton()->toggle();
-            bLeftPreviewMode = true;
-        }
+    // Asked before anything is remembered: backing out leaves no trace.
+    const EPreviewAnswer answer = AskPreviewQuestion(this, sendTo);
+    if (answer == EPreviewAnswer::BACK_OUT)
+        return false;
+    if (bRememberFolder)
+        pathToFolderSettings(path, QStringLiteral("lastDialogPath"), true);
+    if (!sendTo) {
+        const int index = FormatIndexOf(path);
+        if (index >= 0)
+            WriteLastSaveFormat(index);
     }
+    const bool bLeftPreviewMode = answer == EPreviewAnswer::FULL_SIZE;
+    if (bLeftPreviewMode)
+        m_pImagePreview->PreviewModeButton()->toggle();
 
     HDRProgressThread progress(1, 0u);
     HDRProgressThread::OpenCategory(SAVE_CATEGORY, false);
@@ -268,4 +319,5 @@ void HDRMainWindow::saveResultImage(QString path, bool sendTo)
     if (bLeftPreviewMode)
         m_pImagePreview->PreviewModeButton()->toggle();
     progress.Quit();
+    return true;
 }
