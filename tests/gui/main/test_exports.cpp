@@ -11,6 +11,7 @@
 #include "gui/main/hdroperatordockwidget.h"
 #include "gui/main/hdroptionswindow.h"
 #include "gui/view/hdrcropwindow.h"
+#include "gui/view/hdrimagepreview.h"
 #include "model/exposureseriesexport.h"
 #include "tests/support/urlcatcher.h"
 
@@ -18,7 +19,9 @@
 #include <QDirIterator>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QToolButton>
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -433,4 +436,45 @@ TEST_F(Exports, CreatingAnExposureSeriesShowsItsAdvanceOnTheDynamicSlider)
     EXPECT_EQ(slider->GetValueF(), remembered);
     EXPECT_EQ(announced.count(), 0);
     EXPECT_EQ(W().m_iChangeCounter, changes);
+}
+
+// A picture whose preview is smaller than the picture: the exposures are
+// made at full size, and the dynamic slider has its value back before the
+// switch back to the preview merges again.
+TEST_F(Exports, CreatingAnExposureSeriesFromAReducedPreviewWritesFullSizeAndGivesTheSliderBackFirst)
+{
+    MP_UI_SetPreviewSize(0.1f);
+    Load(520, 340);
+    CExposureSeries *series = W().m_pExposureSeries;
+    ASSERT_TRUE(COptions::getInstance()->m_bPreviewMode);
+    ASSERT_LT(MP_UI_GetPreviewScalingFactor(), 1.0f);
+    ASSERT_LT(series->m_iPreviewWidth, series->m_iWidth);
+    CDialogAnswerer answerer;
+    HDRHandOverSeams::s_Opener = [](const QString &, const QStringList &) { return true; };
+    HDRSlider *slider = W().m_pHDROperatorDock->m_pSigmoidSlider;
+    slider->SetValueInt(30);
+    const float remembered = slider->GetValueF();
+    // Each switch of preview mode, with the slider's value the merge then read.
+    std::vector<std::pair<bool, float>> switches;
+    QObject context;
+    QObject::connect(W().m_pImagePreview->PreviewModeButton(), &QToolButton::toggled, &context,
+                     [&switches, slider](bool on) { switches.emplace_back(on, slider->GetValueF()); });
+
+    // The box closed without a button: five exposures.
+    W().createExposureSeries(m_Out + QStringLiteral("/church.tiff"));
+    HDRHandOverSeams::s_Opener = nullptr;
+
+    ASSERT_EQ(Written().size(), 5);
+    for (const QString &name : Written()) {
+        FIBITMAP *file = LoadFile(m_Out + QLatin1Char('/') + name);
+        ASSERT_NE(file, nullptr) << name.toStdString();
+        EXPECT_EQ(int(FreeImage_GetWidth(file)), series->m_iWidth) << name.toStdString();
+        EXPECT_EQ(int(FreeImage_GetHeight(file)), series->m_iHeight) << name.toStdString();
+        FreeImage_Unload(file);
+    }
+    const std::vector<std::pair<bool, float>> expected{{false, remembered}, {true, remembered}};
+    EXPECT_EQ(switches, expected);
+    EXPECT_EQ(slider->GetValueF(), remembered);
+    EXPECT_TRUE(COptions::getInstance()->m_bPreviewMode);
+    EXPECT_EQ(series->CurrentWidth(), series->m_iPreviewWidth);
 }
