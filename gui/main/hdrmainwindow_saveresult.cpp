@@ -3,7 +3,9 @@
 // file writer inside a progress window, after the crop window and a save
 // dialog that starts in the remembered folder with the remembered format.
 // An existing file, above all the opened picture itself, is replaced only
-// after the user agreed.
+// after the user agreed. In preview mode a question decides between the
+// preview size and a recalculation at full size; backing out of it saves
+// nothing.
 #include "gui/main/hdrmainwindow.h"
 
 #include "engine/MP_calc.h"
