@@ -147,10 +147,11 @@ std::vector<uint16_t> ExposureCurve(float exponent)
 void ApplyCurve(const uint16_t *source, uint16_t *target, size_t count, const std::vector<uint16_t> &curve)
 {
     SCurveJob job{source, target, count, curve.data(), {}};
+    // The thread count is read under the engine lock, as the options write it.
+    MP_EngineLock lock;
     const int bands = count < kCurveBandValues ? 1 : std::max(1, MP_idealThreadCount);
     job.m_Done.assign(static_cast<size_t>(bands), 0);
     if (bands > 1) {
-        MP_EngineLock lock;
         TaskFuncParams task;
         task.shared = &job;
         task.count = bands;

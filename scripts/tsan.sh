@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the engine, progress, usage-statistics, batch and model-memory
+# Builds the engine, progress, usage-statistics, batch and model
 # thread tests with ThreadSanitizer in a tree of its own (build/tsan) and
 # runs them; exits non-zero on a failure or a reported race. Only Qt's
 # uninstrumented internals are suppressed (tests/tsan.supp).
@@ -10,7 +10,7 @@ jobs=$(nproc)
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARNELO_TSAN=ON \
       -DVARNELO_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build" -j "$jobs" --target engine_tests guibase_tests statistic_threads_tests batch_threads_tests \
-      modelmemory_threads_tests
+      model_threads_tests
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 export HOME="$home"

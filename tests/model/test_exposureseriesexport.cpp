@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
 #include <vector>
 
 namespace test_exposureseriesexport {
@@ -93,6 +95,33 @@ TEST(ExposureSeriesExport, CurveInBandsMapsEveryValue)
         }
     }
     MP_idealThreadCount = threads; // exactly as it was, also before the engine's start
+}
+
+// The options may change the thread count while an export maps its curve:
+// the count is read under the engine lock (the ThreadSanitizer run sees it).
+TEST(ExposureSeriesExport, CurveBesideAChangeOfTheThreadCountMapsEveryValue)
+{
+    std::vector<uint16_t> source(3 * 70001);
+    for (size_t i = 0; i < source.size(); ++i)
+        source[i] = uint16_t(i * 40503u);
+    const std::vector<uint16_t> curve = ExposureCurve(2.0f);
+    std::vector<uint16_t> expected(source.size());
+    for (size_t i = 0; i < source.size(); ++i)
+        expected[i] = curve[source[i]];
+    const int threads = MP_idealThreadCount;
+    std::atomic<bool> mapped{false};
+    std::thread options([&mapped] {
+        for (int i = 0; !mapped.load(); ++i)
+            MP_UI_SetIdealThreadCount(2 + i % 3);
+    });
+    for (int round = 0; round < 4; ++round) {
+        std::vector<uint16_t> target(source.size());
+        ApplyCurve(source.data(), target.data(), target.size(), curve);
+        EXPECT_EQ(target, expected) << round;
+    }
+    mapped.store(true);
+    options.join();
+    MP_idealThreadCount = threads;
 }
 
 // A 3 x 2 picture, channels distinct; weights around the clamps.
