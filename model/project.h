@@ -10,6 +10,8 @@
 #include <QSettings>
 #include <QString>
 
+#include <memory>
+
 class IProject
 {
 public:
@@ -33,6 +35,14 @@ public:
     // participant wrote all it had to (all are asked whatever one reports).
     static bool Save(QSettings &settings, const QString &folder);
     static void Load(QSettings &settings, const QString &folder);
+
+    // The largest INI file of a project (the project file, "timeline.ini",
+    // an undo point's "datetime.ini", a preset copy) that is read.
+    static constexpr qint64 SETTINGS_FILE_LIMIT = qint64(1) << 20;
+    // A project's INI file for reading, or null when it is no regular file
+    // of at most SETTINGS_FILE_LIMIT bytes: a pipe would hold the reader for
+    // good and a huge file exhausts memory, so neither is opened.
+    static std::unique_ptr<QSettings> OpenSettingsFile(const QString &path);
 
     static IProject *s_ppPtr[MAX_PARTICIPANTS];
     static bool s_bSaving;

@@ -90,6 +90,9 @@ public:
     static constexpr int HAND_OVER_POLL_MS = 5;
     // Progress windows of pictures within the preview budget show after this delay.
     static constexpr int PROGRESS_DELAY_MS = 500;
+    // The largest number of undo points the options' list offers (beyond it
+    // only "beliebig"): the most an opened project brings back.
+    static constexpr int MAX_LISTED_UNDO_POINTS = 50;
 
     // The integer has no meaning (main passes -1); the start message is
     // interpreted near the end of construction.
@@ -177,7 +180,7 @@ public:
     // Deletes the oldest points beyond the options' limits.
     void AutoDeleteTimeline();
     // A third of the screen's width, and three quarters of that.
-    void GetTimeLineImageSize(int *width, int *height);
+    static void GetTimeLineImageSize(int *width, int *height);
     static QString UndoFolderPath(int level);
     static QString UndoProjectPath(int level);
     // Where a picture sits on the timeline canvas: shrunk until it fits,
@@ -264,10 +267,10 @@ public:
     // itself, is removed as the link alone: nothing outside the tree goes.
     static bool removeDir(const QString &path);
     // Copies one undo point's folder as what it claims to be: only the regular
-    // files a point holds, each within its size limit, never through a link;
-    // anything else is left out with a log line. True when every file it
-    // holds was copied.
-    static bool CopyUndoPoint(const QString &source, const QString &destination);
+    // files a point holds, each within the size a point of a picture of
+    // picturePixels can have, never through a link; anything else is left
+    // out with a log line. True when every file it holds was copied.
+    static bool CopyUndoPoint(const QString &source, const QString &destination, qint64 picturePixels);
     void setUndoLevel(int level);
     // The project path of a save dialog's name: ".varneloProject" appended
     // unless the name ends with it exactly.

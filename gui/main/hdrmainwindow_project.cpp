@@ -38,6 +38,7 @@
 #include <QSettings>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -71,11 +72,12 @@ QString UndoFolderName(int level)
 }
 
 // The number of undo folders temp0, temp1, ... that follow each other in
-// folder; a link in their place is no undo folder of this project.
-int ConsecutiveUndoFolders(const QString &folder)
+// folder, counted up to limit; a link in their place is no undo folder of
+// this project.
+int ConsecutiveUndoFolders(const QString &folder, int limit)
 {
     int count = 0;
-    for (;; ++count) {
+    for (; count < limit; ++count) {
         const QFileInfo info(folder + QLatin1Char('/') + UndoFolderName(count));
         if (!info.isDir() || info.isSymLink())
             break;
@@ -85,11 +87,29 @@ int ConsecutiveUndoFolders(const QString &folder)
 
 // One undo folder copied over another, as the log tells; true when every
 // file was copied.
-bool ReplaceUndoFolder(const QString &source, const QString &destination)
+bool ReplaceUndoFolder(const QString &source, const QString &destination, qint64 picturePixels)
 {
     PL_Log("copyDir: %s -> %s", qPrintable(source), qPrintable(destination));
     HDRMainWindow::removeDir(destination);
-    return HDRMainWindow::CopyUndoPoint(source, destination);
+    return HDRMainWindow::CopyUndoPoint(source, destination, picturePixels);
+}
+
+// The pixels of the document's picture, which bound its undo points' files.
+qint64 PicturePixels(const CExposureSeries *series)
+{
+    return series ? qint64(series->m_iWidth) * series->m_iHeight : 0;
+}
+
+QString TimelineFile(const QString &dataFolder)
+{
+    return dataFolder + QStringLiteral("/timeline.ini");
+}
+
+// A data folder without "timeline.ini" or with one that can be read.
+bool TimelineReadable(const QString &dataFolder)
+{
+    const QString timeline = TimelineFile(dataFolder);
+    return !QFileInfo::exists(timeline) || IProject::OpenSettingsFile(timeline);
 }
 
 void ReportFileError(const QString &what)
@@ -164,7 +184,8 @@ bool HDRMainWindow::SaveProjectUndoPoints(const QString &dataFolder)
 {
     bool bCopied = true;
     for (int i = 0; i <= m_iUndoLevel; ++i) {
-        if (!ReplaceUndoFolder(m_sUserFolder + UndoFolderName(i), dataFolder + QLatin1Char('/') + UndoFolderName(i)))
+        if (!ReplaceUndoFolder(m_sUserFolder + UndoFolderName(i), dataFolder + QLatin1Char('/') + UndoFolderName(i),
+                               PicturePixels(m_pExposureSeries)))
             bCopied = false;
         HDRProgressThread::AddMessage(
             SAVE_CATEGORY, static_cast<float>(i + 1) / static_cast<float>(m_iUndoLevel + 1) * 0.25f + 0.75f);
@@ -176,7 +197,7 @@ bool HDRMainWindow::SaveProjectUndoPoints(const QString &dataFolder)
         PL_Log("removeDir: %s", qPrintable(stale));
         removeDir(stale);
     }
-    QSettings timeline(dataFolder + QStringLiteral("/timeline.ini"), QSettings::IniFormat);
+    QSettings timeline(TimelineFile(dataFolder), QSettings::IniFormat);
     timeline.setValue(QStringLiteral("undolevel"), m_iUndoLevel);
     timeline.sync();
     return bCopied && timeline.status() == QSettings::NoError;
@@ -187,13 +208,16 @@ void HDRMainWindow::openProjectFile()
     const QString dataFolder = ProjectDataFolder(m_sProjectPath);
     // A save the program was killed in is finished or taken back first.
     CProjectSave::Recover(m_sProjectPath, dataFolder);
-    if (!QFileInfo(m_sProjectPath).isFile() || !QFileInfo(dataFolder).isDir()) {
+    // A pipe or a huge file in place of an INI file is a damaged project too.
+    const std::unique_ptr<QSettings> project =
+        QFileInfo(dataFolder).isDir() ? IProject::OpenSettingsFile(m_sProjectPath) : nullptr;
+    if (!project || !TimelineReadable(dataFolder)) {
         QMessageBox::warning(this, tr("Warnung"), tr("Projektdateien unvollständig."), QMessageBox::Ok);
         m_sProjectPath.clear();
         updateWindowTitle();
         return;
     }
-    QSettings settings(m_sProjectPath, QSettings::IniFormat);
+    QSettings &settings = *project;
     SaveMode = settings.value(QStringLiteral("SaveMode"), SAVE_MODE_OLD_PROJECTS).toInt();
     PL_Log("Loading with Mode: %d", SaveMode);
     if (settings.value(QStringLiteral("Version"), 0).toInt() != PROJECT_VERSION) {
@@ -230,12 +254,17 @@ void HDRMainWindow::openProjectFile()
 
 void HDRMainWindow::RestoreProjectUndoPoints(const QString &dataFolder)
 {
-    const QString timelineFile = dataFolder + QStringLiteral("/timeline.ini");
-    if (!QFileInfo::exists(timelineFile))
+    const std::unique_ptr<QSettings> timeline = IProject::OpenSettingsFile(TimelineFile(dataFolder));
+    if (!timeline)
         return;
-    // Only the undo folders that exist can come back, whatever the file says.
-    const int stored = QSettings(timelineFile, QSettings::IniFormat).value(QStringLiteral("undolevel"), 0).toInt();
-    const int level = std::max(-1, std::min(stored, ConsecutiveUndoFolders(dataFolder) - 1));
+    // Only the undo folders that exist can come back, whatever the file says,
+    // and no more than the options can keep.
+    const int stored = timeline->value(QStringLiteral("undolevel"), 0).toInt();
+    const int folders = ConsecutiveUndoFolders(dataFolder, MAX_LISTED_UNDO_POINTS + 1);
+    if (folders > MAX_LISTED_UNDO_POINTS && stored >= MAX_LISTED_UNDO_POINTS)
+        PL_Log("Undo recovery: left out the undo points from %s on",
+               qPrintable(dataFolder + QLatin1Char('/') + UndoFolderName(MAX_LISTED_UNDO_POINTS)));
+    const int level = std::max(-1, std::min({stored, folders - 1, MAX_LISTED_UNDO_POINTS - 1}));
     setUndoLevel(level);
 
     HDRProgressThread progress(1, 0);
@@ -243,7 +272,8 @@ void HDRMainWindow::RestoreProjectUndoPoints(const QString &dataFolder)
     HDRProgressThread::SetTitle(tr("Undo recovery"));
     HDRProgressThread::AddMessage(UNDO_RECOVERY_CATEGORY, 0.0f);
     for (int i = 0; i <= level; ++i) {
-        ReplaceUndoFolder(dataFolder + QLatin1Char('/') + UndoFolderName(i), m_sUserFolder + UndoFolderName(i));
+        ReplaceUndoFolder(dataFolder + QLatin1Char('/') + UndoFolderName(i), m_sUserFolder + UndoFolderName(i),
+                          PicturePixels(m_pExposureSeries));
         HDRProgressThread::AddMessage(UNDO_RECOVERY_CATEGORY,
                                       static_cast<float>(i + 1) / static_cast<float>(level + 1) * 0.8f);
     }

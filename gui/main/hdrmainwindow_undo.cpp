@@ -8,7 +8,7 @@
 #include "gui/base/hdrprogresswindow.h"
 #include "gui/main/hdroptionswindow.h"
 #include "gui/main/hdrtimelinedockwidget.h"
-#include "model/rescaling.h"
+#include "model/project.h"
 #include "model/resultwriter.h"
 #include "platform/log.h"
 #include "platform/paths.h"
@@ -29,6 +29,7 @@
 #include <QSettings>
 #include <QTime>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -49,42 +50,89 @@ constexpr unsigned CLEANUP_CATEGORY = HDRTimelineDockWidget::CLEANUP_CATEGORY;
 // The undo-count icon shows up to ten points, then a ten-plus mark.
 constexpr int UNDO_ICON_STEPS = 10;
 // Largest numbers of points by the options' list index; the last is "beliebig".
-constexpr int UNDO_MAXIMA[] = {1, 5, 10, 20, 50, 0x7FFFFFF};
+constexpr int UNDO_MAXIMA[] = {1, 5, 10, 20, HDRMainWindow::MAX_LISTED_UNDO_POINTS, 0x7FFFFFF};
 const char *const UNDO_PROJECT = "undo.varneloProject";
 const char *const UNDO_DATA_FOLDER = "undo.varnelodata";
 
 // What an undo point's folder and its project's data folder may hold: the
-// names of the files and their largest sizes.
+// names of the files and the kind that sets their largest sizes.
+enum class EUndoFile
+{
+    SETTINGS,
+    THUMBNAIL,
+    UNDO_PICTURE,
+    PICTURE_MAP,
+    WEIGHT_MAP,
+};
+
 struct SUndoFileRule
 {
     const char *m_pPattern;
-    qint64 m_iLimit;
+    EUndoFile m_eKind;
 };
-
-constexpr qint64 SETTINGS_FILE_LIMIT = qint64(1) << 20;
-// The largest RGB16 picture, with room for a compressed stream's growth.
-constexpr qint64 PICTURE_FILE_LIMIT = qint64(MP_RESCALE_MAX_MEGAPIXELS * 1e6) * 6 * 1025 / 1024;
 
 const SUndoFileRule UNDO_POINT_FILES[] = {
-    {UNDO_PROJECT, SETTINGS_FILE_LIMIT},
-    {"undo.jpg", PICTURE_FILE_LIMIT},
-    {"undo.dat", HDRTimelineDockWidget::THUMBNAIL_BYTES},
-    {"datetime.ini", SETTINGS_FILE_LIMIT},
+    {UNDO_PROJECT, EUndoFile::SETTINGS},
+    {"undo.jpg", EUndoFile::UNDO_PICTURE},
+    {"undo.dat", EUndoFile::THUMBNAIL},
+    {"datetime.ini", EUndoFile::SETTINGS},
 };
 const SUndoFileRule UNDO_DATA_FILES[] = {
-    {"CMap[0-9][0-9][0-9][0-9].dat", PICTURE_FILE_LIMIT},
-    {"MWMap[0-9][0-9][0-9][0-9].dat", PICTURE_FILE_LIMIT},
-    {"varnelopp_*.ini", SETTINGS_FILE_LIMIT},
+    {"CMap[0-9][0-9][0-9][0-9].dat", EUndoFile::PICTURE_MAP},
+    {"MWMap[0-9][0-9][0-9][0-9].dat", EUndoFile::WEIGHT_MAP},
+    {"varnelopp_*.ini", EUndoFile::SETTINGS},
+};
+
+// Bytes per pixel: the full-size RGB16 picture, the 16-bit weight map, the
+// 8-bit RGB undo picture.
+constexpr int PICTURE_MAP_BYTES = 6;
+constexpr int WEIGHT_MAP_BYTES = 2;
+constexpr int UNDO_PICTURE_BYTES = 3;
+// Room for a file's own header beside its pixels: the compressed data
+// files' length and zlib frame, a JPEG's markers and tables.
+constexpr qint64 FILE_HEADER_MARGIN = 64 * 1024;
+
+// A picture file of pixels at bytesPerPixel, with room for a compressed
+// stream's growth (deflate adds less than 1/1024) and a header.
+qint64 PictureFileLimit(qint64 pixels, int bytesPerPixel)
+{
+    return pixels * bytesPerPixel * 1025 / 1024 + FILE_HEADER_MARGIN;
+}
+
+// The largest sizes of a point's files, from the pixels of the project's
+// picture: a point of this project holds nothing larger.
+struct SUndoFileLimits
+{
+    qint64 m_iPicturePixels = 0;
+    // The undo picture is drawn at the timeline size, which may exceed a small picture.
+    qint64 m_iUndoPicturePixels = 0;
+
+    qint64 Of(EUndoFile kind) const
+    {
+        switch (kind) {
+        case EUndoFile::SETTINGS:
+            return IProject::SETTINGS_FILE_LIMIT;
+        case EUndoFile::THUMBNAIL:
+            return HDRTimelineDockWidget::THUMBNAIL_BYTES;
+        case EUndoFile::UNDO_PICTURE:
+            return PictureFileLimit(m_iUndoPicturePixels, UNDO_PICTURE_BYTES);
+        case EUndoFile::PICTURE_MAP:
+            return PictureFileLimit(m_iPicturePixels, PICTURE_MAP_BYTES);
+        case EUndoFile::WEIGHT_MAP:
+            return PictureFileLimit(m_iPicturePixels, WEIGHT_MAP_BYTES);
+        }
+        return -1;
+    }
 };
 
 // The size limit the rules give a file name; -1 when no rule names it.
-qint64 UndoFileLimit(const QString &name, std::span<const SUndoFileRule> rules)
+qint64 UndoFileLimit(const QString &name, std::span<const SUndoFileRule> rules, const SUndoFileLimits &limits)
 {
     for (const SUndoFileRule &rule : rules) {
         const QRegularExpression pattern(
             QRegularExpression::wildcardToRegularExpression(QLatin1String(rule.m_pPattern)));
         if (pattern.match(name).hasMatch())
-            return rule.m_iLimit;
+            return limits.Of(rule.m_eKind);
     }
     return -1;
 }
@@ -121,7 +169,7 @@ bool CopyRegularFile(const QString &source, const QString &target, qint64 limit)
 // The entries of source that the rules name, each into destination; the one
 // sub-folder named dataFolder (a real folder) with the data rules.
 bool CopyUndoEntries(const QString &source, const QString &destination, std::span<const SUndoFileRule> rules,
-                     const char *dataFolder)
+                     const SUndoFileLimits &limits, const char *dataFolder)
 {
     if (!QDir().mkpath(destination))
         return false;
@@ -131,10 +179,10 @@ bool CopyUndoEntries(const QString &source, const QString &destination, std::spa
     for (const QFileInfo &entry : entries) {
         const QString target = destination + QLatin1Char('/') + entry.fileName();
         if (dataFolder && entry.fileName() == QLatin1String(dataFolder) && entry.isDir() && !entry.isSymLink()) {
-            copied = CopyUndoEntries(entry.filePath(), target, UNDO_DATA_FILES, nullptr) && copied;
+            copied = CopyUndoEntries(entry.filePath(), target, UNDO_DATA_FILES, limits, nullptr) && copied;
             continue;
         }
-        const qint64 limit = UndoFileLimit(entry.fileName(), rules);
+        const qint64 limit = UndoFileLimit(entry.fileName(), rules, limits);
         if (entry.isSymLink() || !entry.isFile() || limit < 0 || entry.size() > limit) {
             PL_Log("Undo point: left out %s", qPrintable(entry.filePath()));
             continue;
@@ -397,14 +445,20 @@ void HDRMainWindow::WriteUndoPictures(int level)
     date.setValue(QStringLiteral("datetime"), when);
 }
 
-bool HDRMainWindow::CopyUndoPoint(const QString &source, const QString &destination)
+bool HDRMainWindow::CopyUndoPoint(const QString &source, const QString &destination, qint64 picturePixels)
 {
     const QFileInfo info(source);
     if (info.isSymLink() || !info.isDir()) {
         PL_Log("Undo point: left out %s", qPrintable(source));
         return false;
     }
-    return CopyUndoEntries(source, destination, UNDO_POINT_FILES, UNDO_DATA_FOLDER);
+    int timelineWidth = 0;
+    int timelineHeight = 0;
+    GetTimeLineImageSize(&timelineWidth, &timelineHeight);
+    SUndoFileLimits limits;
+    limits.m_iPicturePixels = std::max<qint64>(picturePixels, 0);
+    limits.m_iUndoPicturePixels = std::max(limits.m_iPicturePixels, qint64(timelineWidth) * timelineHeight);
+    return CopyUndoEntries(source, destination, UNDO_POINT_FILES, limits, UNDO_DATA_FOLDER);
 }
 
 // ---- restoring a point ------------------------------------------------------------------
@@ -455,8 +509,8 @@ void HDRMainWindow::RebuildTimeline(int level, unsigned progressCategory)
         // The checked copies, not the project's folders: only regular files are read.
         const QString folder = UndoFolderPath(i) + QLatin1Char('/');
         ReadThumbnail(folder + QStringLiteral("undo.dat"), thumbnail.get());
-        const QString title =
-            QSettings(folder + QStringLiteral("datetime.ini"), QSettings::IniFormat).value("datetime").toString();
+        const std::unique_ptr<QSettings> date = IProject::OpenSettingsFile(folder + QStringLiteral("datetime.ini"));
+        const QString title = date ? date->value("datetime").toString() : QString();
         m_pTimelineDock->AddItem(thumbnail.get(), THUMBNAIL_WIDTH, THUMBNAIL_HEIGHT, i, title, i == level);
         HDRProgressThread::AddMessage(progressCategory,
                                       static_cast<float>(i + 1) / static_cast<float>(level + 1) * 0.2f + 0.8f);
