@@ -10,8 +10,15 @@
 #include "tests/support/fulldisk.h"
 
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QSettings>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <thread>
+
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -632,4 +639,291 @@ TEST_F(Project, NumbersAreStoredAsTheirShortestDecimals)
     const QSettings again(W().m_sProjectPath, QSettings::IniFormat);
     for (const QString &key : fractions)
         EXPECT_EQ(again.value(key).toString(), saved.value(key).toString()) << key.toStdString();
+}
+
+// ---- crafted projects: what their undo points and INI files may cost ------------------
+
+namespace test_project {
+
+// Opens the write ends of the given pipes once the wait is over, so a reader
+// blocked on one gets an end of file instead of hanging the suite.
+class CPipeRelease
+{
+public:
+    CPipeRelease(QStringList pipes, std::chrono::milliseconds wait)
+        : m_Pipes(std::move(pipes))
+        , m_Thread([this, wait] { Run(wait); })
+    {
+    }
+    ~CPipeRelease() { Stop(); }
+    void Stop()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_Mutex);
+            m_bStop = true;
+        }
+        m_Stopped.notify_all();
+        if (m_Thread.joinable())
+            m_Thread.join();
+    }
+    // A reader was waiting on one of the pipes.
+    bool Released() const { return m_bReleased; }
+
+private:
+    void Run(std::chrono::milliseconds wait)
+    {
+        std::unique_lock<std::mutex> lock(m_Mutex);
+        if (m_Stopped.wait_for(lock, wait, [this] { return m_bStop; }))
+            return;
+        while (!m_Stopped.wait_for(lock, std::chrono::milliseconds(50), [this] { return m_bStop; }))
+            for (const QString &pipe : m_Pipes) {
+                // Without a reader this fails at once rather than waiting for one.
+                const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                if (fd >= 0) {
+                    ::close(fd);
+                    m_bReleased = true;
+                }
+            }
+    }
+
+    QStringList m_Pipes;
+    std::mutex m_Mutex;
+    std::condition_variable m_Stopped;
+    bool m_bStop = false;
+    std::atomic<bool> m_bReleased{false};
+    std::thread m_Thread;
+};
+
+class CraftedProject : public Project
+{
+protected:
+    void SetUp() override
+    {
+        Project::SetUp();
+        // Enough free disk: no point goes for want of space.
+        HDRTimelineDockWidget::s_FreeSpaceGB = [](const QString &) { return 1000.0; };
+    }
+    void TearDown() override
+    {
+        HDRTimelineDockWidget::s_FreeSpaceGB = nullptr;
+        Project::TearDown();
+    }
+    QString User() const { return m_Home.path() + QStringLiteral("/Varnelo Orvanta/"); }
+    QString Point(int level) const { return Path(QStringLiteral("proj.varnelodata/temp%1/").arg(level)); }
+    qint64 PicturePixels() { return qint64(Series()->m_iWidth) * Series()->m_iHeight; }
+    static void Write(const QString &file, qint64 bytes)
+    {
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(out.write(QByteArray(bytes, 'v')), bytes);
+    }
+    // A file of that size without disk blocks until someone writes them.
+    static void Sparse(const QString &file, qint64 bytes)
+    {
+        Write(file, 0);
+        ASSERT_EQ(::truncate(QFile::encodeName(file).constData(), bytes), 0);
+    }
+    static void Level(const QString &project, int level)
+    {
+        QSettings(ProjectDataFolder(project) + QStringLiteral("/timeline.ini"), QSettings::IniFormat)
+            .setValue("undolevel", level);
+    }
+    static QString ProjectDataFolder(const QString &project) { return HDRMainWindow::ProjectDataFolder(project); }
+    // The project opened from the start screen; the milliseconds it took.
+    qint64 Open(const QString &project)
+    {
+        CDialogAnswerer answerer;
+        W().newProject();
+        QElapsedTimer timer;
+        timer.start();
+        W().openProject(project);
+        m_DialogTexts = answerer.m_DialogTexts;
+        return timer.elapsed();
+    }
+    int LoggedCount(const QString &start) const
+    {
+        const std::lock_guard<std::mutex> lock(m_LogMutex);
+        return static_cast<int>(std::count_if(m_Logged.begin(), m_Logged.end(),
+                                              [&](const QString &line) { return line.startsWith(start); }));
+    }
+
+    // Generous: an open that takes this long hangs.
+    static constexpr qint64 HANG_BOUND_MS = 120000;
+    QStringList m_DialogTexts;
+};
+
+} // namespace test_project
+
+using test_project::CPipeRelease;
+using test_project::CraftedProject;
+
+TEST_F(CraftedProject, PicturesAndMapsOfAPointAreBoundByTheProjectsPictureSize)
+{
+    const QString path = SavedProject();
+    const qint64 pixels = PicturePixels();
+    // Point 0 with files of a point of this picture, maps at their raw sizes.
+    const struct
+    {
+        const char *name;
+        qint64 bytes;
+    } legitimate[] = {
+        {"undo.varneloProject", 300}, {"undo.varnelodata/CMap0000.dat", pixels * 6},
+        {"undo.varnelodata/MWMap0000.dat", pixels * 2}, {"undo.jpg", 20000}, {"undo.dat", 115200},
+        {"datetime.ini", 40},
+    };
+    qint64 legitimateBytes = 0;
+    for (const auto &file : legitimate) {
+        Write(Point(0) + file.name, file.bytes);
+        legitimateBytes += (file.bytes + 4095) / 4096 * 4096;
+    }
+    // Point 1: sparse giants far beyond this picture, within the largest picture's size.
+    Write(Point(1) + "datetime.ini", 40);
+    legitimateBytes += 4096;
+    const QString giants[] = {Point(1) + "undo.jpg", Point(1) + "undo.varnelodata/CMap0000.dat",
+                              Point(1) + "undo.varnelodata/MWMap0000.dat"};
+    Sparse(giants[0], qint64(4) << 30);
+    Sparse(giants[1], qint64(1) << 30);
+    // A weight map of a picture map's size: two bytes a pixel, not six.
+    Write(giants[2], pixels * 6);
+    Level(path, 1);
+
+    const qint64 before = AllocatedBytes(User());
+    EXPECT_LT(Open(path), HANG_BOUND_MS);
+
+    ASSERT_NE(Series(), nullptr);
+    EXPECT_EQ(W().m_iUndoLevel, 1);
+    EXPECT_EQ(W().m_pTimelineDock->RowCount(), 2);
+    EXPECT_EQ(EntriesBelow(User() + "temp0").join(' ').toStdString(),
+              "datetime.ini undo.dat undo.jpg undo.varneloProject undo.varnelodata/CMap0000.dat "
+              "undo.varnelodata/MWMap0000.dat");
+    EXPECT_EQ(EntriesBelow(User() + "temp1").join(' ').toStdString(), "datetime.ini");
+    // Directory blocks of the four new folders besides the files.
+    EXPECT_LE(AllocatedBytes(User()) - before, legitimateBytes + 4 * 4096);
+    for (const QString &giant : giants)
+        EXPECT_TRUE(Logged("Undo point: left out " + giant)) << giant.toStdString();
+}
+
+TEST_F(CraftedProject, NoMoreUndoPointsComeBackThanTheOptionsCanKeep)
+{
+    const QString path = SavedProject();
+    constexpr int POINTS = 200;
+    for (int i = 0; i < POINTS; ++i)
+        ASSERT_TRUE(QDir().mkpath(Point(i)));
+    Level(path, POINTS - 1);
+
+    EXPECT_LT(Open(path), HANG_BOUND_MS);
+
+    ASSERT_NE(Series(), nullptr);
+    // 50: the largest count the options' list offers.
+    EXPECT_EQ(W().m_iUndoLevel, 49);
+    EXPECT_EQ(W().m_pTimelineDock->RowCount(), 50);
+    EXPECT_TRUE(QFileInfo(User() + "temp49").isDir());
+    EXPECT_FALSE(QFileInfo::exists(User() + "temp50"));
+    EXPECT_EQ(LoggedCount(QStringLiteral("Undo recovery: left out")), 1);
+    EXPECT_EQ(LoggedCount(QStringLiteral("copyDir: ")), 50);
+}
+
+TEST_F(CraftedProject, APipeOrAHugeFileAsAProjectsIniFileEndsTheOpenWithTheWarning)
+{
+    const QString path = SavedProject();
+    Write(Point(0) + "undo.dat", 115200);
+    Write(Point(0) + "datetime.ini", 40);
+    Level(path, 0);
+    const QString timeline = ProjectDataFolder(path) + QStringLiteral("/timeline.ini");
+    const QByteArray projectBytes = Contents(path);
+    const QByteArray timelineBytes = Contents(timeline);
+    ASSERT_FALSE(projectBytes.isEmpty());
+    ASSERT_FALSE(timelineBytes.isEmpty());
+    // The user's own undo point, which a refused project must leave alone.
+    Write(User() + "temp0/mine.txt", 4);
+
+    const struct
+    {
+        const char *name;
+        QString file;
+        bool pipe;
+    } cases[] = {
+        {"timeline pipe", timeline, true},
+        {"huge timeline", timeline, false},
+        {"huge project file", path, false},
+        {"project file pipe", path, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QFile::remove(c.file));
+        if (c.pipe)
+            ASSERT_EQ(::mkfifo(QFile::encodeName(c.file).constData(), 0600), 0);
+        else
+            Sparse(c.file, qint64(5) << 29);
+        qint64 elapsed = 0;
+        bool released = false;
+        {
+            CPipeRelease release({c.file}, std::chrono::seconds(20));
+            elapsed = Open(path);
+            release.Stop();
+            released = release.Released();
+        }
+        EXPECT_FALSE(released) << "the open waited on the pipe";
+        EXPECT_LT(elapsed, HANG_BOUND_MS);
+        EXPECT_TRUE(m_DialogTexts.contains(QString::fromUtf8("Projektdateien unvollständig.")))
+            << m_DialogTexts.join('|').toStdString();
+        EXPECT_EQ(Series(), nullptr);
+        EXPECT_TRUE(W().m_sProjectPath.isEmpty());
+        // Nothing is lost: the user's point and the project stay as they were.
+        EXPECT_EQ(EntriesBelow(User() + "temp0").join(' ').toStdString(), "mine.txt");
+        const QFileInfo planted(c.file);
+        EXPECT_EQ(planted.isFile(), !c.pipe);
+        EXPECT_EQ(EntriesBelow(Point(0)).join(' ').toStdString(), "datetime.ini undo.dat");
+
+        ASSERT_TRUE(QFile::remove(c.file));
+        QFile restored(c.file);
+        ASSERT_TRUE(restored.open(QIODevice::WriteOnly));
+        restored.write(c.file == path ? projectBytes : timelineBytes);
+    }
+    // The same project whole opens with its point.
+    EXPECT_LT(Open(path), HANG_BOUND_MS);
+    ASSERT_NE(Series(), nullptr);
+    EXPECT_EQ(W().m_iUndoLevel, 0);
+}
+
+TEST_F(CraftedProject, AnUndoPointsLinkedDataFolderIsNotFollowed)
+{
+    const QString path = SavedProject();
+    const QString outside = Path("outside/");
+    Write(outside + "CMap0000.dat", 600);
+    Write(Point(0) + "undo.varneloProject", 300);
+    Write(Point(0) + "datetime.ini", 40);
+    ASSERT_TRUE(QFile::link(Path("outside"), Point(0) + "undo.varnelodata"));
+    Level(path, 0);
+
+    EXPECT_LT(Open(path), HANG_BOUND_MS);
+
+    ASSERT_NE(Series(), nullptr);
+    EXPECT_EQ(EntriesBelow(User() + "temp0").join(' ').toStdString(), "datetime.ini undo.varneloProject");
+    EXPECT_FALSE(QFileInfo::exists(User() + "temp0/undo.varnelodata"));
+    EXPECT_FALSE(QFileInfo(User() + "temp0/undo.varnelodata").isSymLink());
+    EXPECT_TRUE(Logged("Undo point: left out " + Point(0) + "undo.varnelodata"));
+    EXPECT_EQ(EntriesBelow(outside).join(' ').toStdString(), "CMap0000.dat");
+}
+
+// A thumbnail is 160 x 120 pixels of three 16-bit channels: 115,200 bytes, no more.
+TEST_F(CraftedProject, AThumbnailIsCopiedUpToExactlyItsSize)
+{
+    const QString path = SavedProject();
+    const qint64 sizes[] = {115200, 115201};
+    for (int i = 0; i < 2; ++i) {
+        Write(Point(i) + "undo.dat", sizes[i]);
+        Write(Point(i) + "datetime.ini", 40);
+    }
+    Level(path, 1);
+
+    EXPECT_LT(Open(path), HANG_BOUND_MS);
+
+    ASSERT_NE(Series(), nullptr);
+    EXPECT_EQ(W().m_iUndoLevel, 1);
+    EXPECT_EQ(QFileInfo(User() + "temp0/undo.dat").size(), 115200);
+    EXPECT_FALSE(QFileInfo::exists(User() + "temp1/undo.dat"));
+    EXPECT_TRUE(QFileInfo::exists(User() + "temp1/datetime.ini"));
+    EXPECT_TRUE(Logged("Undo point: left out " + Point(1) + "undo.dat"));
 }
