@@ -835,8 +835,6 @@ TEST_F(CraftedProject, APipeOrAHugeFileAsAProjectsIniFileEndsTheOpenWithTheWarni
     const QByteArray timelineBytes = Contents(timeline);
     ASSERT_FALSE(projectBytes.isEmpty());
     ASSERT_FALSE(timelineBytes.isEmpty());
-    // The user's own undo point, which a refused project must leave alone.
-    Write(User() + "temp0/mine.txt", 4);
 
     const struct
     {
@@ -851,6 +849,9 @@ TEST_F(CraftedProject, APipeOrAHugeFileAsAProjectsIniFileEndsTheOpenWithTheWarni
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
+        // The user's own undo point, which a refused project must leave alone.
+        ASSERT_TRUE(HDRMainWindow::removeDir(User() + "temp0"));
+        Write(User() + "temp0/mine.txt", 4);
         ASSERT_TRUE(QFile::remove(c.file));
         if (c.pipe)
             ASSERT_EQ(::mkfifo(QFile::encodeName(c.file).constData(), 0600), 0);
@@ -859,7 +860,7 @@ TEST_F(CraftedProject, APipeOrAHugeFileAsAProjectsIniFileEndsTheOpenWithTheWarni
         qint64 elapsed = 0;
         bool released = false;
         {
-            CPipeRelease release({c.file}, std::chrono::seconds(20));
+            CPipeRelease release(c.pipe ? QStringList{c.file} : QStringList(), std::chrono::seconds(20));
             elapsed = Open(path);
             release.Stop();
             released = release.Released();
