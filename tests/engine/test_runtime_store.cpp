@@ -23,6 +23,8 @@ class EngineStore : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // Another suite's kernels may have left a scratch buffer behind.
+        MP_ClearBuffer();
         MP_UI_Init("/tmp/textures/", 4);
         MP_UI_SetRandomSeed(0x7F3DCB49);
         MP_UI_SetPreviewScalingFactor(1.0f);
