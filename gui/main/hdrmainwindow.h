@@ -16,6 +16,7 @@
 #include <QVector>
 
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 
 class CCompareDockWidget;
@@ -470,7 +471,8 @@ public slots:
     // A path with sendTo true saves there without the crop window and the
     // dialog and leaves the remembered format alone. False when nothing went
     // to the writer: a cancelled dialog or a backed-out preview question.
-    bool saveResultImage(QString path, bool sendTo);
+    // beforeWrite runs once the question is answered, before the writer.
+    bool saveResultImage(QString path, bool sendTo, const std::function<void()> &beforeWrite = {});
     void printResultImage();
     void sendResultImageToQuendra();
     void sendResultImageTo();

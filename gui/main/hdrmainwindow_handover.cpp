@@ -144,14 +144,16 @@ void HDRMainWindow::saveResultImageAndSendTo(QString bundleId)
         HDRDialogSeams::Exec(box);
         return;
     }
-    ClearSendToFolder(folder);
     const QString path = folder + name + QStringLiteral(".tiff");
-    if (QFileInfo::exists(path))
-        QFile::remove(path);
-
     // The writer reports a failed save; the program is started all the same.
-    // Backing out of the preview question hands nothing over.
-    if (!saveResultImage(path, true))
+    // Backing out of the preview question hands nothing over and leaves the
+    // earlier hand-over pictures where they are.
+    const auto clearEarlier = [&folder, &path] {
+        ClearSendToFolder(folder);
+        if (QFileInfo::exists(path))
+            QFile::remove(path);
+    };
+    if (!saveResultImage(path, true, clearEarlier))
         return;
     const QString nativeId = QDir::toNativeSeparators(bundleId);
     const QString nativePath = QDir::toNativeSeparators(path);

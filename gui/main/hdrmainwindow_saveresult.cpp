@@ -252,7 +252,7 @@ void HDRMainWindow::saveResultImage()
     saveResultImage(QString(), false);
 }
 
-bool HDRMainWindow::saveResultImage(QString path, bool sendTo)
+bool HDRMainWindow::saveResultImage(QString path, bool sendTo, const std::function<void()> &beforeWrite)
 {
     if (!m_pExposureSeries)
         return false;
@@ -287,6 +287,8 @@ bool HDRMainWindow::saveResultImage(QString path, bool sendTo)
         if (index >= 0)
             WriteLastSaveFormat(index);
     }
+    if (beforeWrite)
+        beforeWrite();
     const bool bLeftPreviewMode = answer == EPreviewAnswer::FULL_SIZE;
     if (bLeftPreviewMode)
         m_pImagePreview->PreviewModeButton()->toggle();

@@ -239,6 +239,14 @@ TEST_F(PreviewQuestion, HandingTheResultOver)
     for (const EWay way : ALL_WAYS) {
         SCOPED_TRACE(NameOf(way));
         QDir(SendToFolder()).removeRecursively();
+        // A picture of an earlier hand-over, which the other program may still have open.
+        const QString earlier = SendToFolder() + QStringLiteral("frueher.tiff");
+        QDir().mkpath(SendToFolder());
+        {
+            QFile file(earlier);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("earlier");
+        }
         m_Opened.clear();
         const QByteArray remembered = Contents(IniPath());
         const int exported = Counted("m_iImagesExported");
@@ -255,6 +263,7 @@ TEST_F(PreviewQuestion, HandingTheResultOver)
         const QString handedOver = SendToFolder() + QStringLiteral("gross.tiff");
         EXPECT_EQ(Tiff16Width(handedOver), ExpectedWidth(way));
         EXPECT_EQ(Contents(IniPath()), remembered);
+        EXPECT_EQ(QFileInfo::exists(earlier), BacksOut(way));
         if (BacksOut(way)) {
             EXPECT_FALSE(QFileInfo::exists(handedOver));
             EXPECT_TRUE(m_Opened.isEmpty());
