@@ -275,7 +275,9 @@ void HDRBatchWindow::BuildProcessingGroup(QLayout *column)
     m_pPanoramaCheck->hide();
     first->addSpacing(PRESET_ROW_SPACING);
     auto *presetCaption = new QLabel(tr("PP Voreinstellung Varnelo/Brasko:"), m_pProcessingGroup);
-    presetCaption->setFixedWidth(CAPTION_WIDTH);
+    // At least the captions' width, and wide enough for the German text.
+    presetCaption->setMinimumWidth(CAPTION_WIDTH);
+    presetCaption->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     first->addWidget(presetCaption);
     m_pPresetCombo = new QComboBox(m_pProcessingGroup);
     m_pPresetCombo->setFixedWidth(FIELD_WIDTH);

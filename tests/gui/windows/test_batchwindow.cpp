@@ -304,6 +304,23 @@ TEST_F(BatchWindowAlone, TheListHeightFollowsTheMainWindowWidthAndTheModeSwitche
     EXPECT_TRUE(B().m_pOptimizerCheck->isHidden());
 }
 
+// The form's captions show their whole text, the German ones included.
+TEST_F(BatchWindowAlone, EveryCaptionOfTheFormShowsItsWholeText)
+{
+    B().setWindowMode(0);
+    B().show();
+    QApplication::processEvents();
+    for (const QGroupBox *group : B().findChildren<QGroupBox *>()) {
+        if (group->isHidden())
+            continue;
+        for (const QLabel *label : group->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (label->isHidden() || label->text().isEmpty() || label->wordWrap())
+                continue;
+            EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text())) << label->text().toStdString();
+        }
+    }
+}
+
 TEST_F(BatchWindowAlone, TheListStopsWhereTheWindowWouldLeaveTheScreen)
 {
     // A main window 1920 wide on a 1080 high screen: 1380 and 1520 would
