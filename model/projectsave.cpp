@@ -11,12 +11,15 @@
 #include "model/projectsave.h"
 
 #include "platform/filewrite.h"
+#include "platform/log.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <cstdio>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -54,6 +57,19 @@ bool present(const QString &path)
     return info.exists() || info.isSymLink();
 }
 
+// The entry's own kind, a link not followed: a link is neither.
+bool isRealFolder(const QString &path)
+{
+    struct stat info = {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool isRegularFile(const QString &path)
+{
+    struct stat info = {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 // A folder with everything in it, or a file or link; true when it is gone.
 bool removeEntry(const QString &path)
 {
@@ -69,6 +85,14 @@ bool removeEntry(const QString &path)
 bool renameEntry(const QString &from, const QString &to)
 {
     return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+// An entry under a save's own name that no save made (a link, say) goes as
+// itself, never followed.
+void removeForeign(const QString &path)
+{
+    PL_Log("Project recovery: removed %s, which no save made", qPrintable(path));
+    removeEntry(path);
 }
 
 // The folder's entries at target (a new folder): files linked, folders
@@ -114,6 +138,10 @@ bool CProjectSave::Recover(const QString &projectPath, const QString &dataFolder
     const QString committed = committedFolder(dataFolder);
     const QString old = oldFolder(dataFolder);
     bool bInPlace = true;
+    // Only a real folder beside the data folder is a committed save; a link
+    // there would put another folder in the data folder's place.
+    if (present(committed) && !isRealFolder(committed))
+        removeForeign(committed);
     if (present(committed)) {
         // The old data folder steps aside (unless it already did), then the
         // committed one takes its name.
@@ -122,9 +150,14 @@ bool CProjectSave::Recover(const QString &projectPath, const QString &dataFolder
         bInPlace = bInPlace && renameEntry(committed, dataFolder);
         PL_SyncFolder(parentOf(dataFolder));
     }
+    // The pending project file is this project's only inside its own data
+    // folder: through a linked one it would be another project's.
     const QString pending = dataFolder + QLatin1Char('/') + QLatin1String(PENDING_PROJECT);
-    if (bInPlace && present(pending)) {
-        bInPlace = renameEntry(pending, projectPath);
+    if (bInPlace && isRealFolder(dataFolder) && present(pending)) {
+        if (isRegularFile(pending))
+            bInPlace = renameEntry(pending, projectPath);
+        else
+            removeForeign(pending);
         PL_SyncFolder(parentOf(projectPath));
     }
     if (bInPlace)
@@ -137,7 +170,9 @@ bool CProjectSave::Begin()
     if (!Recover(m_strProjectPath, m_strDataFolder))
         return false;
     const QString staging = stagingFolder(m_strDataFolder);
-    const bool bMade = QFileInfo(m_strDataFolder).isDir() ? mirror(m_strDataFolder, staging) : QDir().mkdir(staging);
+    // A data folder that is a link is no folder of this project: the save
+    // starts empty and the link steps aside at the commit.
+    const bool bMade = isRealFolder(m_strDataFolder) ? mirror(m_strDataFolder, staging) : QDir().mkdir(staging);
     if (!bMade) {
         removeEntry(staging);
         return false;
