@@ -148,13 +148,15 @@ void HDRTimelineDockWidget::AddItem(unsigned short *thumbnail, int width, int he
     SetAllUnselected();
     label->SetChecked(true);
 
+    m_iCurrentLevel = level;
+    // A rebuilt timeline lays its rows out once, at its last row: laid out
+    // row by row, a long timeline took time in the square of its rows.
+    if (!updateTitle)
+        return;
     m_pInnerWidget->adjustSize();
     QApplication::processEvents();
     m_pScrollArea->horizontalScrollBar()->setValue(m_pScrollArea->horizontalScrollBar()->maximum());
-
-    m_iCurrentLevel = level;
-    if (updateTitle)
-        SetTitle();
+    SetTitle();
 }
 
 void HDRTimelineDockWidget::RemoveRow(int row)
@@ -198,8 +200,11 @@ void HDRTimelineDockWidget::Reset()
 
 void HDRTimelineDockWidget::SetAllUnselected()
 {
+    // Only the selected ones: restyling every row at every new row took a
+    // long timeline time in the square of its rows.
     for (HDRExposureLabel *label : m_lThumbnails)
-        label->SetChecked(false);
+        if (label->m_bChecked)
+            label->SetChecked(false);
 }
 
 void HDRTimelineDockWidget::SetSelectedByIndex(int index)
