@@ -18,11 +18,14 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <vector>
 
 class CCompareDockWidget;
 class CCropWindow;
 class CExposure;
 class CExposureSeries;
+struct SUndoPointBounds;
+class CUndoPointCopy;
 class IExposure;
 class CGeometryPainter;
 class CPostProcessing;
@@ -92,8 +95,11 @@ public:
     // Progress windows of pictures within the preview budget show after this delay.
     static constexpr int PROGRESS_DELAY_MS = 500;
     // The largest number of undo points the options' list offers (beyond it
-    // only "beliebig"): the most an opened project brings back.
+    // only "beliebig").
     static constexpr int MAX_LISTED_UNDO_POINTS = 50;
+    // The most undo points a project holds: a save looks for stale copies up
+    // to this number, and an open brings back no more.
+    static constexpr int MAX_PROJECT_UNDO_POINTS = 50000;
 
     // The integer has no meaning (main passes -1); the start message is
     // interpreted near the end of construction.
@@ -267,11 +273,12 @@ public:
     // Removes a folder tree; true when it is gone. A link, also the path
     // itself, is removed as the link alone: nothing outside the tree goes.
     static bool removeDir(const QString &path);
-    // Copies one undo point's folder as what it claims to be: only the regular
-    // files a point holds, each within the size a point of a picture of
-    // picturePixels can have, never through a link; anything else is left
-    // out with a log line. True when every file it holds was copied.
-    static bool CopyUndoPoint(const QString &source, const QString &destination, qint64 picturePixels);
+    // What a point of the open document can hold, for copies of its points.
+    SUndoPointBounds UndoPointBounds() const;
+    // The most undo points the options keep ("beliebig": no limit in effect).
+    int UndoMaximum() const;
+    // The options' minimal free disk space beside the undo points.
+    double UndoMinimumFreeGB() const;
     void setUndoLevel(int level);
     // The project path of a save dialog's name: ".varneloProject" appended
     // unless the name ends with it exactly.
@@ -608,6 +615,12 @@ private:
     // An opened project's undo points ("timeline.ini" and its folders) copied
     // into the user data folder.
     void RestoreProjectUndoPoints(const QString &dataFolder);
+    // Of the project's points oldest to count - 1, the newest whose copies
+    // leave the options' minimal free disk space, oldest first.
+    std::vector<CUndoPointCopy> ChooseUndoPointsThatFit(const QString &dataFolder, int oldest, int count);
+    // Says which of a project's points, oldest to first - 1, stayed out for
+    // want of disk space: a message and a log line.
+    void ReportUndoPointsLeftForSpace(const QString &dataFolder, int oldest, int first);
     // The project's keys, the participants' files and the undo points into
     // a save's staging place; false when any of it was not written.
     bool WriteProject(const QString &projectFile, const QString &dataFolder);

@@ -12,6 +12,7 @@
 #include "gui/main/hdroperatordockwidget.h"
 #include "gui/main/hdroptionswindow.h"
 #include "gui/main/hdrtimelinedockwidget.h"
+#include "gui/main/hdrundopointcopy.h"
 #include "gui/postprocessing/hdrpostprocessingdockwidget.h"
 #include "gui/postprocessing/hdrpresetsdockwidget.h"
 #include "gui/view/hdrcomparedockwidget.h"
@@ -47,8 +48,6 @@ constexpr int PROJECT_VERSION = 200;
 constexpr int SAVE_MODE_OLD_PROJECTS = 3;
 constexpr unsigned SAVE_CATEGORY = 9;
 constexpr unsigned UNDO_RECOVERY_CATEGORY = 16;
-// Stale undo copies are looked for up to this number.
-constexpr int STALE_UNDO_LIMIT = 50000;
 const char *const PROJECT_SUFFIX = ".varneloProject";
 const char *const DATA_SUFFIX = ".varnelodata";
 
@@ -87,18 +86,14 @@ int ConsecutiveUndoFolders(const QString &folder, int limit)
 
 // One undo folder copied over another, as the log tells; true when every
 // file was copied.
-bool ReplaceUndoFolder(const QString &source, const QString &destination, qint64 picturePixels)
+bool ReplaceUndoFolder(const QString &source, const CUndoPointCopy &copy, const QString &destination)
 {
     PL_Log("copyDir: %s -> %s", qPrintable(source), qPrintable(destination));
     HDRMainWindow::removeDir(destination);
-    return HDRMainWindow::CopyUndoPoint(source, destination, picturePixels);
+    return copy.Copy(destination);
 }
 
-// The pixels of the document's picture, which bound its undo points' files.
-qint64 PicturePixels(const CExposureSeries *series)
-{
-    return series ? qint64(series->m_iWidth) * series->m_iHeight : 0;
-}
+constexpr double BYTES_PER_GB = 1073741824.0;
 
 QString TimelineFile(const QString &dataFolder)
 {
@@ -183,14 +178,16 @@ bool HDRMainWindow::WriteProject(const QString &projectFile, const QString &data
 bool HDRMainWindow::SaveProjectUndoPoints(const QString &dataFolder)
 {
     bool bCopied = true;
+    const SUndoPointBounds bounds = UndoPointBounds();
     for (int i = 0; i <= m_iUndoLevel; ++i) {
-        if (!ReplaceUndoFolder(m_sUserFolder + UndoFolderName(i), dataFolder + QLatin1Char('/') + UndoFolderName(i),
-                               PicturePixels(m_pExposureSeries)))
+        const QString source = m_sUserFolder + UndoFolderName(i);
+        const QString destination = dataFolder + QLatin1Char('/') + UndoFolderName(i);
+        if (!ReplaceUndoFolder(source, CUndoPointCopy(source, bounds), destination))
             bCopied = false;
         HDRProgressThread::AddMessage(
             SAVE_CATEGORY, static_cast<float>(i + 1) / static_cast<float>(m_iUndoLevel + 1) * 0.25f + 0.75f);
     }
-    for (int j = m_iUndoLevel + 1; j < STALE_UNDO_LIMIT; ++j) {
+    for (int j = m_iUndoLevel + 1; j < MAX_PROJECT_UNDO_POINTS; ++j) {
         const QString stale = dataFolder + QLatin1Char('/') + UndoFolderName(j);
         if (!QFileInfo::exists(stale))
             break;
@@ -208,9 +205,11 @@ void HDRMainWindow::openProjectFile()
     const QString dataFolder = ProjectDataFolder(m_sProjectPath);
     // A save the program was killed in is finished or taken back first.
     CProjectSave::Recover(m_sProjectPath, dataFolder);
-    // A pipe or a huge file in place of an INI file is a damaged project too.
+    // A pipe or a huge file in place of an INI file is a damaged project too,
+    // and a data folder that is a link holds another folder's files.
+    const QFileInfo data(dataFolder);
     const std::unique_ptr<QSettings> project =
-        QFileInfo(dataFolder).isDir() ? IProject::OpenSettingsFile(m_sProjectPath) : nullptr;
+        data.isDir() && !data.isSymLink() ? IProject::OpenSettingsFile(m_sProjectPath) : nullptr;
     if (!project || !TimelineReadable(dataFolder)) {
         QMessageBox::warning(this, tr("Warnung"), tr("Projektdateien unvollständig."), QMessageBox::Ok);
         m_sProjectPath.clear();
@@ -258,29 +257,73 @@ void HDRMainWindow::RestoreProjectUndoPoints(const QString &dataFolder)
     if (!timeline)
         return;
     // Only the undo folders that exist can come back, whatever the file says,
-    // and no more than the options can keep.
+    // and no more than a project save writes.
     const int stored = timeline->value(QStringLiteral("undolevel"), 0).toInt();
-    const int folders = ConsecutiveUndoFolders(dataFolder, MAX_LISTED_UNDO_POINTS + 1);
-    if (folders > MAX_LISTED_UNDO_POINTS && stored >= MAX_LISTED_UNDO_POINTS)
+    const int folders = ConsecutiveUndoFolders(dataFolder, MAX_PROJECT_UNDO_POINTS + 1);
+    if (folders > MAX_PROJECT_UNDO_POINTS && stored >= MAX_PROJECT_UNDO_POINTS)
         PL_Log("Undo recovery: left out the undo points from %s on",
-               qPrintable(dataFolder + QLatin1Char('/') + UndoFolderName(MAX_LISTED_UNDO_POINTS)));
-    const int level = std::max(-1, std::min({stored, folders - 1, MAX_LISTED_UNDO_POINTS - 1}));
+               qPrintable(dataFolder + QLatin1Char('/') + UndoFolderName(MAX_PROJECT_UNDO_POINTS)));
+    const int count = std::max(0, std::min({stored + 1, folders, MAX_PROJECT_UNDO_POINTS}));
+    // A finite limit of the options keeps the newest points, as the
+    // timeline's clean-up would.
+    const int oldest = std::max(0, count - UndoMaximum());
+    if (oldest > 0)
+        PL_Log("Undo recovery: the options keep %d undo points, left out %s to %s", count - oldest,
+               qPrintable(dataFolder + QLatin1Char('/') + UndoFolderName(0)),
+               qPrintable(dataFolder + QLatin1Char('/') + UndoFolderName(oldest - 1)));
+    const std::vector<CUndoPointCopy> copies = ChooseUndoPointsThatFit(dataFolder, oldest, count);
+    const int first = count - static_cast<int>(copies.size());
+    const int level = static_cast<int>(copies.size()) - 1;
     setUndoLevel(level);
 
     HDRProgressThread progress(1, 0);
     HDRProgressThread::OpenCategory(UNDO_RECOVERY_CATEGORY, false);
     HDRProgressThread::SetTitle(tr("Undo recovery"));
     HDRProgressThread::AddMessage(UNDO_RECOVERY_CATEGORY, 0.0f);
+    // Renumbered from 0, as the timeline's clean-up leaves its points.
     for (int i = 0; i <= level; ++i) {
-        ReplaceUndoFolder(dataFolder + QLatin1Char('/') + UndoFolderName(i), m_sUserFolder + UndoFolderName(i),
-                          PicturePixels(m_pExposureSeries));
+        ReplaceUndoFolder(dataFolder + QLatin1Char('/') + UndoFolderName(first + i), copies[size_t(i)],
+                          m_sUserFolder + UndoFolderName(i));
         HDRProgressThread::AddMessage(UNDO_RECOVERY_CATEGORY,
                                       static_cast<float>(i + 1) / static_cast<float>(level + 1) * 0.8f);
     }
     RebuildTimeline(level, UNDO_RECOVERY_CATEGORY);
     HDRProgressThread::AddMessage(UNDO_RECOVERY_CATEGORY, 1.0f);
     progress.Quit();
+    if (first > oldest)
+        ReportUndoPointsLeftForSpace(dataFolder, oldest, first);
     AutoDeleteTimeline();
+}
+
+void HDRMainWindow::ReportUndoPointsLeftForSpace(const QString &dataFolder, int oldest, int first)
+{
+    PL_Log("Undo recovery: too little free disk space, left out %s to %s",
+           qPrintable(dataFolder + QLatin1Char('/') + UndoFolderName(oldest)),
+           qPrintable(dataFolder + QLatin1Char('/') + UndoFolderName(first - 1)));
+    QMessageBox::warning(
+        this, tr("Warnung"),
+        tr("Zu wenig freier Speicherplatz. Nicht geladene Undopunkte des Projekts: %1").arg(first - oldest));
+}
+
+std::vector<CUndoPointCopy> HDRMainWindow::ChooseUndoPointsThatFit(const QString &dataFolder, int oldest, int count)
+{
+    // From the newest back, as long as the disk keeps the options' minimal
+    // free space beside them.
+    const double freeBytes = HDRTimelineDockWidget::FreeSpaceGB() * BYTES_PER_GB;
+    const double minimumBytes = UndoMinimumFreeGB() * BYTES_PER_GB;
+    const SUndoPointBounds bounds = UndoPointBounds();
+    std::vector<CUndoPointCopy> copies;
+    double bytes = 0.0;
+    for (int i = count - 1; i >= oldest; --i) {
+        CUndoPointCopy copy(dataFolder + QLatin1Char('/') + UndoFolderName(i), bounds);
+        bytes += static_cast<double>(copy.Bytes());
+        // An unknown free space (negative) sets no bound.
+        if (freeBytes >= 0.0 && freeBytes - bytes < minimumBytes)
+            break;
+        copies.push_back(std::move(copy));
+    }
+    std::reverse(copies.begin(), copies.end());
+    return copies;
 }
 
 // ---- the project commands -----------------------------------------------------------------

@@ -8,6 +8,9 @@
 #include "gui/base/hdrprogresswindow.h"
 #include "gui/main/hdroptionswindow.h"
 #include "gui/main/hdrtimelinedockwidget.h"
+#include "gui/main/hdrundopointcopy.h"
+#include "gui/postprocessing/hdrpresetsdockwidget.h"
+#include "model/exposureseries.h"
 #include "model/project.h"
 #include "model/resultwriter.h"
 #include "platform/log.h"
@@ -35,11 +38,6 @@
 #include <iterator>
 #include <memory>
 #include <new>
-#include <span>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -53,147 +51,6 @@ constexpr int UNDO_ICON_STEPS = 10;
 constexpr int UNDO_MAXIMA[] = {1, 5, 10, 20, HDRMainWindow::MAX_LISTED_UNDO_POINTS, 0x7FFFFFF};
 const char *const UNDO_PROJECT = "undo.varneloProject";
 const char *const UNDO_DATA_FOLDER = "undo.varnelodata";
-
-// What an undo point's folder and its project's data folder may hold: the
-// names of the files and the kind that sets their largest sizes.
-enum class EUndoFile
-{
-    SETTINGS,
-    THUMBNAIL,
-    UNDO_PICTURE,
-    PICTURE_MAP,
-    WEIGHT_MAP,
-};
-
-struct SUndoFileRule
-{
-    const char *m_pPattern;
-    EUndoFile m_eKind;
-};
-
-const SUndoFileRule UNDO_POINT_FILES[] = {
-    {UNDO_PROJECT, EUndoFile::SETTINGS},
-    {"undo.jpg", EUndoFile::UNDO_PICTURE},
-    {"undo.dat", EUndoFile::THUMBNAIL},
-    {"datetime.ini", EUndoFile::SETTINGS},
-};
-const SUndoFileRule UNDO_DATA_FILES[] = {
-    {"CMap[0-9][0-9][0-9][0-9].dat", EUndoFile::PICTURE_MAP},
-    {"MWMap[0-9][0-9][0-9][0-9].dat", EUndoFile::WEIGHT_MAP},
-    {"varnelopp_*.ini", EUndoFile::SETTINGS},
-};
-
-// Bytes per pixel: the full-size RGB16 picture, the 16-bit weight map, the
-// 8-bit RGB undo picture.
-constexpr int PICTURE_MAP_BYTES = 6;
-constexpr int WEIGHT_MAP_BYTES = 2;
-constexpr int UNDO_PICTURE_BYTES = 3;
-// Room for a file's own header beside its pixels: the compressed data
-// files' length and zlib frame, a JPEG's markers and tables.
-constexpr qint64 FILE_HEADER_MARGIN = 64 * 1024;
-
-// A picture file of pixels at bytesPerPixel, with room for a compressed
-// stream's growth (deflate adds less than 1/1024) and a header.
-qint64 PictureFileLimit(qint64 pixels, int bytesPerPixel)
-{
-    return pixels * bytesPerPixel * 1025 / 1024 + FILE_HEADER_MARGIN;
-}
-
-// The largest sizes of a point's files, from the pixels of the project's
-// picture: a point of this project holds nothing larger.
-struct SUndoFileLimits
-{
-    qint64 m_iPicturePixels = 0;
-    // The undo picture is drawn at the timeline size, which may exceed a small picture.
-    qint64 m_iUndoPicturePixels = 0;
-
-    qint64 Of(EUndoFile kind) const
-    {
-        switch (kind) {
-        case EUndoFile::SETTINGS:
-            return IProject::SETTINGS_FILE_LIMIT;
-        case EUndoFile::THUMBNAIL:
-            return HDRTimelineDockWidget::THUMBNAIL_BYTES;
-        case EUndoFile::UNDO_PICTURE:
-            return PictureFileLimit(m_iUndoPicturePixels, UNDO_PICTURE_BYTES);
-        case EUndoFile::PICTURE_MAP:
-            return PictureFileLimit(m_iPicturePixels, PICTURE_MAP_BYTES);
-        case EUndoFile::WEIGHT_MAP:
-            return PictureFileLimit(m_iPicturePixels, WEIGHT_MAP_BYTES);
-        }
-        return -1;
-    }
-};
-
-// The size limit the rules give a file name; -1 when no rule names it.
-qint64 UndoFileLimit(const QString &name, std::span<const SUndoFileRule> rules, const SUndoFileLimits &limits)
-{
-    for (const SUndoFileRule &rule : rules) {
-        const QRegularExpression pattern(
-            QRegularExpression::wildcardToRegularExpression(QLatin1String(rule.m_pPattern)));
-        if (pattern.match(name).hasMatch())
-            return limits.Of(rule.m_eKind);
-    }
-    return -1;
-}
-
-// Copies a regular file of at most limit bytes, opened without following a
-// link (so nothing swapped in after the listing is read either).
-bool CopyRegularFile(const QString &source, const QString &target, qint64 limit)
-{
-    const int fd = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat info = {};
-    QFile in;
-    QFile out(target);
-    bool copied = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= limit &&
-                  in.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle) &&
-                  out.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    if (!in.isOpen())
-        ::close(fd);
-    qint64 left = info.st_size;
-    QByteArray chunk;
-    while (copied && left > 0) {
-        chunk = in.read(std::min<qint64>(left, qint64(1) << 20));
-        copied = !chunk.isEmpty() && out.write(chunk) == chunk.size();
-        left -= chunk.size();
-    }
-    if (copied)
-        copied = out.flush();
-    if (!copied && out.isOpen())
-        out.remove();
-    return copied;
-}
-
-// The entries of source that the rules name, each into destination; the one
-// sub-folder named dataFolder (a real folder) with the data rules.
-bool CopyUndoEntries(const QString &source, const QString &destination, std::span<const SUndoFileRule> rules,
-                     const SUndoFileLimits &limits, const char *dataFolder)
-{
-    if (!QDir().mkpath(destination))
-        return false;
-    bool copied = true;
-    const QFileInfoList entries =
-        QDir(source).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QFileInfo &entry : entries) {
-        const QString target = destination + QLatin1Char('/') + entry.fileName();
-        if (dataFolder && entry.fileName() == QLatin1String(dataFolder) && entry.isDir() && !entry.isSymLink()) {
-            copied = CopyUndoEntries(entry.filePath(), target, UNDO_DATA_FILES, limits, nullptr) && copied;
-            continue;
-        }
-        const qint64 limit = UndoFileLimit(entry.fileName(), rules, limits);
-        if (entry.isSymLink() || !entry.isFile() || limit < 0 || entry.size() > limit) {
-            PL_Log("Undo point: left out %s", qPrintable(entry.filePath()));
-            continue;
-        }
-        if (!CopyRegularFile(entry.filePath(), target, limit)) {
-            PL_Log("Undo point: could not copy %s", qPrintable(entry.filePath()));
-            copied = false;
-        }
-    }
-    return copied;
-}
 
 using Buffer = std::unique_ptr<uint16_t[]>;
 
@@ -335,10 +192,8 @@ void HDRMainWindow::clearUndo()
 
 void HDRMainWindow::AutoDeleteTimeline()
 {
-    const int index = m_pOptionsWindow->m_pUndoMaxAmount->currentIndex();
-    const int last = static_cast<int>(std::size(UNDO_MAXIMA)) - 1;
-    const int maximum = UNDO_MAXIMA[index < 0 || index > last ? last : index];
-    const double minimumGB = m_pOptionsWindow->m_pUndoSafetyMem->value();
+    const int maximum = UndoMaximum();
+    const double minimumGB = UndoMinimumFreeGB();
     const int amount = m_pTimelineDock->GetAutoDeleteAmount(maximum, minimumGB);
     if (amount < 1)
         return;
@@ -445,20 +300,32 @@ void HDRMainWindow::WriteUndoPictures(int level)
     date.setValue(QStringLiteral("datetime"), when);
 }
 
-bool HDRMainWindow::CopyUndoPoint(const QString &source, const QString &destination, qint64 picturePixels)
+SUndoPointBounds HDRMainWindow::UndoPointBounds() const
 {
-    const QFileInfo info(source);
-    if (info.isSymLink() || !info.isDir()) {
-        PL_Log("Undo point: left out %s", qPrintable(source));
-        return false;
-    }
     int timelineWidth = 0;
     int timelineHeight = 0;
     GetTimeLineImageSize(&timelineWidth, &timelineHeight);
-    SUndoFileLimits limits;
-    limits.m_iPicturePixels = std::max<qint64>(picturePixels, 0);
-    limits.m_iUndoPicturePixels = std::max(limits.m_iPicturePixels, qint64(timelineWidth) * timelineHeight);
-    return CopyUndoEntries(source, destination, UNDO_POINT_FILES, limits, UNDO_DATA_FOLDER);
+    SUndoPointBounds bounds;
+    if (m_pExposureSeries) {
+        bounds.m_iPicturePixels = qint64(std::max(m_pExposureSeries->m_iWidth, 0)) *
+                                  std::max(m_pExposureSeries->m_iHeight, 0);
+        bounds.m_iPictures = m_pExposureSeries->GetCount();
+    }
+    bounds.m_iUndoPicturePixels = std::max(bounds.m_iPicturePixels, qint64(timelineWidth) * timelineHeight);
+    bounds.m_iPresetCopies = static_cast<int>(m_pPresetsDockWidget->m_vecPresetGroupBoxes.size());
+    return bounds;
+}
+
+int HDRMainWindow::UndoMaximum() const
+{
+    const int index = m_pOptionsWindow->m_pUndoMaxAmount->currentIndex();
+    const int last = static_cast<int>(std::size(UNDO_MAXIMA)) - 1;
+    return UNDO_MAXIMA[index < 0 || index > last ? last : index];
+}
+
+double HDRMainWindow::UndoMinimumFreeGB() const
+{
+    return m_pOptionsWindow->m_pUndoSafetyMem->value();
 }
 
 // ---- restoring a point ------------------------------------------------------------------

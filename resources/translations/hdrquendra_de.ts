@@ -355,6 +355,10 @@
         <translation>Tonemapping/Post-Processing</translation>
     </message>
     <message>
+        <source>Zu wenig freier Speicherplatz. Nicht geladene Undopunkte des Projekts: %1</source>
+        <translation>Zu wenig freier Speicherplatz. Nicht geladene Undopunkte des Projekts: %1</translation>
+    </message>
+    <message>
         <source>Undo recovery</source>
         <translation>Undo-Wiederherstellung</translation>
     </message>

@@ -450,6 +450,10 @@
         <translation>The project files are not compatible.</translation>
     </message>
     <message>
+        <source>Zu wenig freier Speicherplatz. Nicht geladene Undopunkte des Projekts: %1</source>
+        <translation>Too little free disk space. Undo points of the project not loaded: %1</translation>
+    </message>
+    <message>
         <source>Undo recovery</source>
         <translation>Undo recovery</translation>
     </message>
