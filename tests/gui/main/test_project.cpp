@@ -5,17 +5,23 @@
 #include "tests/gui/main/documenttest.h"
 
 #include "engine/MP_calc.h"
+#include "gui/main/hdroptionswindow.h"
 #include "gui/main/hdrtimelinedockwidget.h"
+#include "gui/postprocessing/hdrpresetsdockwidget.h"
 #include "gui/view/hdrexposurelabel.h"
 #include "tests/support/fulldisk.h"
 
+#include <QComboBox>
 #include <QDirIterator>
+#include <QDoubleSpinBox>
 #include <QElapsedTimer>
+#include <QGroupBox>
 #include <QSettings>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <map>
 #include <thread>
 
 #include <fcntl.h>
@@ -804,24 +810,305 @@ TEST_F(CraftedProject, PicturesAndMapsOfAPointAreBoundByTheProjectsPictureSize)
         EXPECT_TRUE(Logged("Undo point: left out " + giant)) << giant.toStdString();
 }
 
-TEST_F(CraftedProject, NoMoreUndoPointsComeBackThanTheOptionsCanKeep)
+// Under "beliebig" every point comes back; a finite limit keeps the newest,
+// renumbered from 0; a disk that would fall below the minimal free space
+// takes the newest that fit, and a message names how many stayed out.
+TEST_F(CraftedProject, UndoPointsComeBackWithinTheOptionsLimitAndTheFreeSpace)
 {
     const QString path = SavedProject();
-    constexpr int POINTS = 200;
-    for (int i = 0; i < POINTS; ++i)
-        ASSERT_TRUE(QDir().mkpath(Point(i)));
+    constexpr int POINTS = 60;
+    for (int i = 0; i < POINTS; ++i) {
+        Write(Point(i) + "undo.dat", HDRTimelineDockWidget::THUMBNAIL_BYTES);
+        QSettings(Point(i) + "datetime.ini", QSettings::IniFormat)
+            .setValue("datetime", QStringLiteral("point %1").arg(i));
+    }
     Level(path, POINTS - 1);
+    const qint64 pointBytes = HDRTimelineDockWidget::THUMBNAIL_BYTES + QFileInfo(Point(0) + "datetime.ini").size();
+    constexpr double GB = 1073741824.0;
+    constexpr int BELIEBIG = 5;
+
+    const struct
+    {
+        const char *name;
+        int limitIndex;
+        // Room beside the minimal free space of 1 GB, in points.
+        double roomInPoints;
+        int kept;
+        // The options' limit left out older points.
+        bool limited;
+        const char *message;
+    } cases[] = {
+        {"beliebig", BELIEBIG, 1000, POINTS, false, nullptr},
+        {"limit 20", 3, 1000, 20, true, nullptr},
+        {"limit 50", 4, 1000, 50, true, nullptr},
+        {"room for 25 points", BELIEBIG, 25.5, 25, false,
+         "Zu wenig freier Speicherplatz. Nicht geladene Undopunkte des Projekts: 35"},
+        {"room for 25 points, limit 20", 3, 25.5, 20, true, nullptr},
+        {"room for 10 points, limit 20", 3, 10.5, 10, true,
+         "Zu wenig freier Speicherplatz. Nicht geladene Undopunkte des Projekts: 10"},
+        {"no room", BELIEBIG, 0.5, 0, false,
+         "Zu wenig freier Speicherplatz. Nicht geladene Undopunkte des Projekts: 60"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        W().m_pOptionsWindow->m_pUndoMaxAmount->setCurrentIndex(c.limitIndex);
+        W().m_pOptionsWindow->m_pUndoSafetyMem->setValue(1.0);
+        const double freeGB = 1.0 + c.roomInPoints * static_cast<double>(pointBytes) / GB;
+        HDRTimelineDockWidget::s_FreeSpaceGB = [freeGB](const QString &) { return freeGB; };
+        W().clearUndo();
+        {
+            const std::lock_guard<std::mutex> lock(m_LogMutex);
+            m_Logged.clear();
+        }
+
+        EXPECT_LT(Open(path), HANG_BOUND_MS);
+
+        ASSERT_NE(Series(), nullptr);
+        EXPECT_EQ(W().m_iUndoLevel, c.kept - 1);
+        ASSERT_EQ(W().m_pTimelineDock->RowCount(), c.kept);
+        // The newest points, oldest first, in folders numbered from 0.
+        const int first = POINTS - c.kept;
+        for (int k = 0; k < c.kept; ++k) {
+            EXPECT_EQ(W().m_pTimelineDock->m_lRowBoxes[k]->title(), QStringLiteral("point %1").arg(first + k)) << k;
+            EXPECT_EQ(QSettings(User() + QStringLiteral("temp%1/datetime.ini").arg(k), QSettings::IniFormat)
+                          .value("datetime")
+                          .toString(),
+                      QStringLiteral("point %1").arg(first + k));
+        }
+        EXPECT_FALSE(QFileInfo::exists(User() + QStringLiteral("temp%1").arg(c.kept)));
+        const QStringList messages = m_DialogTexts.filter(QStringLiteral("Speicherplatz"));
+        if (c.message) {
+            EXPECT_EQ(messages, QStringList(QString::fromUtf8(c.message)));
+            EXPECT_EQ(LoggedCount(QStringLiteral("Undo recovery: too little free disk space")), 1);
+        } else {
+            EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+            EXPECT_EQ(LoggedCount(QStringLiteral("Undo recovery: too little free disk space")), 0);
+        }
+        EXPECT_EQ(LoggedCount(QStringLiteral("Undo recovery: the options keep")), c.limited ? 1 : 0);
+    }
+}
+
+namespace test_project {
+
+// Every file below folder with its bytes, by relative path.
+std::map<QString, QByteArray> FilesBelow(const QString &folder)
+{
+    std::map<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << qPrintable(file.fileName());
+        files[QDir(folder).relativeFilePath(file.fileName())] = file.readAll();
+    }
+    return files;
+}
+
+// Noise needs no enlargement and leaves the maps as large compressed as raw.
+QString NoisePicture(const QString &path, int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB888);
+    quint32 state = 12345;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            state = state * 1664525u + 1013904223u;
+            image.setPixel(x, y, qRgb(int(state >> 24), int((state >> 16) & 0xFF), int((state >> 8) & 0xFF)));
+        }
+    EXPECT_TRUE(image.save(path, "PNG"));
+    return path;
+}
+
+} // namespace test_project
+
+// Points set in the window, saved into the project and opened again: every
+// file of every point comes back as it was written, the maps of the picture
+// at its full size included.
+TEST_F(CraftedProject, UndoPointsSavedIntoAProjectComeBackWhole)
+{
+    {
+        CDialogAnswerer answerer;
+        W().loadImage(test_project::NoisePicture(Path("noise.png"), 640, 480));
+    }
+    ASSERT_NE(Series(), nullptr);
+    const int width = Series()->m_iWidth;
+    std::map<int, std::map<QString, QByteArray>> points;
+    {
+        CDialogAnswerer answerer;
+        for (int i = 0; i < 3; ++i) {
+            W().setUndo();
+            points[i] = test_project::FilesBelow(User() + QStringLiteral("temp%1").arg(i));
+        }
+    }
+    // Larger than a file's header alone: a bound that forgot the picture's
+    // pixels would leave it out.
+    ASSERT_GT(points[2]["undo.varnelodata/CMap0000.dat"].size(), 64 * 1024);
+    MP_UI_SetSaveTimeLineMode(1);
+    W().m_sProjectPath = Path("proj.varneloProject");
+    {
+        CDialogAnswerer answerer;
+        ASSERT_TRUE(W().saveProjectFile());
+        EXPECT_TRUE(answerer.m_ProgressLogs.isEmpty()) << qPrintable(answerer.m_ProgressLogs.join('\n'));
+    }
+    MP_UI_SetSaveTimeLineMode(0);
+    const QString path = W().m_sProjectPath;
+    W().clearUndo();
 
     EXPECT_LT(Open(path), HANG_BOUND_MS);
 
     ASSERT_NE(Series(), nullptr);
-    // 50: the largest count the options' list offers.
-    EXPECT_EQ(W().m_iUndoLevel, 49);
-    EXPECT_EQ(W().m_pTimelineDock->RowCount(), 50);
-    EXPECT_TRUE(QFileInfo(User() + "temp49").isDir());
-    EXPECT_FALSE(QFileInfo::exists(User() + "temp50"));
-    EXPECT_EQ(LoggedCount(QStringLiteral("Undo recovery: left out")), 1);
-    EXPECT_EQ(LoggedCount(QStringLiteral("copyDir: ")), 50);
+    EXPECT_EQ(W().m_iUndoLevel, 2);
+    EXPECT_EQ(W().m_pTimelineDock->RowCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const std::map<QString, QByteArray> back = test_project::FilesBelow(User() + QStringLiteral("temp%1").arg(i));
+        ASSERT_EQ(back.size(), points[i].size());
+        for (const auto &[name, bytes] : points[i]) {
+            ASSERT_TRUE(back.count(name)) << qPrintable(name);
+            EXPECT_TRUE(back.at(name) == bytes) << qPrintable(name);
+        }
+    }
+    // The newest point restores the picture.
+    CDialogAnswerer answerer;
+    W().getUndo();
+    ASSERT_NE(Series(), nullptr);
+    EXPECT_EQ(Series()->m_iWidth, width);
+    EXPECT_EQ(W().m_iUndoLevel, 1);
+}
+
+// A point holds the maps of the series' pictures and at most one copy of
+// each preset of the presets dock: a crafted point's hundreds of maps and
+// preset files stay where they are.
+TEST_F(CraftedProject, APointBringsNoMoreFilesThanAPointOfThisProjectHolds)
+{
+    const QString path = SavedProject();
+    const qint64 pixels = PicturePixels();
+    const qint64 mapBound = pixels * 6 * 1025 / 1024 + 64 * 1024;
+    const qint64 weightBound = pixels * 2 * 1025 / 1024 + 64 * 1024;
+    const int presets = static_cast<int>(W().m_pPresetsDockWidget->m_vecPresetGroupBoxes.size());
+    ASSERT_GT(presets, 0);
+    Write(Point(0) + "undo.varneloProject", 300);
+    Write(Point(0) + "datetime.ini", 40);
+    const QString data = Point(0) + "undo.varnelodata/";
+    for (int i = 0; i < 40; ++i) {
+        Sparse(data + QString::asprintf("CMap%04d.dat", i), mapBound);
+        Sparse(data + QString::asprintf("MWMap%04d.dat", i), weightBound);
+    }
+    constexpr int PRESET_FILES = 200;
+    for (int i = 0; i < PRESET_FILES; ++i)
+        Sparse(data + QString::asprintf("varnelopp_vu_%04d.ini", i), IProject::SETTINGS_FILE_LIMIT);
+    Level(path, 0);
+
+    const qint64 before = AllocatedBytes(User());
+    EXPECT_LT(Open(path), HANG_BOUND_MS);
+
+    ASSERT_NE(Series(), nullptr);
+    EXPECT_EQ(W().m_iUndoLevel, 0);
+    const QStringList copied = QDir(User() + "temp0/undo.varnelodata").entryList(QDir::Files, QDir::Name);
+    QStringList expected{"CMap0000.dat", "MWMap0000.dat"};
+    for (int i = 0; i < presets; ++i)
+        expected << QString::asprintf("varnelopp_vu_%04d.ini", i);
+    EXPECT_EQ(copied, expected);
+    // The files chosen, the point's own two and the folders' blocks.
+    const qint64 legitimate = mapBound + weightBound + presets * IProject::SETTINGS_FILE_LIMIT + 2 * 4096;
+    EXPECT_LE(AllocatedBytes(User()) - before, legitimate + 8 * 4096);
+    EXPECT_TRUE(Logged("Undo point: left out " + data + "CMap0001.dat"));
+    EXPECT_TRUE(Logged("Undo point: left out " + data + "MWMap0039.dat"));
+    EXPECT_TRUE(Logged("Undo point: left out " + data + QString::asprintf("varnelopp_vu_%04d.ini", presets)));
+    EXPECT_EQ(LoggedCount("Undo point: left out " + data), 2 * 39 + PRESET_FILES - presets);
+}
+
+// A data folder that is a link holds another folder's files: the project is
+// incomplete, and a save there makes a data folder of its own.
+TEST_F(CraftedProject, ALinkedDataFolderIsNoDataFolder)
+{
+    const QString path = SavedProject();
+    const QByteArray projectBytes = Contents(path);
+    const QString elsewhere = Path("elsewhere");
+    ASSERT_TRUE(QDir().rename(ProjectDataFolder(path), elsewhere));
+    Write(elsewhere + "/unrelated.txt", 10);
+    Write(elsewhere + "/photos/holiday.jpg", 10);
+    ASSERT_TRUE(QFile::link(elsewhere, ProjectDataFolder(path)));
+    const QStringList elsewhereEntries = EntriesBelow(elsewhere);
+
+    EXPECT_LT(Open(path), HANG_BOUND_MS);
+
+    EXPECT_TRUE(m_DialogTexts.contains(QString::fromUtf8("Projektdateien unvollständig.")))
+        << m_DialogTexts.join('|').toStdString();
+    EXPECT_EQ(Series(), nullptr);
+    EXPECT_TRUE(W().m_sProjectPath.isEmpty());
+    EXPECT_EQ(Contents(path), projectBytes);
+
+    // Saved again under that name: the link steps aside, nothing of the
+    // other folder comes into the project, and that folder stays whole.
+    LoadPicture();
+    W().m_sProjectPath = path;
+    {
+        CDialogAnswerer answerer;
+        ASSERT_TRUE(W().saveProjectFile());
+    }
+    const QFileInfo data(ProjectDataFolder(path));
+    EXPECT_TRUE(data.isDir());
+    EXPECT_FALSE(data.isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(data.filePath() + "/unrelated.txt"));
+    EXPECT_FALSE(QFileInfo::exists(data.filePath() + "/photos"));
+    EXPECT_EQ(EntriesBelow(elsewhere), elsewhereEntries);
+    EXPECT_LT(Open(path), HANG_BOUND_MS);
+    EXPECT_NE(Series(), nullptr);
+}
+
+// A save's recovery renames only what a save made: a real commit folder
+// beside the data folder, a regular pending file inside the project's own
+// data folder.
+TEST_F(CraftedProject, RecoveryRenamesOnlyWhatASaveMade)
+{
+    const QString path = SavedProject();
+    const QByteArray projectBytes = Contents(path);
+    const QString data = ProjectDataFolder(path);
+    const QStringList dataEntries = EntriesBelow(data);
+    // Another project whose save was killed after its commit.
+    const QString other = Path("other/other.varnelodata");
+    Write(other + "/.varneloProject.pending", 20);
+    Write(other + "/CMap0000.dat", 30);
+    Write(Path("outside/unrelated.txt"), 10);
+    const QString commit = Path(".proj.varnelodata.commit");
+    const QString pending = data + "/.varneloProject.pending";
+
+    const struct
+    {
+        const char *name;
+        std::function<void()> plant;
+        bool opens;
+    } cases[] = {
+        {"a linked commit folder", [&] { ASSERT_TRUE(QFile::link(Path("outside"), commit)); }, true},
+        {"a linked pending file", [&] { ASSERT_TRUE(QFile::link(other + "/.varneloProject.pending", pending)); },
+         true},
+        {"another project's pending file through a linked data folder",
+         [&] {
+             ASSERT_TRUE(QDir().rename(data, Path("aside")));
+             ASSERT_TRUE(QFile::link(other, data));
+         },
+         false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.plant();
+        EXPECT_LT(Open(path), HANG_BOUND_MS);
+        EXPECT_EQ(Series() != nullptr, c.opens);
+        // The project file is its own, and nothing outside the project moved.
+        EXPECT_FALSE(QFileInfo(path).isSymLink());
+        EXPECT_EQ(Contents(path), projectBytes);
+        EXPECT_EQ(EntriesBelow(Path("other")).join(' ').toStdString(),
+                  "other.varnelodata/.varneloProject.pending other.varnelodata/CMap0000.dat");
+        EXPECT_EQ(EntriesBelow(Path("outside")).join(' ').toStdString(), "unrelated.txt");
+        if (c.opens) {
+            EXPECT_FALSE(QFileInfo(data).isSymLink());
+            EXPECT_EQ(EntriesBelow(data), dataEntries);
+            EXPECT_FALSE(QFileInfo(commit).isSymLink());
+            EXPECT_FALSE(QFileInfo(pending).isSymLink());
+        } else {
+            ASSERT_TRUE(QFile::remove(data));
+            ASSERT_TRUE(QDir().rename(Path("aside"), data));
+        }
+    }
 }
 
 TEST_F(CraftedProject, APipeOrAHugeFileAsAProjectsIniFileEndsTheOpenWithTheWarning)
