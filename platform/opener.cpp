@@ -1,5 +1,6 @@
 #include "platform/opener.h"
 
+#include "platform/coderunners.h"
 #include "platform/log.h"
 
 #include <QDir>
@@ -145,49 +146,9 @@ EFileCodes FileCodesOf(const QStringList &arguments)
     return codes;
 }
 
-// One argument with its field codes replaced; file is what %f and %u stand for.
-QString ExpandArgument(const QString &argument, const QString &file, const SDesktopEntry &entry)
-{
-    QString result;
-    WalkFieldCodes(
-        argument, [&result](QChar c) { result += c; },
-        [&](QChar letter, qsizetype) {
-            switch (letter.unicode()) {
-            case 'f':
-            case 'u': result += file; break;
-            case 'c': result += entry.m_strName; break;
-            case 'k': result += entry.m_strPath; break;
-            // Deprecated and unknown codes stand for nothing.
-            default: break;
-            }
-        });
-    return result;
-}
-
 bool IsLoneFieldCode(const QString &argument)
 {
     return argument.size() == 2 && argument.at(0) == QLatin1Char('%') && argument.at(1) != QLatin1Char('%');
-}
-
-// The arguments after the program, for one file (%f) or all files (%F).
-QStringList ExpandArguments(const QStringList &arguments, const QStringList &files, const QString &file,
-                            const SDesktopEntry &entry)
-{
-    QStringList result;
-    for (const QString &argument : arguments) {
-        if (argument == QLatin1String("%F") || argument == QLatin1String("%U")) {
-            result += files;
-        } else if (argument == QLatin1String("%i")) {
-            if (!entry.m_strIcon.isEmpty())
-                result << QStringLiteral("--icon") << entry.m_strIcon;
-        } else {
-            const QString expanded = ExpandArgument(argument, file, entry);
-            // A lone code that stands for nothing is removed, not handed over as an empty argument.
-            if (!expanded.isEmpty() || !IsLoneFieldCode(argument))
-                result << expanded;
-        }
-    }
-    return result;
 }
 
 // One argument of an Exec line and, for each of its characters, whether it
@@ -260,42 +221,143 @@ bool HasQuotedFieldCode(const SExecWord &word)
     return found;
 }
 
-bool HasFieldCode(const QString &argument)
+// A word of the line as it will run, the field codes that are not files
+// filled in. The places where a file's name goes are marked: their text is
+// not known when the line is judged, so they stand for any text at all.
+struct SLineWord
 {
-    bool found = false;
-    WalkFieldCodes(argument, [](QChar) {}, [&found](QChar, qsizetype) { found = true; });
-    return found;
+    QString m_strText;        // one character for each file place
+    QList<bool> m_lFile;      // for each character of m_strText: a file place
+    bool m_bFileList = false; // "%F" or "%U": every file, one argument each
+    bool m_bLoneCode = false; // a lone field code, left out when it stands for nothing
+};
+
+const QChar FILE_PLACE = QChar(0xFFFC);
+
+SLineWord LiteralWord(const QString &text)
+{
+    return {text, QList<bool>(text.size(), false)};
 }
 
-// A program that runs text given with one of its options as code, and those
-// options: short letters (alone or in a cluster such as "-lc") and long names.
-// A file name handed to such a line can become that text: pasted into it, or
-// appended where the text is expected ("sh -c" with the files after it).
-struct SCodeRunner
+SLineWord FileListWord()
 {
-    QStringList m_lNames;
-    QString m_strLetters;
-    QStringList m_lLongOptions;
-};
+    SLineWord word;
+    word.m_bFileList = true;
+    return word;
+}
 
-// The one list of shells, interpreters and command runners. Names are
-// compared without a version ending ("python3.11", "perl5.36.0", "ksh93").
-const SCodeRunner CODE_RUNNERS[] = {
-    // Shells.
-    {{"sh", "bash", "dash", "zsh", "ksh", "mksh", "ash", "csh", "tcsh", "yash", "posh", "rbash"}, "c", {"--command"}},
-    {{"fish"}, "cC", {"--command", "--init-command"}},
-    // Interpreters.
-    {{"python", "pypy"}, "c", {}},
-    {{"perl"}, "eE", {}},
-    {{"ruby", "lua", "luajit", "Rscript"}, "e", {}},
-    {{"node", "nodejs"}, "ep", {"--eval", "--print"}},
-    {{"php"}, "rBRE", {}},
-    {{"julia"}, "eE", {"--eval", "--print"}},
-    {{"expect", "guile"}, "c", {}},
-    // Command runners that hand an argument to a shell.
-    {{"script", "flock"}, "c", {"--command"}},
-    {{"su", "runuser"}, "c", {"--command", "--session-command"}},
-};
+bool HasFile(const SLineWord &word)
+{
+    return word.m_bFileList || word.m_lFile.contains(true);
+}
+
+bool StartsWithFile(const SLineWord &word)
+{
+    return word.m_bFileList || (!word.m_lFile.isEmpty() && word.m_lFile.first());
+}
+
+// The word is exactly this text, with no file in it.
+bool IsWord(const SLineWord &word, QStringView text)
+{
+    return !HasFile(word) && word.m_strText == text;
+}
+
+// The part of a word from a character on (an option's value in its word).
+SLineWord WordFrom(const SLineWord &word, qsizetype from)
+{
+    return {word.m_strText.mid(from), word.m_lFile.mid(from)};
+}
+
+// One argument with the codes that are not files filled in; %f and %u become
+// file places when the line hands over one file at a time.
+SLineWord LineWordOf(const QString &argument, EFileCodes codes, const SDesktopEntry &entry)
+{
+    SLineWord word;
+    word.m_bLoneCode = IsLoneFieldCode(argument);
+    const auto append = [&word](const QString &text, bool file) {
+        word.m_strText += text;
+        word.m_lFile += QList<bool>(text.size(), file);
+    };
+    WalkFieldCodes(
+        argument, [&append](QChar c) { append(QString(c), false); },
+        [&](QChar letter, qsizetype) {
+            switch (letter.unicode()) {
+            case 'f':
+            case 'u':
+                // Beside a list code a single one stands for nothing.
+                if (codes == EFileCodes::Single)
+                    append(QString(FILE_PLACE), true);
+                break;
+            case 'c': append(entry.m_strName, false); break;
+            case 'k': append(entry.m_strPath, false); break;
+            // Deprecated and unknown codes stand for nothing.
+            default: break;
+            }
+        });
+    return word;
+}
+
+// The arguments after the program as they will run. A line without a file
+// code gets the files after its own arguments.
+QList<SLineWord> LineWords(const QStringList &arguments, EFileCodes codes, const SDesktopEntry &entry)
+{
+    QList<SLineWord> words;
+    for (const QString &argument : arguments) {
+        if (argument == QLatin1String("%F") || argument == QLatin1String("%U")) {
+            words << FileListWord();
+        } else if (argument == QLatin1String("%i")) {
+            if (!entry.m_strIcon.isEmpty())
+                words << LiteralWord(QStringLiteral("--icon")) << LiteralWord(entry.m_strIcon);
+        } else {
+            SLineWord word = LineWordOf(argument, codes, entry);
+            // A lone code that stands for nothing is removed, not handed over as an empty argument.
+            if (!word.m_strText.isEmpty() || !word.m_bLoneCode)
+                words << word;
+        }
+    }
+    if (codes == EFileCodes::None)
+        words << FileListWord();
+    return words;
+}
+
+// The arguments for the files, file being what a file place stands for.
+QStringList ArgumentsFor(const QList<SLineWord> &words, const QStringList &files, const QString &file)
+{
+    QStringList arguments;
+    for (const SLineWord &word : words) {
+        if (word.m_bFileList) {
+            arguments += files;
+            continue;
+        }
+        QString text;
+        for (qsizetype i = 0; i < word.m_strText.size(); ++i)
+            text += word.m_lFile.at(i) ? file : QString(word.m_strText.at(i));
+        if (!text.isEmpty() || !word.m_bLoneCode)
+            arguments << text;
+    }
+    return arguments;
+}
+
+// The line as it is judged: the program, then its arguments, each list of
+// files twice, as more than one file can follow.
+QList<SLineWord> JudgedLine(const QString &program, const QList<SLineWord> &arguments)
+{
+    QList<SLineWord> line{LiteralWord(program)};
+    for (const SLineWord &word : arguments) {
+        line << word;
+        if (word.m_bFileList)
+            line << word;
+    }
+    return line;
+}
+
+QStringList TextsOf(const QList<SLineWord> &words)
+{
+    QStringList texts;
+    for (const SLineWord &word : words)
+        texts << word.m_strText;
+    return texts;
+}
 
 // The names a word goes by: its own file name and that of the program
 // it resolves to (a link named otherwise), each without a version ending.
@@ -314,45 +376,27 @@ QStringList ProgramNames(const QString &word)
     return names;
 }
 
-const SCodeRunner *CodeRunnerOf(const QString &word)
+// The rows of the programs a word names, by its own name or through a link.
+QList<const SCodeRunner *> CodeRunnersOf(const QString &word)
 {
     const QStringList names = ProgramNames(word);
-    for (const SCodeRunner &runner : CODE_RUNNERS) {
-        if (std::any_of(names.begin(), names.end(), [&runner](const QString &name) {
-                return runner.m_lNames.contains(name);
-            }))
-            return &runner;
+    QList<const SCodeRunner *> runners;
+    for (const SCodeRunner &runner : PL_CodeRunners()) {
+        if (std::any_of(names.begin(), names.end(),
+                        [&runner](const QString &name) { return runner.m_lNames.contains(name); }))
+            runners << &runner;
     }
-    return nullptr;
+    return runners;
 }
 
-bool NamesEnv(const QString &word)
+bool NamesEnv(const SLineWord &word)
 {
-    return ProgramNames(word).contains(QStringLiteral("env"));
+    return !HasFile(word) && ProgramNames(word.m_strText).contains(QStringLiteral("env"));
 }
 
 bool IsAsciiLetter(QChar c)
 {
     return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
-}
-
-// A long option written in full or shortened, as getopt accepts ("--comm",
-// "--command=…"), or a cluster of short options with a code letter among its
-// leading letters ("-c", "-lc", "-eprint(1)").
-bool IsCodeTextOption(const SCodeRunner &runner, const QString &word)
-{
-    if (word.startsWith(QLatin1String("--"))) {
-        const QString name = word.section(QLatin1Char('='), 0, 0);
-        return name.size() > 2 && std::any_of(runner.m_lLongOptions.begin(), runner.m_lLongOptions.end(),
-                                              [&name](const QString &option) { return option.startsWith(name); });
-    }
-    if (!word.startsWith(QLatin1Char('-')))
-        return false;
-    for (qsizetype i = 1; i < word.size() && IsAsciiLetter(word.at(i)); ++i) {
-        if (runner.m_strLetters.contains(word.at(i)))
-            return true;
-    }
-    return false;
 }
 
 bool IsEnvBlank(QChar c)
@@ -493,51 +537,305 @@ bool IsEnvOption(const QString &word)
 
 // The words with every split string of env replaced by the arguments env
 // cuts it into; env then reads them as options again. Nothing when env
-// would cut a file name or cannot read its text.
-std::optional<QStringList> UnwrapEnvSplitStrings(QStringList words)
+// would cut a file name or cannot read its text, or a file stands where env
+// reads its options.
+std::optional<QList<SLineWord>> UnwrapEnvSplitStrings(QList<SLineWord> words)
 {
     // A bound for split strings that bring forth split strings.
     int splitsLeft = 64;
     for (qsizetype program = 0; program < words.size(); ++program) {
         if (!NamesEnv(words.at(program)))
             continue;
-        for (qsizetype i = program + 1; i < words.size() && IsEnvOption(words.at(i));) {
-            const SEnvOption option = EnvOptionAt(words, i);
+        for (qsizetype i = program + 1;
+             i < words.size() && (StartsWithFile(words.at(i)) || IsEnvOption(words.at(i).m_strText));) {
+            if (HasFile(words.at(i)))
+                return std::nullopt;
+            const SEnvOption option = EnvOptionAt(TextsOf(words), i);
             if (option.m_iWords == 0)
                 break;
             if (!option.m_oSplitText) {
                 i += option.m_iWords;
                 continue;
             }
-            if (HasFieldCode(*option.m_oSplitText) || --splitsLeft < 0)
+            if ((option.m_iWords == 2 && HasFile(words.at(i + 1))) || --splitsLeft < 0)
                 return std::nullopt;
             const std::optional<QStringList> parts = SplitEnvString(*option.m_oSplitText);
             if (!parts)
                 return std::nullopt;
             words.remove(i, option.m_iWords);
             for (qsizetype k = 0; k < parts->size(); ++k)
-                words.insert(i + k, parts->at(k));
+                words.insert(i + k, LiteralWord(parts->at(k)));
         }
     }
     return words;
 }
 
-// A shell, interpreter or command runner given a command-text option
-// anywhere after it in the line (directly or through env, nice, ...):
-// whether or not a field code is there, the files can become that text.
-bool RunsCommandText(const QStringList &arguments)
+// Why a program's line is refused.
+enum class ERefusal
 {
-    const std::optional<QStringList> words = UnwrapEnvSplitStrings(arguments);
-    if (!words)
-        return true;
-    for (qsizetype i = 0; i < words->size(); ++i) {
-        const SCodeRunner *runner = CodeRunnerOf(words->at(i));
-        if (runner && std::any_of(words->begin() + i + 1, words->end(), [runner](const QString &word) {
-                return IsCodeTextOption(*runner, word);
-            }))
-            return true;
+    None,
+    TextToRun,     // one of its own options makes it run text given on the line
+    FileAsCode,    // a file reaches an operand or a value that it runs as a command or code
+    UncertainWord, // an option not in its row, or a file where it could take one for an option
+};
+
+// What reading one option of a program found.
+struct SOptionRead
+{
+    ERefusal m_eRefusal = ERefusal::None;
+    qsizetype m_iWords = 1;      // the words the option and its value take
+    bool m_bSwitches = false;    // the operands follow the row's switched rule
+    bool m_bEndsOptions = false; // the value is the program to run; the rest is its own
+    bool m_bRest = false;        // the words after it are a program and its arguments
+};
+
+// A row's long options ("--command"), for matching a shortened one.
+QStringList LongOptionsOf(const SCodeRunner &runner)
+{
+    QStringList options;
+    for (const QStringList *list :
+         {&runner.m_lFlags, &runner.m_lValues, &runner.m_lAttached, &runner.m_lCommandText, &runner.m_lRest}) {
+        for (const QString &option : *list) {
+            if (option.startsWith(QLatin1String("--")))
+                options << option;
+        }
     }
-    return false;
+    return options;
+}
+
+// The long option a name stands for, as getopt finds it: written in full,
+// or shortened so that it fits one option only; "" when none.
+QString MatchLongOption(const SCodeRunner &runner, const QString &name)
+{
+    const QStringList options = LongOptionsOf(runner);
+    if (options.contains(name))
+        return name;
+    QStringList candidates;
+    for (const QString &option : options) {
+        if (name.size() > 2 && option.startsWith(name))
+            candidates << option;
+    }
+    return candidates.size() == 1 ? candidates.first() : QString();
+}
+
+// An option of the row by its name ("-o", "--rcfile"), its value in its own
+// word (inline) or else, for an option that takes one, the next word.
+SOptionRead ReadKnownOption(const SCodeRunner &runner, const QString &option,
+                            const std::optional<SLineWord> &inlineValue, const QList<SLineWord> &words,
+                            qsizetype i)
+{
+    if (runner.m_lCommandText.contains(option))
+        return {ERefusal::TextToRun};
+    if (runner.m_lRest.contains(option))
+        return inlineValue ? SOptionRead{ERefusal::UncertainWord} : SOptionRead{.m_bRest = true};
+    SOptionRead read{.m_bSwitches = runner.m_lSwitches.contains(option),
+                     .m_bEndsOptions = runner.m_lScript.contains(option)};
+    std::optional<SLineWord> value;
+    if (runner.m_lFlags.contains(option)) {
+        if (inlineValue)
+            return {ERefusal::UncertainWord};
+    } else if (runner.m_lAttached.contains(option)) {
+        value = inlineValue;
+    } else if (!runner.m_lValues.contains(option)) {
+        return {ERefusal::UncertainWord};
+    } else if (inlineValue) {
+        value = inlineValue;
+    } else if (i + 1 < words.size()) {
+        value = words.at(i + 1);
+        read.m_iWords = 2;
+    }
+    if (value && runner.m_lCode.contains(option) && HasFile(*value))
+        return {ERefusal::FileAsCode};
+    return read;
+}
+
+// "--name" or "--name=value".
+SOptionRead ReadLongOption(const SCodeRunner &runner, const QList<SLineWord> &words, qsizetype i)
+{
+    const SLineWord &word = words.at(i);
+    const qsizetype equals = word.m_strText.indexOf(QLatin1Char('='));
+    const qsizetype nameEnd = equals < 0 ? word.m_strText.size() : equals;
+    if (word.m_lFile.first(nameEnd).contains(true))
+        return {ERefusal::UncertainWord};
+    const QString option = MatchLongOption(runner, word.m_strText.first(nameEnd));
+    if (option.isEmpty())
+        return {ERefusal::UncertainWord};
+    const std::optional<SLineWord> value =
+        equals < 0 ? std::nullopt : std::optional<SLineWord>(WordFrom(word, equals + 1));
+    return ReadKnownOption(runner, option, value, words, i);
+}
+
+// A cluster of letters ("-lc", "+o name", "-Wignore"): flags go on to the
+// next letter, any other letter ends the cluster, its value following.
+SOptionRead ReadCluster(const SCodeRunner &runner, const QList<SLineWord> &words, qsizetype i)
+{
+    const SLineWord &word = words.at(i);
+    bool switches = false;
+    for (qsizetype k = 1; k < word.m_strText.size(); ++k) {
+        if (word.m_lFile.at(k))
+            return {ERefusal::UncertainWord};
+        const QChar letter = word.m_strText.at(k);
+        const QString option = QStringLiteral("-") + letter;
+        if (runner.m_lCommandText.contains(option))
+            return {ERefusal::TextToRun};
+        switches = switches || runner.m_lSwitches.contains(option);
+        if (runner.m_strFlags.contains(letter))
+            continue;
+        const bool last = k + 1 == word.m_strText.size();
+        if (!last && runner.m_lValues.contains(option) && !runner.m_bJoinedValues)
+            return {ERefusal::UncertainWord};
+        SOptionRead read = ReadKnownOption(
+            runner, option, last ? std::nullopt : std::optional<SLineWord>(WordFrom(word, k + 1)), words, i);
+        read.m_bSwitches = read.m_bSwitches || switches;
+        return read;
+    }
+    return {.m_bSwitches = switches};
+}
+
+SOptionRead ReadOption(const SCodeRunner &runner, const QList<SLineWord> &words, qsizetype i)
+{
+    const SLineWord &word = words.at(i);
+    if (StartsWithFile(word))
+        return {ERefusal::UncertainWord};
+    if (word.m_strText == QLatin1String("-"))
+        return {};
+    if (word.m_strText.startsWith(QLatin1String("--")))
+        return ReadLongOption(runner, words, i);
+    return ReadCluster(runner, words, i);
+}
+
+// Whether the program could read the word as an option: one that starts
+// like one, or a file, which can start with anything.
+bool MayBeOption(const SCodeRunner &runner, const SLineWord &word)
+{
+    if (StartsWithFile(word))
+        return true;
+    const QString &text = word.m_strText;
+    if (text == QLatin1String("-"))
+        return runner.m_lFlags.contains(text);
+    return text.size() > 1 &&
+           (text.front() == QLatin1Char('-') || (runner.m_bPlusClusters && text.front() == QLatin1Char('+')));
+}
+
+// The row that stands for whatever shell su starts.
+const SCodeRunner *ShellRunner()
+{
+    const std::span<const SCodeRunner> runners = PL_CodeRunners();
+    const auto shell = std::find_if(runners.begin(), runners.end(), [](const SCodeRunner &runner) {
+        return runner.m_lNames.contains(QStringLiteral("sh"));
+    });
+    return shell == runners.end() ? nullptr : &*shell;
+}
+
+ERefusal JudgeRunner(const SCodeRunner &runner, const QList<SLineWord> &words);
+
+// The operands by the rule, leading being the number of those before the rule's own.
+ERefusal JudgeOperands(const SCodeRunner &runner, EOperandRule rule, qsizetype leading,
+                       const QList<SLineWord> &operands)
+{
+    switch (rule) {
+    case EOperandRule::Script:
+    case EOperandRule::Files:
+        break;
+    case EOperandRule::ProgramText:
+        if (!operands.isEmpty() && HasFile(operands.first()))
+            return ERefusal::FileAsCode;
+        break;
+    case EOperandRule::ShellText:
+        if (std::any_of(operands.begin(), operands.end(), [](const SLineWord &word) { return HasFile(word); }))
+            return ERefusal::FileAsCode;
+        break;
+    case EOperandRule::Program:
+        if (operands.size() <= leading)
+            break;
+        if (HasFile(operands.at(leading)))
+            return ERefusal::FileAsCode;
+        // flock takes its "-c" after the lock file.
+        if (runner.m_lCommandText.contains(operands.at(leading).m_strText))
+            return ERefusal::TextToRun;
+        break;
+    case EOperandRule::ShellArguments: {
+        const SCodeRunner *shell = ShellRunner();
+        return shell ? JudgeRunner(*shell, operands.mid(leading)) : ERefusal::UncertainWord;
+    }
+    }
+    return ERefusal::None;
+}
+
+// The words after a program of the list, read as that program reads them:
+// its own options up to its first operand (or anywhere, for those that
+// reorder them) and "--", then its operands by its rule.
+ERefusal JudgeRunner(const SCodeRunner &runner, const QList<SLineWord> &words)
+{
+    EOperandRule rule = runner.m_eOperands;
+    qsizetype leading = runner.m_iLeadingOperands;
+    QList<SLineWord> operands;
+    bool optionsEnded = false;
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const SLineWord &word = words.at(i);
+        const bool optionsHere =
+            !optionsEnded && (runner.m_eSyntax == EOptionSyntax::Anywhere || operands.isEmpty());
+        if (optionsHere && IsWord(word, u"--") && !runner.m_lRest.contains(QStringLiteral("--"))) {
+            optionsEnded = true;
+            continue;
+        }
+        if (!optionsHere || !MayBeOption(runner, word)) {
+            // Whatever follows the script is the script's own.
+            if (rule == EOperandRule::Script)
+                return ERefusal::None;
+            operands << word;
+            continue;
+        }
+        const SOptionRead read = ReadOption(runner, words, i);
+        if (read.m_eRefusal != ERefusal::None)
+            return read.m_eRefusal;
+        if (read.m_bRest)
+            return JudgeOperands(runner, EOperandRule::Program, 0, words.mid(i + 1));
+        if (read.m_bEndsOptions)
+            return ERefusal::None;
+        if (read.m_bSwitches) {
+            rule = runner.m_eSwitchedOperands;
+            leading = 0;
+        }
+        i += read.m_iWords - 1;
+    }
+    return JudgeOperands(runner, rule, leading, operands);
+}
+
+QString RefusalText(ERefusal refusal, const QString &program)
+{
+    switch (refusal) {
+    case ERefusal::TextToRun: return QStringLiteral("gives %1 text to run").arg(program);
+    case ERefusal::FileAsCode:
+        return QStringLiteral("would hand %1 a file name where it runs a command or code").arg(program);
+    case ERefusal::UncertainWord:
+        return QStringLiteral("gives %1 an option the opener does not know, or a file where it reads options")
+            .arg(program);
+    case ERefusal::None: break;
+    }
+    return QString();
+}
+
+// Why the line may not run ("" when it may). Every word that names a
+// program of the list is read as that program's start, as the opener cannot
+// tell which words env, nice or another wrapper will start.
+QString RefusalOf(const QList<SLineWord> &line)
+{
+    const std::optional<QList<SLineWord>> words = UnwrapEnvSplitStrings(line);
+    if (!words)
+        return QStringLiteral("gives env a split string with file names or one it cannot read, "
+                              "or a file where env reads its options");
+    for (qsizetype i = 0; i < words->size(); ++i) {
+        if (HasFile(words->at(i)))
+            continue;
+        const QString &program = words->at(i).m_strText;
+        for (const SCodeRunner *runner : CodeRunnersOf(program)) {
+            const ERefusal refusal = JudgeRunner(*runner, words->mid(i + 1));
+            if (refusal != ERefusal::None)
+                return RefusalText(refusal, program);
+        }
+    }
+    return QString();
 }
 
 // No file name may become part of text that another program parses: a field
@@ -549,40 +847,34 @@ bool PastesNamesIntoText(const QList<SExecWord> &words)
 
 QList<SOpenerCommand> DesktopEntryCommands(const SDesktopEntry &entry, const QStringList &files)
 {
-    const QList<SExecWord> words = SplitExecWords(entry.m_strExec);
-    if (words.isEmpty())
+    const QList<SExecWord> execWords = SplitExecWords(entry.m_strExec);
+    if (execWords.isEmpty())
         return {};
-    if (PastesNamesIntoText(words)) {
+    if (PastesNamesIntoText(execWords)) {
         PL_Log("Refused %s: its Exec line would put file names into another argument's text",
                qPrintable(entry.m_strPath));
         return {};
     }
-    QStringList arguments = TextsOf(words);
-    if (RunsCommandText(arguments)) {
-        PL_Log("Refused %s: its Exec line gives a shell, an interpreter or a command runner text to run, "
-               "or env a split string with file names or one it cannot read",
-               qPrintable(entry.m_strPath));
+    QStringList arguments = TextsOf(execWords);
+    // The program's own word stands for no file.
+    const QString programWord = LineWordOf(arguments.takeFirst(), EFileCodes::None, entry).m_strText;
+    const EFileCodes codes = FileCodesOf(arguments);
+    const QList<SLineWord> words = LineWords(arguments, codes, entry);
+    const QString refusal = RefusalOf(JudgedLine(programWord, words));
+    if (!refusal.isEmpty()) {
+        PL_Log("Refused %s: its Exec line %s", qPrintable(entry.m_strPath), qPrintable(refusal));
         return {};
     }
-    const QString program = ResolveProgram(ExpandArgument(arguments.takeFirst(), QString(), entry));
+    const QString program = ResolveProgram(programWord);
     if (program.isEmpty())
         return {};
+    if (codes != EFileCodes::Single)
+        return {{program, ArgumentsFor(words, files, QString())}};
     QList<SOpenerCommand> commands;
-    switch (FileCodesOf(arguments)) {
-    case EFileCodes::Single:
-        for (const QString &file : files)
-            commands.append({program, ExpandArguments(arguments, files, file, entry)});
-        if (files.isEmpty())
-            commands.append({program, ExpandArguments(arguments, files, QString(), entry)});
-        break;
-    case EFileCodes::List:
-        commands.append({program, ExpandArguments(arguments, files, QString(), entry)});
-        break;
-    case EFileCodes::None:
-        // An entry that names no file code still gets the files, after its own arguments.
-        commands.append({program, ExpandArguments(arguments, files, QString(), entry) + files});
-        break;
-    }
+    for (const QString &file : files)
+        commands.append({program, ArgumentsFor(words, files, file)});
+    if (files.isEmpty())
+        commands.append({program, ArgumentsFor(words, files, QString())});
     return commands;
 }
 

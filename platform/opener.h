@@ -17,10 +17,12 @@ struct SOpenerCommand
 
 // The programs to start for the files: one command, or one per file when a
 // desktop entry takes a single file ("%f", "%u"). Empty when the identifier
-// names nothing that can be started, and for an entry whose line could turn a
-// file name into code: a field code inside quotes, or a shell, an interpreter
-// or a command runner given command text ("sh -c", "perl -e", also through
-// env's split string), with or without a field code.
+// names nothing that can be started, and for an entry whose line, read as it
+// will run, could turn a file name or text of the line into code: a field
+// code inside quotes, a program of the list in platform/coderunners.h given
+// a command-text option ("sh -c", "perl -e", also through env's split
+// string) or an option it does not know, or a file where such a program runs
+// it as a command or code or could take it for one of its options.
 QList<SOpenerCommand> PL_OpenerCommands(const QString &identifier, const QStringList &files);
 
 // Starts the commands detached; false when there was none or one failed to start.

@@ -91,8 +91,8 @@ protected:
     QString Bin() const { return m_Dir.path() + QStringLiteral("/bin"); }
     QString Records() const { return m_Dir.path() + QStringLiteral("/records"); }
     QString Applications() const { return m_Dir.path() + QStringLiteral("/share/applications"); }
-    QString Program(const char *name) { return Bin() + QLatin1Char('/') + QLatin1String(name); }
-    void AddProgram(const char *name) { WriteFile(Program(name), "#!/bin/sh\n", true); }
+    QString Program(const QString &name) { return Bin() + QLatin1Char('/') + name; }
+    void AddProgram(const QString &name) { WriteFile(Program(name), "#!/bin/sh\n", true); }
     void AddEntry(const char *id, const QByteArray &body)
     {
         WriteFile(Applications() + QLatin1Char('/') + QLatin1String(id) + QStringLiteral(".desktop"), body);
@@ -100,8 +100,11 @@ protected:
 
     QString Marker() const { return m_Dir.path() + QStringLiteral("/marker"); }
 
-    // "rec" on PATH: a program that records its arguments.
-    void AddRecorder() { WriteFile(Program("rec"), RecorderScript(Records()), true); }
+    // A program on PATH, "rec" unless named otherwise, that records its arguments.
+    void AddRecorder(const QString &name = QStringLiteral("rec"))
+    {
+        WriteFile(Program(name), RecorderScript(Records()), true);
+    }
 
     // A link on PATH named name to the system's tool, else to standIn.
     void LinkTool(const char *name, const char *tool, const char *standIn = nullptr)
@@ -130,12 +133,15 @@ protected:
         };
     }
 
-    // An Exec line and the arguments the recorder gets from it after its own
-    // path, with placeholder standing for the file; none when it is refused.
+    // An Exec line and the arguments the recorder named m_strProgram gets
+    // from it after its own path, with placeholder standing for the file;
+    // none when it is refused. m_strName is the entry's Name, if any.
     struct SLine
     {
         QString m_strExec;
         QStringList m_lRecorded;
+        QString m_strProgram = QStringLiteral("rec");
+        QString m_strName = QString();
     };
 
     // Opens each name through an entry with each line: a refused entry starts
@@ -145,7 +151,9 @@ protected:
     {
         const QDeadlineTimer deadline(RECORD_WAIT);
         for (const SLine &line : lines) {
-            AddEntry("org.example.Line", "[Desktop Entry]\nExec=" + line.m_strExec.toUtf8() + "\n");
+            const QByteArray nameKey =
+                line.m_strName.isNull() ? QByteArray() : "Name=" + line.m_strName.toUtf8() + "\n";
+            AddEntry("org.example.Line", "[Desktop Entry]\n" + nameKey + "Exec=" + line.m_strExec.toUtf8() + "\n");
             for (const QString &name : names) {
                 SCOPED_TRACE((line.m_strExec + QStringLiteral(" / ") + name).toStdString());
                 testsupport::LogCapture log;
@@ -159,7 +167,7 @@ protected:
                 EXPECT_TRUE(started);
                 if (!started)
                     continue;
-                QStringList expected{Program("rec")};
+                QStringList expected{Program(line.m_strProgram)};
                 for (const QString &argument : line.m_lRecorded)
                     expected << QString(argument).replace(placeholder, name);
                 EXPECT_EQ(TakeRecordedArguments(Records(), deadline).join(" | ").toStdString(),
@@ -413,6 +421,168 @@ TEST_F(OpenerTest, NoShellInterpreterOrCommandRunnerGetsCommandText)
             // Other programs keep their names as whole arguments, through env and wrappers too.
             {R"(env -S "rec --open" %f)", {"--open", NAME}},
             {"nice env LC_ALL=C rec -c %f", {"-c", NAME}},
+        },
+        names, NAME);
+}
+
+TEST_F(OpenerTest, ARunnersOwnOptionsEndAtItsFirstOperand)
+{
+    // Recorders by the runners' names: a line let through hands them the names as they are.
+    for (const char *runner : {"bash", "perl", "ruby", "python3"})
+        AddRecorder(runner);
+    const QString NAME = QStringLiteral("<name>");
+    ExpectHandOvers(
+        {
+            // Options after the script are the script's own.
+            {"bash run.sh -fullscreen %f", {"run.sh", "-fullscreen", NAME}, "bash"},
+            {"perl tool.pl -verbose %f", {"tool.pl", "-verbose", NAME}, "perl"},
+            {"ruby app.rb -debug %f", {"app.rb", "-debug", NAME}, "ruby"},
+            {"python3 app.py -c conf %f", {"app.py", "-c", "conf", NAME}, "python3"},
+            // The value of a runner's own option is no script: its options go on after it.
+            {"bash -o posix -l run.sh -c %f", {"-o", "posix", "-l", "run.sh", "-c", NAME}, "bash"},
+            {"bash +O extglob -- run.sh -c %f", {"+O", "extglob", "--", "run.sh", "-c", NAME}, "bash"},
+            {"python3 -W ignore -X dev -u app.py -c %f", {"-W", "ignore", "-X", "dev", "-u", "app.py", "-c", NAME},
+             "python3"},
+            // -m runs a module with the rest as its arguments.
+            {"python3 -Wignore -m tool -c %f", {"-Wignore", "-m", "tool", "-c", NAME}, "python3"},
+            {"perl -I lib -Ilib2 -w tool.pl -e %f", {"-I", "lib", "-Ilib2", "-w", "tool.pl", "-e", NAME}, "perl"},
+            {"ruby -r json -I lib app.rb -e %f", {"-r", "json", "-I", "lib", "app.rb", "-e", NAME}, "ruby"},
+            // So a command-text option after such a value is still the runner's own.
+            {"bash -o posix -c rec %f", {}},
+            {"bash -O extglob -lc rec %f", {}},
+            {"bash +O extglob +c rec %f", {}},
+            {"bash --rcfile rc -c rec", {}},
+            {"python3 -W ignore -c print() %f", {}},
+            {"python3 -X dev -Wignore -c print()", {}},
+            {"perl -I lib -e print %f", {}},
+            {"ruby -r json -e puts %f", {}},
+            // Where a word's role is not certain the line is refused: a value
+            // letter inside a cluster ("bash -oc posix text" runs text), an
+            // option the runner's row does not name, a file where the runner
+            // reads its options, the files after its options.
+            {"bash -oc posix rec %f", {}},
+            {"python3 -Q new app.py %f", {}},
+            {"bash %f", {}},
+            {"python3 -%f app.py", {}},
+            {"perl", {}},
+        },
+        HostileNames(), NAME);
+}
+
+TEST_F(OpenerTest, TheLineIsJudgedWithTheCodesThatAreNoFilesFilledIn)
+{
+    AddRecorder();
+    for (const char *tool : {"sh", "bash", "env", "touch"})
+        LinkTool(tool, tool);
+    LinkTool("python3", "python3", "true");
+    const QString NAME = QStringLiteral("<name>");
+    const QString touch = QStringLiteral("touch ") + Marker();
+    const QStringList names =
+        HostileNames() + QStringList{m_Dir.path() + "/x');__import__('os').system('" + touch + "');('.jpg"};
+    ExpectHandOvers(
+        {
+            // Deprecated and unknown codes stand for nothing.
+            {"s%dh -c %f", {}},
+            {"sh -%dc %f", {}},
+            {"ba%xsh -l%mc %f", {}},
+            {R"(python3 -%vc print('%f'))", {}},
+            // %c is the entry's name.
+            {"%c -c %f", {}, "rec", "sh"},
+            {"sh %c %f", {}, "rec", "-c"},
+            {"env %c %f", {}, "rec", "-Ssh -c"},
+            // Other programs get the filled-in words.
+            {"rec %c %f", {"-c", NAME}, "rec", "-c"},
+            {"rec -%dc %f", {"-c", NAME}},
+        },
+        names, NAME);
+}
+
+TEST_F(OpenerTest, NoFileReachesAnOperandThatRunsAsACommand)
+{
+    AddRecorder();
+    // The tools this machine has, so that a line let through would show.
+    for (const char *tool : {"sh", "touch", "awk", "mawk", "nawk", "flock"})
+        LinkTool(tool, tool);
+    // Recorders by the names of programs that start a command, to see what they get.
+    for (const char *program : {"xterm", "x-terminal-emulator", "gnome-terminal", "watch", "gawk", "sed", "runuser"})
+        AddRecorder(program);
+    // The others by name only: a line that gives them a file starts nothing.
+    for (const char *program : {"tmux", "ssh", "busybox", "urxvt", "konsole", "kitty", "xfce4-terminal"})
+        AddProgram(program);
+    const QString NAME = QStringLiteral("<name>");
+    const QString lock = m_Dir.path() + QStringLiteral("/lock");
+    // A name that awk reads as a program that touches the marker.
+    const QStringList names = HostileNames() + QStringList{m_Dir.path() + "/x\nBEGIN{system(\"touch " + Marker() +
+                                                           "\")}\n#.jpg"};
+    ExpectHandOvers(
+        {
+            // A terminal's command: one word runs through the shell, and the first word is the program.
+            {"xterm -e %f", {}},
+            {"x-terminal-emulator -e %f", {}},
+            {"xterm -e rec%f", {}},
+            {"xterm -e", {}},
+            {"urxvt -e %f", {}},
+            {"konsole -e %f", {}},
+            {"gnome-terminal -- %f", {}},
+            {"gnome-terminal -e %f", {}},
+            {"xfce4-terminal -x %f", {}},
+            // A terminal's own words are not known: -e of some takes one word, kitty's operands are the command.
+            {"xfce4-terminal -e rec %f", {}},
+            {"xterm -T title -e rec %f", {}},
+            {"kitty %f", {}},
+            {"xterm %f", {}},
+            // watch runs its operands through "sh -c" unless -x.
+            {"watch %f", {}},
+            {"watch rec %f", {}},
+            {"watch -n 1 rec %f", {}},
+            {"watch -x %f", {}},
+            {"watch", {}},
+            // tmux's commands take shell commands and expand formats.
+            {"tmux new -d %f", {}},
+            {"tmux new-session -d rec %f", {}},
+            {"tmux split-window %f", {}},
+            {"tmux run-shell %f", {}},
+            {"tmux -L name new -d %f", {}},
+            {"tmux -c %f", {}},
+            // ssh's destination and remote command, and its options that start a proxy command.
+            {"ssh host %f", {}},
+            {"ssh host rec %f", {}},
+            {"ssh host -l %f", {}},
+            {"ssh -l user %f", {}},
+            {"ssh -o %f host", {}},
+            // The program text of awk and sed.
+            {"awk %f", {}},
+            {"mawk %f", {}},
+            {"nawk %f", {}},
+            {"gawk %f", {}},
+            {"awk -- %f", {}},
+            {"awk -v x=1 -- %f", {}},
+            {"awk -e %f", {}},
+            {"gawk -W source=%f", {}},
+            {"awk", {}},
+            {"sed %f", {}},
+            {"sed -n -- %f", {}},
+            {"sed -e %f", {}},
+            {"sed --expression=%f", {}},
+            // busybox's applet, judged as that program.
+            {"busybox awk %f", {}},
+            {"busybox sh -c %f", {}},
+            {"busybox %f", {}},
+            // The command after flock's lock file, the shell arguments after runuser's user.
+            {"flock " + lock + " %f", {}},
+            {"runuser user -- %f", {}},
+            {"runuser user -- -c rec %f", {}},
+            // A file as an argument of the command's program, or as a file to read, is handed over.
+            {"xterm -e rec %f", {"-e", "rec", NAME}, "xterm"},
+            {"x-terminal-emulator -e rec --open %f", {"-e", "rec", "--open", NAME}, "x-terminal-emulator"},
+            {"gnome-terminal -- rec %f", {"--", "rec", NAME}, "gnome-terminal"},
+            {"watch -x rec %f", {"-x", "rec", NAME}, "watch"},
+            {R"(gawk "{ print }" %f)", {"{ print }", NAME}, "gawk"},
+            {"gawk -f prog.awk -- %f", {"-f", "prog.awk", "--", NAME}, "gawk"},
+            {"sed -n -e p -- %f", {"-n", "-e", "p", "--", NAME}, "sed"},
+            {"sed p -- %f", {"p", "--", NAME}, "sed"},
+            {"runuser -u user -- rec %f", {"-u", "user", "--", "rec", NAME}, "runuser"},
+            {"flock " + lock + " rec %f", {NAME}},
         },
         names, NAME);
 }
