@@ -3,6 +3,7 @@
 // a real start that hands the names over untouched, and the private folder
 // a hand-over writes into.
 
+#include "platform/coderunners.h"
 #include "platform/opener.h"
 #include "platform/paths.h"
 #include "platform/privatefolder.h"
@@ -16,6 +17,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <sys/stat.h>
 #include <thread>
@@ -585,6 +587,69 @@ TEST_F(OpenerTest, NoFileReachesAnOperandThatRunsAsACommand)
             {"flock " + lock + " rec %f", {NAME}},
         },
         names, NAME);
+}
+
+namespace {
+
+// The programs the opener must know, by what they do.
+const QStringList OPENER_EXPECTED_RUNNERS = {
+    // Shells.
+    "sh", "bash", "rbash", "dash", "ash", "posh", "zsh", "ksh", "mksh", "yash", "csh", "tcsh", "fish",
+    // Interpreters.
+    "python", "pypy", "perl", "ruby", "lua", "luajit", "Rscript", "node", "nodejs", "php", "julia", "expect", "guile",
+    // Command runners.
+    "script", "flock", "su", "runuser", "watch", "tmux", "ssh", "busybox",
+    // Program text as an operand.
+    "awk", "gawk", "mawk", "nawk", "sed",
+    // Terminal emulators.
+    "xterm", "uxterm", "lxterm", "koi8rxterm", "x-terminal-emulator", "urxvt", "urxvtc", "rxvt", "rxvt-unicode",
+    "aterm", "mrxvt", "Eterm", "st", "konsole", "alacritty", "gnome-terminal", "mate-terminal", "xfce4-terminal",
+    "terminator", "lxterminal", "tilix", "qterminal", "sakura", "terminology", "guake", "kitty", "foot", "footclient",
+    "wezterm", "cool-retro-term", "kgx"};
+
+// Lines that let a program run a file or text of the line, made from its
+// row: a file where it reads its options or operands, each option that makes
+// it run text, each whose value is code, each after which a program follows.
+// Without a row, the file alone.
+QStringList OpenerRunningForms(const QString &name)
+{
+    QStringList forms{QStringLiteral("%f")};
+    const std::span<const SCodeRunner> runners = PL_CodeRunners();
+    const auto runner = std::find_if(runners.begin(), runners.end(),
+                                     [&name](const SCodeRunner &row) { return row.m_lNames.contains(name); });
+    if (runner == runners.end())
+        return forms;
+    for (const QString &option : runner->m_lCommandText)
+        forms << option + QStringLiteral(" x");
+    for (const QString &option : runner->m_lCode)
+        forms << option + (runner->m_lAttached.contains(option) ? QStringLiteral("%f") : QStringLiteral(" %f"));
+    for (const QString &option : runner->m_lRest)
+        forms << option + QStringLiteral(" %f");
+    return forms;
+}
+
+} // namespace
+
+TEST_F(OpenerTest, EveryProgramOfTheListIsKnownByItsNameAVersionAndALink)
+{
+    // Every program of the list is expected here, so that each has the rows below.
+    for (const SCodeRunner &runner : PL_CodeRunners()) {
+        for (const QString &name : runner.m_lNames)
+            EXPECT_TRUE(OPENER_EXPECTED_RUNNERS.contains(name)) << "not expected here: " << name.toStdString();
+    }
+    QList<SLine> lines;
+    int links = 0;
+    for (const QString &name : OPENER_EXPECTED_RUNNERS) {
+        // A stand-in by the name, so that a line let through would start; a link to it named otherwise.
+        AddProgram(name);
+        const QString link = QStringLiteral("linked") + QString::number(++links);
+        ASSERT_TRUE(QFile::link(Program(name), Program(link)));
+        for (const QString &program : {name, name + "3.11", name + "5.36", link}) {
+            for (const QString &form : OpenerRunningForms(name))
+                lines.append({program + QLatin1Char(' ') + form, {}});
+        }
+    }
+    ExpectHandOvers(lines, HostileNames().mid(0, 2), QStringLiteral("<name>"));
 }
 
 class PrivateFolderTest : public ::testing::Test
