@@ -666,14 +666,16 @@ SOptionRead ReadLongOption(const SCodeRunner &runner, const QList<SLineWord> &wo
 }
 
 // A cluster of letters ("-lc", "+o name", "-Wignore"): flags go on to the
-// next letter, any other letter ends the cluster, its value following.
+// next letter, any other letter ends the cluster, its value following. A
+// value in the cluster's word can hold more options after a blank (perl
+// reads "-i.bak -e text" as two), and a file there can hold any text.
 SOptionRead ReadCluster(const SCodeRunner &runner, const QList<SLineWord> &words, qsizetype i)
 {
     const SLineWord &word = words.at(i);
+    if (HasFile(word) || std::any_of(word.m_strText.begin(), word.m_strText.end(), [](QChar c) { return c.isSpace(); }))
+        return {ERefusal::UncertainWord};
     bool switches = false;
     for (qsizetype k = 1; k < word.m_strText.size(); ++k) {
-        if (word.m_lFile.at(k))
-            return {ERefusal::UncertainWord};
         const QChar letter = word.m_strText.at(k);
         const QString option = QStringLiteral("-") + letter;
         if (runner.m_lCommandText.contains(option))

@@ -467,8 +467,11 @@ TEST_F(OpenerTest, ARunnersOwnOptionsEndAtItsFirstOperand)
             {"bash %f", {}},
             {"python3 -%f app.py", {}},
             {"perl", {}},
+            // perl reads on after a blank in a value ("-i.bak -e text" is two options).
+            {R"(perl "-i.bak -e print" tool.pl %f)", {}},
+            {"perl -i%f tool.pl", {}},
         },
-        HostileNames(), NAME);
+        HostileNames() + QStringList{m_Dir.path() + "/x -e system('touch " + Marker() + "') .jpg"}, NAME);
 }
 
 TEST_F(OpenerTest, TheLineIsJudgedWithTheCodesThatAreNoFilesFilledIn)
