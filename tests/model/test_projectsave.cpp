@@ -17,16 +17,17 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <random>
-#include <thread>
 #include <vector>
 
 namespace test_projectsave {
@@ -44,6 +45,15 @@ class PlainSaveHooks : public CDefaultDocumentHooks
 public:
     int GetSaveMode() const override { return 0; }
 };
+
+// Whether the child holding the other end of the pipe ends (and so closes
+// it) within the time.
+bool endsWithin(int pipeEnd, std::chrono::microseconds time)
+{
+    pollfd watched{pipeEnd, POLLIN, 0};
+    const timespec timeout{time_t(time.count() / 1000000), long(time.count() % 1000000) * 1000};
+    return ppoll(&watched, 1, &timeout, nullptr) > 0;
+}
 
 class ProjectSave : public ModelTest
 {
@@ -258,10 +268,12 @@ TEST_F(ProjectSave, AKilledSaveLeavesTheOldOrTheNewProject)
     ASSERT_TRUE(saveProject(*series[0]));
 
     // One save of series[which] in a child process, killed after the delay
-    // from its start (none: left to finish). True when the save finished.
+    // from its start unless it ended before (none: left to finish). True
+    // when the save finished.
     const auto saveInChild = [&](int which, const std::chrono::microseconds *delay) {
+        // The child holds the pipe's writing end until it ends.
         int ready[2];
-        EXPECT_EQ(pipe(ready), 0);
+        EXPECT_EQ(pipe2(ready, O_CLOEXEC), 0);
         const pid_t child = fork();
         if (child == 0) {
             const int quiet = open("/dev/null", O_WRONLY);
@@ -270,48 +282,53 @@ TEST_F(ProjectSave, AKilledSaveLeavesTheOldOrTheNewProject)
             (void)!write(ready[1], &byte, 1);
             _exit(saveProject(*series[which]) ? 0 : 1);
         }
+        close(ready[1]);
         char byte = 0;
         (void)!read(ready[0], &byte, 1);
-        close(ready[0]);
-        close(ready[1]);
-        if (delay) {
-            std::this_thread::sleep_for(*delay);
+        if (delay && !endsWithin(ready[0], *delay))
             kill(child, SIGKILL);
-        }
+        close(ready[0]);
         int status = 0;
         waitpid(child, &status, 0);
         return WIFEXITED(status) && WEXITSTATUS(status) == 0;
     };
 
-    // How long a save takes in a child, to spread the kills over it.
+    // How long a save takes in a child: the first spread of the kills.
     QElapsedTimer timer;
     timer.start();
     ASSERT_TRUE(saveInChild(1, nullptr));
-    const long span = long(timer.nsecsElapsed() / 1000);
+    const long timed = std::max(long(timer.nsecsElapsed() / 1000), 1L);
     ASSERT_EQ(openedPicture(), pictures[1]);
 
+    // The saves of a busy machine run slower or faster than the one timed,
+    // so the spread follows them: a kill before the commit widens it, one
+    // after it (or a finished save) narrows it, and about half the kills fall
+    // on each side. Until both sides have one, the rounds go on.
     std::mt19937 random(41);
-    std::uniform_int_distribution<long> moment(0, span);
+    long span = timed;
     int onDisk = 1;
     int found[2] = {0, 0};
     constexpr int ROUNDS = 60;
-    for (int round = 0; round < ROUNDS; ++round) {
+    constexpr int MOST_ROUNDS = 200;
+    for (int round = 0; round < MOST_ROUNDS && (round < ROUNDS || !found[0] || !found[1]); ++round) {
         const int next = 1 - onDisk;
-        const std::chrono::microseconds delay(moment(random));
+        const std::chrono::microseconds delay(std::uniform_int_distribution<long>(0, span)(random));
         const bool bFinished = saveInChild(next, &delay);
         m_Reporter.clear();
         const std::vector<int16_t> opened = openedPicture();
         ASSERT_TRUE(opened == pictures[0] || opened == pictures[1]) << "round " << round;
         EXPECT_TRUE(loadedWhole()) << "round " << round;
         onDisk = opened == pictures[0] ? 0 : 1;
-        ++found[onDisk == next ? 1 : 0];
+        const bool bNew = onDisk == next;
+        span = bNew ? std::max(span * 4 / 5, 1L) : std::min(span * 5 / 4 + 1, timed * 1000);
+        ++found[bNew ? 1 : 0];
         if (bFinished)
             EXPECT_EQ(onDisk, next) << "round " << round;
         EXPECT_EQ(entries(), QStringList({"p.varneloProject", "p.varnelodata"})) << "round " << round;
     }
     // The kills fell before and after the commit.
-    EXPECT_GT(found[0], 0);
-    EXPECT_GT(found[1], 0);
+    EXPECT_GT(found[0], 0) << "spread " << span << " us, first save " << timed << " us";
+    EXPECT_GT(found[1], 0) << "spread " << span << " us, first save " << timed << " us";
 }
 
 } // namespace test_projectsave
