@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QSettings>
-#include <QThread>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -109,15 +108,21 @@ TEST(Program, StartsAndLogsItsStartUp)
     // a picture, so the start message opens nothing and no dialog waits.
     process.start(Program(), {QStringLiteral("/pictures/first.xyz"), QStringLiteral("/pictures/second.xyz")});
     ASSERT_TRUE(process.waitForStarted());
+    // The start time is the last line the start-up writes: the program is
+    // ended only once it is out, however slowly a busy machine got there.
+    QByteArray output;
     QElapsedTimer clock;
     clock.start();
-    while (!ReadText(log).contains(QStringLiteral("Starting...")) && clock.elapsed() < START_LIMIT_MS &&
-           process.state() == QProcess::Running)
-        QThread::msleep(50);
+    while (!output.contains("Startup-Time: ") && clock.elapsed() < START_LIMIT_MS &&
+           process.state() == QProcess::Running) {
+        process.waitForReadyRead(50);
+        output += process.readAllStandardOutput();
+    }
     const QString text = ReadText(log);
     const bool running = process.state() == QProcess::Running;
     ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
     process.waitForFinished();
+    output += process.readAllStandardOutput();
     ASSERT_TRUE(running) << "the program ended early:\n" << process.readAllStandardError().toStdString();
 
     EXPECT_TRUE(InOrder(text, {"Programm-ID: VARNELO_1_2_C935FDA1\n", "Programm-Version: 1.14.2132\n",
@@ -136,7 +141,7 @@ TEST(Program, StartsAndLogsItsStartUp)
     EXPECT_FALSE(text.contains(QStringLiteral("first.xyz")));
     // The start time goes to the console only.
     EXPECT_FALSE(text.contains(QStringLiteral("Startup-Time:")));
-    EXPECT_TRUE(process.readAllStandardOutput().contains("Startup-Time: "));
+    EXPECT_TRUE(output.contains("Startup-Time: "));
 
     const QString family = ReadText(home.path() + QStringLiteral("/Quendra Series/Varnelo Orvanta.ini"));
     EXPECT_TRUE(InOrder(family, {"Path=" + PL_ContentsFolder() + "/bin\n", "Display_Name=Varnelo Orvanta\n",
