@@ -12,6 +12,7 @@
 #include "gui/windows/hdrbatchexposurewidget.h"
 #include "gui/windows/hdrbatchwindow.h"
 #include "gui/windows/hdrrawdevelopmentwindow.h"
+#include "model/batchrun.h"
 #include "model/options.h"
 #include "model/postprocessing.h"
 
@@ -19,9 +20,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QThread>
 
 #include <atomic>
 #include <mutex>
@@ -284,9 +287,9 @@ TEST_F(BatchRunInWindow, WhatTheScanDropsAStartWithoutPresetAndAReadOnlyTarget)
               (QStringList{"eins_png", "zwei_png"}));
 }
 
-// The progress window's cancel pressed while a series is computed, in
-// three runs one after another in one opening of the window: the series
-// being worked on is finished and saved, no further one starts, and the run
+// The progress window's cancel pressed once a series has started, in three
+// runs one after another in one opening of the window: the series being
+// worked on is finished and saved, no further one starts, and the run
 // ends as a whole run does. In the last run another source folder was typed
 // just before the start: the field takes a typed folder only once typing
 // pauses, that is, during the run, which must neither scan it nor start a
@@ -294,7 +297,6 @@ TEST_F(BatchRunInWindow, WhatTheScanDropsAStartWithoutPresetAndAReadOnlyTarget)
 TEST_F(BatchRunInWindow, ACancelSavesTheSeriesBeingWorkedOnAndStartsNoOther)
 {
     const QString source = m_Dir.path() + QStringLiteral("/fuenf");
-    // Large enough that a series takes long enough to click into.
     for (int i = 0; i < 5; ++i)
         Picture(source, QStringLiteral("s%1.png").arg(i), 1000, 800, i);
     const QString other = m_Dir.path() + QStringLiteral("/andere");
@@ -315,9 +317,26 @@ TEST_F(BatchRunInWindow, ACancelSavesTheSeriesBeingWorkedOnAndStartsNoOther)
     // The run's messages, from whichever thread reports them.
     std::mutex logMutex;
     QStringList logs[std::size(runs)];
-    std::atomic<int> seriesStarted{0};
     bool listening = false;
     QDeadlineTimer deadline(std::chrono::minutes(15));
+    // The worker waits at the start of the series to be cancelled until the
+    // cancel has been pressed: the press falls into that series however a
+    // busy machine paces the worker and the GUI thread. The run reads its
+    // clock as each series starts and as it ends.
+    std::atomic<int> clockReads{0};
+    std::atomic<int> holdAtRead{-1};
+    std::atomic<bool> held{false};
+    std::atomic<bool> pressed{false};
+    QElapsedTimer runClock;
+    runClock.start();
+    CBatchRun::SetClock([&] {
+        if (clockReads++ == holdAtRead) {
+            held = true;
+            while (!pressed && !deadline.hasExpired())
+                QThread::msleep(5);
+        }
+        return double(runClock.elapsed());
+    });
     QTimer driver;
     driver.setInterval(5);
     const auto target = [this](int r) { return m_Dir.path() + QStringLiteral("/ziel%1").arg(r); };
@@ -329,6 +348,7 @@ TEST_F(BatchRunInWindow, ACancelSavesTheSeriesBeingWorkedOnAndStartsNoOther)
         }
         if (deadline.hasExpired()) {
             ADD_FAILURE() << "run " << run << " stuck in stage " << stage;
+            pressed = true;
             run = runCount;
             B().done(0);
             return;
@@ -336,14 +356,9 @@ TEST_F(BatchRunInWindow, ACancelSavesTheSeriesBeingWorkedOnAndStartsNoOther)
         HDRProgressThread *progress = HDRProgressThread::Current();
         if (stage == 2 && progress && !listening) {
             listening = true;
-            seriesStarted = 0;
             QObject::connect(
                 progress, &HDRProgressThread::sendMessage, progress,
                 [&, run](const SMessage &message, f32) {
-                    // The first series' first message may go out before this
-                    // connection; its post-processing comes seconds later.
-                    if (message.m_sText.startsWith(QStringLiteral("Post Processing")))
-                        ++seriesStarted;
                     std::lock_guard<std::mutex> lock(logMutex);
                     logs[run] << message.m_sText;
                 },
@@ -354,6 +369,10 @@ TEST_F(BatchRunInWindow, ACancelSavesTheSeriesBeingWorkedOnAndStartsNoOther)
             B().m_pSourcePathEdit->setText(source);
         } else if (stage == 1 && B().m_aSeriesWidgets.size() == 5 && !B().m_bLoading && B().m_bPreviewsDone) {
             stage = 2;
+            clockReads = 0;
+            holdAtRead = 2 * (runs[run].cancelDuring - 1);
+            held = false;
+            pressed = false;
             QDir().mkpath(target(run));
             B().m_pTargetPathEdit->setText(target(run));
             if (runs[run].typeOtherSource) {
@@ -361,11 +380,12 @@ TEST_F(BatchRunInWindow, ACancelSavesTheSeriesBeingWorkedOnAndStartsNoOther)
                 QTest::keyClicks(B().m_pSourcePathEdit, other);
             }
             B().m_pStartButton->click();
-        } else if (stage == 2 && seriesStarted == runs[run].cancelDuring) {
+        } else if (stage == 2 && held) {
             stage = 3;
             QPushButton *cancel = progress->Window()->CancelButton();
             EXPECT_TRUE(cancel->isVisible() && cancel->isEnabled());
             QTest::mouseClick(cancel, Qt::LeftButton);
+            pressed = true;
         } else if (stage == 3 && !B().m_pProcessThread && !B().m_pProgressThread) {
             stage = 0;
             listening = false;
@@ -376,6 +396,7 @@ TEST_F(BatchRunInWindow, ACancelSavesTheSeriesBeingWorkedOnAndStartsNoOther)
     driver.start();
     W().batchProcessingAct->trigger();
     driver.stop();
+    CBatchRun::SetClock({});
     ASSERT_EQ(run, runCount);
 
     for (int r = 0; r < runCount; ++r) {
