@@ -727,8 +727,10 @@ void HDRBatchWindow::pathChanged(const QString &)
     }
     if (text == m_sSourceFolder)
         return;
+    // A typed folder arrives without the emptied texts on the way to it:
+    // the new folder replaces what the list holds, however it was entered.
     m_sSourceFolder = text;
-    startImageLoading();
+    ReloadSequence();
 }
 
 void HDRBatchWindow::defaultClicked()

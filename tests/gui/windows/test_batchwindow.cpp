@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSemaphore>
@@ -825,4 +826,86 @@ TEST_F(BatchWindowRun, EndingTheWindowDuringARunSavesTheSeriesUnderWayAndNoOther
         QTest::qWait(100);
         EXPECT_EQ(Results(target), "c_png.jpg");
     }
+}
+
+// A new source folder replaces what the list holds, however it is entered:
+// set as a dropped folder is, chosen with "...", or typed (taken once typing
+// pauses, the texts on the way skipped). Set or typed again, the same folder
+// is not scanned again; "..." scans it anew. The run takes only the folder
+// typed last.
+TEST_F(BatchWindowRun, ANewSourceFolderReplacesTheListHoweverItIsEntered)
+{
+    const QString first = ThreeSeriesFolder();
+    Png(QStringLiteral("drei/klein.png"), 499, 800);
+    const QString second = PictureFolder(QStringLiteral("zwei"), {{QStringLiteral("d.png"), 500, 500},
+                                                                 {QStringLiteral("e.png"), 500, 500},
+                                                                 {QStringLiteral("flach.png"), 800, 499}});
+    const struct
+    {
+        const char *way;
+        std::function<void(const QString &)> enter;
+        bool sameAgainRescans;
+    } ways[] = {
+        {"set", [this](const QString &folder) { B().m_pSourcePathEdit->setText(folder); }, false},
+        {"...",
+         [this](const QString &folder) {
+             HDRDialogSeams::s_ExistingDirectory = [folder](QWidget *, const QString &, const QString &) {
+                 return folder;
+             };
+             B().m_pSourceButton->click();
+         },
+         true},
+        {"typed",
+         [this](const QString &folder) {
+             B().m_pSourcePathEdit->setFocus();
+             QTest::keyClick(B().m_pSourcePathEdit, Qt::Key_A, Qt::ControlModifier);
+             QTest::keyClicks(B().m_pSourcePathEdit, folder);
+         },
+         false},
+    };
+    // The folder entered, its scan and preview pass ended.
+    const auto enterToEnd = [this](const std::function<void(const QString &)> &enter, const QString &folder) {
+        enter(folder);
+        return WaitUntil([this, &folder] {
+            return B().m_sSourceFolder == folder && !B().m_TypedPathTimer.isActive() && !B().m_bLoading
+                   && B().m_bPreviewsDone;
+        });
+    };
+    const auto listed = [this] {
+        QStringList titles;
+        for (const HDRBatchExposureWidget *widget : B().m_aSeriesWidgets)
+            titles << (widget ? widget->title() : QStringLiteral("-"));
+        titles.sort();
+        return titles.join(QStringLiteral(", ")).toStdString();
+    };
+    B().setWindowMode(0);
+    B().show();
+    for (const auto &w : ways) {
+        SCOPED_TRACE(w.way);
+        ASSERT_TRUE(enterToEnd(w.enter, first));
+        EXPECT_EQ(listed(), "a_png, b_png, c_png");
+        EXPECT_EQ(LeftOut(), "Bild kleiner als 500 Pixel ausgelassen: klein.png");
+
+        ASSERT_TRUE(enterToEnd(w.enter, second));
+        EXPECT_EQ(B().m_pImagesGroup->title().toStdString(), "Bilder: 2");
+        EXPECT_EQ(listed(), "d_png, e_png");
+        EXPECT_EQ(LeftOut(), "Bild kleiner als 500 Pixel ausgelassen: flach.png");
+
+        // A rescan deletes the series widgets and lists new ones.
+        QList<QPointer<HDRBatchExposureWidget>> scanned;
+        for (HDRBatchExposureWidget *widget : B().m_aSeriesWidgets)
+            scanned << widget;
+        ASSERT_TRUE(enterToEnd(w.enter, second));
+        EXPECT_EQ(std::any_of(scanned.begin(), scanned.end(), [](const auto &widget) { return widget.isNull(); }),
+                  w.sameAgainRescans);
+        EXPECT_EQ(listed(), "d_png, e_png");
+        EXPECT_EQ(LeftOut(), "Bild kleiner als 500 Pixel ausgelassen: flach.png");
+    }
+
+    const QString target = m_Dir.path() + QStringLiteral("/ziel");
+    ASSERT_TRUE(QDir().mkpath(target));
+    B().m_pTargetPathEdit->setText(target);
+    B().m_pStartButton->click();
+    ASSERT_TRUE(WaitUntil([this] { return !B().IsRunning(); }));
+    EXPECT_EQ(Results(target), "d_png.jpg, e_png.jpg");
 }
