@@ -167,13 +167,13 @@ public:
     // or the loading parameters' scaling percentage ask for, within the
     // smallest side and the largest pixel count a picture may have, with the
     // loading parameters' filter. Returns bitmap itself when the size stays,
-    // FreeImage cannot rescale, or the picture is too narrow to enlarge: its
-    // sides further apart than the largest ratio, or the target keeping a
-    // side below the smallest (a strip whose enlargement exceeds the largest
-    // picture). The series refuses such a picture as too small, unscaled;
-    // pbTooNarrow, when given, tells whether it is one. Otherwise the source
-    // is unloaded and the new bitmap, with the source's metadata, returned.
-    // Null stays null.
+    // FreeImage cannot rescale, or the picture is too narrow to enlarge: a
+    // side below 500 and its sides further apart than the largest ratio, or
+    // the target keeping a side below the smallest (a strip whose
+    // enlargement exceeds the largest picture). The series refuses such a
+    // picture as too small, unscaled; pbTooNarrow, when given, tells whether
+    // it is one. Otherwise the source is unloaded and the new bitmap, with
+    // the source's metadata, returned. Null stays null.
     static FIBITMAP *RescaleFreeImage(FIBITMAP *bitmap, float scale, bool *pbTooNarrow = nullptr);
 
     // ---- Merge run --------------------------------------------------------------------------------

@@ -56,10 +56,9 @@ bool MP_RescaleTargetKeepsMinimum(const SRescaleTarget &target)
     return static_cast<int>(target.width) >= kKeptMinSide && static_cast<int>(target.height) >= kKeptMinSide;
 }
 
-bool MP_RescaleEnlarges(unsigned int width, unsigned int height, const SRescaleTarget &target)
+bool MP_RescaleRaisesToMinimum(unsigned int width, unsigned int height)
 {
-    // The sides are rescaled to their integer parts.
-    return static_cast<uint64_t>(target.width) > width || static_cast<uint64_t>(target.height) > height;
+    return std::min(width, height) < static_cast<unsigned int>(kKeptMinSide);
 }
 
 bool MP_RescaleSidesInRatio(unsigned int width, unsigned int height)
@@ -99,8 +98,10 @@ FIBITMAP *CExposureSeries::RescaleFreeImage(FIBITMAP *bitmap, float scale, bool 
         return bitmap;
     // A strip such as 100000 x 1 or 64 x 65536 would be enlarged to
     // gigabytes, for minutes, only to be refused: it is left at its own size.
-    // The ratio is judged before the enlargement, which stretches it a little.
-    if ((MP_RescaleEnlarges(width, height, target) && !MP_RescaleSidesInRatio(width, height))
+    // The ratio is judged before the enlargement, which stretches it a little,
+    // and only where a side is below 500: raising a side of exactly 500 to
+    // the smallest side (500.25) is no enlargement.
+    if ((MP_RescaleRaisesToMinimum(width, height) && !MP_RescaleSidesInRatio(width, height))
         || !MP_RescaleTargetKeepsMinimum(target)) {
         if (pbTooNarrow)
             *pbTooNarrow = true;

@@ -13,10 +13,14 @@ constexpr float MP_RESCALE_MAX_MEGAPIXELS = 715.827882f;
 // camera comes near it (sensors are at most about 3:1) and neither do
 // panoramas: a full turn with only 3.6 degrees of view upright is 100:1,
 // stitched strips rarely pass 30:1. Beyond it, judged at the sides as
-// loaded, a picture that the rescaling would enlarge is refused before the
-// enlargement, which would otherwise grow without bound (64 x 65536 becomes
-// 500 x 512256). A picture the rescaling keeps or shrinks costs no more than
-// it already holds and loads whatever its sides.
+// loaded, a picture with a side below 500, which the rescaling would enlarge
+// to the smallest side, is refused before the enlargement, which would
+// otherwise grow without bound (64 x 65536 becomes 500 x 512256). A picture
+// whose sides are both 500 or more loads whatever its sides: only a
+// percentage above 100 in the loading parameters enlarges it, within the
+// largest pixel count (a side of exactly 500 is raised to the smallest side,
+// which stretches the other by a twentieth of a percent: 500 x 50000 becomes
+// 500 x 50025).
 constexpr unsigned int MP_RESCALE_MAX_SIDE_RATIO = 100;
 
 struct SRescaleTarget
@@ -35,9 +39,9 @@ SRescaleTarget MP_CalcRescaleTarget(unsigned int width, unsigned int height, flo
 // exceed the largest pixel count): the loading refuses it as too small, so it
 // is not worth rescaling.
 bool MP_RescaleTargetKeepsMinimum(const SRescaleTarget &target);
-// Whether rescaling a source of width x height to the target makes a side
-// longer than it is.
-bool MP_RescaleEnlarges(unsigned int width, unsigned int height, const SRescaleTarget &target);
+// Whether a source of width x height has a side below the smallest side a
+// rescaled picture keeps, which the rescaling enlarges to it.
+bool MP_RescaleRaisesToMinimum(unsigned int width, unsigned int height);
 // Whether the longer side is at most MP_RESCALE_MAX_SIDE_RATIO times the
 // shorter (false for a side of 0).
 bool MP_RescaleSidesInRatio(unsigned int width, unsigned int height);

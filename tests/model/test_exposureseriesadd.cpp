@@ -225,8 +225,9 @@ TEST_F(SeriesAdd, OrdinaryPanoramasStillLoad)
 
 // The side ratio is judged on the picture as loaded, before the enlargement
 // to the smallest side stretches it a little (5 x 500 becomes 500 x 50025),
-// and only where the rescaling enlarges: a picture kept at its size loads
-// whatever its sides.
+// and only where a side is below 500: a picture kept at its size, or with a
+// side of 500 that the rounding stretches the same way, loads whatever its
+// sides.
 TEST_F(SeriesAdd, TheSideRatioIsJudgedAtTheLoadedSidesBeforeAnEnlargement)
 {
     const struct
@@ -237,6 +238,7 @@ TEST_F(SeriesAdd, TheSideRatioIsJudgedAtTheLoadedSidesBeforeAnEnlargement)
         {QSize(10, 999), QSize(500, 49974)},     // 99.9:1, enlarged
         {QSize(5, 500), QSize(500, 50025)},      // 100:1, enlarged
         {QSize(1001, 10), QSize()},              // 100.1:1, would be enlarged
+        {QSize(500, 50050), QSize(500, 50075)},  // 100.1:1, a side of 500 stretched by the rounding
         {QSize(50049, 501), QSize(50049, 501)},  // 99.9:1, kept
         {QSize(501, 50100), QSize(501, 50100)},  // 100:1, kept
         {QSize(501, 50151), QSize(501, 50151)},  // 100.1:1, kept

@@ -10,6 +10,7 @@
 #include <QSize>
 
 #include <cstring>
+#include <string>
 
 using namespace modeltest;
 using testsupport::LogCapture;
@@ -155,6 +156,40 @@ TEST_F(Rescaling, SidesFurtherApartThanAHundredToOneAreNotRescaled)
     EXPECT_EQ(CExposureSeries::RescaleFreeImage(narrow, -1.0f), narrow);
     EXPECT_TRUE(log.contains("refused"));
     FreeImage_Unload(narrow);
+}
+
+// A side of 500 needs no enlargement. It is still raised to the smallest
+// side of 500.25, which stretches the other side a little (500 x 50000
+// becomes 500 x 50025); the side ratio judges only a side below 500.
+TEST_F(Rescaling, OnlyASideBelowFiveHundredIsJudgedByTheSideRatio)
+{
+    m_Settings.m_dPercent = 100.0;
+    const struct
+    {
+        unsigned width;
+        unsigned height;
+        bool tooNarrow;
+        const char *result; // of a picture not refused
+    } cases[] = {
+        {49900, 499, false, "50025x500"}, {49901, 499, true, ""},           {499, 49901, true, ""},
+        {500, 50050, false, "500x50075"}, {50001, 500, false, "50026x500"}, {501, 50100, false, "501x50100"},
+        {50151, 501, false, "50151x501"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        FIBITMAP *source = FreeImage_Allocate(int(c.width), int(c.height), 8);
+        ASSERT_NE(source, nullptr);
+        bool tooNarrow = !c.tooNarrow;
+        Bitmap result(CExposureSeries::RescaleFreeImage(source, -1.0f, &tooNarrow));
+        EXPECT_EQ(tooNarrow, c.tooNarrow);
+        if (c.tooNarrow) {
+            EXPECT_EQ(result.get(), source);
+        } else {
+            EXPECT_EQ(std::to_string(FreeImage_GetWidth(result.get())) + "x"
+                          + std::to_string(FreeImage_GetHeight(result.get())),
+                      c.result);
+        }
+    }
 }
 
 TEST_F(Rescaling, MethodChoosesTheFilter)
