@@ -18,6 +18,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -121,40 +122,54 @@ TEST(ModelMemory, AClearOfAPartRowReachesTheLastByte)
 }
 
 // The pool keeps full-size blocks for the next picture of their size. A
-// picture of the size opened last keeps them all; one of another size sends
-// back those of sizes no block in use has; a closed document sends back
-// every one.
+// picture of the size opened last keeps them all; one of another size (in
+// either side) sends back those of sizes no block in use has; a closed
+// document sends back every one.
 TEST(ModelMemory, KeptBlocksOfUnusedSizesGoBackWhenAnotherSizeOpensOrTheDocumentCloses)
 {
     constexpr size_t kOtherSize = kFullSize + 6;
+    // Each opened after the one before it.
+    const struct
+    {
+        int width;
+        int height;
+        bool otherSizeKept;
+    } opens[] = {
+        {4000, 3000, true},  // the size opened last
+        {3000, 2000, false}, // both sides another
+        {3000, 2500, false}, // the same width, another height
+        {2000, 2500, false}, // the same height, another width
+    };
     CModelMemory::PictureOpened(4000, 3000);
     PL_ReleaseKeptBlocks();
     void *inUse = CModelMemory::Allocate(kFullSize);
-    void *sameSize = CModelMemory::Allocate(kFullSize);
-    void *otherSize = CModelMemory::Allocate(kOtherSize);
     ASSERT_NE(inUse, nullptr);
-    ASSERT_NE(sameSize, nullptr);
-    ASSERT_NE(otherSize, nullptr);
-    void *const sameAddress = sameSize;
-    void *const otherAddress = otherSize;
-    CModelMemory::Release(sameSize);
-    CModelMemory::Release(otherSize);
+    for (const auto &open : opens) {
+        SCOPED_TRACE(std::to_string(open.width) + "x" + std::to_string(open.height));
+        void *sameSize = CModelMemory::Allocate(kFullSize);
+        void *otherSize = CModelMemory::Allocate(kOtherSize);
+        ASSERT_NE(sameSize, nullptr);
+        ASSERT_NE(otherSize, nullptr);
+        void *const sameAddress = sameSize;
+        void *const otherAddress = otherSize;
+        CModelMemory::Release(sameSize);
+        CModelMemory::Release(otherSize);
 
-    CModelMemory::PictureOpened(4000, 3000);
-    void *kept = PL_TakeKeptBlock(kOtherSize);
-    EXPECT_EQ(kept, otherAddress);
-    PL_GiveBackBlock(kept, kOtherSize);
-
-    CModelMemory::PictureOpened(3000, 2000);
-    EXPECT_EQ(PL_TakeKeptBlock(kOtherSize), nullptr);
-    kept = PL_TakeKeptBlock(kFullSize);
-    EXPECT_EQ(kept, sameAddress);
-    PL_GiveBackBlock(kept, kFullSize);
+        CModelMemory::PictureOpened(open.width, open.height);
+        void *kept = PL_TakeKeptBlock(kOtherSize);
+        EXPECT_EQ(kept, open.otherSizeKept ? otherAddress : nullptr);
+        PL_GiveBackBlock(kept, kOtherSize);
+        // The size of a block in use stays kept whatever opens.
+        kept = PL_TakeKeptBlock(kFullSize);
+        EXPECT_EQ(kept, sameAddress);
+        PL_GiveBackBlock(kept, kFullSize);
+    }
 
     {
         const CExposureSeries document;
     }
     EXPECT_EQ(PL_TakeKeptBlock(kFullSize), nullptr);
+    EXPECT_EQ(PL_TakeKeptBlock(kOtherSize), nullptr);
     CModelMemory::Release(inUse);
     PL_ReleaseKeptBlocks();
 }
