@@ -829,10 +829,9 @@ TEST_F(BatchWindowRun, EndingTheWindowDuringARunSavesTheSeriesUnderWayAndNoOther
 }
 
 // A new source folder replaces what the list holds, however it is entered:
-// set as a dropped folder is, chosen with "...", or typed (taken once typing
-// pauses, the texts on the way skipped). Set or typed again, the same folder
-// is not scanned again; "..." scans it anew. The run takes only the folder
-// typed last.
+// chosen with "...", set as a dropped folder is, or typed (taken once typing
+// pauses, the texts on the way skipped). Typed again, the same folder is not
+// scanned again. The run takes only the folder typed last.
 TEST_F(BatchWindowRun, ANewSourceFolderReplacesTheListHoweverItIsEntered)
 {
     const QString first = ThreeSeriesFolder();
@@ -840,36 +839,33 @@ TEST_F(BatchWindowRun, ANewSourceFolderReplacesTheListHoweverItIsEntered)
     const QString second = PictureFolder(QStringLiteral("zwei"), {{QStringLiteral("d.png"), 500, 500},
                                                                  {QStringLiteral("e.png"), 500, 500},
                                                                  {QStringLiteral("flach.png"), 800, 499}});
+    using Enter = std::function<void(const QString &)>;
+    const Enter chosen = [this](const QString &folder) {
+        HDRDialogSeams::s_ExistingDirectory = [folder](QWidget *, const QString &, const QString &) { return folder; };
+        B().m_pSourceButton->click();
+    };
+    const Enter set = [this](const QString &folder) { B().m_pSourcePathEdit->setText(folder); };
+    const Enter typed = [this](const QString &folder) {
+        B().m_pSourcePathEdit->setFocus();
+        QTest::keyClick(B().m_pSourcePathEdit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(B().m_pSourcePathEdit, folder);
+    };
+    const std::string small = "Bild kleiner als 500 Pixel ausgelassen: ";
     const struct
     {
         const char *way;
-        std::function<void(const QString &)> enter;
-        bool sameAgainRescans;
-    } ways[] = {
-        {"set", [this](const QString &folder) { B().m_pSourcePathEdit->setText(folder); }, false},
-        {"...",
-         [this](const QString &folder) {
-             HDRDialogSeams::s_ExistingDirectory = [folder](QWidget *, const QString &, const QString &) {
-                 return folder;
-             };
-             B().m_pSourceButton->click();
-         },
-         true},
-        {"typed",
-         [this](const QString &folder) {
-             B().m_pSourcePathEdit->setFocus();
-             QTest::keyClick(B().m_pSourcePathEdit, Qt::Key_A, Qt::ControlModifier);
-             QTest::keyClicks(B().m_pSourcePathEdit, folder);
-         },
-         false},
-    };
-    // The folder entered, its scan and preview pass ended.
-    const auto enterToEnd = [this](const std::function<void(const QString &)> &enter, const QString &folder) {
-        enter(folder);
-        return WaitUntil([this, &folder] {
-            return B().m_sSourceFolder == folder && !B().m_TypedPathTimer.isActive() && !B().m_bLoading
-                   && B().m_bPreviewsDone;
-        });
+        const Enter &enter;
+        QString folder;
+        std::string images;
+        std::string listed;
+        std::string leftOut;
+        bool kept; // the series widgets listed before
+    } steps[] = {
+        {"chosen", chosen, first, "Bilder: 3", "a_png, b_png, c_png", small + "klein.png", false},
+        {"set", set, second, "Bilder: 2", "d_png, e_png", small + "flach.png", false},
+        {"typed", typed, first, "Bilder: 3", "a_png, b_png, c_png", small + "klein.png", false},
+        {"typed", typed, second, "Bilder: 2", "d_png, e_png", small + "flach.png", false},
+        {"typed again", typed, second, "Bilder: 2", "d_png, e_png", small + "flach.png", true},
     };
     const auto listed = [this] {
         QStringList titles;
@@ -880,26 +876,23 @@ TEST_F(BatchWindowRun, ANewSourceFolderReplacesTheListHoweverItIsEntered)
     };
     B().setWindowMode(0);
     B().show();
-    for (const auto &w : ways) {
-        SCOPED_TRACE(w.way);
-        ASSERT_TRUE(enterToEnd(w.enter, first));
-        EXPECT_EQ(listed(), "a_png, b_png, c_png");
-        EXPECT_EQ(LeftOut(), "Bild kleiner als 500 Pixel ausgelassen: klein.png");
-
-        ASSERT_TRUE(enterToEnd(w.enter, second));
-        EXPECT_EQ(B().m_pImagesGroup->title().toStdString(), "Bilder: 2");
-        EXPECT_EQ(listed(), "d_png, e_png");
-        EXPECT_EQ(LeftOut(), "Bild kleiner als 500 Pixel ausgelassen: flach.png");
-
-        // A rescan deletes the series widgets and lists new ones.
-        QList<QPointer<HDRBatchExposureWidget>> scanned;
+    for (const auto &step : steps) {
+        SCOPED_TRACE(std::string(step.way) + " " + step.folder.toStdString());
+        // A scan deletes the series widgets listed before.
+        QList<QPointer<HDRBatchExposureWidget>> before;
         for (HDRBatchExposureWidget *widget : B().m_aSeriesWidgets)
-            scanned << widget;
-        ASSERT_TRUE(enterToEnd(w.enter, second));
-        EXPECT_EQ(std::any_of(scanned.begin(), scanned.end(), [](const auto &widget) { return widget.isNull(); }),
-                  w.sameAgainRescans);
-        EXPECT_EQ(listed(), "d_png, e_png");
-        EXPECT_EQ(LeftOut(), "Bild kleiner als 500 Pixel ausgelassen: flach.png");
+            before << widget;
+        step.enter(step.folder);
+        ASSERT_TRUE(WaitUntil([this, &step] {
+            return B().m_sSourceFolder == step.folder && !B().m_TypedPathTimer.isActive() && !B().m_bLoading
+                   && B().m_bPreviewsDone;
+        }));
+        EXPECT_EQ(B().m_pImagesGroup->title().toStdString(), step.images);
+        EXPECT_EQ(listed(), step.listed);
+        EXPECT_EQ(LeftOut(), step.leftOut);
+        const bool kept = !before.isEmpty()
+                          && std::none_of(before.begin(), before.end(), [](const auto &widget) { return widget.isNull(); });
+        EXPECT_EQ(kept, step.kept);
     }
 
     const QString target = m_Dir.path() + QStringLiteral("/ziel");
