@@ -2,11 +2,7 @@
 
 #include "model/project.h"
 
-#include "platform/log.h"
-
-#include <QFile>
-
-#include <sys/stat.h>
+#include "platform/settingsfile.h"
 
 IProject *IProject::s_ppPtr[IProject::MAX_PARTICIPANTS] = {};
 bool IProject::s_bSaving = false;
@@ -60,13 +56,5 @@ void IProject::Load(QSettings &settings, const QString &folder)
 
 std::unique_ptr<QSettings> IProject::OpenSettingsFile(const QString &path)
 {
-    // Looked at without opening it: opening a pipe for reading waits for a writer.
-    struct stat info = {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
-        return nullptr;
-    if (!S_ISREG(info.st_mode) || info.st_size > SETTINGS_FILE_LIMIT) {
-        PL_Log("Settings file not read: %s", qPrintable(path));
-        return nullptr;
-    }
-    return std::make_unique<QSettings>(path, QSettings::IniFormat);
+    return PL_ReadSettingsFile(path, SETTINGS_FILE_LIMIT);
 }

@@ -7,6 +7,8 @@
 // The table has no lock: participants register and unregister in the thread
 // that builds or deletes them, never while a project is saved or loaded.
 
+#include "platform/settingsfile.h"
+
 #include <QSettings>
 #include <QString>
 
@@ -37,8 +39,9 @@ public:
     static void Load(QSettings &settings, const QString &folder);
 
     // The largest INI file of a project (the project file, "timeline.ini",
-    // an undo point's "datetime.ini", a preset copy) that is read.
-    static constexpr qint64 SETTINGS_FILE_LIMIT = qint64(1) << 20;
+    // an undo point's "datetime.ini") that is read; its preset copies have
+    // the presets' own limit.
+    static constexpr qint64 SETTINGS_FILE_LIMIT = PL_SETTINGS_FILE_LIMIT;
     // A project's INI file for reading, or null when it is no regular file
     // of at most SETTINGS_FILE_LIMIT bytes: a pipe would hold the reader for
     // good and a huge file exhausts memory, so neither is opened.

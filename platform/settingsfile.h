@@ -1,0 +1,39 @@
+#pragma once
+// The one way to a settings file outside the program's Contents (the user
+// folder, the family folder, a project's data folder, desktop entries): it is
+// judged with stat, without opening it, and read only as a regular file
+// within a size limit. A pipe there would hold the reader for good and a
+// huge file exhausts memory, so either counts as absent, with a log line
+// naming it. A write puts a regular file in its place rather than opening
+// what is there.
+
+#include <QSettings>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+// The largest settings file that is read unless a kind names its own limit:
+// far above every small INI file the program writes (the largest, a project
+// file with the longest picture path and name, comes to about 21 KB).
+constexpr qint64 PL_SETTINGS_FILE_LIMIT = qint64(1) << 20;
+
+// Whether path is a regular file (a link followed) of at most limit bytes.
+// A missing path is false without a word; anything else that fails is
+// logged as "Settings file not read: <path>".
+bool PL_IsReadableSettingsFile(const QString &path, qint64 limit = PL_SETTINGS_FILE_LIMIT);
+
+// The INI file for reading; null unless PL_IsReadableSettingsFile.
+std::unique_ptr<QSettings> PL_ReadSettingsFile(const QString &path, qint64 limit = PL_SETTINGS_FILE_LIMIT);
+
+// The INI file for writing, holding what a readable file there holds. An
+// entry that fails the check is removed first ("Settings file replaced:
+// <path>"), so the write leaves a regular file in its place; one that cannot
+// be removed is left alone, and the settings returned then read nothing and
+// fail to sync.
+std::unique_ptr<QSettings> PL_WriteSettingsFile(const QString &path, qint64 limit = PL_SETTINGS_FILE_LIMIT);
+
+// The names in folder that match one of the wildcard patterns and pass the
+// check, in name order; pipes and devices among them are logged as well.
+QStringList PL_ListSettingsFiles(const QString &folder, const QStringList &patterns,
+                                 qint64 limit = PL_SETTINGS_FILE_LIMIT);

@@ -1,0 +1,175 @@
+// Settings files judged before they are opened: what counts as readable,
+// what a write does with an entry that does not, and which names a listing
+// gives.
+
+#include "platform/settingsfile.h"
+#include "tests/support/piperelease.h"
+#include "tests/support/testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace test_settingsfile {
+
+constexpr qint64 LIMIT = 64;
+const std::chrono::seconds PIPE_WAIT(20);
+
+void WriteBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+// An INI file of exactly size bytes holding "kept=1".
+void WriteIni(const QString &path, qint64 size)
+{
+    const QByteArray head = "[General]\nkept=1\n;";
+    WriteBytes(path, head + QByteArray(size - head.size() - 1, 'x') + '\n');
+}
+
+struct SEntry
+{
+    const char *m_pszName;
+    std::function<void(const QString &)> m_Make;
+    bool m_bReadable;
+    // Whether anything is there (a missing entry is not reported).
+    bool m_bPresent;
+    // Whether a write can put a regular file in its place.
+    bool m_bReplaceable;
+};
+
+const SEntry ENTRIES[] = {
+    {"missing", [](const QString &) {}, false, false, true},
+    {"a file of the limit", [](const QString &path) { WriteIni(path, LIMIT); }, true, true, true},
+    {"a file one byte over the limit",
+     [](const QString &path) {
+         WriteIni(path, LIMIT);
+         ASSERT_EQ(::truncate(QFile::encodeName(path).constData(), LIMIT + 1), 0);
+     },
+     false, true, true},
+    {"a pipe", [](const QString &path) { ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0); },
+     false, true, true},
+    {"a link to a device", [](const QString &path) { ASSERT_TRUE(QFile::link("/dev/zero", path)); }, false, true,
+     true},
+    {"a link to a file over the limit",
+     [](const QString &path) {
+         const QString target = path + ".target";
+         WriteIni(target, LIMIT);
+         ASSERT_EQ(::truncate(QFile::encodeName(target).constData(), qint64(5) << 29), 0);
+         ASSERT_TRUE(QFile::link(target, path));
+     },
+     false, true, true},
+    {"a link to a file of the limit",
+     [](const QString &path) {
+         WriteIni(path + ".target", LIMIT);
+         ASSERT_TRUE(QFile::link(path + ".target", path));
+     },
+     true, true, true},
+    {"a folder", [](const QString &path) { ASSERT_TRUE(QDir().mkdir(path)); }, false, true, false},
+};
+
+bool Logged(const testsupport::LogCapture &log, const char *what, const QString &path)
+{
+    const std::string line = what + path.toStdString();
+    for (const std::string &logged : log.lines())
+        if (logged == line)
+            return true;
+    return false;
+}
+
+} // namespace test_settingsfile
+
+using test_settingsfile::ENTRIES;
+using test_settingsfile::LIMIT;
+
+TEST(SettingsFile, OnlyARegularFileWithinTheLimitIsReadAndEveryOtherEntryIsReported)
+{
+    for (const auto &entry : ENTRIES) {
+        SCOPED_TRACE(entry.m_pszName);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("settings.ini");
+        entry.m_Make(path);
+        testsupport::CPipeRelease release({path}, test_settingsfile::PIPE_WAIT);
+        testsupport::LogCapture log;
+        EXPECT_EQ(PL_IsReadableSettingsFile(path, LIMIT), entry.m_bReadable);
+        const std::unique_ptr<QSettings> settings = PL_ReadSettingsFile(path, LIMIT);
+        release.Stop();
+        EXPECT_FALSE(release.Released()) << "a reader waited on the pipe";
+        EXPECT_EQ(settings != nullptr, entry.m_bReadable);
+        if (settings)
+            EXPECT_EQ(settings->value("kept").toInt(), 1);
+        const bool reported = !entry.m_bReadable && entry.m_bPresent;
+        EXPECT_EQ(log.lines().size(), reported ? 2u : 0u) << log.text();
+        EXPECT_EQ(test_settingsfile::Logged(log, "Settings file not read: ", path), reported) << log.text();
+    }
+}
+
+TEST(SettingsFile, AWriteReplacesAnEntryThatIsNotReadAndKeepsAReadableOnesKeys)
+{
+    for (const auto &entry : ENTRIES) {
+        SCOPED_TRACE(entry.m_pszName);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("settings.ini");
+        entry.m_Make(path);
+        const QFileInfo target(path + ".target");
+        const qint64 targetSize = target.exists() ? target.size() : -1;
+        testsupport::CPipeRelease release({path}, test_settingsfile::PIPE_WAIT);
+        testsupport::LogCapture log;
+        {
+            const std::unique_ptr<QSettings> settings = PL_WriteSettingsFile(path, LIMIT);
+            settings->setValue("written", 2);
+            settings->sync();
+            EXPECT_EQ(settings->status() == QSettings::NoError, entry.m_bReplaceable);
+        }
+        release.Stop();
+        EXPECT_FALSE(release.Released()) << "the write waited on the pipe";
+        const bool refused = !entry.m_bReadable && entry.m_bPresent;
+        EXPECT_EQ(test_settingsfile::Logged(log, "Settings file replaced: ", path), refused && entry.m_bReplaceable)
+            << log.text();
+        EXPECT_EQ(test_settingsfile::Logged(log, "Settings file not replaced: ", path),
+                  refused && !entry.m_bReplaceable)
+            << log.text();
+        // What a refused link pointed to is left as it was.
+        if (refused && targetSize >= 0)
+            EXPECT_EQ(QFileInfo(path + ".target").size(), targetSize);
+        if (!entry.m_bReplaceable) {
+            EXPECT_TRUE(QFileInfo(path).isDir());
+            continue;
+        }
+        EXPECT_TRUE(QFileInfo(path).isFile());
+        const QSettings written(path, QSettings::IniFormat);
+        EXPECT_EQ(written.value("written").toInt(), 2);
+        EXPECT_EQ(written.value("kept").toInt(), entry.m_bReadable ? 1 : 0);
+    }
+}
+
+TEST(SettingsFile, AListingGivesTheReadableFilesInNameOrderAndReportsTheRest)
+{
+    QTemporaryDir dir;
+    test_settingsfile::WriteIni(dir.filePath("b.ini"), LIMIT);
+    test_settingsfile::WriteIni(dir.filePath("a.ini"), LIMIT);
+    test_settingsfile::WriteIni(dir.filePath("other.txt"), LIMIT);
+    test_settingsfile::WriteIni(dir.filePath("huge.ini"), LIMIT + 1);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath("pipe.ini")).constData(), 0600), 0);
+    ASSERT_TRUE(QDir().mkdir(dir.filePath("folder.ini")));
+    ASSERT_TRUE(QFile::link(dir.filePath("gone"), dir.filePath("dangling.ini")));
+
+    testsupport::LogCapture log;
+    EXPECT_EQ(PL_ListSettingsFiles(dir.path(), {"*.ini"}, LIMIT), (QStringList{"a.ini", "b.ini"}));
+    EXPECT_EQ(PL_ListSettingsFiles(dir.path(), {"a*", "o*"}, LIMIT), (QStringList{"a.ini", "other.txt"}));
+    const QStringList expected = {"Settings file not read: " + dir.filePath("huge.ini"),
+                                  "Settings file not read: " + dir.filePath("pipe.ini")};
+    QStringList lines;
+    for (const std::string &line : log.lines())
+        lines << QString::fromStdString(line);
+    EXPECT_EQ(lines, expected);
+}
