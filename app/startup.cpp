@@ -4,6 +4,7 @@
 #include "platform/log.h"
 #include "platform/paths.h"
 #include "platform/productinfo.h"
+#include "platform/settingsfile.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -81,11 +82,11 @@ QString BrowserPage()
 // Writes the count and returns it.
 unsigned CountStartWithPage()
 {
-    QSettings oem(OemIniPath(), QSettings::IniFormat);
-    const unsigned count = oem.value(QStringLiteral("loaded"), 0u).toUInt() + 1;
-    oem.setValue(QStringLiteral("loaded"), count);
-    oem.sync();
-    if (oem.status() != QSettings::NoError)
+    const std::unique_ptr<QSettings> oem = PL_WriteSettingsFile(OemIniPath());
+    const unsigned count = oem->value(QStringLiteral("loaded"), 0u).toUInt() + 1;
+    oem->setValue(QStringLiteral("loaded"), count);
+    oem->sync();
+    if (oem->status() != QSettings::NoError)
         PL_Log("oem.ini could not be written: %s", qPrintable(OemIniPath()));
     return count;
 }
@@ -147,10 +148,10 @@ bool HandleInstallerSwitch(const QStringList &arguments)
         if (arguments.at(2) != QLatin1String(language.argument))
             continue;
         const QString path = PL_UserDataFolder() + QStringLiteral("/language.ini");
-        QSettings ini(path, QSettings::IniFormat);
-        ini.setValue(QStringLiteral("locale"), QLatin1String(language.locale));
-        ini.sync();
-        if (ini.status() != QSettings::NoError)
+        const std::unique_ptr<QSettings> ini = PL_WriteSettingsFile(path);
+        ini->setValue(QStringLiteral("locale"), QLatin1String(language.locale));
+        ini->sync();
+        if (ini->status() != QSettings::NoError)
             std::fprintf(stderr, "language.ini could not be written: %s\n", qPrintable(path));
     }
     return true;

@@ -10,8 +10,8 @@
 #include "engine/kernelthreads.h"
 #include "platform/log.h"
 #include "platform/paths.h"
+#include "platform/settingsfile.h"
 
-#include <QFileInfo>
 #include <QSettings>
 
 #include <algorithm>
@@ -425,9 +425,11 @@ bool OpenCLManager::kernelSpeedFromSettings()
 {
     MP_EngineLock lock;
     const QString path = kernelSpeedFilePath();
-    if (!QFileInfo::exists(path))
+    // A file that is not read asks for a measurement, as a missing one does.
+    if (!PL_IsReadableSettingsFile(path))
         return false;
-    QSettings settings(path, QSettings::IniFormat);
+    const std::unique_ptr<QSettings> file = PL_WriteSettingsFile(path);
+    QSettings &settings = *file;
     const uint64_t loads = readStoredNumber(settings, kLoadedKey) + 1;
     if (loads > kLoadsPerMeasurement) {
         forceCPU_MP_loaded = 0;
@@ -444,7 +446,8 @@ bool OpenCLManager::kernelSpeedFromSettings()
 void OpenCLManager::kernelSpeedToSettings()
 {
     MP_EngineLock lock;
-    QSettings settings(kernelSpeedFilePath(), QSettings::IniFormat);
+    const std::unique_ptr<QSettings> file = PL_WriteSettingsFile(kernelSpeedFilePath());
+    QSettings &settings = *file;
     settings.setValue(QLatin1String(kLoadedKey), forceCPU_MP_loaded);
     for (const SStoredFlag &flag : s_StoredFlags)
         settings.setValue(QLatin1String(flag.m_pKey), *flag.m_pFlag);

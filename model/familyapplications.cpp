@@ -1,6 +1,7 @@
 #include "model/familyapplications.h"
 
 #include "platform/productinfo.h"
+#include "platform/settingsfile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -22,8 +23,11 @@ struct SVersionFile
 
 SVersionFile ReadVersionFile(const QString &path)
 {
-    const QSettings settings(path, QSettings::IniFormat);
     SVersionFile file;
+    const std::unique_ptr<QSettings> read = PL_ReadSettingsFile(path);
+    if (!read)
+        return file;
+    const QSettings &settings = *read;
     file.m_iFamily = settings.value(QStringLiteral("Version_Family"), 0).toInt();
     file.m_iVersion = settings.value(QStringLiteral("Version_Version"), 0).toInt();
     file.m_strFolder = settings.value(QStringLiteral("Path")).toString();
@@ -50,7 +54,7 @@ QList<SFamilyApplication> CFamilyApplications::Find(const QString &familyFolder)
 {
     const QDir dir(familyFolder);
     std::vector<SVersionFile> listed;
-    for (const QString &name : dir.entryList({QStringLiteral("*.ini")}, QDir::Files, QDir::Name)) {
+    for (const QString &name : PL_ListSettingsFiles(familyFolder, {QStringLiteral("*.ini")})) {
         SVersionFile file = ReadVersionFile(dir.filePath(name));
         if (IsListed(file))
             listed.push_back(std::move(file));

@@ -3,9 +3,9 @@
 
 #include "platform/log.h"
 #include "platform/paths.h"
+#include "platform/settingsfile.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QSettings>
@@ -91,12 +91,10 @@ void COptions::init()
     m_bRealTimeMode = true;
 
     QString candidate;
-    if (QFileInfo::exists(languageIniPath())) {
-        QSettings ini(languageIniPath(), QSettings::IniFormat);
-        candidate = ini.value(QStringLiteral("locale")).toString();
-    } else {
+    if (const std::unique_ptr<QSettings> ini = PL_ReadSettingsFile(languageIniPath()))
+        candidate = ini->value(QStringLiteral("locale")).toString();
+    else
         candidate = foldSystemLocale(SystemLocaleName());
-    }
     if (!CheckValidLocale(candidate))
         candidate = QStringLiteral("en_GB");
 
@@ -142,11 +140,11 @@ void COptions::SetLocale(const QString &locale)
 {
     if (!CheckValidLocale(locale))
         return;
-    QSettings ini(languageIniPath(), QSettings::IniFormat);
-    ini.setValue(QStringLiteral("locale"), locale);
-    ini.sync();
+    const std::unique_ptr<QSettings> ini = PL_WriteSettingsFile(languageIniPath());
+    ini->setValue(QStringLiteral("locale"), locale);
+    ini->sync();
     // The choice still holds for this session; the next start chooses anew.
-    if (ini.status() != QSettings::NoError)
+    if (ini->status() != QSettings::NoError)
         PL_Log("language.ini could not be written: %s", qPrintable(languageIniPath()));
     m_sLocale = locale;
 }

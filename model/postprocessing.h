@@ -147,6 +147,12 @@ public:
                         float e1, float e2, float e3, float e4, float e5, float e6, float e7);
 
     // ---- Preset files -----------------------------------------------------------
+    // The largest preset file that is read: more than twice the largest one
+    // the program writes, every operator of the catalogue with all 32 masks
+    // and every curve in use, each value and the name at their widest
+    // (1.93 MB).
+    static constexpr qint64 PRESET_FILE_LIMIT = qint64(4) << 20;
+
     // Writes the chain into the file at the settings path (or the given one),
     // replacing its contents; false when the file could not be written (the
     // old file then stays).
@@ -154,7 +160,8 @@ public:
     bool ToSettings(const QString &path);
     // Reads the file at the settings path into the chain (name, category,
     // time stamp and operators), or appends the operators of the given file.
-    // A missing or unreadable file reads as an empty one; false then.
+    // A missing or unreadable file reads as an empty one, and so does one
+    // that is no regular file of at most PRESET_FILE_LIMIT bytes; false then.
     bool FromSettings();
     bool FromSettings(const QString &path);
 

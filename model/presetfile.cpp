@@ -7,6 +7,7 @@
 #include "model/postprocessing.h"
 
 #include "platform/log.h"
+#include "platform/settingsfile.h"
 
 #include <QFileInfo>
 #include <QSettings>
@@ -118,7 +119,8 @@ SOperator readOperator(QSettings &settings)
 
 bool CPostProcessing::ToSettings()
 {
-    QSettings settings(m_strSettingsPath, QSettings::IniFormat);
+    const std::unique_ptr<QSettings> file = PL_WriteSettingsFile(m_strSettingsPath, PRESET_FILE_LIMIT);
+    QSettings &settings = *file;
     settings.clear();
     settings.setValue(QStringLiteral("TimeStamp"), m_uiTimeStamp);
     settings.setValue(QStringLiteral("DisplayName"), m_strDisplayName);
@@ -181,17 +183,18 @@ bool CPostProcessing::FromSettings(const QString &path)
 
 bool CPostProcessing::ReadPresetFile(const QString &path)
 {
-    QSettings settings(path, QSettings::IniFormat);
+    const std::unique_ptr<QSettings> file = PL_ReadSettingsFile(path, PRESET_FILE_LIMIT);
     // A missing or unreadable file reads as an empty one.
-    const bool bReadable = QFileInfo(path).isReadable() && settings.status() == QSettings::NoError;
+    const bool bReadable = file && QFileInfo(path).isReadable() && file->status() == QSettings::NoError;
     if (!m_bAppendOnRead) {
         m_vecOperators.clear();
-        m_uiTimeStamp = bReadable ? static_cast<unsigned int>(settings.value(QStringLiteral("TimeStamp")).toInt()) : 0;
-        m_strDisplayName = bReadable ? settings.value(QStringLiteral("DisplayName")).toString() : QString();
-        m_strCategory = bReadable ? settings.value(QStringLiteral("Category")).toString() : QString();
+        m_uiTimeStamp = bReadable ? static_cast<unsigned int>(file->value(QStringLiteral("TimeStamp")).toInt()) : 0;
+        m_strDisplayName = bReadable ? file->value(QStringLiteral("DisplayName")).toString() : QString();
+        m_strCategory = bReadable ? file->value(QStringLiteral("Category")).toString() : QString();
     }
     if (!bReadable)
         return false;
+    QSettings &settings = *file;
     QStringList groups = settings.childGroups();
     groups.sort();
     for (int i = 0; i < groups.size(); ++i) {

@@ -2,8 +2,8 @@
 
 #include "platform/log.h"
 #include "platform/productinfo.h"
+#include "platform/settingsfile.h"
 
-#include <QFileInfo>
 #include <QMutexLocker>
 #include <QSettings>
 
@@ -178,20 +178,20 @@ int HDRStatistic::CounterValue(const char *key) const
 
 void HDRStatistic::readFile()
 {
-    const QString path = m_sIniPath + QLatin1String(INI_NAME);
-    if (!QFileInfo::exists(path))
+    const std::unique_ptr<QSettings> settings = PL_ReadSettingsFile(m_sIniPath + QLatin1String(INI_NAME));
+    if (!settings)
         return;
-    const QSettings settings(path, QSettings::IniFormat);
     for (size_t i = 0; i < COUNTERS.size(); ++i) {
         const QString key = QLatin1String(COUNTERS[i].m_pszKey);
-        if (settings.contains(key))
-            m_iCounters[i] = StoredCounter(settings.value(key));
+        if (settings->contains(key))
+            m_iCounters[i] = StoredCounter(settings->value(key));
     }
 }
 
 void HDRStatistic::writeFile()
 {
-    QSettings settings(m_sIniPath + QLatin1String(INI_NAME), QSettings::IniFormat);
+    const std::unique_ptr<QSettings> file = PL_WriteSettingsFile(m_sIniPath + QLatin1String(INI_NAME));
+    QSettings &settings = *file;
     settings.setValue(QStringLiteral("Title"), QLatin1String(TITLE));
     settings.setValue(QStringLiteral("VERSION_FAMILY"), QLatin1String(VERSION_FAMILY));
     settings.setValue(QStringLiteral("VERSION"), FILE_VERSION);

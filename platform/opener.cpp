@@ -2,6 +2,7 @@
 
 #include "platform/coderunners.h"
 #include "platform/log.h"
+#include "platform/settingsfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,7 +56,7 @@ QString UnescapeValue(const QString &value)
 bool ReadDesktopEntry(const QString &path, SDesktopEntry *entry)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!PL_IsReadableSettingsFile(path) || !file.open(QIODevice::ReadOnly | QIODevice::Text))
         return false;
     QTextStream stream(&file);
     bool inEntry = false;
@@ -86,7 +87,7 @@ QString FindDesktopEntry(const QString &identifier)
     const QString name = identifier.endsWith(DESKTOP_SUFFIX) ? identifier : identifier + DESKTOP_SUFFIX;
     for (const QString &folder : PL_DesktopEntryFolders()) {
         const QFileInfo candidate(folder + QLatin1Char('/') + name);
-        if (candidate.isFile())
+        if (PL_IsReadableSettingsFile(candidate.filePath()))
             return candidate.absoluteFilePath();
     }
     return QString();

@@ -5,10 +5,10 @@
 
 #include "platform/log.h"
 #include "platform/paths.h"
+#include "platform/settingsfile.h"
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QIcon>
 #include <QMenu>
 #include <QSettings>
@@ -55,11 +55,10 @@ QString Translated(const char *text)
 // an empty value (0, false) for a key missing from a present file.
 QVariant ReadKey(const char *key, const QVariant &missingFile)
 {
-    const QString path = CStyleScheme::SettingsPath();
-    if (!QFileInfo::exists(path))
+    const std::unique_ptr<QSettings> settings = PL_ReadSettingsFile(CStyleScheme::SettingsPath());
+    if (!settings)
         return missingFile;
-    const QSettings settings(path, QSettings::IniFormat);
-    return settings.value(QLatin1String(key), QVariant());
+    return settings->value(QLatin1String(key), QVariant());
 }
 
 } // namespace
@@ -103,13 +102,13 @@ bool CStyleScheme::StyleBorderFromFolderSettings() const
 void CStyleScheme::StyleCodeToFolderSettings(int code, int color, bool border)
 {
     {
-        QSettings settings(SettingsPath(), QSettings::IniFormat);
-        settings.setValue(QLatin1String(KEY_CODE), code);
-        settings.setValue(QLatin1String(KEY_COLOR), color);
-        settings.setValue(QLatin1String(KEY_BORDER), border);
-        settings.sync();
+        const std::unique_ptr<QSettings> settings = PL_WriteSettingsFile(SettingsPath());
+        settings->setValue(QLatin1String(KEY_CODE), code);
+        settings->setValue(QLatin1String(KEY_COLOR), color);
+        settings->setValue(QLatin1String(KEY_BORDER), border);
+        settings->sync();
         // The scheme still changes for this session; the next start reads the old file.
-        if (settings.status() != QSettings::NoError)
+        if (settings->status() != QSettings::NoError)
             PL_Log("stylecode.ini could not be written: %s", qPrintable(SettingsPath()));
     }
     m_Engine.SetScheme(code, color, border);

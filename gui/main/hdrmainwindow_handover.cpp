@@ -16,6 +16,7 @@
 #include "platform/log.h"
 #include "platform/paths.h"
 #include "platform/privatefolder.h"
+#include "platform/settingsfile.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -77,10 +78,10 @@ void HDRMainWindow::LoadSelectedQuendraVersionFromIni()
 {
     if (!m_pQuendraComboBox)
         return;
-    const QSettings settings(SelectedExternalPath(), QSettings::IniFormat);
-    if (!settings.contains(SELECTED_KEY))
+    const std::unique_ptr<QSettings> settings = PL_ReadSettingsFile(SelectedExternalPath());
+    if (!settings || !settings->contains(SELECTED_KEY))
         return;
-    const QString selected = settings.value(SELECTED_KEY).toString();
+    const QString selected = settings->value(SELECTED_KEY).toString();
     // The last equal entry wins.
     for (int i = 0; i < m_pQuendraComboBox->count(); ++i)
         if (m_pQuendraComboBox->itemText(i) == selected)
@@ -95,11 +96,11 @@ void HDRMainWindow::SaveSelectedQuendraVersionToIni()
     if (index < 0 || index >= m_lQuendraDisplayNames.size())
         return;
     QDir().mkpath(PL_UserDataFolder());
-    QSettings settings(SelectedExternalPath(), QSettings::IniFormat);
-    settings.setValue(SELECTED_KEY, m_lQuendraDisplayNames.at(index));
-    settings.sync();
-    if (settings.status() != QSettings::NoError)
-        PL_Log("selectedexternal.ini could not be written: %s", qPrintable(settings.fileName()));
+    const std::unique_ptr<QSettings> settings = PL_WriteSettingsFile(SelectedExternalPath());
+    settings->setValue(SELECTED_KEY, m_lQuendraDisplayNames.at(index));
+    settings->sync();
+    if (settings->status() != QSettings::NoError)
+        PL_Log("selectedexternal.ini could not be written: %s", qPrintable(SelectedExternalPath()));
 }
 
 void HDRMainWindow::SelectedQuendraComboBoxChanged(int)

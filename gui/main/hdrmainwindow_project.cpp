@@ -164,7 +164,8 @@ bool HDRMainWindow::saveProjectFile()
 
 bool HDRMainWindow::WriteProject(const QString &projectFile, const QString &dataFolder)
 {
-    QSettings settings(projectFile, QSettings::IniFormat);
+    const std::unique_ptr<QSettings> file = PL_WriteSettingsFile(projectFile, IProject::SETTINGS_FILE_LIMIT);
+    QSettings &settings = *file;
     settings.setValue(QStringLiteral("Version"), PROJECT_VERSION);
     settings.setValue(QStringLiteral("PostProcessing"), !m_pExposureSeriesDock->isVisible());
     settings.setValue(QStringLiteral("SaveMode"), SaveMode);
@@ -194,10 +195,11 @@ bool HDRMainWindow::SaveProjectUndoPoints(const QString &dataFolder)
         PL_Log("removeDir: %s", qPrintable(stale));
         removeDir(stale);
     }
-    QSettings timeline(TimelineFile(dataFolder), QSettings::IniFormat);
-    timeline.setValue(QStringLiteral("undolevel"), m_iUndoLevel);
-    timeline.sync();
-    return bCopied && timeline.status() == QSettings::NoError;
+    const std::unique_ptr<QSettings> timeline =
+        PL_WriteSettingsFile(TimelineFile(dataFolder), IProject::SETTINGS_FILE_LIMIT);
+    timeline->setValue(QStringLiteral("undolevel"), m_iUndoLevel);
+    timeline->sync();
+    return bCopied && timeline->status() == QSettings::NoError;
 }
 
 void HDRMainWindow::openProjectFile()

@@ -23,6 +23,7 @@
 #include "model/resultwriter.h"
 #include "platform/log.h"
 #include "platform/paths.h"
+#include "platform/settingsfile.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -79,10 +80,10 @@ int FormatIndexOf(const QString &path)
 // The stored index; a value that is no number reads as none.
 int ReadLastSaveFormat()
 {
-    if (!QFileInfo::exists(LastSaveFormatPath()))
+    const std::unique_ptr<QSettings> settings = PL_ReadSettingsFile(LastSaveFormatPath());
+    if (!settings)
         return FORMAT_WITHOUT_FILE;
-    const QSettings settings(LastSaveFormatPath(), QSettings::IniFormat);
-    const QVariant value = settings.value(QStringLiteral("lastSavedFormat"));
+    const QVariant value = settings->value(QStringLiteral("lastSavedFormat"));
     if (!value.isValid())
         return 0;
     bool bOk = false;
@@ -99,11 +100,11 @@ QString PreselectedFilter(int index)
 
 void WriteLastSaveFormat(int index)
 {
-    QSettings settings(LastSaveFormatPath(), QSettings::IniFormat);
-    settings.setValue(QStringLiteral("lastSavedFormat"), index);
-    settings.sync();
-    if (settings.status() != QSettings::NoError)
-        PL_Log("lastsaveformat.ini could not be written: %s", qPrintable(settings.fileName()));
+    const std::unique_ptr<QSettings> settings = PL_WriteSettingsFile(LastSaveFormatPath());
+    settings->setValue(QStringLiteral("lastSavedFormat"), index);
+    settings->sync();
+    if (settings->status() != QSettings::NoError)
+        PL_Log("lastsaveformat.ini could not be written: %s", qPrintable(LastSaveFormatPath()));
 }
 
 // The first "*.ext" of a filter such as "TIFF 32-Bit (*.tif32 *.tif)".

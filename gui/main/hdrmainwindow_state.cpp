@@ -12,11 +12,11 @@
 #include "model/texturefiles.h"
 #include "platform/log.h"
 #include "platform/paths.h"
+#include "platform/settingsfile.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QSettings>
 #include <QShortcut>
 #include <QToolButton>
@@ -65,13 +65,42 @@ void ReadChecked(const QSettings &settings, const char *key, QAction *action)
         action->setChecked(settings.value(QLatin1String(key)).toBool());
 }
 
+void RestoreWindowState(HDRMainWindow &window, const QSettings &settings)
+{
+    if (settings.contains(QStringLiteral("window/geometry")))
+        window.restoreGeometry(settings.value(QStringLiteral("window/geometry")).toByteArray());
+    if (settings.contains(QStringLiteral("window/state")))
+        window.restoreState(settings.value(QStringLiteral("window/state")).toByteArray(), 0);
+    QSize size;
+    if (ReadSize(settings, QStringLiteral("presetsdock"), size))
+        window.m_pPresetsDockWidget->resize(size);
+    ReadChecked(settings, "infoact/checked", window.showInfoAct);
+    if (ReadSize(settings, QStringLiteral("infodock"), size))
+        window.m_pInfoDockWidget->resize(size);
+    ReadChecked(settings, "exifact/checked", window.showExifAct);
+    if (settings.contains(QStringLiteral("histogramact/checked"))) {
+        const bool checked = settings.value(QStringLiteral("histogramact/checked")).toBool();
+        window.showHistogramAct->setChecked(checked);
+        window.showHistogramMenuAct->setChecked(checked);
+    }
+    if (settings.contains(QStringLiteral("framecoloract/checked")) &&
+        settings.value(QStringLiteral("framecoloract/checked")).toBool() != window.frameColorAct->isChecked())
+        window.frameColorAct->toggle();
+    if (settings.contains(QStringLiteral("imagepreview/additional/checked")))
+        window.m_pImagePreview->ExtraFunctionsButton()->setChecked(
+            settings.value(QStringLiteral("imagepreview/additional/checked")).toBool());
+    ReadChecked(settings, "comparewindowact/checked", window.compareWindowAct);
+    ReadChecked(settings, "timelinewindowact/checked", window.timelineWindowAct);
+}
+
 
 } // namespace
 
 void HDRMainWindow::persistentWindowState(bool save)
 {
-    QSettings settings(WindowIniPath(), QSettings::IniFormat);
     if (save) {
+        const std::unique_ptr<QSettings> file = PL_WriteSettingsFile(WindowIniPath());
+        QSettings &settings = *file;
         settings.setValue(QStringLiteral("window/geometry"), saveGeometry());
         settings.setValue(QStringLiteral("window/state"), saveState(0));
         settings.setValue(QStringLiteral("presetsdock/width"), m_pPresetsDockWidget->width());
@@ -90,40 +119,17 @@ void HDRMainWindow::persistentWindowState(bool save)
         return;
     }
 
-    if (settings.contains(QStringLiteral("window/geometry")))
-        restoreGeometry(settings.value(QStringLiteral("window/geometry")).toByteArray());
-    if (settings.contains(QStringLiteral("window/state")))
-        restoreState(settings.value(QStringLiteral("window/state")).toByteArray(), 0);
-    QSize size;
-    if (ReadSize(settings, QStringLiteral("presetsdock"), size))
-        m_pPresetsDockWidget->resize(size);
-    ReadChecked(settings, "infoact/checked", showInfoAct);
-    if (ReadSize(settings, QStringLiteral("infodock"), size))
-        m_pInfoDockWidget->resize(size);
-    ReadChecked(settings, "exifact/checked", showExifAct);
-    if (settings.contains(QStringLiteral("histogramact/checked"))) {
-        const bool checked = settings.value(QStringLiteral("histogramact/checked")).toBool();
-        showHistogramAct->setChecked(checked);
-        showHistogramMenuAct->setChecked(checked);
-    }
-    if (settings.contains(QStringLiteral("framecoloract/checked")) &&
-        settings.value(QStringLiteral("framecoloract/checked")).toBool() != frameColorAct->isChecked())
-        frameColorAct->toggle();
-    if (settings.contains(QStringLiteral("imagepreview/additional/checked")))
-        m_pImagePreview->ExtraFunctionsButton()->setChecked(
-            settings.value(QStringLiteral("imagepreview/additional/checked")).toBool());
+    // Without a readable file nothing is restored; the info docks still follow their action.
+    if (const std::unique_ptr<QSettings> file = PL_ReadSettingsFile(WindowIniPath()))
+        RestoreWindowState(*this, *file);
     m_pInfoDockWidget->setVisible(showInfoAct->isEnabled() && showInfoAct->isChecked());
     m_pInfoDockWidgetStart->setVisible(!showInfoAct->isEnabled());
-    ReadChecked(settings, "comparewindowact/checked", compareWindowAct);
-    ReadChecked(settings, "timelinewindowact/checked", timelineWindowAct);
 }
 
 QString HDRMainWindow::pathfromFolderSettings(const QString &key) const
 {
-    if (!QFileInfo::exists(FolderIniPath()))
-        return QString();
-    const QSettings settings(FolderIniPath(), QSettings::IniFormat);
-    return settings.value(key).toString();
+    const std::unique_ptr<QSettings> settings = PL_ReadSettingsFile(FolderIniPath());
+    return settings ? settings->value(key).toString() : QString();
 }
 
 void HDRMainWindow::pathToFolderSettings(const QString &path, const QString &key, bool toFolder)
@@ -134,9 +140,9 @@ void HDRMainWindow::pathToFolderSettings(const QString &path, const QString &key
     if (toFolder && slash >= 0)
         stored.truncate(slash);
     QDir().mkpath(PL_UserDataFolder());
-    QSettings settings(FolderIniPath(), QSettings::IniFormat);
-    settings.setValue(key, stored);
-    SyncAndReport(settings, "lastsaveformat.ini");
+    const std::unique_ptr<QSettings> settings = PL_WriteSettingsFile(FolderIniPath());
+    settings->setValue(key, stored);
+    SyncAndReport(*settings, "lastsaveformat.ini");
 }
 
 void HDRMainWindow::createShortcuts()

@@ -296,8 +296,8 @@ void HDRMainWindow::WriteUndoPictures(int level)
     // One reading of the clock, so the row and the stored point show the same time.
     const QString when = DateTimeText();
     m_pTimelineDock->AddItem(thumbnail.get(), THUMBNAIL_WIDTH, THUMBNAIL_HEIGHT, level, when, true);
-    QSettings date(folder + QStringLiteral("datetime.ini"), QSettings::IniFormat);
-    date.setValue(QStringLiteral("datetime"), when);
+    PL_WriteSettingsFile(folder + QStringLiteral("datetime.ini"), IProject::SETTINGS_FILE_LIMIT)
+        ->setValue(QStringLiteral("datetime"), when);
 }
 
 SUndoPointBounds HDRMainWindow::UndoPointBounds() const

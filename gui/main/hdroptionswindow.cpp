@@ -9,6 +9,7 @@
 #include "platform/inivalue.h"
 #include "platform/log.h"
 #include "platform/paths.h"
+#include "platform/settingsfile.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -479,7 +480,8 @@ void HDROptionsWindow::applyClicked()
 {
     m_bApplied = true;
     QDir().mkpath(PL_UserDataFolder());
-    QSettings settings(SettingsPath(), QSettings::IniFormat);
+    const std::unique_ptr<QSettings> file = PL_WriteSettingsFile(SettingsPath(), SETTINGS_FILE_LIMIT);
+    QSettings &settings = *file;
     settings.clear();
     for (int i = 0; i < PATH_COUNT; ++i)
         settings.setValue(Key(PATH_KEYS[i]), m_pPathEdits[i]->text());
@@ -525,9 +527,10 @@ void HDROptionsWindow::applyClicked()
 
 void HDROptionsWindow::FromSettings()
 {
-    const QSettings settings(SettingsPath(), QSettings::IniFormat);
-    const auto has = [&settings](const char *key) { return settings.contains(Key(key)); };
-    const auto value = [&settings](const char *key) { return settings.value(Key(key)); };
+    // A file that is not read leaves the controls as a missing one does.
+    const std::unique_ptr<QSettings> settings = PL_ReadSettingsFile(SettingsPath(), SETTINGS_FILE_LIMIT);
+    const auto has = [&settings](const char *key) { return settings && settings->contains(Key(key)); };
+    const auto value = [&settings](const char *key) { return settings ? settings->value(Key(key)) : QVariant(); };
 
     for (int i = 0; i < PATH_COUNT; ++i)
         m_pPathEdits[i]->setText(value(PATH_KEYS[i]).toString());

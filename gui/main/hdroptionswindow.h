@@ -55,6 +55,11 @@ public:
 
     // "options.ini" in the user data folder.
     static QString SettingsPath();
+    // The largest options.ini that is read: nearly twice the largest one
+    // Apply writes, with all eight folder and program fields at the 32,767
+    // characters a field takes, each written as a four-byte escape (just
+    // over 1 MiB).
+    static constexpr qint64 SETTINGS_FILE_LIMIT = qint64(2) << 20;
 
     // The folder field's text; the current folder when it names a folder
     // that does not exist; "" for an empty field.

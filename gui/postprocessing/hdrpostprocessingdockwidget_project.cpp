@@ -6,6 +6,7 @@
 #include "gui/postprocessing/hdrpostprocessingdockwidget.h"
 #include "gui/postprocessing/hdrpresetsdockwidget.h"
 #include "platform/inivalue.h"
+#include "platform/settingsfile.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -149,16 +150,16 @@ void HDRPostProcessingDockWidget::CollapsiblesToSettings()
 {
     if (m_sUserPath.isEmpty())
         return;
-    QSettings ini(m_sUserPath + "collapsibles.ini", QSettings::IniFormat);
-    ini.setValue(G + "PostProcess", m_pPostProcessSection->IsOpened());
-    ini.sync();
+    const std::unique_ptr<QSettings> ini = PL_WriteSettingsFile(m_sUserPath + "collapsibles.ini");
+    ini->setValue(G + "PostProcess", m_pPostProcessSection->IsOpened());
+    ini->sync();
 }
 
 void HDRPostProcessingDockWidget::CollapsiblesFromSettings()
 {
     if (m_sUserPath.isEmpty())
         return;
-    QSettings ini(m_sUserPath + "collapsibles.ini", QSettings::IniFormat);
-    if (ini.contains(G + "PostProcess"))
-        m_pPostProcessSection->Collapse(ini.value(G + "PostProcess").toBool());
+    const std::unique_ptr<QSettings> ini = PL_ReadSettingsFile(m_sUserPath + "collapsibles.ini");
+    if (ini && ini->contains(G + "PostProcess"))
+        m_pPostProcessSection->Collapse(ini->value(G + "PostProcess").toBool());
 }

@@ -10,6 +10,7 @@
 #include "gui/postprocessing/hdrpresetgroupbox.h"
 #include "model/postprocessing.h"
 #include "platform/paths.h"
+#include "platform/settingsfile.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -59,7 +60,7 @@ void Count(const char *key)
 
 QStringList ListFiles(const QString &folder, const QString &pattern)
 {
-    return QDir(folder).entryList(QStringList{pattern}, QDir::Files, QDir::Name);
+    return PL_ListSettingsFiles(folder, {pattern}, CPostProcessing::PRESET_FILE_LIMIT);
 }
 
 } // namespace

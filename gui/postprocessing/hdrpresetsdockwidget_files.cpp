@@ -9,6 +9,7 @@
 #include "gui/postprocessing/hdrpresetgroupbox.h"
 #include "model/postprocessing.h"
 #include "platform/log.h"
+#include "platform/settingsfile.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -70,7 +71,11 @@ QString HDRPresetsDockWidget::DialogFolder() const
 
 int HDRPresetsDockWidget::CheckSettingsImportable(const QString &path) const
 {
-    const QSettings candidate(path, QSettings::IniFormat);
+    const std::unique_ptr<QSettings> file = PL_ReadSettingsFile(path, CPostProcessing::PRESET_FILE_LIMIT);
+    // A file that is not read counts as an empty one.
+    if (!file)
+        return IMPORT_NO_CATEGORY;
+    const QSettings &candidate = *file;
     int code = IMPORT_OK;
     if (!candidate.contains(QStringLiteral("TimeStamp")))
         code = IMPORT_NO_TIMESTAMP;
@@ -103,11 +108,12 @@ int HDRPresetsDockWidget::CheckSettingsImportable(const QString &path) const
         installed << FactoryPresetFolder() + file;
     for (const QString &file : UserPresetFiles())
         installed << UserPresetFolder() + file;
-    for (const QString &file : installed) {
-        const QSettings preset(file, QSettings::IniFormat);
-        if (preset.value(QStringLiteral("TimeStamp")).toString() == stamp &&
-            preset.value(QStringLiteral("DisplayName")).toString() == name &&
-            preset.value(QStringLiteral("Category")).toString() == category)
+    for (const QString &installedPath : installed) {
+        const std::unique_ptr<QSettings> preset =
+            PL_ReadSettingsFile(installedPath, CPostProcessing::PRESET_FILE_LIMIT);
+        if (preset && preset->value(QStringLiteral("TimeStamp")).toString() == stamp &&
+            preset->value(QStringLiteral("DisplayName")).toString() == name &&
+            preset->value(QStringLiteral("Category")).toString() == category)
             code = IMPORT_PRESENT;
     }
     return code;
@@ -238,11 +244,11 @@ void HDRPresetsDockWidget::copyPresetClicked(HDRPresetGroupBox *tile, QString na
         return;
     }
     {
-        QSettings settings(target, QSettings::IniFormat);
-        settings.setValue(QStringLiteral("DisplayName"), name);
-        settings.setValue(QStringLiteral("Category"), QStringLiteral("user"));
-        settings.sync();
-        if (settings.status() != QSettings::NoError)
+        const std::unique_ptr<QSettings> settings = PL_WriteSettingsFile(target, CPostProcessing::PRESET_FILE_LIMIT);
+        settings->setValue(QStringLiteral("DisplayName"), name);
+        settings->setValue(QStringLiteral("Category"), QStringLiteral("user"));
+        settings->sync();
+        if (settings->status() != QSettings::NoError)
             PL_Log("Preset copy could not be named: %s", qPrintable(target));
     }
     createNewPresetFromFilePath(target);
@@ -354,15 +360,18 @@ void HDRPresetsDockWidget::LoadProject(QSettings &settings, const QString &folde
     }
     m_iPendingScrollVer = settings.value(QStringLiteral("PresetsDock/ScrollVerPos"), 0).toInt();
     m_iPendingScrollHor = settings.value(QStringLiteral("PresetsDock/ScrollHorPos"), 0).toInt();
-    const QStringList copies = QDir(folder).entryList(
-        {QStringLiteral("varnelopp_v2_*.ini"), QStringLiteral("varnelopp_vu_*.ini")}, QDir::Files, QDir::Name);
+    const QStringList copies =
+        PL_ListSettingsFiles(folder, {QStringLiteral("varnelopp_v2_*.ini"), QStringLiteral("varnelopp_vu_*.ini")},
+                             CPostProcessing::PRESET_FILE_LIMIT);
     for (const QString &name : copies) {
         const QString copy = folder + QLatin1Char('/') + name;
         HDRPresetGroupBox *match = nullptr;
         if (name.contains(QLatin1String("_vu_"))) {
             PL_Log("%s", qPrintable(name));
-            const unsigned int stamp =
-                static_cast<unsigned int>(QSettings(copy, QSettings::IniFormat).value(QStringLiteral("TimeStamp")).toInt());
+            const std::unique_ptr<QSettings> stored = PL_ReadSettingsFile(copy, CPostProcessing::PRESET_FILE_LIMIT);
+            if (!stored)
+                continue;
+            const unsigned int stamp = static_cast<unsigned int>(stored->value(QStringLiteral("TimeStamp")).toInt());
             // Same time stamp and file name first: user presets can share a
             // time stamp (combined ones all carry 0).
             for (HDRPresetGroupBox *tile : m_vecPresetGroupBoxes)

@@ -3,6 +3,7 @@
 #include "gui/base/hdrtooltip.h"
 #include "gui/main/hdrmainwindow.h"
 #include "platform/productinfo.h"
+#include "platform/settingsfile.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -161,20 +162,20 @@ void HDRWelcomeWindow::Reset()
 
 void HDRWelcomeWindow::ShowAlwaysFromSettings()
 {
-    const QSettings settings(m_sIniPath + QStringLiteral("welcome.ini"), QSettings::IniFormat);
-    if (!settings.contains(QStringLiteral("ShowAlways"))) {
+    const std::unique_ptr<QSettings> settings = PL_ReadSettingsFile(m_sIniPath + QStringLiteral("welcome.ini"));
+    if (!settings || !settings->contains(QStringLiteral("ShowAlways"))) {
         m_pShowAlwaysCheck->setChecked(true);
         return;
     }
-    const bool show = settings.value(QStringLiteral("ShowAlways")).toBool();
+    const bool show = settings->value(QStringLiteral("ShowAlways")).toBool();
     std::printf("WelcomeShowAlways %d\n", show ? 1 : 0);
     m_pShowAlwaysCheck->setChecked(show);
 }
 
 void HDRWelcomeWindow::ShowAlwaysToSettings()
 {
-    QSettings settings(m_sIniPath + QStringLiteral("welcome.ini"), QSettings::IniFormat);
-    settings.setValue(QStringLiteral("ShowAlways"), m_pShowAlwaysCheck->isChecked());
+    const std::unique_ptr<QSettings> settings = PL_WriteSettingsFile(m_sIniPath + QStringLiteral("welcome.ini"));
+    settings->setValue(QStringLiteral("ShowAlways"), m_pShowAlwaysCheck->isChecked());
 }
 
 void HDRWelcomeWindow::showAlwaysClicked()

@@ -7,10 +7,10 @@
 #include "gui/main/hdrpixmapcreator.h"
 #include "gui/windows/hdrviewerseams.h"
 #include "platform/paths.h"
+#include "platform/settingsfile.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QImage>
@@ -292,12 +292,11 @@ void HDRPanoramaView::cursorDrag(qint32 iDeltaX, qint32 iDeltaY)
 
 void HDRPanoramaView::MouseInvertFromSettings()
 {
-    const QString path = settingsPath();
-    if (!QFileInfo::exists(path))
+    const std::unique_ptr<QSettings> settings = PL_ReadSettingsFile(settingsPath());
+    if (!settings)
         return;
-    const QSettings settings(path, QSettings::IniFormat);
-    m_bMouseVertikalInvert = settings.value(QStringLiteral("mousevertikalinvert"), false).toBool();
-    m_bMouseHorizontalInvert = settings.value(QStringLiteral("mousehorizontalinvert"), false).toBool();
+    m_bMouseVertikalInvert = settings->value(QStringLiteral("mousevertikalinvert"), false).toBool();
+    m_bMouseHorizontalInvert = settings->value(QStringLiteral("mousehorizontalinvert"), false).toBool();
     m_pMouseVertikalInvertButton->setChecked(m_bMouseVertikalInvert);
     m_pMouseHorizontalInvertButton->setChecked(m_bMouseHorizontalInvert);
 }
@@ -305,9 +304,9 @@ void HDRPanoramaView::MouseInvertFromSettings()
 void HDRPanoramaView::MouseInvertToSettings()
 {
     QDir().mkpath(PL_UserDataFolder());
-    QSettings settings(settingsPath(), QSettings::IniFormat);
-    settings.setValue(QStringLiteral("mousevertikalinvert"), m_bMouseVertikalInvert);
-    settings.setValue(QStringLiteral("mousehorizontalinvert"), m_bMouseHorizontalInvert);
+    const std::unique_ptr<QSettings> settings = PL_WriteSettingsFile(settingsPath());
+    settings->setValue(QStringLiteral("mousevertikalinvert"), m_bMouseVertikalInvert);
+    settings->setValue(QStringLiteral("mousehorizontalinvert"), m_bMouseHorizontalInvert);
 }
 
 void HDRPanoramaView::mouseVertikalInvertClicked()

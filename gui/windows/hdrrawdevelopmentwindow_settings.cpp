@@ -6,10 +6,10 @@
 #include "gui/base/hdrslider.h"
 #include "platform/log.h"
 #include "platform/paths.h"
+#include "platform/settingsfile.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QSettings>
 
@@ -33,13 +33,14 @@ bool StoredTrue(const QVariant &value)
 
 void WriteShowAgain(bool checked)
 {
-    QSettings settings(HDRRAWDevelopmentWindow::ShowAgainSettingsPath(), QSettings::IniFormat);
-    settings.setValue(QLatin1String(SHOW_AGAIN_KEY), checked);
+    const QString path = HDRRAWDevelopmentWindow::ShowAgainSettingsPath();
+    const std::unique_ptr<QSettings> settings = PL_WriteSettingsFile(path);
+    settings->setValue(QLatin1String(SHOW_AGAIN_KEY), checked);
     // The INI writer replaces the file through a temporary copy: a failed
     // write leaves the last good file, and the box as the user set it.
-    settings.sync();
-    if (settings.status() != QSettings::NoError)
-        PL_Log("%s could not be written: %s", SHOW_AGAIN_FILE, qPrintable(settings.fileName()));
+    settings->sync();
+    if (settings->status() != QSettings::NoError)
+        PL_Log("%s could not be written: %s", SHOW_AGAIN_FILE, qPrintable(path));
 }
 
 } // namespace
@@ -58,14 +59,13 @@ void HDRRAWDevelopmentWindow::ShowAgainResetToSettings()
 
 void HDRRAWDevelopmentWindow::ShowAgainFromSettings()
 {
-    const QString path = ShowAgainSettingsPath();
     // A file the reset could not write leaves the window shown before loads.
-    if (!QFileInfo(path).isFile()) {
+    const std::unique_ptr<QSettings> settings = PL_ReadSettingsFile(ShowAgainSettingsPath());
+    if (!settings) {
         m_pShowAgain->setChecked(true);
         return;
     }
-    const QSettings settings(path, QSettings::IniFormat);
-    m_pShowAgain->setChecked(StoredTrue(settings.value(QLatin1String(SHOW_AGAIN_KEY))));
+    m_pShowAgain->setChecked(StoredTrue(settings->value(QLatin1String(SHOW_AGAIN_KEY))));
 }
 
 void HDRRAWDevelopmentWindow::ShowAgainToSettings()

@@ -4,10 +4,15 @@
 #include "tests/model/test_postprocessing_support.h"
 
 #include "engine/MP_calc.h"
+#include "platform/settingsfile.h"
 
+#include <QDomDocument>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
+
+#include <cstdio>
 
 using namespace modeltest;
 
@@ -382,4 +387,91 @@ TEST_F(PresetFiles, BadInput)
     EXPECT_EQ(still.m_vecOperators.size(), 3);
 }
 
+// A control of the catalogue as a parameter row: its type, and how many
+// values it stores (a slider one, a position two, a line four, a curve its
+// six points, a colour its picker point and three channels, a layer its mode
+// and opacity, masks 32 sets of eight), all set to value.
+SParameter largestPresetRow(const QString &control, float value)
+{
+    static const struct
+    {
+        const char *tag;
+        int type;
+        int count;
+    } rows[] = {{"slider", SParameter::SLIDER, 1},   {"position", SParameter::POSITION, 2},
+                {"line", SParameter::LINE, 4},       {"spline", SParameter::SPLINE, 12},
+                {"color", SParameter::COLOR, 5},     {"combo", SParameter::LAYER, 2},
+                {"geometry", SParameter::GEOMETRY, MP_MAX_PARAMETERSETS}};
+    SParameter parameter;
+    for (const auto &row : rows)
+        if (control == QLatin1String(row.tag)) {
+            parameter.m_eType = row.type;
+            std::fill_n(parameter.m_pfValues, row.count, value);
+        }
+    return parameter;
+}
+
+// The largest preset the program writes: every operator of the catalogue
+// once, every control in use (all masks, every curve point), each value at
+// the widest it is stored as (a negative one: ten digits), and a name of
+// the 32,767 characters a name field takes, each written as a four-byte
+// escape.
+CPostProcessing largestPresetChain(float value)
+{
+    CPostProcessing chain;
+    chain.m_uiTimeStamp = 4294967295u;
+    chain.SetDisplayName(QString(32767, QChar(0x10)));
+    chain.SetCategory(QStringLiteral("user"));
+    QFile file(QStringLiteral(":/operators/PPOperators.xml"));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    QDomDocument document;
+    document.setContent(&file);
+    const QDomNodeList operators = document.elementsByTagName(QStringLiteral("operator"));
+    for (int i = 0; i < operators.count(); ++i) {
+        const QDomElement element = operators.at(i).toElement();
+        SOperator op = makeOperator(element.attribute(QStringLiteral("kernel")).toStdString().c_str(), {});
+        op.m_iPrecalcSmooth = -2147483647 - 1;
+        for (QDomElement control = element.firstChildElement(); !control.isNull() &&
+                                                                 op.m_vecParameters.size() < MP_MAX_PARAMETER;
+             control = control.nextSiblingElement()) {
+            op.m_vecParameters.append(largestPresetRow(control.tagName(), value));
+        }
+        chain.m_vecOperators.append(op);
+    }
+    return chain;
+}
+
 } // namespace
+
+TEST_F(PresetFiles, TheLargestPresetTheProgramWritesIsReadBackWhole)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("largest.ini"));
+    const float value = -1000.0f * 0.001f;
+    CPostProcessing chain = largestPresetChain(value);
+    ASSERT_EQ(chain.m_vecOperators.size(), 150);
+    ASSERT_TRUE(chain.ToSettings(path));
+    const qint64 size = QFileInfo(path).size();
+    std::printf("Largest preset: %lld bytes, limit %lld\n", static_cast<long long>(size),
+                static_cast<long long>(CPostProcessing::PRESET_FILE_LIMIT));
+    // Room to spare: the catalogue may grow.
+    EXPECT_LE(2 * size, CPostProcessing::PRESET_FILE_LIMIT);
+
+    CPostProcessing read;
+    read.SetSettingsPath(path);
+    ASSERT_TRUE(read.FromSettings());
+    EXPECT_EQ(read.m_strDisplayName, chain.m_strDisplayName);
+    ASSERT_EQ(read.m_vecOperators.size(), chain.m_vecOperators.size());
+    for (int i = 0; i < read.m_vecOperators.size(); ++i) {
+        const SOperator &r = read.m_vecOperators[i];
+        const SOperator &w = chain.m_vecOperators[i];
+        EXPECT_EQ(r.m_strKernel, w.m_strKernel);
+        EXPECT_EQ(r.m_iPrecalcSmooth, w.m_iPrecalcSmooth);
+        ASSERT_EQ(r.m_vecParameters.size(), w.m_vecParameters.size()) << i;
+        for (int j = 0; j < r.m_vecParameters.size(); ++j)
+            EXPECT_TRUE(std::equal(std::begin(r.m_vecParameters[j].m_pfValues),
+                                   std::end(r.m_vecParameters[j].m_pfValues),
+                                   std::begin(w.m_vecParameters[j].m_pfValues)))
+                << i << ' ' << j;
+    }
+}

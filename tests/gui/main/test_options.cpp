@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QApplication>
 #include <QDoubleSpinBox>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMessageBox>
@@ -23,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -386,4 +388,32 @@ TEST_F(OptionsWindowTest, NumbersAreStoredAsTheirShortestDecimals)
     Start();
     EXPECT_EQ(static_cast<float>(m_pWindow->m_pPreviewSizeSpinBox->value()), 1.4f);
     EXPECT_EQ(static_cast<float>(m_pWindow->m_pGammaSpinBox->value()), 2.3f);
+}
+
+// The largest options.ini: every folder and program field full, each character
+// one that is written as a four-byte escape. It stays within the file's limit
+// and a new start reads every field back.
+TEST_F(OptionsWindowTest, TheLargestFileApplyWritesIsReadBack)
+{
+    HDROptionsWindow &first = Start();
+    QStringList texts;
+    for (QLineEdit *edit : first.m_pPathEdits)
+        texts << QString(edit->maxLength(), QChar(0x10));
+    for (QLineEdit *edit : first.m_pExternalEdits)
+        texts << QString(edit->maxLength(), QChar(0x11));
+    for (int i = 0; i < HDROptionsWindow::PATH_COUNT; ++i)
+        first.m_pPathEdits[i]->setText(texts[i]);
+    for (int i = 0; i < HDROptionsWindow::EXTERNAL_COUNT; ++i)
+        first.m_pExternalEdits[i]->setText(texts[HDROptionsWindow::PATH_COUNT + i]);
+    first.applyClicked();
+    const qint64 size = QFileInfo(HDROptionsWindow::SettingsPath()).size();
+    std::printf("Largest options.ini: %lld bytes, limit %lld\n", static_cast<long long>(size),
+                static_cast<long long>(HDROptionsWindow::SETTINGS_FILE_LIMIT));
+    EXPECT_LT(size, HDROptionsWindow::SETTINGS_FILE_LIMIT);
+
+    const HDROptionsWindow &again = Start();
+    for (int i = 0; i < HDROptionsWindow::PATH_COUNT; ++i)
+        EXPECT_EQ(again.m_pPathEdits[i]->text(), texts[i]) << i;
+    for (int i = 0; i < HDROptionsWindow::EXTERNAL_COUNT; ++i)
+        EXPECT_EQ(again.m_pExternalEdits[i]->text(), texts[HDROptionsWindow::PATH_COUNT + i]) << i;
 }
