@@ -10,6 +10,7 @@
 #include "gui/postprocessing/hdrpresetsdockwidget.h"
 #include "gui/view/hdrexposurelabel.h"
 #include "tests/support/fulldisk.h"
+#include "tests/support/piperelease.h"
 
 #include <QComboBox>
 #include <QDirIterator>
@@ -18,11 +19,8 @@
 #include <QGroupBox>
 #include <QSettings>
 
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <map>
-#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -651,55 +649,6 @@ TEST_F(Project, NumbersAreStoredAsTheirShortestDecimals)
 
 namespace test_project {
 
-// Opens the write ends of the given pipes once the wait is over, so a reader
-// blocked on one gets an end of file instead of hanging the suite.
-class CPipeRelease
-{
-public:
-    CPipeRelease(QStringList pipes, std::chrono::milliseconds wait)
-        : m_Pipes(std::move(pipes))
-        , m_Thread([this, wait] { Run(wait); })
-    {
-    }
-    ~CPipeRelease() { Stop(); }
-    void Stop()
-    {
-        {
-            const std::lock_guard<std::mutex> lock(m_Mutex);
-            m_bStop = true;
-        }
-        m_Stopped.notify_all();
-        if (m_Thread.joinable())
-            m_Thread.join();
-    }
-    // A reader was waiting on one of the pipes.
-    bool Released() const { return m_bReleased; }
-
-private:
-    void Run(std::chrono::milliseconds wait)
-    {
-        std::unique_lock<std::mutex> lock(m_Mutex);
-        if (m_Stopped.wait_for(lock, wait, [this] { return m_bStop; }))
-            return;
-        while (!m_Stopped.wait_for(lock, std::chrono::milliseconds(50), [this] { return m_bStop; }))
-            for (const QString &pipe : m_Pipes) {
-                // Without a reader this fails at once rather than waiting for one.
-                const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-                if (fd >= 0) {
-                    ::close(fd);
-                    m_bReleased = true;
-                }
-            }
-    }
-
-    QStringList m_Pipes;
-    std::mutex m_Mutex;
-    std::condition_variable m_Stopped;
-    bool m_bStop = false;
-    std::atomic<bool> m_bReleased{false};
-    std::thread m_Thread;
-};
-
 class CraftedProject : public Project
 {
 protected:
@@ -761,8 +710,8 @@ protected:
 
 } // namespace test_project
 
-using test_project::CPipeRelease;
 using test_project::CraftedProject;
+using testsupport::CPipeRelease;
 
 TEST_F(CraftedProject, PicturesAndMapsOfAPointAreBoundByTheProjectsPictureSize)
 {

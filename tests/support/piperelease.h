@@ -1,0 +1,73 @@
+#pragma once
+// Frees a reader that waits on a named pipe, so that a test of a program
+// that must never open one fails instead of hanging the suite.
+
+#include <QFile>
+#include <QStringList>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace testsupport {
+
+// Opens the write ends of the given pipes once the wait is over, so a reader
+// blocked on one gets an end of file instead of hanging the suite.
+class CPipeRelease
+{
+public:
+    CPipeRelease(QStringList pipes, std::chrono::milliseconds wait)
+        : m_Pipes(std::move(pipes))
+        , m_Thread([this, wait] { Run(wait); })
+    {
+    }
+    ~CPipeRelease() { Stop(); }
+    void Stop()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_Mutex);
+            m_bStop = true;
+        }
+        m_Stopped.notify_all();
+        if (m_Thread.joinable())
+            m_Thread.join();
+    }
+    // A reader was waiting on one of the pipes.
+    bool Released() const { return m_bReleased; }
+    // The pipes a reader was waiting on; call after Stop.
+    QStringList ReleasedPipes() const { return m_ReleasedPipes; }
+
+private:
+    void Run(std::chrono::milliseconds wait)
+    {
+        std::unique_lock<std::mutex> lock(m_Mutex);
+        if (m_Stopped.wait_for(lock, wait, [this] { return m_bStop; }))
+            return;
+        while (!m_Stopped.wait_for(lock, std::chrono::milliseconds(50), [this] { return m_bStop; }))
+            for (const QString &pipe : m_Pipes) {
+                // Without a reader this fails at once rather than waiting for one.
+                const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                if (fd >= 0) {
+                    ::close(fd);
+                    m_bReleased = true;
+                    if (!m_ReleasedPipes.contains(pipe))
+                        m_ReleasedPipes << pipe;
+                }
+            }
+    }
+
+    QStringList m_Pipes;
+    QStringList m_ReleasedPipes;
+    std::mutex m_Mutex;
+    std::condition_variable m_Stopped;
+    bool m_bStop = false;
+    std::atomic<bool> m_bReleased{false};
+    std::thread m_Thread;
+};
+
+} // namespace testsupport
