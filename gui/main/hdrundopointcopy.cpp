@@ -1,6 +1,7 @@
 #include "gui/main/hdrundopointcopy.h"
 
 #include "gui/main/hdrtimelinedockwidget.h"
+#include "model/postprocessing.h"
 #include "model/project.h"
 #include "platform/log.h"
 
@@ -76,8 +77,9 @@ qint64 SizeLimit(EUndoFile kind, const SUndoPointBounds &bounds)
 {
     switch (kind) {
     case EUndoFile::SETTINGS:
-    case EUndoFile::PRESET_COPY:
         return IProject::SETTINGS_FILE_LIMIT;
+    case EUndoFile::PRESET_COPY:
+        return CPostProcessing::PRESET_FILE_LIMIT;
     case EUndoFile::THUMBNAIL:
         return HDRTimelineDockWidget::THUMBNAIL_BYTES;
     case EUndoFile::UNDO_PICTURE:

@@ -9,6 +9,7 @@
 #include "gui/main/hdrtimelinedockwidget.h"
 #include "gui/postprocessing/hdrpresetsdockwidget.h"
 #include "gui/view/hdrexposurelabel.h"
+#include "model/postprocessing.h"
 #include "tests/support/fulldisk.h"
 #include "tests/support/piperelease.h"
 
@@ -943,7 +944,7 @@ TEST_F(CraftedProject, APointBringsNoMoreFilesThanAPointOfThisProjectHolds)
     }
     constexpr int PRESET_FILES = 200;
     for (int i = 0; i < PRESET_FILES; ++i)
-        Sparse(data + QString::asprintf("varnelopp_vu_%04d.ini", i), IProject::SETTINGS_FILE_LIMIT);
+        Sparse(data + QString::asprintf("varnelopp_vu_%04d.ini", i), CPostProcessing::PRESET_FILE_LIMIT);
     Level(path, 0);
 
     const qint64 before = AllocatedBytes(User());
@@ -957,7 +958,7 @@ TEST_F(CraftedProject, APointBringsNoMoreFilesThanAPointOfThisProjectHolds)
         expected << QString::asprintf("varnelopp_vu_%04d.ini", i);
     EXPECT_EQ(copied, expected);
     // The files chosen, the point's own two and the folders' blocks.
-    const qint64 legitimate = mapBound + weightBound + presets * IProject::SETTINGS_FILE_LIMIT + 2 * 4096;
+    const qint64 legitimate = mapBound + weightBound + presets * CPostProcessing::PRESET_FILE_LIMIT + 2 * 4096;
     EXPECT_LE(AllocatedBytes(User()) - before, legitimate + 8 * 4096);
     EXPECT_TRUE(Logged("Undo point: left out " + data + "CMap0001.dat"));
     EXPECT_TRUE(Logged("Undo point: left out " + data + "MWMap0039.dat"));
