@@ -203,10 +203,12 @@ QList<SExecWord> SplitExecWords(const QString &exec)
     return words;
 }
 
-QStringList TextsOf(const QList<SExecWord> &words)
+// The words' texts, whatever else a kind of word carries.
+template <typename Word>
+QStringList TextsOf(const QList<Word> &words)
 {
     QStringList texts;
-    for (const SExecWord &word : words)
+    for (const Word &word : words)
         texts << word.m_strText;
     return texts;
 }
@@ -350,14 +352,6 @@ QList<SLineWord> JudgedLine(const QString &program, const QList<SLineWord> &argu
             line << word;
     }
     return line;
-}
-
-QStringList TextsOf(const QList<SLineWord> &words)
-{
-    QStringList texts;
-    for (const SLineWord &word : words)
-        texts << word.m_strText;
-    return texts;
 }
 
 // The names a word goes by: its own file name and that of the program
