@@ -155,13 +155,22 @@ HDRBatchWindow::HDRBatchWindow(QWidget *parent, HDROperatorDockWidget *operators
     s_pPreviewLabel->show();
     CreateInfoArea();
     InfoLayout()->addWidget(s_pPreviewLabel);
-    m_pLeftOutLabel = new QLabel(this);
+    // A folder can leave out hundreds of files: the lines scroll within the
+    // window's height rather than stretch the window past the screen.
+    m_pLeftOutArea = new QScrollArea(this);
+    m_pLeftOutArea->setFrameShape(QFrame::NoFrame);
+    m_pLeftOutArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_pLeftOutArea->setWidgetResizable(true);
+    m_pLeftOutArea->setFixedWidth(INFO_BROWSER_WIDTH);
+    m_pLeftOutLabel = new QLabel(m_pLeftOutArea);
     m_pLeftOutLabel->setTextFormat(Qt::PlainText);
     m_pLeftOutLabel->setWordWrap(true);
-    m_pLeftOutLabel->setFixedWidth(INFO_BROWSER_WIDTH);
+    m_pLeftOutLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_pLeftOutLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_pLeftOutArea->setWidget(m_pLeftOutLabel);
     m_pLeftOutLabel->hide();
-    InfoLayout()->addWidget(m_pLeftOutLabel);
+    m_pLeftOutArea->hide();
+    InfoLayout()->addWidget(m_pLeftOutArea, 1);
 }
 
 HDRBatchWindow::~HDRBatchWindow()

@@ -233,6 +233,7 @@ public:
     // empties and when the window ends, but kept past a run's end.
     QStringList m_slLeftOutFiles;
     QLabel *m_pLeftOutLabel = nullptr;
+    QScrollArea *m_pLeftOutArea = nullptr;
     // The engine and dock settings of the last showing wait to be put back.
     bool m_bSettingsSaved = false;
     // A typed source path is taken once typing pauses, so that the folders

@@ -25,6 +25,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
+#include <QScrollArea>
 #include <QLineEdit>
 #include <QMutexLocker>
 #include <QProgressBar>
@@ -215,6 +216,7 @@ void HDRBatchWindow::ShowLeftOutFiles(const QStringList &lines)
     m_slLeftOutFiles = lines;
     m_pLeftOutLabel->setText(lines.join(QLatin1Char('\n')));
     m_pLeftOutLabel->setVisible(!lines.isEmpty());
+    m_pLeftOutArea->setVisible(!lines.isEmpty());
 }
 
 void HDRBatchWindow::ClearLeftOutFiles()

@@ -33,6 +33,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
@@ -699,6 +700,36 @@ TEST_F(BatchWindowAlone, EveryFileTheScanLeavesOutIsNamedAndCounted)
     B().m_pSourcePathEdit->setText(QString());
     EXPECT_TRUE(B().m_slLeftOutFiles.isEmpty());
     EXPECT_TRUE(B().m_pLeftOutLabel->isHidden());
+}
+
+// Hundreds of files left out scroll beside the list: the window keeps its
+// height, so its buttons stay on the screen.
+TEST_F(BatchWindowAlone, HundredsOfLeftOutFilesScrollWithinTheWindow)
+{
+    const QString folder = m_Dir.path() + QStringLiteral("/viele");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    constexpr int FILES = 200;
+    for (int i = 0; i < FILES; ++i) {
+        // Names that are no UTF-8 are left out by the scan itself, unread.
+        const QByteArray name = QFile::encodeName(folder) + QByteArray("/\xff") + QByteArray::number(i) + ".jpg";
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        ASSERT_GE(fd, 0) << i;
+        ::close(fd);
+    }
+    B().setWindowMode(0);
+    B().show();
+    QApplication::processEvents();
+    const int height = B().height();
+
+    B().m_pSourcePathEdit->setText(folder);
+    ASSERT_TRUE(WaitUntil([this] { return !B().m_bLoading; }));
+    QApplication::processEvents();
+
+    ASSERT_EQ(B().m_slLeftOutFiles.size(), FILES);
+    EXPECT_LE(B().minimumSizeHint().height(), height);
+    EXPECT_EQ(B().height(), height);
+    EXPECT_FALSE(B().m_pLeftOutLabel->isHidden());
+    EXPECT_GT(B().m_pLeftOutArea->verticalScrollBar()->maximum(), 0);
 }
 
 TEST_F(BatchWindowAlone, APictureUnder500PixelsOnOneSideIsNamedAsTooSmall)
