@@ -880,6 +880,9 @@ TEST_F(CraftedProject, UndoPointsSavedIntoAProjectComeBackWhole)
     }
     ASSERT_NE(Series(), nullptr);
     const int width = Series()->m_iWidth;
+    // An edited preset: each point holds its copy.
+    W().m_pCurrentPostProcessing->m_bChanged = true;
+    W().updateCurrentPostProcessing();
     std::map<int, std::map<QString, QByteArray>> points;
     {
         CDialogAnswerer answerer;
@@ -891,6 +894,9 @@ TEST_F(CraftedProject, UndoPointsSavedIntoAProjectComeBackWhole)
     // Larger than a file's header alone: a bound that forgot the picture's
     // pixels would leave it out.
     ASSERT_GT(points[2]["undo.varnelodata/CMap0000.dat"].size(), 64 * 1024);
+    const CPostProcessing *edited = W().m_pPresetsDockWidget->m_vecPresetGroupBoxes[0]->m_pPostProcessing;
+    const QString copy = QStringLiteral("undo.varnelodata/") + QFileInfo(edited->m_strSettingsPath).fileName();
+    ASSERT_TRUE(points[0].count(copy)) << qPrintable(copy);
     MP_UI_SetSaveTimeLineMode(1);
     W().m_sProjectPath = Path("proj.varneloProject");
     {
