@@ -80,7 +80,7 @@ void HDRMainWindow::help()
 {
     const QString path = HelpFilePath(COptions::getInstance()->m_sLocale);
     CountUsage("m_iHelpOpened");
-    PL_Log("Öffne: %s", path.toLatin1().constData());
+    PL_Log("Öffne: %s", qPrintable(path));
     // No check that the manual exists: the viewer reports what it cannot open.
     QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }

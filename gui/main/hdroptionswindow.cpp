@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QDoubleSpinBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -63,7 +64,7 @@ double UserDiskSizeGB()
 {
     double total = -1.0;
     double available = -1.0;
-    MP_UI_GetDiskSpaceInformationInGB(PL_UserDataFolder().toLatin1().constData(), &total, &available);
+    MP_UI_GetDiskSpaceInformationInGB(QFile::encodeName(PL_UserDataFolder()).constData(), &total, &available);
     return total;
 }
 

@@ -254,7 +254,7 @@ double HDRTimelineDockWidget::FreeSpaceGB()
         return s_FreeSpaceGB(folder);
     double total = -1.0;
     double free = -1.0;
-    MP_UI_GetDiskSpaceInformationInGB(folder.toLatin1().constData(), &total, &free);
+    MP_UI_GetDiskSpaceInformationInGB(QFile::encodeName(folder).constData(), &total, &free);
     return free;
 }
 
