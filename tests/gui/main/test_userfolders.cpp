@@ -23,6 +23,7 @@
 
 #include <sys/statvfs.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
