@@ -95,23 +95,26 @@ void removeForeign(const QString &path)
     removeEntry(path);
 }
 
-// The folder's entries at target (a new folder): files linked, folders
-// made alike, links made again.
+// The folder's entries at target (a new folder): regular files linked,
+// real folders made alike. A link would lead the save's writes to the file
+// it points to, and a pipe or device would be written in place, so anything
+// else stays out of the new project.
 bool mirror(const QString &from, const QString &to)
 {
     if (!QDir().mkdir(to))
         return false;
-    const QFileInfoList entries =
-        QDir(from).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QFileInfo &entry : entries) {
-        const QString target = to + QLatin1Char('/') + entry.fileName();
-        bool made = false;
-        if (entry.isSymLink())
-            made = QFile::link(entry.symLinkTarget(), target);
-        else if (entry.isDir())
-            made = mirror(entry.filePath(), target);
+    const QStringList names =
+        QDir(from).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString &name : names) {
+        const QString source = from + QLatin1Char('/') + name;
+        const QString target = to + QLatin1Char('/') + name;
+        bool made = true;
+        if (isRealFolder(source))
+            made = mirror(source, target);
+        else if (isRegularFile(source))
+            made = PL_LinkOrCopyFile(source, target);
         else
-            made = PL_LinkOrCopyFile(entry.filePath(), target);
+            PL_Log("Project save: left out %s, which is no regular file or folder", qPrintable(source));
         if (!made)
             return false;
     }

@@ -29,7 +29,8 @@ public:
     static bool Recover(const QString &projectPath, const QString &dataFolder);
 
     // Recovers, then makes the staging folder with the data folder's present
-    // files. False when it cannot be made (a read-only folder, a full disk).
+    // regular files and folders (links, pipes and devices are left out).
+    // False when it cannot be made (a read-only folder, a full disk).
     bool Begin();
     // Where the participants write their files, and the new project file's
     // path (both valid after Begin).

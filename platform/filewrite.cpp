@@ -4,13 +4,17 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSaveFile>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstdio>
 
 namespace {
 
@@ -32,6 +36,40 @@ qint64 takeRoom(qint64 size)
     }
 }
 
+// How the target is replaced, judged from the entry itself, a link not
+// followed.
+enum class EReplace
+{
+    // A regular file or nothing: QSaveFile, which keeps a file's permissions.
+    SaveFile,
+    // A link: QSaveFile would write what it points to, so the new file is
+    // made beside the link and renamed over its name.
+    OverName,
+    // A device or pipe given by its own path: written in place.
+    InPlace
+};
+
+EReplace replaceKind(const QString &path)
+{
+    struct stat info = {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || S_ISREG(info.st_mode) || S_ISDIR(info.st_mode))
+        return EReplace::SaveFile;
+    return S_ISLNK(info.st_mode) ? EReplace::OverName : EReplace::InPlace;
+}
+
+// A new file of a free name beside path, open for reading and writing, with
+// the mode a new file gets (the umask applies); -1 when none could be made.
+int createBeside(const QString &path, QString &created)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        created = path + QStringLiteral(".%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+        const int fd = ::open(QFile::encodeName(created).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
 } // namespace
 
 struct CFileWriter::SState
@@ -40,7 +78,9 @@ struct CFileWriter::SState
     // A temporary file beside the target, or an existing device written in
     // place.
     std::unique_ptr<QFileDevice> m_pFile;
-    bool m_bInPlace = false;
+    EReplace m_eReplace = EReplace::SaveFile;
+    // The temporary file of a link's replacement.
+    QString m_strTemporary;
     bool m_bOpen = false;
     bool m_bFailed = false;
     qint64 m_iPos = 0;
@@ -52,12 +92,27 @@ struct CFileWriter::SState
     // instead of for the whole file after its last byte.
     void StartWriteBack()
     {
-        if (m_bInPlace || m_iEnd - m_iWrittenBack < kWriteBackStep || !m_pFile->flush())
+        if (m_eReplace == EReplace::InPlace || m_iEnd - m_iWrittenBack < kWriteBackStep || !m_pFile->flush())
             return;
 #if defined(SYNC_FILE_RANGE_WRITE)
         ::sync_file_range(m_pFile->handle(), m_iWrittenBack, m_iEnd - m_iWrittenBack, SYNC_FILE_RANGE_WRITE);
 #endif
         m_iWrittenBack = m_iEnd;
+    }
+
+    // The link's name takes the new file; the link stays when anything fails.
+    bool CommitOverName(bool written)
+    {
+        m_bOpen = false;
+        const bool stored = written && m_pFile->size() == m_iEnd && ::fsync(m_pFile->handle()) == 0;
+        m_pFile->close();
+        const QByteArray temporary = QFile::encodeName(m_strTemporary);
+        if (!stored || m_pFile->error() != QFileDevice::NoError
+            || std::rename(temporary.constData(), QFile::encodeName(m_strPath).constData()) != 0) {
+            ::unlink(temporary.constData());
+            return false;
+        }
+        return QFileInfo(m_strPath).size() == m_iEnd;
     }
 };
 
@@ -65,20 +120,42 @@ CFileWriter::CFileWriter(const QString &path) : m_pState(std::make_unique<SState
 {
     SState &s = *m_pState;
     s.m_strPath = path;
-    const QFileInfo target(path);
-    s.m_bInPlace = target.exists() && !target.isFile() && !target.isDir();
-    if (s.m_bInPlace)
-        s.m_pFile = std::make_unique<QFile>(path);
-    else
+    s.m_eReplace = replaceKind(path);
+    switch (s.m_eReplace) {
+    case EReplace::SaveFile:
         s.m_pFile = std::make_unique<QSaveFile>(path);
-    s.m_bOpen = s.m_pFile->open(QIODevice::WriteOnly);
+        s.m_bOpen = s.m_pFile->open(QIODevice::WriteOnly);
+        break;
+    case EReplace::InPlace:
+        s.m_pFile = std::make_unique<QFile>(path);
+        s.m_bOpen = s.m_pFile->open(QIODevice::WriteOnly);
+        break;
+    case EReplace::OverName: {
+        auto file = std::make_unique<QFile>();
+        const int fd = createBeside(path, s.m_strTemporary);
+        s.m_bOpen = fd >= 0 && file->open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle);
+        if (fd >= 0 && !s.m_bOpen) {
+            ::close(fd);
+            QFile::remove(s.m_strTemporary);
+        }
+        s.m_pFile = std::move(file);
+        break;
+    }
+    }
 }
 
 CFileWriter::~CFileWriter()
 {
-    // A QSaveFile that was not committed removes its temporary file.
-    if (m_pState->m_bOpen && !m_pState->m_bInPlace)
-        static_cast<QSaveFile *>(m_pState->m_pFile.get())->cancelWriting();
+    SState &s = *m_pState;
+    if (!s.m_bOpen)
+        return;
+    // What was not committed leaves no temporary file behind.
+    if (s.m_eReplace == EReplace::SaveFile)
+        static_cast<QSaveFile *>(s.m_pFile.get())->cancelWriting();
+    else if (s.m_eReplace == EReplace::OverName) {
+        s.m_pFile->close();
+        QFile::remove(s.m_strTemporary);
+    }
 }
 
 bool CFileWriter::IsOpen() const
@@ -161,11 +238,13 @@ bool CFileWriter::Commit()
     if (!s.m_bOpen)
         return false;
     const bool written = !s.m_bFailed && s.m_pFile->flush() && s.m_pFile->error() == QFileDevice::NoError;
-    if (s.m_bInPlace) {
+    if (s.m_eReplace == EReplace::InPlace) {
         s.m_pFile->close();
         s.m_bOpen = false;
         return written && s.m_pFile->error() == QFileDevice::NoError;
     }
+    if (s.m_eReplace == EReplace::OverName)
+        return s.CommitOverName(written);
     auto *file = static_cast<QSaveFile *>(s.m_pFile.get());
     s.m_bOpen = false;
     // The temporary file's own size: a write that a file system took

@@ -12,7 +12,8 @@
 #include <memory>
 
 // True when path holds the size bytes of data. An existing target that is
-// not a regular file (a device) is written in place.
+// not a regular file (a device) is written in place. A target that is a
+// link is replaced as a name: what it points to is never written.
 bool PL_WriteFile(const QString &path, const char *data, qint64 size);
 
 // A file written in pieces at any position (an encoder's output), through

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,6 +30,7 @@
 #include <functional>
 #include <memory>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace test_projectsave {
@@ -141,6 +144,14 @@ protected:
     {
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    // The entry itself, a link not followed.
+    static struct stat entryOf(const QString &path)
+    {
+        struct stat info = {};
+        if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+            info.st_ino = 0;
+        return info;
     }
 
     QTemporaryDir m_Dir;
@@ -329,6 +340,64 @@ TEST_F(ProjectSave, AKilledSaveLeavesTheOldOrTheNewProject)
     // The kills fell before and after the commit.
     EXPECT_GT(found[0], 0) << "spread " << span << " us, first save " << timed << " us";
     EXPECT_GT(found[1], 0) << "spread " << span << " us, first save " << timed << " us";
+}
+
+// A project whose own file and maps are links to files elsewhere (one link
+// relative, the others absolute), with a pipe, a link to a folder and an
+// undo folder holding a link beside them: the save replaces each link as a
+// name, takes only regular files and real folders into the new data folder
+// and names what it left out; nothing outside the project changes.
+TEST_F(ProjectSave, ASaveReplacesLinksAsNamesAndTakesOnlyFilesAndFolders)
+{
+    auto first = makeSeries(1);
+    auto second = makeSeries(2);
+    ASSERT_TRUE(saveProject(*first));
+    const QString outside = m_strFolder + "/outside";
+    ASSERT_TRUE(QDir().mkdir(outside));
+    const auto moveOut = [&](const QString &path, const QString &linkText) {
+        const QString moved = outside + '/' + QFileInfo(path).fileName();
+        ASSERT_TRUE(QFile::rename(path, moved));
+        ASSERT_TRUE(QFile::link(linkText.isEmpty() ? moved : linkText, path));
+    };
+    moveOut(project(), QString());
+    moveOut(data() + "/CMap0000.dat", "../outside/CMap0000.dat");
+    moveOut(data() + "/MWMap0000.dat", QString());
+    ASSERT_TRUE(QFile::copy(outside + "/MWMap0000.dat", outside + "/datetime.ini"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(data() + "/notes.pipe").constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(outside, data() + "/elsewhere"));
+    ASSERT_TRUE(QDir().mkdir(data() + "/temp0"));
+    ASSERT_TRUE(QFile::copy(outside + "/datetime.ini", data() + "/temp0/undo.dat"));
+    ASSERT_TRUE(QFile::link(outside + "/datetime.ini", data() + "/temp0/datetime.ini"));
+    const QByteArray undoThumbnail = bytes(data() + "/temp0/undo.dat");
+    const QStringList outsideNames = QDir(outside).entryList(QDir::Files, QDir::Name);
+    std::vector<std::pair<QByteArray, ino_t>> outsideFiles;
+    for (const QString &name : outsideNames)
+        outsideFiles.emplace_back(bytes(outside + '/' + name), entryOf(outside + '/' + name).st_ino);
+    // It opens through its links.
+    ASSERT_EQ(openedPicture(), pictureOf(*first));
+
+    testsupport::LogCapture log;
+    ASSERT_TRUE(saveProject(*second));
+
+    EXPECT_EQ(QDir(outside).entryList(QDir::Files, QDir::Name), outsideNames);
+    for (size_t i = 0; i < outsideFiles.size(); ++i) {
+        SCOPED_TRACE(outsideNames[int(i)].toStdString());
+        const QString path = outside + '/' + outsideNames[int(i)];
+        EXPECT_TRUE(bytes(path) == outsideFiles[i].first);
+        EXPECT_EQ(entryOf(path).st_ino, outsideFiles[i].second);
+    }
+    for (const QString &path : {project(), data() + "/CMap0000.dat", data() + "/MWMap0000.dat"})
+        EXPECT_TRUE(S_ISREG(entryOf(path).st_mode)) << path.toStdString();
+    EXPECT_EQ(entries(), QStringList({"outside", "p.varneloProject", "p.varnelodata"}));
+    const QDir::Filters every = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    EXPECT_EQ(QDir(data()).entryList(every, QDir::Name).join(' ').toStdString(), "CMap0000.dat MWMap0000.dat temp0");
+    EXPECT_EQ(QDir(data() + "/temp0").entryList(every).join(' ').toStdString(), "undo.dat");
+    EXPECT_TRUE(bytes(data() + "/temp0/undo.dat") == undoThumbnail);
+    for (const QString &left : {data() + "/notes.pipe", data() + "/elsewhere", data() + "/temp0/datetime.ini"}) {
+        const std::string why = ", which is no regular file or folder";
+        EXPECT_TRUE(log.contains("Project save: left out " + left.toStdString() + why)) << log.text();
+    }
+    EXPECT_EQ(openedPicture(), pictureOf(*second));
 }
 
 } // namespace test_projectsave

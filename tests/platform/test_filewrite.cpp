@@ -5,12 +5,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
+#include <functional>
+#include <iterator>
 
 namespace {
 
@@ -34,6 +38,20 @@ int openFileIn(const QString &folder)
             return fd.toInt();
     }
     return -1;
+}
+
+// The entry itself, a link not followed: its kind and inode.
+struct stat entryOf(const QString &path)
+{
+    struct stat info = {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        info.st_ino = 0;
+    return info;
+}
+
+QStringList everyEntry(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 } // namespace
@@ -159,4 +177,78 @@ TEST(FileWrite, ATemporaryFileShorterThanItsWritesIsNotCommitted)
     }
     EXPECT_TRUE(contents(path) == old);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"short.bin"});
+}
+
+// A name that is a link to a file elsewhere is replaced as a name: the file
+// it points to keeps its bytes and its inode, the name becomes a regular
+// file with the new bytes, and a write that fails leaves the link as it was.
+TEST(FileWrite, ALinkIsReplacedAsANameAndNeverWrittenThrough)
+{
+    QTemporaryDir dir;
+    const QString outside = dir.filePath("outside");
+    const QString folder = dir.filePath("project");
+    ASSERT_TRUE(QDir().mkpath(outside));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QByteArray thesis("the user's own text, not a map");
+    ASSERT_TRUE(PL_WriteFile(outside + "/thesis.txt", thesis.constData(), thesis.size()));
+    const ino_t thesisInode = entryOf(outside + "/thesis.txt").st_ino;
+    QByteArray update(3296, '\0');
+    for (int i = 0; i < update.size(); ++i)
+        update[i] = char(i * 7 % 251);
+    // A new file for comparison: the name gets the mode any new file gets,
+    // not that of the file the link pointed to.
+    ASSERT_TRUE(::chmod(QFile::encodeName(outside + "/thesis.txt").constData(), 0600) == 0);
+    ASSERT_TRUE(PL_WriteFile(dir.filePath("fresh"), update.constData(), update.size()));
+    const QFile::Permissions freshMode = QFileInfo(dir.filePath("fresh")).permissions();
+    const QStringList outsideEntries = everyEntry(outside);
+
+    const std::function<bool(const QString &)> writes[] = {
+        [&](const QString &path) { return PL_WriteFile(path, update.constData(), update.size()); },
+        // An encoder's pieces, read back before the commit.
+        [&](const QString &path) {
+            CFileWriter file(path);
+            char back[4] = {};
+            return file.IsOpen() && file.Seek(100) && file.Write(update.constData() + 100, update.size() - 100)
+                   && file.Seek(0) && file.Write(update.constData(), 100) && file.Seek(96)
+                   && file.Read(back, 4) == 4 && QByteArray(back, 4) == update.mid(96, 4) && file.Commit();
+        },
+    };
+    const struct
+    {
+        const char *name;
+        QString target;
+    } links[] = {
+        {"a relative link", "../outside/thesis.txt"},
+        {"an absolute link", outside + "/thesis.txt"},
+        {"a link to a file not there", outside + "/new.txt"},
+        {"a link to a folder", outside},
+    };
+    for (const auto &link : links)
+        for (size_t way = 0; way < std::size(writes); ++way) {
+            SCOPED_TRACE(std::string(link.name) + ", way " + std::to_string(way));
+            const QString path = folder + "/MWMap0000.dat";
+            QFile::remove(path);
+            ASSERT_TRUE(QFile::link(link.target, path));
+            const QString linkTarget = QFileInfo(path).symLinkTarget();
+
+            // A full disk: the link stays as it was, and nothing is left beside it.
+            for (const qint64 room : {qint64(0), qint64(3000)}) {
+                PL_SetWriteRoom(room);
+                EXPECT_FALSE(writes[way](path)) << room;
+                PL_SetWriteRoom(-1);
+                EXPECT_TRUE(S_ISLNK(entryOf(path).st_mode)) << room;
+                EXPECT_EQ(QFileInfo(path).symLinkTarget(), linkTarget) << room;
+                EXPECT_EQ(everyEntry(folder).join(' ').toStdString(), "MWMap0000.dat") << room;
+            }
+
+            ASSERT_TRUE(writes[way](path));
+            EXPECT_TRUE(S_ISREG(entryOf(path).st_mode));
+            EXPECT_TRUE(contents(path) == update);
+            EXPECT_EQ(QFileInfo(path).permissions(), freshMode);
+            EXPECT_EQ(everyEntry(folder).join(' ').toStdString(), "MWMap0000.dat");
+            // Nothing outside changed, and nothing came there.
+            EXPECT_TRUE(contents(outside + "/thesis.txt") == thesis);
+            EXPECT_EQ(entryOf(outside + "/thesis.txt").st_ino, thesisInode);
+            EXPECT_EQ(everyEntry(outside).join(' ').toStdString(), outsideEntries.join(' ').toStdString());
+        }
 }

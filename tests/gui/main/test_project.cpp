@@ -21,7 +21,9 @@
 #include <QSettings>
 
 #include <chrono>
+#include <iterator>
 #include <map>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -1009,6 +1011,94 @@ TEST_F(CraftedProject, ALinkedDataFolderIsNoDataFolder)
     EXPECT_EQ(EntriesBelow(elsewhere), elsewhereEntries);
     EXPECT_LT(Open(path), HANG_BOUND_MS);
     EXPECT_NE(Series(), nullptr);
+}
+
+// A crafted project whose own file, maps, preset copy and timeline are links
+// to files elsewhere (relative and absolute links): a change and "Projekt
+// speichern" replace each link as a name. Every file elsewhere keeps its
+// bytes and its inode, and the project opens again from its own files.
+TEST_F(CraftedProject, ASaveReplacesLinksAsNamesAndNeverWritesThroughThem)
+{
+    // An edited preset, so that the data folder holds a preset copy.
+    LoadPicture();
+    W().m_pCurrentPostProcessing->m_bChanged = true;
+    W().updateCurrentPostProcessing();
+    const QString path = Path("proj.varneloProject");
+    W().m_sProjectPath = path;
+    {
+        CDialogAnswerer answerer;
+        ASSERT_TRUE(W().saveProjectFile());
+    }
+    const QString data = ProjectDataFolder(path);
+    const QStringList copies = QDir(data).entryList({"varnelopp_*.ini"}, QDir::Files);
+    ASSERT_EQ(copies.size(), 1);
+    Level(path, 0);
+    // Each file moved elsewhere, with a link in its place.
+    const QString outside = Path("outside");
+    ASSERT_TRUE(QDir().mkdir(outside));
+    const struct
+    {
+        QString name;
+        QString linkText; // empty: the absolute path
+    } linked[] = {
+        {"proj.varneloProject", QString()},
+        {"proj.varnelodata/CMap0000.dat", "../outside/CMap0000.dat"},
+        {"proj.varnelodata/MWMap0000.dat", QString()},
+        {"proj.varnelodata/" + copies.first(), "../outside/" + copies.first()},
+        {"proj.varnelodata/timeline.ini", "../outside/timeline.ini"},
+    };
+    const auto inodeOf = [](const QString &file) {
+        struct stat info = {};
+        return ::lstat(QFile::encodeName(file).constData(), &info) == 0 ? info.st_ino : ino_t(0);
+    };
+    std::map<QString, std::pair<QByteArray, ino_t>> elsewhere;
+    for (const auto &link : linked) {
+        const QString moved = outside + QLatin1Char('/') + QFileInfo(link.name).fileName();
+        ASSERT_TRUE(QFile::rename(Path(link.name), moved));
+        ASSERT_TRUE(QFile::link(link.linkText.isEmpty() ? moved : link.linkText, Path(link.name)));
+        elsewhere[moved] = {Contents(moved), inodeOf(moved)};
+    }
+
+    EXPECT_LT(Open(path), HANG_BOUND_MS);
+    ASSERT_NE(Series(), nullptr);
+    EXPECT_TRUE(m_DialogTexts.isEmpty()) << m_DialogTexts.join('|').toStdString();
+    const std::vector<uint16_t> picture = FullPicture(*Series());
+    // A new merge makes the document changed.
+    W().UpdateHDRForced();
+    ASSERT_TRUE(W().saveProjectAct->isEnabled());
+    MP_UI_SetSaveTimeLineMode(1);
+    {
+        CDialogAnswerer answerer;
+        W().saveProjectAct->trigger();
+        EXPECT_TRUE(answerer.m_ProgressLogs.isEmpty()) << qPrintable(answerer.m_ProgressLogs.join('\n'));
+    }
+    MP_UI_SetSaveTimeLineMode(0);
+    EXPECT_FALSE(W().saveProjectAct->isEnabled());
+
+    for (const auto &[file, before] : elsewhere) {
+        SCOPED_TRACE(file.toStdString());
+        EXPECT_TRUE(Contents(file) == before.first);
+        EXPECT_EQ(inodeOf(file), before.second);
+    }
+    EXPECT_EQ(EntriesBelow(outside).size(), std::size(linked));
+    for (const auto &link : linked) {
+        struct stat info = {};
+        ASSERT_EQ(::lstat(QFile::encodeName(Path(link.name)).constData(), &info), 0) << link.name.toStdString();
+        EXPECT_TRUE(S_ISREG(info.st_mode)) << link.name.toStdString();
+    }
+    EXPECT_EQ(QSettings(data + "/timeline.ini", QSettings::IniFormat).value("undolevel").toInt(), -1);
+
+    // It opens again with the maps the save wrote.
+    EXPECT_LT(Open(path), HANG_BOUND_MS);
+    ASSERT_NE(Series(), nullptr);
+    EXPECT_TRUE(m_DialogTexts.isEmpty()) << m_DialogTexts.join('|').toStdString();
+    const std::vector<uint16_t> again = FullPicture(*Series());
+    ASSERT_EQ(again.size(), picture.size());
+    int worst = 0;
+    for (size_t i = 0; i < picture.size(); ++i)
+        worst = std::max(worst, std::abs(int(picture[i]) - int(again[i])));
+    // The data files' block transform quantises its coefficients in steps of 64.
+    EXPECT_LE(worst, 64) << worst;
 }
 
 // A save's recovery renames only what a save made: a real commit folder
