@@ -73,6 +73,9 @@ protected:
     void TearDown() override
     {
         m_pWindow.reset();
+        // The temporary folder's removal goes by decoded names and misses these.
+        for (const QByteArray &path : std::as_const(m_RawNamedFiles))
+            ::unlink(path.constData());
         HDRBatchWindow::s_MainWindowWidth = m_DefaultWidth;
         HDRBatchWindow::s_ScreenHeight = m_DefaultScreen;
         HDRBatchWindow::s_uiCurrentPPPresetIdx = 0;
@@ -176,10 +179,31 @@ protected:
         return WaitUntil([this] { return !B().m_bLoading && B().m_bPreviewsDone; });
     }
 
+    // An empty file of a name that need not be UTF-8, in folder.
+    void RawNamedFile(const QString &folder, const QByteArray &name)
+    {
+        const QByteArray path = QFile::encodeName(folder) + '/' + name;
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        ASSERT_GE(fd, 0) << path.toStdString();
+        ::close(fd);
+        m_RawNamedFiles.append(path);
+    }
+    // A folder of count empty files whose names are no UTF-8, which the scan
+    // leaves out unread.
+    QString UnreadableNamesFolder(int count)
+    {
+        const QString folder = m_Dir.path() + QStringLiteral("/viele");
+        EXPECT_TRUE(QDir().mkpath(folder));
+        for (int i = 0; i < count; ++i)
+            RawNamedFile(folder, QByteArray("\xff") + QByteArray::number(i) + ".jpg");
+        return folder;
+    }
+
     std::unique_ptr<HDRBatchWindow> m_pWindow;
     QTemporaryDir m_Dir;
     std::function<int()> m_DefaultWidth = HDRBatchWindow::s_MainWindowWidth;
     std::function<int()> m_DefaultScreen = HDRBatchWindow::s_ScreenHeight;
+    QList<QByteArray> m_RawNamedFiles;
 };
 
 // The window with a presets dock of one preset, so that a run can start,
@@ -668,11 +692,8 @@ TEST_F(BatchWindowAlone, EveryFileTheScanLeavesOutIsNamedAndCounted)
     save("streifen.tif", FIF_TIFF);
     write("streifen.tif", tiff.left(tiff.size() / 3));
     write("text.jpg", "kein Bild, nur Text");
-    for (const char *name : {"/\xff\xfe.jpg", "/bad\xc3(.jpg"}) {
-        const int fd = ::open((QFile::encodeName(folder) + name).constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
-        ASSERT_GE(fd, 0) << name;
-        ::close(fd);
-    }
+    for (const char *name : {"\xff\xfe.jpg", "bad\xc3(.jpg"})
+        RawNamedFile(folder, name);
 
     B().setWindowMode(0);
     B().show();
@@ -706,16 +727,8 @@ TEST_F(BatchWindowAlone, EveryFileTheScanLeavesOutIsNamedAndCounted)
 // height, so its buttons stay on the screen.
 TEST_F(BatchWindowAlone, HundredsOfLeftOutFilesScrollWithinTheWindow)
 {
-    const QString folder = m_Dir.path() + QStringLiteral("/viele");
-    ASSERT_TRUE(QDir().mkpath(folder));
     constexpr int FILES = 200;
-    for (int i = 0; i < FILES; ++i) {
-        // Names that are no UTF-8 are left out by the scan itself, unread.
-        const QByteArray name = QFile::encodeName(folder) + QByteArray("/\xff") + QByteArray::number(i) + ".jpg";
-        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
-        ASSERT_GE(fd, 0) << i;
-        ::close(fd);
-    }
+    const QString folder = UnreadableNamesFolder(FILES);
     B().setWindowMode(0);
     B().show();
     QApplication::processEvents();
