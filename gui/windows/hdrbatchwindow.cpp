@@ -50,6 +50,7 @@ std::function<int()> HDRBatchWindow::s_ScreenHeight = [] {
     const QScreen *screen = QGuiApplication::primaryScreen();
     return screen ? screen->availableGeometry().height() : 0;
 };
+std::function<QRect()> HDRBatchWindow::s_ScreenArea;
 
 namespace {
 
@@ -62,6 +63,8 @@ constexpr int WIDE_SCREEN = 899;
 constexpr int WIDE_SCREEN_LIST_HEIGHT = 405;
 constexpr int GROUPING_COUNT = 10;
 constexpr int OPEN_AS_PROJECT_DELAY_MS = 5;
+// Narrower, the column of files left out would show only a few letters.
+constexpr int LEFT_OUT_MIN_WIDTH = 120;
 
 struct STargetFormat
 {
@@ -159,7 +162,8 @@ HDRBatchWindow::HDRBatchWindow(QWidget *parent, HDROperatorDockWidget *operators
     // window's height rather than stretch the window past the screen.
     m_pLeftOutArea = new QScrollArea(this);
     m_pLeftOutArea->setFrameShape(QFrame::NoFrame);
-    m_pLeftOutArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A name wider than the column scrolls sideways rather than being cut off.
+    m_pLeftOutArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_pLeftOutArea->setWidgetResizable(true);
     m_pLeftOutArea->setFixedWidth(INFO_BROWSER_WIDTH);
     m_pLeftOutLabel = new QLabel(m_pLeftOutArea);
@@ -372,6 +376,44 @@ int HDRBatchWindow::ListHeight() const
         height = std::max(std::min(height, screen - rest), minimum);
     }
     return height;
+}
+
+QRect HDRBatchWindow::ScreenArea() const
+{
+    if (s_ScreenArea)
+        return s_ScreenArea();
+    const QScreen *own = screen();
+    return own ? own->availableGeometry() : QRect();
+}
+
+void HDRBatchWindow::FitLeftOutColumn()
+{
+    m_pLeftOutArea->setFixedWidth(INFO_BROWSER_WIDTH);
+    const QRect area = ScreenArea();
+    if (!isVisible() || area.isEmpty())
+        return;
+    // The column widens the window to the right of where it opened; on a
+    // screen too narrow for that it gives up what the window lacks.
+    layout()->activate();
+    const int excess = frameGeometry().width() - area.width();
+    if (excess > 0) {
+        m_pLeftOutArea->setFixedWidth(std::max(INFO_BROWSER_WIDTH - excess, LEFT_OUT_MIN_WIDTH));
+        layout()->activate();
+    }
+    KeepWithin(area);
+}
+
+void HDRBatchWindow::KeepWithin(const QRect &area)
+{
+    QRect frame = frameGeometry();
+    // A window wider or taller than the screen keeps its left and top edges
+    // on it: the title bar, the form's start and the buttons stand there.
+    frame.moveRight(std::min(frame.right(), area.right()));
+    frame.moveLeft(std::max(frame.left(), area.left()));
+    frame.moveBottom(std::min(frame.bottom(), area.bottom()));
+    frame.moveTop(std::max(frame.top(), area.top()));
+    if (frame.topLeft() != frameGeometry().topLeft())
+        move(frame.topLeft());
 }
 
 void HDRBatchWindow::setWindowMode(int mode)

@@ -14,6 +14,7 @@
 #include "model/exposureseries.h"
 
 #include <QList>
+#include <QRect>
 #include <QRecursiveMutex>
 #include <QTimer>
 #include <QString>
@@ -119,6 +120,9 @@ public:
     // of the screen the window has to fit on (0: no limit); tests replace them.
     static std::function<int()> s_MainWindowWidth;
     static std::function<int()> s_ScreenHeight;
+    // The room the window has on the screen (an available area); empty, as
+    // it is outside tests: the available area of the screen the window is on.
+    static std::function<QRect()> s_ScreenArea;
     // The list's height for the mode, from the main window's width, but no
     // taller than lets the whole window fit on the screen.
     int ListHeight() const;
@@ -262,6 +266,14 @@ private:
     void AddLeftOutFile(const QString &reason, const QString &path);
     // The lines as the names shown, hidden when there are none.
     void ShowLeftOutFiles(const QStringList &lines);
+    // The room the window has on the screen.
+    QRect ScreenArea() const;
+    // The column of those lines as wide as the screen leaves room for, and
+    // the window, which it widens, moved onto the screen.
+    void FitLeftOutColumn();
+    // Moves the window as little as keeps it within area, its top left
+    // corner first when it is the larger.
+    void KeepWithin(const QRect &area);
     void ClearLeftOutFiles();
     // A status text of the scan's end with the number of files left out.
     QString WithLeftOutCount(const QString &status) const;

@@ -213,10 +213,14 @@ void HDRBatchWindow::AddLeftOutFile(const QString &reason, const QString &path)
 
 void HDRBatchWindow::ShowLeftOutFiles(const QStringList &lines)
 {
+    const bool appears = m_pLeftOutArea->isHidden() && !lines.isEmpty();
     m_slLeftOutFiles = lines;
     m_pLeftOutLabel->setText(lines.join(QLatin1Char('\n')));
     m_pLeftOutLabel->setVisible(!lines.isEmpty());
     m_pLeftOutArea->setVisible(!lines.isEmpty());
+    // Only its appearance widens the window: its width is fixed.
+    if (appears)
+        FitLeftOutColumn();
 }
 
 void HDRBatchWindow::ClearLeftOutFiles()

@@ -73,8 +73,12 @@ protected:
     void TearDown() override
     {
         m_pWindow.reset();
+        // The temporary folder's removal goes by decoded names and misses these.
+        for (const QByteArray &path : std::as_const(m_RawNamedFiles))
+            ::unlink(path.constData());
         HDRBatchWindow::s_MainWindowWidth = m_DefaultWidth;
         HDRBatchWindow::s_ScreenHeight = m_DefaultScreen;
+        HDRBatchWindow::s_ScreenArea = nullptr;
         HDRBatchWindow::s_uiCurrentPPPresetIdx = 0;
         HDRDialogSeams::s_ExistingDirectory = nullptr;
         HDRDialogSeams::s_Exec = nullptr;
@@ -176,10 +180,46 @@ protected:
         return WaitUntil([this] { return !B().m_bLoading && B().m_bPreviewsDone; });
     }
 
+    // An empty file of a name that need not be UTF-8, in folder.
+    void RawNamedFile(const QString &folder, const QByteArray &name)
+    {
+        const QByteArray path = QFile::encodeName(folder) + '/' + name;
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        ASSERT_GE(fd, 0) << path.toStdString();
+        ::close(fd);
+        m_RawNamedFiles.append(path);
+    }
+    // A folder of count empty files whose names are no UTF-8, which the scan
+    // leaves out unread; every longEvery-th name (none for 0) is 200 letters longer.
+    QString UnreadableNamesFolder(int count, int longEvery)
+    {
+        const QString folder = m_Dir.path() + QStringLiteral("/viele");
+        EXPECT_TRUE(QDir().mkpath(folder));
+        for (int i = 0; i < count; ++i) {
+            QByteArray name = QByteArray("\xff") + QByteArray::number(i);
+            if (longEvery > 0 && i % longEvery == longEvery - 1)
+                name += QByteArray(200, 'w');
+            RawNamedFile(folder, name + ".jpg");
+        }
+        return folder;
+    }
+    // Where a widget stands on the screen.
+    static QRect OnScreen(const QWidget *widget) { return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()); }
+    static std::string Text(const QRect &rect)
+    {
+        return QStringLiteral("%1,%2 to %3,%4")
+            .arg(rect.left())
+            .arg(rect.top())
+            .arg(rect.right())
+            .arg(rect.bottom())
+            .toStdString();
+    }
+
     std::unique_ptr<HDRBatchWindow> m_pWindow;
     QTemporaryDir m_Dir;
     std::function<int()> m_DefaultWidth = HDRBatchWindow::s_MainWindowWidth;
     std::function<int()> m_DefaultScreen = HDRBatchWindow::s_ScreenHeight;
+    QList<QByteArray> m_RawNamedFiles;
 };
 
 // The window with a presets dock of one preset, so that a run can start,
@@ -668,11 +708,8 @@ TEST_F(BatchWindowAlone, EveryFileTheScanLeavesOutIsNamedAndCounted)
     save("streifen.tif", FIF_TIFF);
     write("streifen.tif", tiff.left(tiff.size() / 3));
     write("text.jpg", "kein Bild, nur Text");
-    for (const char *name : {"/\xff\xfe.jpg", "/bad\xc3(.jpg"}) {
-        const int fd = ::open((QFile::encodeName(folder) + name).constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
-        ASSERT_GE(fd, 0) << name;
-        ::close(fd);
-    }
+    for (const char *name : {"\xff\xfe.jpg", "bad\xc3(.jpg"})
+        RawNamedFile(folder, name);
 
     B().setWindowMode(0);
     B().show();
@@ -706,16 +743,8 @@ TEST_F(BatchWindowAlone, EveryFileTheScanLeavesOutIsNamedAndCounted)
 // height, so its buttons stay on the screen.
 TEST_F(BatchWindowAlone, HundredsOfLeftOutFilesScrollWithinTheWindow)
 {
-    const QString folder = m_Dir.path() + QStringLiteral("/viele");
-    ASSERT_TRUE(QDir().mkpath(folder));
     constexpr int FILES = 200;
-    for (int i = 0; i < FILES; ++i) {
-        // Names that are no UTF-8 are left out by the scan itself, unread.
-        const QByteArray name = QFile::encodeName(folder) + QByteArray("/\xff") + QByteArray::number(i) + ".jpg";
-        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
-        ASSERT_GE(fd, 0) << i;
-        ::close(fd);
-    }
+    const QString folder = UnreadableNamesFolder(FILES, 0);
     B().setWindowMode(0);
     B().show();
     QApplication::processEvents();
@@ -730,6 +759,75 @@ TEST_F(BatchWindowAlone, HundredsOfLeftOutFilesScrollWithinTheWindow)
     EXPECT_EQ(B().height(), height);
     EXPECT_FALSE(B().m_pLeftOutLabel->isHidden());
     EXPECT_GT(B().m_pLeftOutArea->verticalScrollBar()->maximum(), 0);
+}
+
+// Two hundred files left out, some with names far wider than their column:
+// wherever the window stands when the lines appear, it moves to stay on the
+// screen with the column's scroll bars and the buttons, and the list and the
+// buttons keep their size. On a screen narrower than the window (the
+// offscreen one, 800 wide) its left edge and the buttons stay on it.
+TEST_F(BatchWindowAlone, TheLeftOutLinesKeepTheWindowOnTheScreen)
+{
+    struct SCase
+    {
+        const char *where;
+        QRect screen; // the screen's available area; empty: the offscreen screen
+        QPointF start; // the top left corner's start, as shares of the room beside and below the window
+        bool wide; // the window with its column, narrowed or not, fits on the screen
+    };
+    const QRect laptop(0, 0, 1366, 728);
+    const QRect secondLaptop(1920, 0, 1366, 728);
+    const QString folder = UnreadableNamesFolder(200, 25);
+    B().setWindowMode(0);
+    B().show();
+    for (const SCase &c : {SCase{"centred on 1366 x 768", laptop, {0.5, 0.0}, true},
+                           SCase{"at the right edge", laptop, {1.0, 0.0}, true},
+                           SCase{"at the left edge", laptop, {0.0, 0.0}, true},
+                           SCase{"over the bottom right corner", laptop, {1.1, 1.5}, true},
+                           SCase{"at the right edge of a second screen", secondLaptop, {1.0, 0.0}, true},
+                           // Room for the window, not for the whole column: the column narrows.
+                           SCase{"centred on 1024 x 768", QRect(0, 0, 1024, 728), {0.5, 0.0}, true},
+                           SCase{"centred on a narrower screen", QRect(), {0.5, 0.0}, false}}) {
+        HDRBatchWindow::s_ScreenArea = c.screen.isEmpty() ? std::function<QRect()>() : [c] { return c.screen; };
+        const QRect area = c.screen.isEmpty() ? B().screen()->availableGeometry() : c.screen;
+        HDRBatchWindow::s_ScreenHeight = [area] { return area.height(); };
+        // No lines: the window as it opens.
+        B().m_pSourcePathEdit->setText(QString());
+        QApplication::processEvents();
+        const QSize list = B().m_pScrollArea->size();
+        const QSize start = B().m_pStartButton->size();
+        const QSize cancel = B().m_pCancelButton->size();
+        const QSize room = area.size() - B().frameGeometry().size();
+        B().move(area.topLeft() + QPoint(static_cast<int>(room.width() * c.start.x()),
+                                         static_cast<int>(room.height() * c.start.y())));
+        QApplication::processEvents();
+
+        B().m_pSourcePathEdit->setText(folder);
+        ASSERT_TRUE(WaitUntil([this] { return !B().m_bLoading; }));
+        QApplication::processEvents();
+
+        ASSERT_EQ(B().m_slLeftOutFiles.size(), 200) << c.where;
+        const QRect frame = B().frameGeometry();
+        EXPECT_GE(frame.left(), area.left()) << c.where << ": the frame is " << Text(frame);
+        EXPECT_GE(frame.top(), area.top()) << c.where << ": the frame is " << Text(frame);
+        for (const QPushButton *button : {B().m_pStartButton, B().m_pCancelButton})
+            EXPECT_TRUE(area.contains(OnScreen(button)))
+                << c.where << ": " << button->text().toStdString() << " at " << Text(OnScreen(button));
+        EXPECT_EQ(B().m_pScrollArea->size(), list) << c.where;
+        EXPECT_EQ(B().m_pStartButton->size(), start) << c.where;
+        EXPECT_EQ(B().m_pCancelButton->size(), cancel) << c.where;
+        if (!c.wide)
+            continue;
+        EXPECT_TRUE(area.contains(frame)) << c.where << ": the frame is " << Text(frame) << " on " << Text(area);
+        // Both scroll bars of the column on the screen: down the lines, and
+        // sideways along the long names.
+        const QScrollArea *column = B().m_pLeftOutArea;
+        for (const QScrollBar *bar : {column->verticalScrollBar(), column->horizontalScrollBar()}) {
+            EXPECT_TRUE(bar->isVisible()) << c.where << " " << bar->orientation();
+            EXPECT_GT(bar->maximum(), 0) << c.where << " " << bar->orientation();
+            EXPECT_TRUE(area.contains(OnScreen(bar))) << c.where << ": a scroll bar at " << Text(OnScreen(bar));
+        }
+    }
 }
 
 TEST_F(BatchWindowAlone, APictureUnder500PixelsOnOneSideIsNamedAsTooSmall)
