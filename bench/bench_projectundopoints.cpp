@@ -25,6 +25,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <malloc.h>
+
 namespace {
 
 // "beliebig" in the options' list of largest numbers of points.
@@ -55,9 +57,12 @@ long statusKB(const char *key)
     return kb;
 }
 
-// The peak resident size starts again from the present one.
+// The peak resident size starts again from the present one, after the
+// memory an earlier run freed went back to the system (else the open would
+// reuse it unseen).
 void resetPeakMemory()
 {
+    malloc_trim(0);
     QFile clear(QStringLiteral("/proc/self/clear_refs"));
     if (clear.open(QIODevice::WriteOnly))
         clear.write("5");
@@ -90,8 +95,9 @@ QString projectWithPoints(HDRMainWindow &window, int points)
         QFile thumbnail(point + QStringLiteral("undo.dat"));
         if (thumbnail.open(QIODevice::WriteOnly))
             thumbnail.write(QByteArray(64, '\x40'));
-        QSettings(point + QStringLiteral("datetime.ini"), QSettings::IniFormat)
-            .setValue(QStringLiteral("datetime"), QStringLiteral("point %1").arg(i));
+        QFile date(point + QStringLiteral("datetime.ini"));
+        if (date.open(QIODevice::WriteOnly))
+            date.write(QStringLiteral("[General]\ndatetime=point %1\n").arg(i).toUtf8());
     }
     QSettings(data + QStringLiteral("/timeline.ini"), QSettings::IniFormat)
         .setValue(QStringLiteral("undolevel"), points - 1);
