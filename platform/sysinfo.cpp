@@ -47,6 +47,17 @@ uint64_t PL_FreeDiskBytes(const char *path)
     return static_cast<uint64_t>(st.f_bavail) * static_cast<uint64_t>(st.f_frsize);
 }
 
+uint64_t PL_DiskBlockBytes(const char *path)
+{
+    if (!path || !*path)
+        return 0;
+    struct statvfs st;
+    std::memset(&st, 0, sizeof st);
+    if (statvfs(path, &st) != 0)
+        return 0;
+    return static_cast<uint64_t>(st.f_frsize);
+}
+
 double PL_TimeOfDayMs()
 {
     struct timeval tv;

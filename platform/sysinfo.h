@@ -11,5 +11,8 @@ uint64_t PL_AvailableMemoryBytes();
 // Bytes free for an unprivileged user on the file system holding path; 0 if
 // the path cannot be examined.
 uint64_t PL_FreeDiskBytes(const char *path);
+// The allocation unit of the file system holding path (the least a file or
+// folder with any content takes) in bytes; 0 if the path cannot be examined.
+uint64_t PL_DiskBlockBytes(const char *path);
 // Wall-clock time of day in milliseconds since the epoch, with fractions.
 double PL_TimeOfDayMs();

@@ -100,6 +100,10 @@ public:
     // The most undo points a project holds: a save looks for stale copies up
     // to this number, and an open brings back no more.
     static constexpr int MAX_PROJECT_UNDO_POINTS = 50000;
+    // The most undo points an open brings back, the newest: each is a
+    // timeline row with its thumbnail (about 1.3 ms and 130 KB in a release
+    // build), so a thousand open within two seconds and 150 MB.
+    static constexpr int MAX_RESTORED_UNDO_POINTS = 1000;
 
     // The integer has no meaning (main passes -1); the start message is
     // interpreted near the end of construction.
@@ -618,9 +622,13 @@ private:
     // Of the project's points oldest to count - 1, the newest whose copies
     // leave the options' minimal free disk space, oldest first.
     std::vector<CUndoPointCopy> ChooseUndoPointsThatFit(const QString &dataFolder, int oldest, int count);
-    // Says which of a project's points, oldest to first - 1, stayed out for
-    // want of disk space: a message and a log line.
-    void ReportUndoPointsLeftForSpace(const QString &dataFolder, int oldest, int first);
+    // The chosen copies into the undo folders from 0 and their timeline rows,
+    // under a progress window of their own; copies[0] is the project's point first.
+    void RestoreUndoPointCopies(const QString &dataFolder, const std::vector<CUndoPointCopy> &copies, int first);
+    // Says which of a project's points stayed out: the oldest beyond the
+    // most an open brings back (their number), and oldest to first - 1 for
+    // want of disk space; one message and a log line for each reason.
+    void ReportUndoPointsLeftOut(const QString &dataFolder, int beyondBound, int oldest, int first);
     // The project's keys, the participants' files and the undo points into
     // a save's staging place; false when any of it was not written.
     bool WriteProject(const QString &projectFile, const QString &dataFolder);

@@ -5,6 +5,7 @@
 
 #include "engine/MP_calc.h"
 #include "gui/base/hdrdialogs.h"
+#include "gui/base/hdrdialogseams.h"
 #include "gui/base/hdrinfodockwidget.h"
 #include "gui/base/hdrprogresswindow.h"
 #include "gui/base/hdrstylesheet.h"
@@ -27,6 +28,7 @@
 #include "model/project.h"
 #include "model/projectsave.h"
 #include "platform/log.h"
+#include "platform/sysinfo.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -94,6 +96,8 @@ bool ReplaceUndoFolder(const QString &source, const CUndoPointCopy &copy, const 
 }
 
 constexpr double BYTES_PER_GB = 1073741824.0;
+// A file system's allocation unit when it cannot be asked.
+constexpr qint64 USUAL_DISK_BLOCK_BYTES = 4096;
 
 QString TimelineFile(const QString &dataFolder)
 {
@@ -267,17 +271,32 @@ void HDRMainWindow::RestoreProjectUndoPoints(const QString &dataFolder)
                qPrintable(dataFolder + QLatin1Char('/') + UndoFolderName(MAX_PROJECT_UNDO_POINTS)));
     const int count = std::max(0, std::min({stored + 1, folders, MAX_PROJECT_UNDO_POINTS}));
     // A finite limit of the options keeps the newest points, as the
-    // timeline's clean-up would.
-    const int oldest = std::max(0, count - UndoMaximum());
-    if (oldest > 0)
+    // timeline's clean-up would; so does the most an open brings back.
+    const int maximum = UndoMaximum();
+    const int oldest = std::max(0, count - std::min(maximum, MAX_RESTORED_UNDO_POINTS));
+    if (oldest > 0 && maximum <= MAX_RESTORED_UNDO_POINTS)
         PL_Log("Undo recovery: the options keep %d undo points, left out %s to %s", count - oldest,
                qPrintable(dataFolder + QLatin1Char('/') + UndoFolderName(0)),
                qPrintable(dataFolder + QLatin1Char('/') + UndoFolderName(oldest - 1)));
+    const int beyondBound = maximum > MAX_RESTORED_UNDO_POINTS ? oldest : 0;
     const std::vector<CUndoPointCopy> copies = ChooseUndoPointsThatFit(dataFolder, oldest, count);
-    const int first = count - static_cast<int>(copies.size());
+    RestoreUndoPointCopies(dataFolder, copies, count - static_cast<int>(copies.size()));
+    // The copies kept the minimal free space the clean-up checks, so it finds
+    // nothing to delete; what it deletes all the same (the disk filled
+    // meanwhile) stayed out for want of space too, and the message says so.
+    AutoDeleteTimeline();
+    const int first = count - (m_iUndoLevel + 1);
+    if (first > oldest || beyondBound > 0)
+        ReportUndoPointsLeftOut(dataFolder, beyondBound, oldest, first);
+}
+
+void HDRMainWindow::RestoreUndoPointCopies(const QString &dataFolder, const std::vector<CUndoPointCopy> &copies,
+                                           int first)
+{
     const int level = static_cast<int>(copies.size()) - 1;
     setUndoLevel(level);
-
+    // Its window goes when this function returns: it stays on top while it
+    // lives and would cover a message shown after it.
     HDRProgressThread progress(1, 0);
     HDRProgressThread::OpenCategory(UNDO_RECOVERY_CATEGORY, false);
     HDRProgressThread::SetTitle(tr("Undo recovery"));
@@ -292,33 +311,44 @@ void HDRMainWindow::RestoreProjectUndoPoints(const QString &dataFolder)
     RebuildTimeline(level, UNDO_RECOVERY_CATEGORY);
     HDRProgressThread::AddMessage(UNDO_RECOVERY_CATEGORY, 1.0f);
     progress.Quit();
-    if (first > oldest)
-        ReportUndoPointsLeftForSpace(dataFolder, oldest, first);
-    AutoDeleteTimeline();
 }
 
-void HDRMainWindow::ReportUndoPointsLeftForSpace(const QString &dataFolder, int oldest, int first)
+void HDRMainWindow::ReportUndoPointsLeftOut(const QString &dataFolder, int beyondBound, int oldest, int first)
 {
-    PL_Log("Undo recovery: too little free disk space, left out %s to %s",
-           qPrintable(dataFolder + QLatin1Char('/') + UndoFolderName(oldest)),
-           qPrintable(dataFolder + QLatin1Char('/') + UndoFolderName(first - 1)));
-    QMessageBox::warning(
-        this, tr("Warnung"),
-        tr("Zu wenig freier Speicherplatz. Nicht geladene Undopunkte des Projekts: %1").arg(first - oldest));
+    QStringList lines;
+    if (beyondBound > 0) {
+        PL_Log("Undo recovery: an open brings back at most %d undo points, left out %s to %s",
+               MAX_RESTORED_UNDO_POINTS, qPrintable(dataFolder + QLatin1Char('/') + UndoFolderName(0)),
+               qPrintable(dataFolder + QLatin1Char('/') + UndoFolderName(beyondBound - 1)));
+        lines << tr("Die Zeitleiste lädt höchstens %1 Undopunkte eines Projekts. Nicht geladene ältere Undopunkte: %2")
+                     .arg(MAX_RESTORED_UNDO_POINTS)
+                     .arg(beyondBound);
+    }
+    if (first > oldest) {
+        PL_Log("Undo recovery: too little free disk space, left out %s to %s",
+               qPrintable(dataFolder + QLatin1Char('/') + UndoFolderName(oldest)),
+               qPrintable(dataFolder + QLatin1Char('/') + UndoFolderName(first - 1)));
+        lines << tr("Zu wenig freier Speicherplatz. Nicht geladene Undopunkte des Projekts: %1").arg(first - oldest);
+    }
+    QMessageBox box(QMessageBox::Warning, tr("Warnung"), lines.join(QLatin1Char('\n')), QMessageBox::Ok, this);
+    HDRDialogSeams::Exec(box);
 }
 
 std::vector<CUndoPointCopy> HDRMainWindow::ChooseUndoPointsThatFit(const QString &dataFolder, int oldest, int count)
 {
     // From the newest back, as long as the disk keeps the options' minimal
-    // free space beside them.
+    // free space beside them. Counted in the disk blocks the copies take:
+    // a tiny file takes a whole block, and so does a folder.
     const double freeBytes = HDRTimelineDockWidget::FreeSpaceGB() * BYTES_PER_GB;
     const double minimumBytes = UndoMinimumFreeGB() * BYTES_PER_GB;
+    const qint64 block = static_cast<qint64>(PL_DiskBlockBytes(QFile::encodeName(m_sUserFolder).constData()));
+    const qint64 blockBytes = block > 0 ? block : USUAL_DISK_BLOCK_BYTES;
     const SUndoPointBounds bounds = UndoPointBounds();
     std::vector<CUndoPointCopy> copies;
     double bytes = 0.0;
     for (int i = count - 1; i >= oldest; --i) {
         CUndoPointCopy copy(dataFolder + QLatin1Char('/') + UndoFolderName(i), bounds);
-        bytes += static_cast<double>(copy.Bytes());
+        bytes += static_cast<double>(copy.Bytes(blockBytes));
         // An unknown free space (negative) sets no bound.
         if (freeBytes >= 0.0 && freeBytes - bytes < minimumBytes)
             break;

@@ -293,11 +293,12 @@ void HDRMainWindow::WriteUndoPictures(int level)
         file.write(reinterpret_cast<const char *>(thumbnail.get()), HDRTimelineDockWidget::THUMBNAIL_BYTES);
     file.close();
 
-    // One reading of the clock, so the row and the stored point show the same time.
+    // One reading of the clock, so the row and the stored point show the
+    // same time. The date is written first: the row measures the whole folder.
     const QString when = DateTimeText();
-    m_pTimelineDock->AddItem(thumbnail.get(), THUMBNAIL_WIDTH, THUMBNAIL_HEIGHT, level, when, true);
     PL_WriteSettingsFile(folder + QStringLiteral("datetime.ini"), IProject::SETTINGS_FILE_LIMIT)
         ->setValue(QStringLiteral("datetime"), when);
+    m_pTimelineDock->AddItem(thumbnail.get(), THUMBNAIL_WIDTH, THUMBNAIL_HEIGHT, level, when, true);
 }
 
 SUndoPointBounds HDRMainWindow::UndoPointBounds() const

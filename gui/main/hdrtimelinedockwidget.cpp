@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <memory>
 #include <new>
+#include <utility>
 
 HDRTimelineDockWidget::FreeSpaceQuery HDRTimelineDockWidget::s_FreeSpaceGB;
 
@@ -46,6 +47,7 @@ HDRTimelineDockWidget::HDRTimelineDockWidget(const QString &title, QWidget *pare
         list->reserve(RESERVED_ROWS);
     m_lThumbnails.reserve(RESERVED_ROWS);
     m_lRowBoxes.reserve(RESERVED_ROWS);
+    m_lRowBytes.reserve(RESERVED_ROWS);
 
     setAllowedAreas(Qt::BottomDockWidgetArea);
     setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
@@ -144,6 +146,8 @@ void HDRTimelineDockWidget::AddItem(unsigned short *thumbnail, int width, int he
     connect(remove, &QPushButton::clicked, this, &HDRTimelineDockWidget::deleteButtonClicked);
     m_lLoadButtons.append(load);
     m_lDeleteButtons.append(remove);
+    m_lRowBytes.append(FolderBytes(HDRMainWindow::UndoFolderPath(level)));
+    m_iUsedBytes += m_lRowBytes.last();
 
     SetAllUnselected();
     label->SetChecked(true);
@@ -165,6 +169,14 @@ void HDRTimelineDockWidget::RemoveRow(int row)
     delete m_lLoadButtons.takeAt(row);
     delete m_lDeleteButtons.takeAt(row);
     delete m_lRowBoxes.takeAt(row);
+    m_iUsedBytes -= m_lRowBytes.takeAt(row);
+}
+
+void HDRTimelineDockWidget::RefreshToolTips(int fromRow)
+{
+    for (int row = fromRow; row < RowCount(); ++row)
+        if (!m_lThumbnails[row]->toolTip().isEmpty())
+            m_lThumbnails[row]->setToolTip(RowToolTip(row));
 }
 
 void HDRTimelineDockWidget::DeleteItem(int index)
@@ -178,9 +190,7 @@ void HDRTimelineDockWidget::DeleteItem(int index)
         QDir().rename(HDRMainWindow::UndoFolderPath(f + 1), HDRMainWindow::UndoFolderPath(f));
     }
     RemoveRow(index);
-    for (int row = index; row < RowCount(); ++row)
-        if (!m_lThumbnails[row]->toolTip().isEmpty())
-            m_lThumbnails[row]->setToolTip(RowToolTip(row));
+    RefreshToolTips(index);
 
     if (g_pHDRMainWindow)
         g_pHDRMainWindow->setUndoLevel(g_pHDRMainWindow->m_iUndoLevel - 1);
@@ -274,21 +284,23 @@ void HDRTimelineDockWidget::SetTitle()
     setWindowTitle(title);
 }
 
+qint64 HDRTimelineDockWidget::FolderBytes(const QString &folder)
+{
+    qint64 bytes = 0;
+    // Links are not followed: only what the undo folder holds counts.
+    QDirIterator files(folder, QDir::Files | QDir::NoSymLinks, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        files.next();
+        bytes += files.fileInfo().size();
+    }
+    return bytes;
+}
+
 double HDRTimelineDockWidget::GetUsedHDDMemoryInGB() const
 {
     if (m_iCurrentLevel < 0)
         return -1.0;
-    qint64 bytes = 0;
-    for (int level = 0; level <= m_iCurrentLevel; ++level) {
-        // Links are not followed: only what the undo folders hold counts.
-        QDirIterator files(HDRMainWindow::UndoFolderPath(level), QDir::Files | QDir::NoSymLinks,
-                           QDirIterator::Subdirectories);
-        while (files.hasNext()) {
-            files.next();
-            bytes += files.fileInfo().size();
-        }
-    }
-    return static_cast<double>(bytes) / BYTES_PER_GB;
+    return static_cast<double>(m_iUsedBytes) / BYTES_PER_GB;
 }
 
 int HDRTimelineDockWidget::GetAutoDeleteAmount(int maximum, double minimumGB) const
@@ -311,22 +323,56 @@ void HDRTimelineDockWidget::AutoDeleteCheck(int maximum, double minimumGB, int a
 {
     if (amount < 1)
         return;
+    // The oldest folders go one at a time, the rules checked against the
+    // disk after each; the folders left are renumbered once at the end.
+    // Deleting row 0 and renaming every later folder at each step took a
+    // long timeline time in the square of its points.
     int deleted = 0;
     for (;;) {
         const double used = GetUsedHDDMemoryInGB();
         const double free = FreeSpaceGB();
-        const int level = m_iCurrentLevel;
+        const int level = m_iCurrentLevel - deleted;
         if (used <= 0.0 || free <= 0.0)
             break;
         const bool tooLittleSpace = free < minimumGB;
         if (tooLittleSpace ? level <= 0 : !(level >= maximum && level > 0))
             break;
-        DeleteItem(0);
-        // Without a row to delete the level stays, and so would the loop.
-        if (m_iCurrentLevel == level)
+        // Without a row to delete nothing changes, and the loop would not end.
+        if (deleted >= RowCount())
             break;
+        // A folder that cannot be deleted still counts as gone, as its row goes.
+        HDRMainWindow::removeDir(HDRMainWindow::UndoFolderPath(deleted));
+        m_iUsedBytes -= std::exchange(m_lRowBytes[deleted], 0);
         ++deleted;
         HDRProgressThread::AddMessage(CLEANUP_CATEGORY, static_cast<float>(deleted) / static_cast<float>(amount));
     }
+    if (deleted > 0)
+        RemoveOldestRows(deleted);
     HDRProgressThread::AddMessage(CLEANUP_CATEGORY, 1.0f);
+}
+
+void HDRTimelineDockWidget::RemoveOldestRows(int count)
+{
+    for (int f = 0; f + count <= m_iCurrentLevel; ++f)
+        QDir().rename(HDRMainWindow::UndoFolderPath(f + count), HDRMainWindow::UndoFolderPath(f));
+    // From the oldest on: each row box leaves the front of the row layout,
+    // where the layout finds it at once.
+    for (int row = 0; row < count; ++row) {
+        delete m_lThumbnails[row];
+        delete m_lLoadButtons[row];
+        delete m_lDeleteButtons[row];
+        delete m_lRowBoxes[row];
+        m_iUsedBytes -= m_lRowBytes[row];
+    }
+    m_lThumbnails.remove(0, count);
+    m_lLoadButtons.remove(0, count);
+    m_lDeleteButtons.remove(0, count);
+    m_lRowBoxes.remove(0, count);
+    m_lRowBytes.remove(0, count);
+    RefreshToolTips(0);
+
+    if (g_pHDRMainWindow)
+        g_pHDRMainWindow->setUndoLevel(g_pHDRMainWindow->m_iUndoLevel - count);
+    m_iCurrentLevel -= count;
+    SetTitle();
 }

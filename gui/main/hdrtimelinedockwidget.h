@@ -49,12 +49,15 @@ public:
     void SetSelectedByIndex(int index);
     // The base title with the number of points, their size and the free space.
     void SetTitle();
-    // Size of the undo folders in GB; negative without points.
+    // Size of the undo folders in GB; negative without points. A running
+    // figure: each point's folder is measured once, when its row is added.
     double GetUsedHDDMemoryInGB() const;
     // How many of the oldest points the two rules would delete now; -1 or 0
     // for none. The last point is never counted.
     int GetAutoDeleteAmount(int maximum, double minimumGB) const;
-    // Deletes the oldest points while a rule demands it; amount scales the progress.
+    // Deletes the oldest points while a rule demands it; amount scales the
+    // progress. The folders go one by one as the rules are checked, the rest
+    // are renumbered and the rows removed once at the end.
     void AutoDeleteCheck(int maximum, double minimumGB, int amount);
     // The free space of the user data folder's file system in GB, -1 unknown.
     static double FreeSpaceGB();
@@ -90,9 +93,18 @@ private:
     // "<H3>date<br/></H3><img …>" of the row's current "undo.jpg".
     QString RowToolTip(int row) const;
     void RemoveRow(int row);
+    // Removes the rows 0 to count - 1 whose folders are gone, gives the later
+    // folders the numbers from 0 and lowers both levels by count.
+    void RemoveOldestRows(int count);
+    void RefreshToolTips(int fromRow);
+    // The bytes of the files, not hidden, below an undo folder; links are not followed.
+    static qint64 FolderBytes(const QString &folder);
 
     QString m_sBaseTitle;
     QScrollArea *m_pScrollArea = nullptr;
     QWidget *m_pInnerWidget = nullptr;
     QHBoxLayout *m_pRowLayout = nullptr;
+    // The bytes of each row's folder as its row was added; their sum.
+    QList<qint64> m_lRowBytes;
+    qint64 m_iUsedBytes = 0;
 };

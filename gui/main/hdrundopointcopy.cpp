@@ -153,6 +153,20 @@ bool IsRealFolder(const QFileInfo &info)
     return info.isDir() && !info.isSymLink();
 }
 
+// The blocks an entry takes, in bytes, the entry itself and never a link's target.
+qint64 AllocatedBytes(const QString &path)
+{
+    struct stat info = {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return 0;
+    return qint64(info.st_blocks) * 512;
+}
+
+qint64 RoundUpToBlocks(qint64 bytes, qint64 blockBytes)
+{
+    return (bytes + blockBytes - 1) / blockBytes * blockBytes;
+}
+
 } // namespace
 
 CUndoPointCopy::CUndoPointCopy(const QString &source, const SUndoPointBounds &bounds)
@@ -163,14 +177,17 @@ CUndoPointCopy::CUndoPointCopy(const QString &source, const SUndoPointBounds &bo
         PL_Log("Undo point: left out %s", qPrintable(source));
         return;
     }
+    m_vecFolderAllocated.push_back(AllocatedBytes(source));
     Choose(source, QString(), false, bounds);
 }
 
 void CUndoPointCopy::Choose(const QString &folder, const QString &prefix, bool dataFolder,
                             const SUndoPointBounds &bounds)
 {
-    if (dataFolder)
+    if (dataFolder) {
         m_Folders.push_back(prefix);
+        m_vecFolderAllocated.push_back(AllocatedBytes(folder));
+    }
     int presetCopies = 0;
     const QFileInfoList entries =
         QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
@@ -189,9 +206,19 @@ void CUndoPointCopy::Choose(const QString &folder, const QString &prefix, bool d
         }
         if (rule->m_eKind == EUndoFile::PRESET_COPY)
             ++presetCopies;
-        m_Files.push_back({prefix + entry.fileName(), limit});
-        m_iBytes += entry.size();
+        m_Files.push_back({prefix + entry.fileName(), limit, entry.size(), AllocatedBytes(entry.filePath())});
     }
+}
+
+qint64 CUndoPointCopy::Bytes(qint64 blockBytes) const
+{
+    const qint64 block = std::max<qint64>(blockBytes, 1);
+    qint64 bytes = 0;
+    for (const qint64 folder : m_vecFolderAllocated)
+        bytes += std::max(folder, block);
+    for (const SFile &file : m_Files)
+        bytes += std::max({file.m_iAllocated, RoundUpToBlocks(file.m_iSize, block), block});
+    return bytes;
 }
 
 bool CUndoPointCopy::Copy(const QString &destination) const

@@ -31,8 +31,11 @@ public:
     // leaves out is logged here, once.
     CUndoPointCopy(const QString &source, const SUndoPointBounds &bounds);
 
-    // The bytes the copy writes.
-    qint64 Bytes() const { return m_iBytes; }
+    // The disk space the copy takes on a file system of that allocation
+    // unit: every file and folder at least one block, a file's blocks at
+    // least those of its length (a sparse file is copied whole), as far as
+    // the source takes more, that.
+    qint64 Bytes(qint64 blockBytes) const;
     // Replaces destination by the chosen files. False when the source is no
     // real folder or a file could not be copied.
     bool Copy(const QString &destination) const;
@@ -43,6 +46,9 @@ private:
         // Relative to the point's folder.
         QString m_strName;
         qint64 m_iLimit = 0;
+        qint64 m_iSize = 0;
+        // The blocks the source takes, in bytes.
+        qint64 m_iAllocated = 0;
     };
     void Choose(const QString &folder, const QString &prefix, bool dataFolder, const SUndoPointBounds &bounds);
 
@@ -51,5 +57,7 @@ private:
     // The undo project's data folder, made even when it brings no file.
     QStringList m_Folders;
     std::vector<SFile> m_Files;
-    qint64 m_iBytes = 0;
+    // The blocks, in bytes, of the source's folders the copy makes: the
+    // point's own and its undo project's data folder.
+    std::vector<qint64> m_vecFolderAllocated;
 };

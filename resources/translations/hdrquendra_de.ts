@@ -359,6 +359,10 @@
         <translation>Zu wenig freier Speicherplatz. Nicht geladene Undopunkte des Projekts: %1</translation>
     </message>
     <message>
+        <source>Die Zeitleiste lädt höchstens %1 Undopunkte eines Projekts. Nicht geladene ältere Undopunkte: %2</source>
+        <translation>Die Zeitleiste lädt höchstens %1 Undopunkte eines Projekts. Nicht geladene ältere Undopunkte: %2</translation>
+    </message>
+    <message>
         <source>Undo recovery</source>
         <translation>Undo-Wiederherstellung</translation>
     </message>

@@ -454,6 +454,10 @@
         <translation>Too little free disk space. Undo points of the project not loaded: %1</translation>
     </message>
     <message>
+        <source>Die Zeitleiste lädt höchstens %1 Undopunkte eines Projekts. Nicht geladene ältere Undopunkte: %2</source>
+        <translation>The timeline loads at most %1 undo points of a project. Older undo points not loaded: %2</translation>
+    </message>
+    <message>
         <source>Undo recovery</source>
         <translation>Undo recovery</translation>
     </message>

@@ -5,6 +5,7 @@
 #include "tests/support/testsupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -55,6 +56,17 @@ TEST(PlatformSysinfo, FreeDiskSpace)
     EXPECT_EQ(PL_FreeDiskBytes("/no/such/folder/anywhere"), 0u);
     EXPECT_EQ(PL_FreeDiskBytes(nullptr), 0u);
     EXPECT_EQ(PL_FreeDiskBytes(""), 0u);
+}
+
+TEST(PlatformSysinfo, DiskBlockSize)
+{
+    TempHome home;
+    const uint64_t block = PL_DiskBlockBytes(QFile::encodeName(home.path()).constData());
+    EXPECT_GE(block, 512u);
+    EXPECT_EQ(block & (block - 1), 0u) << block;
+    EXPECT_EQ(PL_DiskBlockBytes("/no/such/folder/anywhere"), 0u);
+    EXPECT_EQ(PL_DiskBlockBytes(nullptr), 0u);
+    EXPECT_EQ(PL_DiskBlockBytes(""), 0u);
 }
 
 TEST(PlatformSysinfo, TimeOfDayAdvances)

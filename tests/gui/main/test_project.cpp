@@ -27,6 +27,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace {
@@ -689,9 +690,10 @@ protected:
     }
     static QString ProjectDataFolder(const QString &project) { return HDRMainWindow::ProjectDataFolder(project); }
     // The project opened from the start screen; the milliseconds it took.
-    qint64 Open(const QString &project)
+    // answer: as CDialogAnswerer's.
+    qint64 Open(const QString &project, std::function<void(QWidget *)> answer = {})
     {
-        CDialogAnswerer answerer;
+        CDialogAnswerer answerer(std::move(answer));
         W().newProject();
         QElapsedTimer timer;
         timer.start();
@@ -710,6 +712,58 @@ protected:
     static constexpr qint64 HANG_BOUND_MS = 120000;
     QStringList m_DialogTexts;
 };
+
+} // namespace test_project
+
+namespace test_project {
+
+// The disk a copy of a point takes: the blocks of its files and its folder's
+// own, at least a block, which a file system may count as none.
+qint64 DiskBytesOfPoint(const QString &folder)
+{
+    struct statvfs disk = {};
+    struct stat info = {};
+    EXPECT_EQ(::statvfs(QFile::encodeName(folder).constData(), &disk), 0);
+    EXPECT_EQ(::lstat(QFile::encodeName(folder).constData(), &info), 0);
+    return AllocatedBytes(folder) + std::max(qint64(info.st_blocks) * 512, qint64(disk.f_frsize));
+}
+
+// Whether a progress window shows.
+bool AProgressWindowShows()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.begin(), windows.end(), [](QWidget *window) {
+        return qobject_cast<HDRProgressWindow *>(window) && window->isVisible();
+    });
+}
+
+// The undo folders temp0, temp1, ... in folder, as long as they follow each other.
+int UndoFoldersIn(const QString &folder)
+{
+    int count = 0;
+    while (QFileInfo(folder + QStringLiteral("temp%1").arg(count)).isDir())
+        ++count;
+    return count;
+}
+
+// The blocks the undo folders in folder take, in bytes.
+qint64 UndoFolderBlocks(const QString &folder)
+{
+    qint64 bytes = 0;
+    for (int i = 0, count = UndoFoldersIn(folder); i < count; ++i) {
+        const QString point = folder + QStringLiteral("temp%1").arg(i);
+        struct stat info = {};
+        if (::lstat(QFile::encodeName(point).constData(), &info) == 0)
+            bytes += qint64(info.st_blocks) * 512;
+        bytes += AllocatedBytes(point);
+    }
+    return bytes;
+}
+
+QByteArray DateFile(int point)
+{
+    return QStringLiteral("[General]\ndatetime=point %1\n").arg(point).toUtf8();
+}
 
 } // namespace test_project
 
@@ -775,7 +829,7 @@ TEST_F(CraftedProject, UndoPointsComeBackWithinTheOptionsLimitAndTheFreeSpace)
             .setValue("datetime", QStringLiteral("point %1").arg(i));
     }
     Level(path, POINTS - 1);
-    const qint64 pointBytes = HDRTimelineDockWidget::THUMBNAIL_BYTES + QFileInfo(Point(0) + "datetime.ini").size();
+    const qint64 pointBytes = test_project::DiskBytesOfPoint(Point(0));
     constexpr double GB = 1073741824.0;
     constexpr int BELIEBIG = 5;
 
@@ -1260,4 +1314,161 @@ TEST_F(CraftedProject, AThumbnailIsCopiedUpToExactlyItsSize)
     EXPECT_FALSE(QFileInfo::exists(User() + "temp1/undo.dat"));
     EXPECT_TRUE(QFileInfo::exists(User() + "temp1/datetime.ini"));
     EXPECT_TRUE(Logged("Undo point: left out " + Point(1) + "undo.dat"));
+}
+
+// A project with ten thousand points, empty folders but for the dates of a
+// few, opens at once with the newest the timeline holds; one message, with
+// no progress window over it, names how many stayed out.
+TEST_F(CraftedProject, TenThousandPointsOpenWithTheNewestTheTimelineHolds)
+{
+    const QString path = SavedProject();
+    constexpr int POINTS = 10000;
+    constexpr int UNLIMITED = 5;
+    const int bound = HDRMainWindow::MAX_RESTORED_UNDO_POINTS;
+    ASSERT_LT(bound, POINTS);
+    for (int i = 0; i < POINTS; ++i)
+        ASSERT_TRUE(QDir().mkpath(Point(i)));
+    for (const int i : {POINTS - bound - 1, POINTS - bound, POINTS - 1}) {
+        QFile date(Point(i) + "datetime.ini");
+        ASSERT_TRUE(date.open(QIODevice::WriteOnly));
+        date.write(test_project::DateFile(i));
+    }
+    Level(path, POINTS - 1);
+    W().m_pOptionsWindow->m_pUndoMaxAmount->setCurrentIndex(UNLIMITED);
+
+    bool progressUnderMessage = false;
+    EXPECT_LT(Open(path,
+                   [&](QWidget *dialog) {
+                       progressUnderMessage = progressUnderMessage || test_project::AProgressWindowShows();
+                       if (auto *box = qobject_cast<QDialog *>(dialog))
+                           box->reject();
+                   }),
+              HANG_BOUND_MS);
+
+    ASSERT_NE(Series(), nullptr);
+    EXPECT_EQ(W().m_iUndoLevel, bound - 1);
+    ASSERT_EQ(W().m_pTimelineDock->RowCount(), bound);
+    EXPECT_EQ(test_project::UndoFoldersIn(User()), bound);
+    EXPECT_EQ(W().m_pTimelineDock->m_lRowBoxes[0]->title(), QStringLiteral("point %1").arg(POINTS - bound));
+    EXPECT_EQ(W().m_pTimelineDock->m_lRowBoxes[bound - 1]->title(), QStringLiteral("point %1").arg(POINTS - 1));
+    EXPECT_EQ(m_DialogTexts, QStringList(QStringLiteral("Die Zeitleiste lädt höchstens %1 Undopunkte eines "
+                                                        "Projekts. Nicht geladene ältere Undopunkte: %2")
+                                             .arg(bound)
+                                             .arg(POINTS - bound)));
+    EXPECT_FALSE(progressUnderMessage);
+    EXPECT_TRUE(Logged(QStringLiteral("Undo recovery: an open brings back at most %1 undo points, left out %2 to %3")
+                           .arg(bound)
+                           .arg(Point(0).chopped(1), Point(POINTS - bound - 1).chopped(1))));
+}
+
+// Ten thousand points of two tiny files each: the open brings back the
+// newest the timeline holds, and a clean-up down to the options' five keeps
+// the five newest, in the folders from 0.
+TEST_F(CraftedProject, TenThousandTinyPointsOpenAndTheCleanUpKeepsTheNewestFive)
+{
+    const QString path = SavedProject();
+    constexpr int POINTS = 10000;
+    constexpr int UNLIMITED = 5;
+    constexpr int FIVE = 1;
+    const int bound = HDRMainWindow::MAX_RESTORED_UNDO_POINTS;
+    for (int i = 0; i < POINTS; ++i) {
+        QDir().mkpath(Point(i));
+        QFile date(Point(i) + "datetime.ini");
+        ASSERT_TRUE(date.open(QIODevice::WriteOnly));
+        date.write(test_project::DateFile(i));
+        QFile thumbnail(Point(i) + "undo.dat");
+        ASSERT_TRUE(thumbnail.open(QIODevice::WriteOnly));
+        thumbnail.write("tiny");
+    }
+    Level(path, POINTS - 1);
+    W().m_pOptionsWindow->m_pUndoMaxAmount->setCurrentIndex(UNLIMITED);
+    EXPECT_LT(Open(path), HANG_BOUND_MS);
+    ASSERT_EQ(W().m_pTimelineDock->RowCount(), bound);
+
+    W().m_pOptionsWindow->m_pUndoMaxAmount->setCurrentIndex(FIVE);
+    {
+        CDialogAnswerer answerer;
+        W().AutoDeleteTimeline();
+    }
+    EXPECT_EQ(W().m_iUndoLevel, 4);
+    ASSERT_EQ(W().m_pTimelineDock->RowCount(), 5);
+    EXPECT_EQ(test_project::UndoFoldersIn(User()), 5);
+    for (int k = 0; k < 5; ++k) {
+        EXPECT_EQ(W().m_pTimelineDock->m_lRowBoxes[k]->title(), QStringLiteral("point %1").arg(POINTS - 5 + k));
+        QFile date(User() + QStringLiteral("temp%1/datetime.ini").arg(k));
+        ASSERT_TRUE(date.open(QIODevice::ReadOnly));
+        EXPECT_EQ(date.readAll(), test_project::DateFile(POINTS - 5 + k)) << k;
+    }
+}
+
+// Points of two tiny files each take a block a file and a folder, far more
+// than their lengths: the open counts the blocks, so the disk keeps the
+// minimal free space, the clean-up after it has nothing to delete, and the
+// message, shown with no progress window over it, counts exactly the points
+// that are not on disk.
+TEST_F(CraftedProject, TinyPointsCountInDiskBlocksAndTheMessageCountsWhatIsNotOnDisk)
+{
+    const QString path = SavedProject();
+    constexpr int POINTS = 200;
+    constexpr int UNLIMITED = 5;
+    constexpr double GB = 1073741824.0;
+    for (int i = 0; i < POINTS; ++i) {
+        Write(Point(i) + "undo.dat", 16);
+        QFile date(Point(i) + "datetime.ini");
+        ASSERT_TRUE(date.open(QIODevice::WriteOnly));
+        date.write(test_project::DateFile(i));
+    }
+    Level(path, POINTS - 1);
+    const qint64 pointBlocks = test_project::DiskBytesOfPoint(Point(0));
+    const qint64 pointLengths = 16 + test_project::DateFile(0).size();
+    // By their lengths every point would fit in the room for half of them.
+    ASSERT_GT(POINTS / 2 * pointBlocks, POINTS * (pointLengths + 4));
+
+    const struct
+    {
+        const char *name;
+        // Room beside the minimal free space of 1 GB, in points' blocks.
+        double roomInPoints;
+        int kept;
+    } cases[] = {
+        {"room for half", POINTS / 2 + 0.5, POINTS / 2},
+        {"no room", 0.5, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        W().m_pOptionsWindow->m_pUndoMaxAmount->setCurrentIndex(UNLIMITED);
+        W().m_pOptionsWindow->m_pUndoSafetyMem->setValue(1.0);
+        W().clearUndo();
+        // The disk's free space falls with what the undo folders take.
+        const double roomGB = 1.0 + c.roomInPoints * static_cast<double>(pointBlocks) / GB;
+        const QString user = User();
+        HDRTimelineDockWidget::s_FreeSpaceGB = [roomGB, user](const QString &) {
+            return roomGB - static_cast<double>(test_project::UndoFolderBlocks(user)) / GB;
+        };
+
+        bool progressUnderMessage = false;
+        EXPECT_LT(Open(path,
+                       [&](QWidget *dialog) {
+                           progressUnderMessage = progressUnderMessage || test_project::AProgressWindowShows();
+                           if (auto *box = qobject_cast<QDialog *>(dialog))
+                               box->reject();
+                       }),
+                  HANG_BOUND_MS);
+
+        ASSERT_NE(Series(), nullptr);
+        const int onDisk = test_project::UndoFoldersIn(User());
+        EXPECT_EQ(onDisk, c.kept);
+        EXPECT_EQ(W().m_pTimelineDock->RowCount(), onDisk);
+        EXPECT_EQ(W().m_iUndoLevel, onDisk - 1);
+        EXPECT_EQ(m_DialogTexts,
+                  QStringList(QStringLiteral("Zu wenig freier Speicherplatz. Nicht geladene Undopunkte des Projekts: %1")
+                                  .arg(POINTS - onDisk)));
+        EXPECT_FALSE(progressUnderMessage);
+        EXPECT_GE(HDRTimelineDockWidget::FreeSpaceGB(), 1.0);
+        if (onDisk > 0) {
+            EXPECT_EQ(W().m_pTimelineDock->m_lRowBoxes[0]->title(), QStringLiteral("point %1").arg(POINTS - onDisk));
+            EXPECT_EQ(W().m_pTimelineDock->m_lRowBoxes[onDisk - 1]->title(),
+                      QStringLiteral("point %1").arg(POINTS - 1));
+        }
+    }
 }

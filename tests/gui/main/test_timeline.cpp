@@ -8,6 +8,7 @@
 #include "gui/main/hdrmainwindow.h"
 #include "gui/main/hdrtimelinedockwidget.h"
 #include "gui/view/hdrexposurelabel.h"
+#include "platform/paths.h"
 #include "tests/support/testsupport.h"
 
 #include <QDir>
@@ -19,6 +20,9 @@
 
 #include <functional>
 #include <vector>
+
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace {
 
@@ -76,6 +80,57 @@ protected:
 };
 
 } // namespace
+
+namespace test_timeline {
+
+// What befalls the entries of one folder from now on, as the kernel tells
+// it: entries renamed away, and sub-folders opened (to be listed).
+class CFolderEvents
+{
+public:
+    explicit CFolderEvents(const QString &folder)
+        : m_iFd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        if (m_iFd >= 0)
+            m_iWatch = ::inotify_add_watch(m_iFd, QFile::encodeName(folder).constData(), IN_MOVED_FROM | IN_OPEN);
+    }
+    ~CFolderEvents()
+    {
+        if (m_iFd >= 0)
+            ::close(m_iFd);
+    }
+    bool Watching() const { return m_iWatch >= 0; }
+    // Takes in the events so far.
+    void Read()
+    {
+        alignas(inotify_event) char buffer[64 * 1024];
+        for (;;) {
+            const ssize_t length = ::read(m_iFd, buffer, sizeof buffer);
+            if (length <= 0)
+                return;
+            for (const char *p = buffer; p < buffer + length;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(p);
+                m_bOverflow = m_bOverflow || (event->mask & IN_Q_OVERFLOW);
+                if (event->mask & IN_MOVED_FROM)
+                    ++m_iRenames;
+                // A named event is one of the folder's entries, not the folder itself.
+                if ((event->mask & IN_OPEN) && (event->mask & IN_ISDIR) && event->len > 0)
+                    ++m_iFolderOpens;
+                p += sizeof(inotify_event) + event->len;
+            }
+        }
+    }
+
+    int m_iRenames = 0;
+    int m_iFolderOpens = 0;
+    bool m_bOverflow = false;
+
+private:
+    int m_iFd = -1;
+    int m_iWatch = -1;
+};
+
+} // namespace test_timeline
 
 TEST_F(TimelineDock, TheTitleCountsThePointsTheirSizeAndTheFreeSpace)
 {
@@ -171,6 +226,39 @@ TEST_F(TimelineDock, OldPointsGoByCountAndByFreeSpaceButTheLastStays)
         EXPECT_EQ(m_Dock.RowCount(), c.left.size());
         EXPECT_EQ(m_Dock.m_iCurrentLevel, c.left.size() - 1);
     }
+}
+
+// The clean-up's work grows with the points, not with their square: each
+// folder kept is renamed once, and no folder is listed more than once (the
+// used size is a running figure, not a walk over every point at each step).
+TEST_F(TimelineDock, TheCleanUpRenamesEachKeptFolderOnceAndListsEachFolderAtMostOnce)
+{
+    constexpr int POINTS = 60;
+    constexpr int MAXIMUM = 5;
+    AddPoints(POINTS);
+    test_timeline::CFolderEvents events(PL_UserDataFolder());
+    ASSERT_TRUE(events.Watching());
+
+    const int amount = m_Dock.GetAutoDeleteAmount(MAXIMUM, 1.0);
+    EXPECT_EQ(amount, POINTS - MAXIMUM);
+    m_Dock.AutoDeleteCheck(MAXIMUM, 1.0, amount);
+
+    events.Read();
+    ASSERT_FALSE(events.m_bOverflow);
+    EXPECT_EQ(events.m_iRenames, MAXIMUM);
+    EXPECT_LE(events.m_iFolderOpens, POINTS);
+    EXPECT_EQ(Markers(), QStringList({"55", "56", "57", "58", "59"}));
+    ASSERT_EQ(m_Dock.RowCount(), MAXIMUM);
+    EXPECT_EQ(m_Dock.m_iCurrentLevel, MAXIMUM - 1);
+    for (int row = 0; row < MAXIMUM; ++row) {
+        EXPECT_EQ(m_Dock.m_lRowBoxes[row]->title(), QStringLiteral("Punkt %1").arg(POINTS - MAXIMUM + row));
+        EXPECT_TRUE(m_Dock.m_lThumbnails[row]->toolTip().endsWith(HDRMainWindow::UndoFolderPath(row) +
+                                                                   QStringLiteral("/undo.jpg'>")))
+            << row;
+    }
+    // The used size fell with the points deleted.
+    EXPECT_EQ(m_Dock.windowTitle(), "Timeline Window - 5 Undo-Einträge - 0.00 GB (500.00 GB verfügbar)");
+    EXPECT_NEAR(m_Dock.GetUsedHDDMemoryInGB() * GB, MAXIMUM * 1000.0, 0.5);
 }
 
 TEST_F(TimelineDock, TheDeleteButtonAsksFirst)
