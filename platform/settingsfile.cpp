@@ -77,8 +77,9 @@ bool LockFree(const QString &path)
 }
 
 // Settings that hold what the readable file at path holds (if any) and never
-// write: a folder is no INI file, so a sync fails at once, before it would
-// take a lock.
+// write. They are given the root folder as their file, which no INI reader or
+// writer can open, so a sync fails at once, before it would take a lock
+// (settings without a file name would take ".lock" in the working folder).
 std::unique_ptr<QSettings> Unwritable(const QString &path = QString(), qint64 limit = PL_SETTINGS_FILE_LIMIT)
 {
     auto settings = std::make_unique<QSettings>(QDir::rootPath(), QSettings::IniFormat);
