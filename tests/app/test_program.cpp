@@ -224,7 +224,10 @@ TEST(Program, AStartEndsPastAPipeOrAFolderAtTheLockOfEverySettingsFileItWrites)
         testsupport::CPipeRelease release(form.m_eForm == EForm::Pipe ? locks : QStringList(), START_PIPE_WAIT);
         const SStart start = StartAndEnd(home.path(), {});
         release.Stop();
-        ASSERT_TRUE(start.m_Output.contains("Startup-Time: ")) << "the start did not end";
+        if (!start.m_Output.contains("Startup-Time: ")) {
+            ADD_FAILURE() << "the start did not end";
+            continue;
+        }
         EXPECT_TRUE(start.m_bRunning) << start.m_Errors.toStdString();
         EXPECT_EQ(release.ReleasedPipes(), QStringList()) << "the start waited on a pipe";
         const bool removable = form.m_eForm != EForm::FolderWithAFile;

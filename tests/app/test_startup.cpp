@@ -259,7 +259,10 @@ TEST(Startup, TheBrowserPageCountGetsPastAPipeOrAFolderAtItsLock)
             },
             std::chrono::seconds(60));
         release.Stop();
-        ASSERT_TRUE(run.m_bEnded) << "the step did not end";
+        if (!run.m_bEnded) {
+            ADD_FAILURE() << "the step did not end";
+            continue;
+        }
         EXPECT_EQ(release.ReleasedPipes(), QStringList()) << "the step waited on the pipe";
         EXPECT_EQ(run.m_iExitCode, 1) << "the page was not opened";
         const bool removable = form.m_eForm != EForm::FolderWithAFile;

@@ -338,7 +338,10 @@ TEST(SettingsFile, AWriteTakesAwayALockEntryInTheWayOrGivesUpAfterABoundedWait)
             testsupport::setPermissionBypass(true);
             QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         }
-        ASSERT_TRUE(run.m_bEnded) << "the write did not end";
+        if (!run.m_bEnded) {
+            ADD_FAILURE() << "the write did not end";
+            continue;
+        }
         EXPECT_EQ(release.ReleasedPipes(), QStringList()) << "the write waited on a pipe";
         std::vector<std::string> logged;
         for (const auto &[text, entry] : row.m_Logged)
