@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 
 #include <sys/stat.h>
 
@@ -18,13 +19,76 @@ enum class EEntry
     Readable
 };
 
+// How long a write waits for a lock another writer holds: a write of a small
+// INI file holds it for milliseconds.
+constexpr int LOCK_WAIT_MS = 1000;
+// Far above the five short lines QLockFile writes into a lock (process
+// number, program, host, machine and boot), which it reads a line at a time.
+constexpr qint64 LOCK_FILE_LIMIT = 4096;
+
 // Looked at without opening it: opening a pipe for reading waits for a writer.
-EEntry Judge(const QString &path, qint64 limit)
+// A lock entry's link is judged as itself, never followed.
+EEntry Judge(const QString &path, qint64 limit, bool bFollowLink = true)
 {
     struct stat info = {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+    const QByteArray name = QFile::encodeName(path);
+    if ((bFollowLink ? ::stat(name.constData(), &info) : ::lstat(name.constData(), &info)) != 0)
         return EEntry::Missing;
     return S_ISREG(info.st_mode) && info.st_size <= limit ? EEntry::Readable : EEntry::Refused;
+}
+
+// Takes the entry away as a name: a link alone, a folder only when empty.
+bool RemoveEntry(const QString &path)
+{
+    const bool removed = QFile::remove(path) || QDir().rmdir(path);
+    PL_Log(removed ? "Settings file replaced: %s" : "Settings file not replaced: %s", qPrintable(path));
+    return removed;
+}
+
+// QSettings takes "<file>.lock" before a write and waits for it without end.
+// QLockFile reads a lock that is there to tell whether it is stale, and takes
+// "<lock>.rmlock" to remove a stale one: a pipe holds it in open, a huge
+// file fills the memory, and a folder or a link is never removed. So each
+// such entry that is not a regular file of a lock's size goes; one that
+// cannot go gives the write up.
+bool ClearLockEntries(const QString &path)
+{
+    // Ends at the first missing name, at the latest when the name grows too long.
+    for (QString entry = path + QStringLiteral(".lock");; entry += QStringLiteral(".rmlock")) {
+        const EEntry judged = Judge(entry, LOCK_FILE_LIMIT, false);
+        if (judged == EEntry::Missing)
+            return true;
+        if (judged == EEntry::Refused)
+            return RemoveEntry(entry);
+    }
+}
+
+// Whether the write can take the lock within the wait. A lock left by an
+// ended process goes at once; one held by a live writer is waited for; one
+// that cannot be created at all (a read-only or missing folder) is left to
+// QSettings, which fails at once on it or creates the folder first.
+bool LockFree(const QString &path)
+{
+    QLockFile lock(path + QStringLiteral(".lock"));
+    if (lock.tryLock(LOCK_WAIT_MS) || lock.error() != QLockFile::LockFailedError)
+        return true;
+    PL_Log("Settings file not written, locked: %s", qPrintable(path + QStringLiteral(".lock")));
+    return false;
+}
+
+// Settings that hold what the readable file at path holds (if any) and never
+// write. They are given the root folder as their file, which no INI reader or
+// writer can open, so a sync fails at once, before it would take a lock
+// (settings without a file name would take ".lock" in the working folder).
+std::unique_ptr<QSettings> Unwritable(const QString &path = QString(), qint64 limit = PL_SETTINGS_FILE_LIMIT)
+{
+    auto settings = std::make_unique<QSettings>(QDir::rootPath(), QSettings::IniFormat);
+    if (!path.isEmpty() && Judge(path, limit) == EEntry::Readable) {
+        const QSettings stored(path, QSettings::IniFormat);
+        for (const QString &key : stored.allKeys())
+            settings->setValue(key, stored.value(key));
+    }
+    return settings;
 }
 
 } // namespace
@@ -49,11 +113,12 @@ std::unique_ptr<QSettings> PL_WriteSettingsFile(const QString &path, qint64 limi
     if (Judge(path, limit) == EEntry::Refused) {
         if (!QFile::remove(path)) {
             PL_Log("Settings file not replaced: %s", qPrintable(path));
-            // Settings without a file: nothing to read, and a sync that fails.
-            return std::make_unique<QSettings>(QString(), QSettings::IniFormat);
+            return Unwritable();
         }
         PL_Log("Settings file replaced: %s", qPrintable(path));
     }
+    if (!ClearLockEntries(path) || !LockFree(path))
+        return Unwritable(path, limit);
     return std::make_unique<QSettings>(path, QSettings::IniFormat);
 }
 

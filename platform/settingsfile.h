@@ -30,6 +30,12 @@ std::unique_ptr<QSettings> PL_ReadSettingsFile(const QString &path, qint64 limit
 // entry that fails the check is removed first ("Settings file replaced:
 // <path>"), so the write leaves a regular file in its place; one that cannot
 // be removed is left alone, and the settings returned then read nothing and
+// fail to sync. The lock QSettings takes beside the file ("<path>.lock", and
+// the ".rmlock" of a stale one) is judged alike, never followed as a link:
+// anything but a regular file of a lock's size is removed as a name, logged
+// the same way. When such an entry cannot be removed, or a lock stays held
+// through a bounded wait ("Settings file not written, locked: <path>.lock"),
+// the write is given up: the settings returned read what the file holds and
 // fail to sync.
 std::unique_ptr<QSettings> PL_WriteSettingsFile(const QString &path, qint64 limit = PL_SETTINGS_FILE_LIMIT);
 

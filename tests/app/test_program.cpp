@@ -1,21 +1,28 @@
 // The program itself, started offscreen with a private HOME: what its start
 // leaves in the family folder and the start-up log, and the installer switch.
 #include "platform/paths.h"
+#include "tests/support/piperelease.h"
 #include "tests/support/testsupport.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
+
+#include <sys/stat.h>
 
 namespace {
 
 // Generous: a sanitizer build under load starts slowly.
 constexpr int START_LIMIT_MS = 180000;
+// When a pipe that the program waits on is freed, so that the start can go on.
+const std::chrono::seconds START_PIPE_WAIT(20);
 
 QString Program()
 {
@@ -78,6 +85,43 @@ QString UnusedDisplay()
     return QString();
 }
 
+struct SStart
+{
+    // The program was still running when its start had ended or the limit passed.
+    bool m_bRunning = false;
+    QByteArray m_Output;
+    QByteArray m_Errors;
+    // The start-up log as it stood then.
+    QString m_strLog;
+};
+
+// Starts the program and ends it once the start is over. The start time is
+// the last line the start-up writes: the program is ended only once it is
+// out, however slowly a busy machine got there, or once the limit has passed.
+SStart StartAndEnd(const QString &home, const QStringList &arguments)
+{
+    SStart start;
+    QProcess process;
+    process.setProcessEnvironment(Environment(home));
+    process.start(Program(), arguments);
+    if (!process.waitForStarted())
+        return start;
+    QElapsedTimer clock;
+    clock.start();
+    while (!start.m_Output.contains("Startup-Time: ") && clock.elapsed() < START_LIMIT_MS &&
+           process.state() == QProcess::Running) {
+        process.waitForReadyRead(50);
+        start.m_Output += process.readAllStandardOutput();
+    }
+    start.m_strLog = ReadText(home + QStringLiteral("/Varnelo Orvanta/startup.log"));
+    start.m_bRunning = process.state() == QProcess::Running;
+    ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+    process.waitForFinished();
+    start.m_Output += process.readAllStandardOutput();
+    start.m_Errors = process.readAllStandardError();
+    return start;
+}
+
 // Whether every line appears, in this order.
 ::testing::AssertionResult InOrder(const QString &text, const QStringList &lines)
 {
@@ -100,30 +144,14 @@ TEST(Program, StartsAndLogsItsStartUp)
     testsupport::TempHome home;
     const QString userFolder = home.path() + QStringLiteral("/Varnelo Orvanta");
     ASSERT_TRUE(QDir().mkpath(userFolder));
-    const QString log = userFolder + QStringLiteral("/startup.log");
 
-    QProcess process;
-    process.setProcessEnvironment(Environment(home.path()));
     // Two paths: the second file-open event is the start message. Neither names
     // a picture, so the start message opens nothing and no dialog waits.
-    process.start(Program(), {QStringLiteral("/pictures/first.xyz"), QStringLiteral("/pictures/second.xyz")});
-    ASSERT_TRUE(process.waitForStarted());
-    // The start time is the last line the start-up writes: the program is
-    // ended only once it is out, however slowly a busy machine got there.
-    QByteArray output;
-    QElapsedTimer clock;
-    clock.start();
-    while (!output.contains("Startup-Time: ") && clock.elapsed() < START_LIMIT_MS &&
-           process.state() == QProcess::Running) {
-        process.waitForReadyRead(50);
-        output += process.readAllStandardOutput();
-    }
-    const QString text = ReadText(log);
-    const bool running = process.state() == QProcess::Running;
-    ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
-    process.waitForFinished();
-    output += process.readAllStandardOutput();
-    ASSERT_TRUE(running) << "the program ended early:\n" << process.readAllStandardError().toStdString();
+    const SStart start =
+        StartAndEnd(home.path(), {QStringLiteral("/pictures/first.xyz"), QStringLiteral("/pictures/second.xyz")});
+    const QString &text = start.m_strLog;
+    const QByteArray &output = start.m_Output;
+    ASSERT_TRUE(start.m_bRunning) << "the program ended early:\n" << start.m_Errors.toStdString();
 
     EXPECT_TRUE(InOrder(text, {"Programm-ID: VARNELO_1_2_C935FDA1\n", "Programm-Version: 1.14.2132\n",
                                "Selected Locale: ", " (64-Bit)\n", "Setting IdealThreadCount: ",
@@ -147,6 +175,73 @@ TEST(Program, StartsAndLogsItsStartUp)
     EXPECT_TRUE(InOrder(family, {"Path=" + PL_ContentsFolder() + "/bin\n", "Display_Name=Varnelo Orvanta\n",
                                  "Application=", "Version_Family=1\n", "Version_Version=2\n", "Version_Major=1\n",
                                  "Version_Minor=14\n", "Version_Build=2132\n"}));
+}
+
+// A pipe or a folder at the lock name of a settings file the start writes,
+// where QSettings' lock would wait for good: the start ends all the same. A
+// pipe or an empty folder is taken away and the file written; a folder that
+// holds a file stays, and the file is not written.
+TEST(Program, AStartEndsPastAPipeOrAFolderAtTheLockOfEverySettingsFileItWrites)
+{
+    enum class EForm
+    {
+        Pipe,
+        Folder,
+        FolderWithAFile
+    };
+    const struct
+    {
+        const char *m_pszName;
+        EForm m_eForm;
+    } forms[] = {{"a pipe", EForm::Pipe},
+                 {"a folder", EForm::Folder},
+                 {"a folder with a file", EForm::FolderWithAFile}};
+    for (const auto &form : forms) {
+        SCOPED_TRACE(form.m_pszName);
+        testsupport::TempHome home;
+        const QString user = home.path() + QStringLiteral("/Varnelo Orvanta/");
+        const QString family = home.path() + QStringLiteral("/Quendra Series/Varnelo Orvanta.ini");
+        ASSERT_TRUE(QDir().mkpath(user));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(family).absolutePath()));
+        QStringList files;
+        for (const char *name : {"language.ini", "options.ini", "rawdevshowagain.ini", "statistic.ini"})
+            files << user + QLatin1String(name);
+        QStringList locks;
+        // The family file too, though its writer takes no lock.
+        for (const QString &file : files + QStringList{family}) {
+            const QString lock = file + QStringLiteral(".lock");
+            locks << lock;
+            if (form.m_eForm == EForm::Pipe) {
+                ASSERT_EQ(::mkfifo(QFile::encodeName(lock).constData(), 0600), 0);
+                continue;
+            }
+            ASSERT_TRUE(QDir().mkdir(lock));
+            if (form.m_eForm == EForm::FolderWithAFile) {
+                QFile held(lock + QStringLiteral("/held"));
+                ASSERT_TRUE(held.open(QIODevice::WriteOnly));
+            }
+        }
+        testsupport::CPipeRelease release(form.m_eForm == EForm::Pipe ? locks : QStringList(), START_PIPE_WAIT);
+        const SStart start = StartAndEnd(home.path(), {});
+        release.Stop();
+        if (!start.m_Output.contains("Startup-Time: ")) {
+            ADD_FAILURE() << "the start did not end";
+            continue;
+        }
+        EXPECT_TRUE(start.m_bRunning) << start.m_Errors.toStdString();
+        EXPECT_EQ(release.ReleasedPipes(), QStringList()) << "the start waited on a pipe";
+        const bool removable = form.m_eForm != EForm::FolderWithAFile;
+        for (const QString &file : files) {
+            SCOPED_TRACE(file.toStdString());
+            const QString lock = file + QStringLiteral(".lock");
+            const QString logged = (removable ? "Settings file replaced: " : "Settings file not replaced: ") + lock;
+            EXPECT_TRUE(start.m_strLog.contains(logged + '\n')) << start.m_strLog.toStdString();
+            EXPECT_EQ(QFileInfo(lock).isDir(), !removable);
+            EXPECT_EQ(QFileInfo::exists(lock), !removable);
+            EXPECT_EQ(QFileInfo(file).isFile(), removable);
+        }
+        EXPECT_TRUE(QFileInfo(family).isFile());
+    }
 }
 
 TEST(Program, InstallerSwitchExitsWithoutWindowOrLog)

@@ -5,17 +5,23 @@
 
 #include "platform/log.h"
 #include "platform/paths.h"
+#include "tests/support/childrun.h"
+#include "tests/support/piperelease.h"
 #include "tests/support/testsupport.h"
 #include "tests/support/urlcatcher.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace test_startup {
@@ -205,6 +211,71 @@ TEST(Startup, BrowserPageOpensOnTheFirstTwoStartsAndTheCountGoesOn)
         EXPECT_EQ(catcher.m_Urls.size(), static_cast<int>(std::min(start, 2u)));
     }
     EXPECT_EQ(catcher.m_Urls.value(0), QUrl(QStringLiteral("https://varnelo.example.org/welcome")));
+}
+
+// A pipe or a folder at the lock of "oem.ini", where QSettings' lock would
+// wait for good: the count is written past a pipe or an empty folder, which
+// are taken away; a folder that holds a file stays and the count is lost.
+// Either way the step ends and opens the page. Run in a child process, so
+// that a step that waits fails the test instead of hanging it.
+TEST(Startup, TheBrowserPageCountGetsPastAPipeOrAFolderAtItsLock)
+{
+    enum class EForm
+    {
+        Pipe,
+        Folder,
+        FolderWithAFile
+    };
+    const struct
+    {
+        const char *m_pszName;
+        EForm m_eForm;
+    } forms[] = {{"a pipe", EForm::Pipe},
+                 {"a folder", EForm::Folder},
+                 {"a folder with a file", EForm::FolderWithAFile}};
+    for (const auto &form : forms) {
+        SCOPED_TRACE(form.m_pszName);
+        testsupport::TempHome home;
+        testsupport::CUrlCatcher catcher({QStringLiteral("https")});
+        CBrowserPage page(QStringLiteral("https://varnelo.example.org/welcome"));
+        const QString oem = PL_UserDataFolder() + QStringLiteral("/oem.ini");
+        const QString lock = oem + QStringLiteral(".lock");
+        ASSERT_TRUE(QDir().mkpath(PL_UserDataFolder()));
+        if (form.m_eForm == EForm::Pipe) {
+            ASSERT_EQ(::mkfifo(QFile::encodeName(lock).constData(), 0600), 0);
+        } else {
+            ASSERT_TRUE(QDir().mkdir(lock));
+        }
+        if (form.m_eForm == EForm::FolderWithAFile) {
+            QFile held(lock + QStringLiteral("/held"));
+            ASSERT_TRUE(held.open(QIODevice::WriteOnly));
+        }
+        testsupport::CPipeRelease release(form.m_eForm == EForm::Pipe ? QStringList{lock} : QStringList(),
+                                          std::chrono::seconds(20));
+        const testsupport::SChildRun run = testsupport::RunInChild(
+            [&catcher] {
+                OpenBrowserPageOnFirstStarts();
+                return static_cast<int>(catcher.m_Urls.size());
+            },
+            std::chrono::seconds(60));
+        release.Stop();
+        if (!run.m_bEnded) {
+            ADD_FAILURE() << "the step did not end";
+            continue;
+        }
+        EXPECT_EQ(release.ReleasedPipes(), QStringList()) << "the step waited on the pipe";
+        EXPECT_EQ(run.m_iExitCode, 1) << "the page was not opened";
+        const bool removable = form.m_eForm != EForm::FolderWithAFile;
+        const std::string logged =
+            (removable ? "Settings file replaced: " : "Settings file not replaced: ") + lock.toStdString();
+        EXPECT_NE(std::find(run.m_Log.begin(), run.m_Log.end(), logged), run.m_Log.end());
+        EXPECT_EQ(QFileInfo::exists(lock), !removable);
+        if (removable) {
+            EXPECT_EQ(QSettings(oem, QSettings::IniFormat).value(QStringLiteral("loaded")).toUInt(), 1u);
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(oem));
+        }
+    }
 }
 
 TEST(Startup, FreeImageMessagesGoToTheProcessOutput)

@@ -3,16 +3,20 @@
 // gives.
 
 #include "platform/settingsfile.h"
+#include "tests/support/childrun.h"
 #include "tests/support/piperelease.h"
 #include "tests/support/testsupport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -84,6 +88,138 @@ bool Logged(const testsupport::LogCapture &log, const char *what, const QString 
         if (logged == line)
             return true;
     return false;
+}
+
+// ---- The lock QSettings takes beside the file it writes
+
+// Bits of what a write in a child process found.
+constexpr int WRITE_ENDED = 1;
+constexpr int WRITE_SYNCED = 2;
+constexpr int WRITE_KEPT = 4;
+// Far beyond the wait for a held lock: only a write that hangs meets it.
+const std::chrono::seconds WRITE_WAIT(60);
+
+// A lock file as QLockFile writes it, of a process number above any the
+// system hands out: a lock left by a process that has ended.
+void WriteEndedLock(const QString &path)
+{
+    WriteBytes(path, "2000000000\nvarnelo\n\n");
+}
+
+void MakePipe(const QString &path)
+{
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+}
+
+struct SLock
+{
+    const char *m_pszName;
+    // Makes what stands at the lock's name (given) and beside it.
+    std::function<void(const QString &)> m_Make;
+    // The lines the write logs: a text and the entry it names, after "settings.ini".
+    std::vector<std::pair<const char *, const char *>> m_Logged;
+    // Whether the write went through; otherwise it was given up.
+    bool m_bWritten;
+    // Whether the folder is write-protected while the write runs.
+    bool m_bProtected = false;
+    // Whether a running process holds the lock while the write runs.
+    bool m_bHeld = false;
+};
+
+const char *const REPLACED = "Settings file replaced: ";
+const char *const NOT_REPLACED = "Settings file not replaced: ";
+const char *const LOCKED = "Settings file not written, locked: ";
+
+const SLock LOCKS[] = {
+    {"no lock", [](const QString &) {}, {}, true},
+    {"a lock of an ended process", WriteEndedLock, {}, true},
+    {"a lock a running process holds", [](const QString &) {}, {{LOCKED, ".lock"}}, false, false, true},
+    // Without a line break: a lock is read a line at a time.
+    {"a huge lock",
+     [](const QString &lock) {
+         WriteBytes(lock, "1");
+         ASSERT_EQ(::truncate(QFile::encodeName(lock).constData(), qint64(5) << 29), 0);
+     },
+     {{REPLACED, ".lock"}}, true},
+    {"a pipe", MakePipe, {{REPLACED, ".lock"}}, true},
+    {"a link to a pipe",
+     [](const QString &lock) {
+         MakePipe(QFileInfo(lock).dir().filePath("target"));
+         ASSERT_TRUE(QFile::link(QFileInfo(lock).dir().filePath("target"), lock));
+     },
+     {{REPLACED, ".lock"}}, true},
+    {"a link to a lock of an ended process",
+     [](const QString &lock) {
+         WriteEndedLock(QFileInfo(lock).dir().filePath("target"));
+         ASSERT_TRUE(QFile::link(QFileInfo(lock).dir().filePath("target"), lock));
+     },
+     {{REPLACED, ".lock"}}, true},
+    {"a dangling link", [](const QString &lock) { ASSERT_TRUE(QFile::link(lock + ".gone", lock)); },
+     {{REPLACED, ".lock"}}, true},
+    {"an empty folder", [](const QString &lock) { ASSERT_TRUE(QDir().mkdir(lock)); }, {{REPLACED, ".lock"}}, true},
+    {"a folder holding a file",
+     [](const QString &lock) {
+         ASSERT_TRUE(QDir().mkdir(lock));
+         WriteBytes(lock + "/held", "x");
+     },
+     {{NOT_REPLACED, ".lock"}}, false},
+    {"a lock of an ended process with a pipe at its remover's lock",
+     [](const QString &lock) {
+         WriteEndedLock(lock);
+         MakePipe(lock + ".rmlock");
+     },
+     {{REPLACED, ".lock.rmlock"}}, true},
+    {"a pipe in a write-protected folder", MakePipe, {{NOT_REPLACED, ".lock"}}, false, true},
+    {"a lock of an ended process in a write-protected folder", WriteEndedLock, {{LOCKED, ".lock"}}, false, true},
+};
+
+QByteArray ReadBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The names in the folder with their kind, links not followed, leaving out
+// the settings file and the names of its lock.
+QStringList Others(const QString &folder)
+{
+    QStringList others;
+    for (const QString &name : QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        if (name.startsWith("settings.ini"))
+            continue;
+        struct stat info = {};
+        ::lstat(QFile::encodeName(QDir(folder).filePath(name)).constData(), &info);
+        others << name + ':' + QString::number(info.st_mode & S_IFMT);
+    }
+    return others;
+}
+
+QStringList Pipes(const QString &folder)
+{
+    QStringList pipes;
+    for (const QString &name : QDir(folder).entryList(QDir::System | QDir::NoDotAndDotDot)) {
+        struct stat info = {};
+        const QString path = QDir(folder).filePath(name);
+        if (::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISFIFO(info.st_mode))
+            pipes << path;
+    }
+    return pipes;
+}
+
+bool Exists(const QString &path)
+{
+    struct stat info = {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
+}
+
+// Runs in the child: what a caller of the write does, reported in bits.
+int WriteAKey(const QString &path)
+{
+    const std::unique_ptr<QSettings> settings = PL_WriteSettingsFile(path, LIMIT);
+    const bool kept = settings->value("kept").toInt() == 1;
+    settings->setValue("written", 2);
+    settings->sync();
+    return WRITE_ENDED | (settings->status() == QSettings::NoError ? WRITE_SYNCED : 0) | (kept ? WRITE_KEPT : 0);
 }
 
 } // namespace test_settingsfile
@@ -172,4 +308,57 @@ TEST(SettingsFile, AListingGivesTheReadableFilesInNameOrderAndReportsTheRest)
     for (const std::string &line : log.lines())
         lines << QString::fromStdString(line);
     EXPECT_EQ(lines, expected);
+}
+
+TEST(SettingsFile, AWriteTakesAwayALockEntryInTheWayOrGivesUpAfterABoundedWait)
+{
+    using namespace test_settingsfile;
+    for (const SLock &row : LOCKS) {
+        SCOPED_TRACE(row.m_pszName);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("settings.ini");
+        const QString lock = path + ".lock";
+        WriteIni(path, LIMIT);
+        const QByteArray before = ReadBytes(path);
+        row.m_Make(lock);
+        QLockFile holder(lock);
+        if (row.m_bHeld) {
+            ASSERT_TRUE(holder.lock());
+        }
+        const QStringList others = Others(dir.path());
+        const QStringList pipes = Pipes(dir.path());
+        if (row.m_bProtected) {
+            ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+            ASSERT_TRUE(testsupport::setPermissionBypass(false));
+        }
+        testsupport::CPipeRelease release(pipes, PIPE_WAIT);
+        const testsupport::SChildRun run = testsupport::RunInChild([&path] { return WriteAKey(path); }, WRITE_WAIT);
+        release.Stop();
+        if (row.m_bProtected) {
+            testsupport::setPermissionBypass(true);
+            QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        if (!run.m_bEnded) {
+            ADD_FAILURE() << "the write did not end";
+            continue;
+        }
+        EXPECT_EQ(release.ReleasedPipes(), QStringList()) << "the write waited on a pipe";
+        std::vector<std::string> logged;
+        for (const auto &[text, entry] : row.m_Logged)
+            logged.push_back(text + path.toStdString() + entry);
+        EXPECT_EQ(run.m_Log, logged);
+        EXPECT_EQ(run.m_iExitCode, WRITE_ENDED | WRITE_KEPT | (row.m_bWritten ? WRITE_SYNCED : 0));
+        // What a link pointed to, and anything else beside the file, stays as it was.
+        EXPECT_EQ(Others(dir.path()), others);
+        if (row.m_bWritten) {
+            const QSettings written(path, QSettings::IniFormat);
+            EXPECT_EQ(written.value("written").toInt(), 2);
+            EXPECT_EQ(written.value("kept").toInt(), 1);
+            EXPECT_FALSE(Exists(lock));
+            EXPECT_FALSE(Exists(lock + ".rmlock"));
+        } else {
+            EXPECT_EQ(ReadBytes(path), before);
+            EXPECT_TRUE(Exists(lock));
+        }
+    }
 }
