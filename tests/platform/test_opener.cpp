@@ -108,15 +108,17 @@ protected:
         WriteFile(Program(name), RecorderScript(Records()), true);
     }
 
-    // A link on PATH named name to the system's tool, else to standIn.
-    void LinkTool(const char *name, const char *tool, const char *standIn = nullptr)
+    // A program on PATH named name that runs the system's tool, else standIn:
+    // a script of the folder's own, as a link would lead a write through it
+    // to the system's file.
+    void AddTool(const char *name, const char *tool, const char *standIn = nullptr)
     {
         const QStringList system{QStringLiteral("/usr/bin"), QStringLiteral("/bin")};
         QString path = QStandardPaths::findExecutable(QLatin1String(tool), system);
         if (path.isEmpty() && standIn)
             path = QStandardPaths::findExecutable(QLatin1String(standIn), system);
         ASSERT_FALSE(path.isEmpty()) << tool;
-        ASSERT_TRUE(QFile::link(path, Program(name)));
+        WriteFile(Program(name), "#!/bin/sh\nexec '" + QFile::encodeName(path) + "' \"$@\"\n", true);
     }
 
     // Names that run "touch" on the marker when a shell reads them as code.
@@ -341,8 +343,8 @@ TEST_F(OpenerTest, NoExecLinePutsAHostileNameIntoAShellsText)
     AddRecorder();
     // The shells and tools the lines and names use; "myshell" is a shell by another name.
     for (const char *tool : {"sh", "bash", "env", "touch"})
-        LinkTool(tool, tool);
-    LinkTool("myshell", "sh");
+        AddTool(tool, tool);
+    ASSERT_TRUE(QFile::link(Program("sh"), Program("myshell")));
     const QString NAME = QStringLiteral("<name>");
     ExpectHandOvers(
         {
@@ -376,11 +378,11 @@ TEST_F(OpenerTest, NoShellInterpreterOrCommandRunnerGetsCommandText)
 {
     AddRecorder();
     for (const char *tool : {"sh", "bash", "env", "nice", "touch", "script", "flock"})
-        LinkTool(tool, tool);
+        AddTool(tool, tool);
     // An interpreter this machine lacks, and su, which would ask for a password, by name only.
     for (const char *tool : {"python3", "perl", "node"})
-        LinkTool(tool, tool, "true");
-    LinkTool("su", "true");
+        AddTool(tool, tool, "true");
+    AddTool("su", "true");
     const CEnvironment shellVariable("OPENER_TEST_SHELL", "sh");
     const QString NAME = QStringLiteral("<name>");
     const QString dir = m_Dir.path();
@@ -478,8 +480,8 @@ TEST_F(OpenerTest, TheLineIsJudgedWithTheCodesThatAreNoFilesFilledIn)
 {
     AddRecorder();
     for (const char *tool : {"sh", "bash", "env", "touch"})
-        LinkTool(tool, tool);
-    LinkTool("python3", "python3", "true");
+        AddTool(tool, tool);
+    AddTool("python3", "python3", "true");
     const QString NAME = QStringLiteral("<name>");
     const QString touch = QStringLiteral("touch ") + Marker();
     const QStringList names =
@@ -507,7 +509,7 @@ TEST_F(OpenerTest, NoFileReachesAnOperandThatRunsAsACommand)
     AddRecorder();
     // The tools this machine has, so that a line let through would show.
     for (const char *tool : {"sh", "touch", "awk", "mawk", "nawk", "flock"})
-        LinkTool(tool, tool);
+        AddTool(tool, tool);
     // Recorders by the names of programs that start a command, to see what they get.
     for (const char *program : {"xterm", "x-terminal-emulator", "gnome-terminal", "watch", "gawk", "sed", "runuser"})
         AddRecorder(program);
