@@ -1,5 +1,5 @@
 #pragma once
-// Pieces the benchmarks share: the 24-megapixel size, a photo-like test
+// Helpers the benchmarks share: the 24-megapixel size, a photo-like test
 // picture (also saved as a picture file), the engine set-up of a run and a
 // kernel run by name through the execution manager as the processing chain
 // runs it.

@@ -233,7 +233,7 @@ unsigned partCount(uint64_t bytes)
 
 // Runs part(begin, end) over [0, bytes) in page-aligned parts, the first in
 // the calling thread; true when every part returned true.
-template <typename Part> bool inParts(uint64_t bytes, Part part)
+template <typename Work> bool inParts(uint64_t bytes, Work part)
 {
     const unsigned parts = partCount(bytes);
     if (parts == 1)

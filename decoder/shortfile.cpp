@@ -163,10 +163,10 @@ std::optional<uint64_t> tgaEnd(const CFileBytes &file)
 // itself is cut short.
 std::optional<uint64_t> psdPackedBytes(const CFileBytes &file, uint64_t table, uint64_t rows, unsigned entry)
 {
-    constexpr uint64_t kPiece = 64 * 1024;
+    constexpr uint64_t kChunk = 64 * 1024;
     uint64_t sum = 0;
     for (uint64_t done = 0; done < rows;) {
-        const uint64_t count = std::min(rows - done, kPiece / entry);
+        const uint64_t count = std::min(rows - done, kChunk / entry);
         const std::vector<uint8_t> bytes = file.Read(table + done * entry, size_t(count * entry));
         if (bytes.size() != count * entry)
             return std::nullopt;
@@ -367,7 +367,7 @@ std::optional<uint64_t> ddsEnd(const CFileBytes &file)
     return kHeader + pitch * (height - 1) + rowBytes;
 }
 
-// A file read forwards in pieces, for walks through packed rows.
+// A file read forwards in chunks, for walks through packed rows.
 class CByteWalk
 {
 public:
@@ -377,22 +377,22 @@ public:
     // The next byte, or -1 past the end of the file.
     int Next()
     {
-        if (m_uPos < m_uPieceStart || m_uPos >= m_uPieceStart + m_Piece.size()) {
-            m_uPieceStart = m_uPos;
-            m_Piece = m_File.Read(m_uPos, kPiece);
-            if (m_Piece.empty())
+        if (m_uPos < m_uChunkStart || m_uPos >= m_uChunkStart + m_Chunk.size()) {
+            m_uChunkStart = m_uPos;
+            m_Chunk = m_File.Read(m_uPos, kChunk);
+            if (m_Chunk.empty())
                 return -1;
         }
-        return m_Piece[size_t(m_uPos++ - m_uPieceStart)];
+        return m_Chunk[size_t(m_uPos++ - m_uChunkStart)];
     }
     void Skip(uint64_t count) { m_uPos += count; }
 
 private:
-    static constexpr size_t kPiece = 64 * 1024;
+    static constexpr size_t kChunk = 64 * 1024;
     const CFileBytes &m_File;
     uint64_t m_uPos;
-    uint64_t m_uPieceStart = 0;
-    std::vector<uint8_t> m_Piece;
+    uint64_t m_uChunkStart = 0;
+    std::vector<uint8_t> m_Chunk;
 };
 
 // Where the pixels of a Radiance picture start, and its sides: after the
@@ -423,7 +423,7 @@ std::optional<SRadianceLayout> radianceLayout(const CFileBytes &file)
 }
 
 // Where the pixels of a Radiance picture end: four bytes a pixel stored
-// flat, or rows packed channel by channel in runs and literal pieces, whose
+// flat, or rows packed channel by channel in runs and literal stretches, whose
 // end only a walk through their packets tells. A row that does not begin as
 // a packed row of the picture's width starts flat pixels to the end, as
 // FreeImage reads it; a packet FreeImage refuses leaves the file to it.

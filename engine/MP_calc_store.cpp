@@ -467,16 +467,16 @@ float nonZero(float value)
     return value == 0.0f ? 0.001f : value;
 }
 
-// Index of the piece for t: the last position at or below t, at most the
-// last piece, the first piece for t below the first position.
-int splinePiece(int n, const float *positions, float t)
+// Index of the segment for t: the last position at or below t, at most the
+// last segment, the first segment for t below the first position.
+int splineSegment(int n, const float *positions, float t)
 {
-    int piece = 0;
+    int segment = 0;
     for (int i = 0; i < n - 1; ++i) {
         if (positions[i] <= t)
-            piece = i;
+            segment = i;
     }
-    return piece;
+    return segment;
 }
 
 } // namespace
@@ -506,7 +506,7 @@ float MP_CubicNPtSpline(int n, const float *positions, const float *values, floa
         b[j] = (values[j + 1] - values[j]) / h[j] - h[j] * (c[j + 1] + 2.0f * c[j]) / 3.0f;
         d[j] = (c[j + 1] - c[j]) / (3.0f * h[j]);
     }
-    const int j = splinePiece(n, positions, t);
+    const int j = splineSegment(n, positions, t);
     const float dt = t - positions[j];
     return values[j] + b[j] * dt + c[j] * dt * dt + d[j] * dt * dt * dt;
 }

@@ -14,7 +14,7 @@ namespace depthexport {
 
 namespace {
 
-// Text gathered in a buffer and handed to the device in large pieces.
+// Text gathered in a buffer and handed to the device in large blocks.
 class CTextSink
 {
 public:

@@ -19,7 +19,7 @@
 
 namespace {
 
-// Compressed input is read in pieces of this size.
+// Compressed input is read in chunks of this size.
 constexpr qint64 INFLATE_CHUNK = 1 << 20;
 // qCompress's length in front of the zlib stream.
 constexpr qint64 COMPRESS_HEADER_BYTES = 4;

@@ -16,7 +16,7 @@
 // link is replaced as a name: what it points to is never written.
 bool PL_WriteFile(const QString &path, const char *data, qint64 size);
 
-// A file written in pieces at any position (an encoder's output), through
+// A file written in blocks at any position (an encoder's output), through
 // the same temporary file, checks and commit as PL_WriteFile. A seek past the
 // end leaves a gap of zeros. After the first write that could not be stored
 // every later write is dropped, and Commit fails: an encoder that cannot stop

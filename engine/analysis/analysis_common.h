@@ -1,5 +1,5 @@
 #pragma once
-// Small pieces the analysis functions share: working memory they own, pixel
+// Small helpers the analysis functions share: working memory they own, pixel
 // addressing, the candidate order of the searches and the estimators' timing
 // lines.
 

@@ -1,7 +1,7 @@
 #pragma once
 // Local mesh alignment: a grid of control points, each moved by a template
 // search of the reference bitmap in the picture's bitmap, smoothed, and the
-// picture warped piecewise-affinely (two triangles per grid cell).
+// picture warped affinely triangle by triangle (two triangles per grid cell).
 //
 // Same workspace, result codes and acceptance as the global searches
 // (alignsearch.h); the frame rectangle is never touched. Runs on its own

@@ -286,7 +286,7 @@ float MP_MT_CalcOptimizeDeNoiseValue(int w, int h, const uint16_t *picture, int 
         VarianceSum = static_cast<float>(static_cast<double>(args.m_iTotal.load()) * scale);
         result = MP_meanMaskResponse(VarianceSum, ((w - 6) / step) * 6 - 12, (h - 6) / step - 2) * 10.0f;
     }
-    // Part of the noise-grid family, which prints in animation mode too.
+    // One of the noise-grid family, which prints in animation mode too.
     PL_Log("%11.4f ms Estimate DeNoise (%dx%d) - %f", MP_UI_CalcTimeDifference(t0), size, size,
            result * 100.0f * 0.5f);
     return result;

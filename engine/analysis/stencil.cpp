@@ -181,7 +181,7 @@ struct VariationArgs
     int m_iMix;        // D, the variation's share in 256ths
 };
 
-// Parts of 0..65535 for the table pass, each queued.
+// Slices of 0..65535 for the table pass, each queued.
 void queueTableParts(TaskFunc task, TaskFuncParams tp, int parts)
 {
     int start = 0;

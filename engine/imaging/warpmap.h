@@ -1,5 +1,5 @@
 #pragma once
-// The pieces every warp shares with the buffer rotation: the sine table in
+// The helpers every warp shares with the buffer rotation: the sine table in
 // MP_temp_table, the angle lookup into it, the turn about a centre with zoom
 // and twist, and the warp pixel rule (a source position inside the picture is
 // sampled bilinearly, any other position is black).

@@ -16,7 +16,7 @@
 namespace {
 
 // ---------------------------------------------------------------------------
-// Shared pieces
+// Shared helpers
 // ---------------------------------------------------------------------------
 
 // Step table of the tone-step operators: entry i > 0 is the factor that takes

@@ -1,5 +1,5 @@
 #pragma once
-// Pieces shared by the point operators (the colour families, the fractal
+// Helpers shared by the point operators (the colour families, the fractal
 // generator and any other operator whose pixel depends only on itself): the
 // per-pixel loops of the full and the Reduced worker, the entry steps around
 // them, and small helpers for table indices and the hue decomposition.

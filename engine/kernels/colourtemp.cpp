@@ -37,7 +37,7 @@ const float s_DayTemperature[DAY_HOURS] = {0.13f, 0.13f, 0.13f, 0.16f, 0.24f, 0.
                                            0.13f, 0.13f, 0.13f, 0.13f};
 
 // ---------------------------------------------------------------------------
-// Fixed-point pieces of "Farbtemperatur" and "Tageszeit"
+// Fixed-point helpers of "Farbtemperatur" and "Tageszeit"
 // ---------------------------------------------------------------------------
 
 // Channel gains of a white point: a channel whose white factor lies below the

@@ -1,4 +1,4 @@
-// The weight-map encoding, the shared pieces of the HDR weight kernels, the
+// The weight-map encoding, the shared helpers of the HDR weight kernels, the
 // average weight kernel, the luminance members (linear, quadric, logarithmic,
 // entropy, chroma and saturation distances over a neighbourhood) and the
 // per-pixel table, colour-mix and detail members.

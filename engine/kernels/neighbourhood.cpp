@@ -1,4 +1,4 @@
-// The neighbourhood operators' shared pieces: the walk's set-up, the
+// The neighbourhood operators' shared helpers: the walk's set-up, the
 // luminance map and the choice of the lane sums' instruction set.
 
 #include "engine/kernels/neighbourhood.h"

@@ -1,5 +1,5 @@
 #pragma once
-// Region painting ("Pinselzeichnung", "Barock Gemälde"): the pieces other
+// Region painting ("Pinselzeichnung", "Barock Gemälde"): the helpers other
 // code needs besides the two registered entries.
 
 #include "engine/MP_params.h"

@@ -4,7 +4,7 @@
 // the neighbourhood walk gives the luminance gradient, the gradient gives the
 // surface normal, its cosine with the light vector picks a shading factor
 // from a power curve. The relief operators (engine/kernels/relief.cpp) and
-// the light tuner (engine/kernels/lighting.cpp) are built from these pieces.
+// the light tuner (engine/kernels/lighting.cpp) are built from these helpers.
 
 #include "engine/MP_calc.h"
 #include "engine/kernels/colour.h"

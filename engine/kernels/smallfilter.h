@@ -1,5 +1,5 @@
 #pragma once
-// Pieces the 3 x 3 kernels share (exposure preparation, 3 x 3 denoise,
+// Helpers the 3 x 3 kernels share (exposure preparation, 3 x 3 denoise,
 // sharpen): the block of rows and columns around a pixel with the picture's
 // edges left out, replicated or wrapped, the extremes of a luminance map over
 // that block, the entry's argument checks and the loop of the integer workers

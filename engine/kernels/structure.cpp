@@ -6,7 +6,7 @@
 // The texture shifts where the picture is read, so the workers render into the
 // scratch picture, which replaces the destination at the end. A texture slot
 // that holds nothing (or a scratch picture that cannot be had) ends the run
-// with -1 and the picture as it was. Layout: shared pieces, argument blocks
+// with -1 and the picture as it was. Layout: shared helpers, argument blocks
 // with their workers, entries.
 
 #include "engine/kernels/structure.h"
@@ -24,7 +24,7 @@
 #include <new>
 
 // ---------------------------------------------------------------------------
-// Shared pieces
+// Shared helpers
 // ---------------------------------------------------------------------------
 
 int MP_textureSlotOf(const MP_Params *params, int base, int n)

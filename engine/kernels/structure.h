@@ -1,5 +1,5 @@
 #pragma once
-// Pieces the texture operators share: a texture slot as the kernels read it,
+// Helpers the texture operators share: a texture slot as the kernels read it,
 // the slot choice by the "Typ" slider, and a texture turned into a copy of its
 // own. The kernel entries themselves are declared with the registry
 // (MP_calccl.h).

@@ -600,9 +600,9 @@ private:
     void RefreshPostProcessing();
     // Progress category 5 with the texts of every full chain run.
     void OpenPostProcessingProgress();
-    // The chain run of the post-processing Parts: source resampled into the
-    // output picture of the mode, the chain run, then the main view (with
-    // the histogram) or the tile shows it.
+    // One run of a post-processing chain: source resampled into the output
+    // picture of the mode, the chain run, then the main view (with the
+    // histogram) or the tile shows it.
     void RunChain(CPostProcessing *chain, unsigned short *source, QSize sourceSize, QSize targetSize, bool preview,
                   HDRPresetGroupBox *tile);
     // The working picture of the series: preview size in preview mode.

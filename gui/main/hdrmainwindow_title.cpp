@@ -57,7 +57,7 @@ void HDRMainWindow::updateWindowTitle()
     if (!m_sProjectPath.isEmpty())
         project =
             QStringLiteral(" - ") + (saveProjectAct->isEnabled() ? QStringLiteral("*") : QString()) + m_sProjectPath;
-    // One pass: a "%" inside a piece stays as it is.
+    // One pass: a "%" inside one of the texts stays as it is.
     setWindowTitle(QStringLiteral("%1 %2 %3%4%5%6%7")
                        .arg(QCoreApplication::translate("Program", "VERSION_NAME VARNELO"),
                             QCoreApplication::translate("Program", "VARNELO VERSION_NORMAL"), QString(), QString(),

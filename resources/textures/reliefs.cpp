@@ -87,13 +87,13 @@ Texture makeMetal(int variant)
 
 namespace {
 
-// For every texel, how far along its row the nearest texel of another piece
+// For every texel, how far along its row the nearest texel of another tile
 // lies to the left and to the right (wrapped), up to limit + 1.
-void rowRunDistances(const std::vector<int> &piece, int width, int height, int limit, std::vector<int> *distance)
+void rowRunDistances(const std::vector<int> &tile, int width, int height, int limit, std::vector<int> *distance)
 {
-    distance->assign(piece.size(), limit + 1);
+    distance->assign(tile.size(), limit + 1);
     for (int y = 0; y < height; ++y) {
-        const int *row = &piece[size_t(y) * width];
+        const int *row = &tile[size_t(y) * width];
         for (int x = 0; x < width; ++x) {
             int nearest = limit + 1;
             for (int k = 1; k <= limit && k < nearest; ++k) {
@@ -107,17 +107,17 @@ void rowRunDistances(const std::vector<int> &piece, int width, int height, int l
 
 } // namespace
 
-// Jigsaw pieces: a grid of pieces whose every shared border carries a round
-// tab of one of the two pieces; grooves run along the outlines.
+// Jigsaw tiles: a grid of tiles whose every shared border carries a round
+// tab of one of the two tiles; grooves run along the outlines.
 Texture makePuzzle(int width, int height, int variant)
 {
     const int columns = std::max(2, width / 128);
     const int rows = std::max(2, height / 128);
     const double tabOffset = 0.12;
     const double tabRadius = 0.16;
-    // Which piece a texel belongs to: its grid cell, unless a neighbour's tab
+    // Which tile a texel belongs to: its grid cell, unless a neighbour's tab
     // reaches into the cell there.
-    auto pieceAt = [&](int x, int y) {
+    auto tileAt = [&](int x, int y) {
         const double fx = (x + 0.5) / width * columns;
         const double fy = (y + 0.5) / height * rows;
         const int cx = static_cast<int>(fx);
@@ -144,24 +144,24 @@ Texture makePuzzle(int width, int height, int variant)
                 return b.owner;
         return cy * columns + cx;
     };
-    std::vector<int> piece(size_t(width) * height);
+    std::vector<int> tile(size_t(width) * height);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            piece[size_t(y) * width + x] = pieceAt(x, y);
-    // Distance in texels to the nearest texel of another piece, up to the
+            tile[size_t(y) * width + x] = tileAt(x, y);
+    // Distance in texels to the nearest texel of another tile, up to the
     // groove width, wrapped so that the texture tiles. Row by row: in each
     // row the nearest such texel is the one nearest along the row.
     const int groove = 6;
     std::vector<int> along;
-    rowRunDistances(piece, width, height, groove, &along);
-    std::vector<double> depth(piece.size());
+    rowRunDistances(tile, width, height, groove, &along);
+    std::vector<double> depth(tile.size());
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            const int own = piece[size_t(y) * width + x];
+            const int own = tile[size_t(y) * width + x];
             double nearest = groove;
             for (int dy = -groove; dy <= groove; ++dy) {
                 const size_t other = size_t((y + dy + height) % height) * width + x;
-                const int dx = piece[other] != own ? 0 : along[other];
+                const int dx = tile[other] != own ? 0 : along[other];
                 if (dx <= groove)
                     nearest = std::min(nearest, std::hypot(double(dx), double(dy)));
             }

@@ -504,7 +504,7 @@ const std::vector<EDust> &dustMix(int variant)
 
 } // namespace
 
-// A dust sprite sheet: 4 x 4 cells of 128 x 128 texels, one piece of dust
+// A dust sprite sheet: 4 x 4 cells of 128 x 128 texels, one speck of dust
 // each, on a background of 65535; the green channel carries it (65000 or
 // more is background, darker is dust), red and blue repeat it.
 Texture makeDustSheet(int variant)

@@ -1,5 +1,5 @@
 #pragma once
-// Shared pieces of the texture generator: the RGB16 picture it writes, fixed
+// Shared helpers of the texture generator: the RGB16 picture it writes, fixed
 // hashes and a small random generator (every texture comes from fixed seeds,
 // so each build writes the same bytes), tiling noise and the relief builder.
 

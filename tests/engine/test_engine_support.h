@@ -1,5 +1,5 @@
 #pragma once
-// Pieces the engine tests share: a record as a run receives it, a fixture
+// Helpers the engine tests share: a record as a run receives it, a fixture
 // that puts the thread count and the cancel request back, and ownership of
 // FreeImage bitmaps.
 

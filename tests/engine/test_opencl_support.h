@@ -1,5 +1,5 @@
 #pragma once
-// Pieces the OpenCL device tests share: the device mode brought up once per
+// Helpers the OpenCL device tests share: the device mode brought up once per
 // process (tests skip with a message where no platform is found), a fixture
 // that runs kernels in a chosen mode and puts the start-up state back, and a
 // lock that lets only one test process at a time compile for the device.

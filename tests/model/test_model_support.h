@@ -1,5 +1,5 @@
 #pragma once
-// Pieces the model tests share: fakes of the loading parameters and of the
+// Helpers the model tests share: fakes of the loading parameters and of the
 // progress service, a recording of kernel runs, a fixture that puts every
 // process-wide setting the model touches back, and small FreeImage pictures.
 

@@ -1,5 +1,5 @@
 #pragma once
-// Pieces the chain tests share: a fake post-processing dock, fake document
+// Helpers the chain tests share: a fake post-processing dock, fake document
 // hooks that count what a full-size run asks of the main window, a fixture
 // that puts the chain's process-wide state back, and operator builders.
 

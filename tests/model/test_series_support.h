@@ -1,5 +1,5 @@
 #pragma once
-// Pieces the tests of the series' merge, loading and alignment share: a fake
+// Helpers the tests of the series' merge, loading and alignment share: a fake
 // of the main window's document hooks that counts what the model asked of
 // it, and a recorder of the worker jobs that ran.
 

@@ -3,6 +3,7 @@
 // Also built on its own under ThreadSanitizer (scripts/tsan.sh).
 #include "model/statistic.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -31,11 +32,17 @@ bool ReportShows(HDRStatistic &store, int total)
 
 } // namespace
 
-// Every count tries its write; into a folder that cannot be made the writes
-// fail at once, so many counts meet in the update.
+// Every count tries its write; into a folder that cannot be made (below a
+// file of the test's own) the writes fail at once, so many counts meet in
+// the update.
 TEST(StatisticThreads, TwoThreadsCountingOneKeyLoseNoCount)
 {
-    HDRStatistic store(QStringLiteral("/dev/null/statistic/"));
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile file(dir.filePath(QStringLiteral("file")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    HDRStatistic store(file.fileName() + QStringLiteral("/statistic/"));
     CountFromTwoThreads(store, 10000);
     EXPECT_TRUE(ReportShows(store, 20000));
 }

@@ -102,12 +102,12 @@ TEST(FileWrite, LinksShareTheFileAndCopiesStandInForThem)
     EXPECT_FALSE(PL_LinkOrCopyFile(dir.filePath("missing"), dir.filePath("c")));
 }
 
-// An encoder's output: pieces at any position, gaps of zeros, reads of what
+// An encoder's output: blocks at any position, gaps of zeros, reads of what
 // was written, and only the file's growth taking room.
-TEST(FileWrite, AWriterInPiecesKeepsEveryByteWhereItWasPut)
+TEST(FileWrite, AWriterInBlocksKeepsEveryByteWhereItWasPut)
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath("pieces.bin");
+    const QString path = dir.filePath("blocks.bin");
     {
         CFileWriter file(path);
         ASSERT_TRUE(file.IsOpen());
@@ -145,14 +145,14 @@ TEST(FileWrite, AWriterInPiecesKeepsEveryByteWhereItWasPut)
     }
     PL_SetWriteRoom(-1);
     EXPECT_EQ(contents(path), QByteArray("HEader..\0\0\0\0body", 16));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"pieces.bin"});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"blocks.bin"});
 
     // A writer dropped without a commit leaves nothing behind.
     {
         CFileWriter file(dir.filePath("dropped.bin"));
         EXPECT_TRUE(file.Write("x", 1));
     }
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"pieces.bin"});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"blocks.bin"});
 }
 
 // A file system (or another program) that keeps less of the temporary file

@@ -108,15 +108,17 @@ protected:
         WriteFile(Program(name), RecorderScript(Records()), true);
     }
 
-    // A link on PATH named name to the system's tool, else to standIn.
-    void LinkTool(const char *name, const char *tool, const char *standIn = nullptr)
+    // A program on PATH named name that runs the system's tool, else standIn:
+    // a script of the folder's own, as a link would lead a write through it
+    // to the system's file.
+    void AddTool(const char *name, const char *tool, const char *standIn = nullptr)
     {
         const QStringList system{QStringLiteral("/usr/bin"), QStringLiteral("/bin")};
         QString path = QStandardPaths::findExecutable(QLatin1String(tool), system);
         if (path.isEmpty() && standIn)
             path = QStandardPaths::findExecutable(QLatin1String(standIn), system);
         ASSERT_FALSE(path.isEmpty()) << tool;
-        ASSERT_TRUE(QFile::link(path, Program(name)));
+        WriteFile(Program(name), "#!/bin/sh\nexec '" + QFile::encodeName(path) + "' \"$@\"\n", true);
     }
 
     // Names that run "touch" on the marker when a shell reads them as code.
@@ -341,8 +343,8 @@ TEST_F(OpenerTest, NoExecLinePutsAHostileNameIntoAShellsText)
     AddRecorder();
     // The shells and tools the lines and names use; "myshell" is a shell by another name.
     for (const char *tool : {"sh", "bash", "env", "touch"})
-        LinkTool(tool, tool);
-    LinkTool("myshell", "sh");
+        AddTool(tool, tool);
+    ASSERT_TRUE(QFile::link(Program("sh"), Program("myshell")));
     const QString NAME = QStringLiteral("<name>");
     ExpectHandOvers(
         {
@@ -376,11 +378,11 @@ TEST_F(OpenerTest, NoShellInterpreterOrCommandRunnerGetsCommandText)
 {
     AddRecorder();
     for (const char *tool : {"sh", "bash", "env", "nice", "touch", "script", "flock"})
-        LinkTool(tool, tool);
+        AddTool(tool, tool);
     // An interpreter this machine lacks, and su, which would ask for a password, by name only.
     for (const char *tool : {"python3", "perl", "node"})
-        LinkTool(tool, tool, "true");
-    LinkTool("su", "true");
+        AddTool(tool, tool, "true");
+    AddTool("su", "true");
     const CEnvironment shellVariable("OPENER_TEST_SHELL", "sh");
     const QString NAME = QStringLiteral("<name>");
     const QString dir = m_Dir.path();
@@ -478,8 +480,8 @@ TEST_F(OpenerTest, TheLineIsJudgedWithTheCodesThatAreNoFilesFilledIn)
 {
     AddRecorder();
     for (const char *tool : {"sh", "bash", "env", "touch"})
-        LinkTool(tool, tool);
-    LinkTool("python3", "python3", "true");
+        AddTool(tool, tool);
+    AddTool("python3", "python3", "true");
     const QString NAME = QStringLiteral("<name>");
     const QString touch = QStringLiteral("touch ") + Marker();
     const QStringList names =
@@ -507,7 +509,7 @@ TEST_F(OpenerTest, NoFileReachesAnOperandThatRunsAsACommand)
     AddRecorder();
     // The tools this machine has, so that a line let through would show.
     for (const char *tool : {"sh", "touch", "awk", "mawk", "nawk", "flock"})
-        LinkTool(tool, tool);
+        AddTool(tool, tool);
     // Recorders by the names of programs that start a command, to see what they get.
     for (const char *program : {"xterm", "x-terminal-emulator", "gnome-terminal", "watch", "gawk", "sed", "runuser"})
         AddRecorder(program);
@@ -651,6 +653,99 @@ TEST_F(OpenerTest, EveryProgramOfTheListIsKnownByItsNameAVersionAndALink)
             for (const QString &form : OpenerRunningForms(name))
                 lines.append({program + QLatin1Char(' ') + form, {}});
         }
+    }
+    ExpectHandOvers(lines, HostileNames().mid(0, 2), QStringLiteral("<name>"));
+}
+
+namespace {
+
+// Each option of the list that makes a program run text of the line, whose
+// value is code or names a module, or after which a program and its
+// arguments follow, given a file there: written out by hand from the
+// programs' manuals rather than made from the list, so that an option the
+// list no longer marks lets its own line through.
+const char *const OPENER_OPTION_LINES[] = {
+    // Shells: -c runs its text.
+    "bash -c %f", "rbash -c %f", "dash -c %f", "sh -c %f", "ash -c %f", "posh -c %f", "zsh -c %f", "ksh -c %f",
+    "mksh -c %f", "yash -c %f", "csh -c %f", "tcsh -c %f", "fish -c %f", "fish --command=%f", "fish -C %f",
+    "fish --init-command %f",
+    // Interpreters: their code on the line, and the modules they load.
+    "python3 -c %f", "python3 -m %f", "python3 -W %f app.py", "pypy3 -c %f", "pypy3 -m %f",
+    "perl -e %f", "perl -E %f", "perl -M%f tool.pl", "perl -m%f tool.pl", "perl -F%f -a tool.pl",
+    "ruby -e %f", "ruby -r %f app.rb",
+    "lua -e %f", "lua -l %f script.lua", "luajit -e %f", "luajit -l %f script.lua",
+    "Rscript -e %f", "Rscript --default-packages=%f script.R",
+    "node -e %f", "node --eval %f", "node -p %f", "node --print %f", "node -r %f app.js", "node --require %f app.js",
+    "node --import %f app.mjs", "nodejs -e %f",
+    "php -r %f", "php -B %f", "php -R %f", "php -E %f", "php -d auto_prepend_file=%f app.php",
+    "julia -e %f", "julia --eval %f", "julia -E %f", "julia --print %f",
+    "expect -c %f",
+    "guile -c %f", "guile -e %f -s script.scm",
+    // Command runners: the command they hand a shell, ssh's proxy command.
+    "script -c %f", "script --command %f log.txt",
+    "flock <dir>/lock -c %f", "flock <dir>/lock --command %f",
+    "su -c %f root", "su --command=%f root", "su --session-command %f root", "runuser -c %f user",
+    "tmux -c %f",
+    "ssh -o ProxyCommand=%f host", "ssh -J %f host",
+    // awk's and sed's program text, gawk's extension.
+    "awk -e %f data.txt", "gawk --source=%f data.txt", "gawk -W source=%f data.txt", "gawk -l %f data.txt",
+    "gawk --load %f data.txt", "sed -e %f", "sed --expression=%f",
+    // Terminal emulators: the command line they cut up, the program they start.
+    "xterm -e %f", "uxterm -e %f", "lxterm -e %f", "koi8rxterm -e %f", "x-terminal-emulator -e %f", "urxvt -e %f",
+    "urxvtc -e %f", "rxvt -e %f", "rxvt-unicode -e %f", "aterm -e %f", "mrxvt -e %f", "Eterm -e %f", "st -e %f",
+    "konsole -e %f", "alacritty -e %f", "alacritty --command %f",
+    "gnome-terminal -e %f", "gnome-terminal --command=%f", "gnome-terminal -- %f", "gnome-terminal -x %f",
+    "gnome-terminal --execute %f",
+    "mate-terminal -e %f", "mate-terminal --command=%f", "mate-terminal -x %f", "mate-terminal --execute %f",
+    "xfce4-terminal -e %f", "xfce4-terminal --command=%f", "xfce4-terminal -x %f", "xfce4-terminal --execute %f",
+    "terminator -e %f", "terminator --command=%f", "terminator -x %f", "terminator --execute %f",
+    "lxterminal -e %f", "lxterminal --command=%f", "tilix -e %f", "tilix --command=%f",
+    "qterminal -e %f", "qterminal --execute %f", "sakura -e %f", "sakura --execute %f",
+    "terminology -e %f", "terminology --exec=%f", "guake -e %f", "guake --execute-command %f"};
+
+// A program's name without a version ending ("python3" is python).
+QString OpenerBareName(QString name)
+{
+    while (!name.isEmpty() && (name.back().isDigit() || name.back() == QLatin1Char('.')))
+        name.chop(1);
+    return name;
+}
+
+// Whether one of the lines gives the option to a program of the row, alone
+// or with its value in the same word.
+bool OpenerHasOptionLine(const SCodeRunner &runner, const QString &option)
+{
+    return std::any_of(std::begin(OPENER_OPTION_LINES), std::end(OPENER_OPTION_LINES), [&](const char *line) {
+        const QStringList words = QString::fromLatin1(line).split(QLatin1Char(' '));
+        if (!runner.m_lNames.contains(OpenerBareName(words.first())))
+            return false;
+        return std::any_of(words.begin() + 1, words.end(), [&option](const QString &word) {
+            return word == option || word.startsWith(option + QLatin1Char('=')) ||
+                   (option.size() == 2 && option != QLatin1String("--") && word.startsWith(option));
+        });
+    });
+}
+
+} // namespace
+
+TEST_F(OpenerTest, EveryOptionThatRunsTextCodeOrAProgramIsRefusedWithAFileThere)
+{
+    // Every such option of the list has its line.
+    for (const SCodeRunner &runner : PL_CodeRunners()) {
+        for (const QStringList *options : {&runner.m_lCommandText, &runner.m_lCode, &runner.m_lRest}) {
+            for (const QString &option : *options)
+                EXPECT_TRUE(OpenerHasOptionLine(runner, option))
+                    << runner.m_lNames.first().toStdString() << " " << option.toStdString();
+        }
+    }
+    QList<SLine> lines;
+    for (const char *text : OPENER_OPTION_LINES) {
+        const QString line = QString::fromLatin1(text).replace(QLatin1String("<dir>"), m_Dir.path());
+        // A stand-in by the name, so that a line let through would start.
+        const QString program = line.section(QLatin1Char(' '), 0, 0);
+        if (!QFileInfo::exists(Program(program)))
+            AddProgram(program);
+        lines.append({line, {}});
     }
     ExpectHandOvers(lines, HostileNames().mid(0, 2), QStringLiteral("<name>"));
 }

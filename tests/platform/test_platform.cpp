@@ -8,6 +8,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <thread>
 
 using namespace testsupport;
@@ -71,12 +72,21 @@ TEST(PlatformSysinfo, DiskBlockSize)
 
 TEST(PlatformSysinfo, TimeOfDayAdvances)
 {
+    // Read between two readings of the system clock: milliseconds since the
+    // epoch, however long a busy machine takes over the sleep.
+    const auto systemMs = [] {
+        return std::chrono::duration<double, std::milli>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    };
+    const double before = systemMs();
     const double a = PL_TimeOfDayMs();
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
     const double b = PL_TimeOfDayMs();
+    const double after = systemMs();
     EXPECT_GT(a, 1.5e12); // after 2017
+    EXPECT_GE(a, before - 1.0);
     EXPECT_GE(b - a, 4.0);
-    EXPECT_LT(b - a, 5000.0);
+    EXPECT_LE(b, after + 1.0);
 }
 
 TEST(PlatformLog, LinesReachTheSinkWithoutNewline)

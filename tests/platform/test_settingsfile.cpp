@@ -14,11 +14,16 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <utility>
 #include <vector>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace test_settingsfile {
@@ -38,6 +43,27 @@ void WriteIni(const QString &path, qint64 size)
 {
     const QByteArray head = "[General]\nkept=1\n;";
     WriteBytes(path, head + QByteArray(size - head.size() - 1, 'x') + '\n');
+}
+
+// A character device of the folder's own, with the numbers of /dev/null, so
+// that a write through a broken guard can replace nothing outside the
+// folder. Only a privileged user may make one; elsewhere a socket stands in,
+// the other kind of entry that is neither a file, a folder nor a pipe.
+void MakeDevice(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    if (::mknod(name.constData(), S_IFCHR | 0600, makedev(1, 3)) == 0)
+        return;
+    ASSERT_EQ(errno, EPERM) << name.constData();
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(size_t(name.size()), sizeof address.sun_path) << name.constData();
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(socket, 0);
+    const int bound = ::bind(socket, reinterpret_cast<const sockaddr *>(&address), sizeof address);
+    ::close(socket);
+    ASSERT_EQ(bound, 0) << name.constData();
 }
 
 struct SEntry
@@ -62,8 +88,12 @@ const SEntry ENTRIES[] = {
      false, true, true},
     {"a pipe", [](const QString &path) { ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0); },
      false, true, true},
-    {"a link to a device", [](const QString &path) { ASSERT_TRUE(QFile::link("/dev/zero", path)); }, false, true,
-     true},
+    {"a link to a device (a socket where no device can be made)",
+     [](const QString &path) {
+         test_settingsfile::MakeDevice(path + ".target");
+         ASSERT_TRUE(QFile::link(path + ".target", path));
+     },
+     false, true, true},
     {"a link to a file over the limit",
      [](const QString &path) {
          const QString target = path + ".target";

@@ -143,7 +143,7 @@ TEST(OperatorTextures, AperturesAreNarrowOpenInsideAndDistinct)
 }
 
 // Dust draws cell c of the sheet's 4 x 4 grid of 128 x 128 cells: green of
-// 65000 or more is background, and the background surrounds every piece of
+// 65000 or more is background, and the background surrounds every speck of
 // dust, so that no sprite is cut at its cell's edge.
 TEST(OperatorTextures, DustCellsHoldDustSurroundedByBackground)
 {

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace testsupport {
@@ -50,15 +51,29 @@ private:
             return;
         while (!m_Stopped.wait_for(lock, std::chrono::milliseconds(50), [this] { return m_bStop; }))
             for (const QString &pipe : m_Pipes) {
-                // Without a reader this fails at once rather than waiting for one.
-                const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-                if (fd >= 0) {
-                    ::close(fd);
-                    m_bReleased = true;
-                    if (!m_ReleasedPipes.contains(pipe))
-                        m_ReleasedPipes << pipe;
-                }
+                if (!FreeReader(pipe))
+                    continue;
+                m_bReleased = true;
+                if (!m_ReleasedPipes.contains(pipe))
+                    m_ReleasedPipes << pipe;
             }
+    }
+
+    // Whether a reader waited on the pipe and now gets its end of file. On a
+    // pipe without a reader the open fails at once rather than waiting for
+    // one. By the time this runs on a slow machine the program may have
+    // rightly put a regular file in the pipe's place, which opens at once
+    // too, so only an entry that is still a pipe counts; without O_CREAT an
+    // entry that is gone stays gone.
+    static bool FreeReader(const QString &pipe)
+    {
+        const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        struct stat info = {};
+        const bool waited = ::fstat(fd, &info) == 0 && S_ISFIFO(info.st_mode);
+        ::close(fd);
+        return waited;
     }
 
     QStringList m_Pipes;

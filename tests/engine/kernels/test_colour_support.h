@@ -1,5 +1,5 @@
 #pragma once
-// Shared pieces of the colour-operator tests: records, runs through the
+// Shared helpers of the colour-operator tests: records, runs through the
 // execution manager, and the checks every operator gets (thread counts,
 // masked-out pixels, hostile slider values).
 

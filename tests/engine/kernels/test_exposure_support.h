@@ -1,5 +1,5 @@
 #pragma once
-// Shared pieces of the exposure-operator tests: the rows of each operator,
+// Shared helpers of the exposure-operator tests: the rows of each operator,
 // records at the catalogue defaults and a fixture that puts the engine's start
 // state back.
 

@@ -1,5 +1,5 @@
 #pragma once
-// Shared pieces of the tests of the import preparation, denoise, sharpen, HD
+// Shared helpers of the tests of the import preparation, denoise, sharpen, HD
 // filter, enhance, morphology and artefact-removal kernels: each kernel with a
 // record as its callers fill it, and a fixture that puts the engine's start
 // state back.

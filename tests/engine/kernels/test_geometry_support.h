@@ -1,5 +1,5 @@
 #pragma once
-// Shared pieces of the warp and texture-operator tests: the operators with
+// Shared helpers of the warp and texture-operator tests: the operators with
 // their texture slots, records at the catalogue defaults, textures put into
 // the engine's store, and a fixture that empties the store around each test.
 

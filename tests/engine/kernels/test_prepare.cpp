@@ -135,7 +135,7 @@ TEST_F(Prepare, ColourSpaceConversionInFixedPoint)
 TEST_F(Prepare, PrePassWithNothingToDoStillScalesByTheWhiteBalance)
 {
     // White values 1, 1, 1 multiply every channel by (3 x 0.33333 + 1) - 1
-    // = 0.99999, kept as specified.
+    // = 0.99999, which the pass does not round to 1: 65535 becomes 65534.
     auto p = prePassRecord();
     EXPECT_RGB(colourtest::runPixelDirect("MP_calcPixelCombinedPrePass", 65535, 50000, 1, *p), 65534, 49999, 0, 0);
     const Picture input = makeNoisePicture(21, 13, 5);

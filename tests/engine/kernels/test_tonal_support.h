@@ -1,5 +1,5 @@
 #pragma once
-// Shared pieces of the tonal-operator tests: the rows of each operator and a
+// Shared helpers of the tonal-operator tests: the rows of each operator and a
 // fixture that puts the engine's start state back.
 
 #include "tests/engine/kernels/test_colour_support.h"

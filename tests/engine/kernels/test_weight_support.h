@@ -1,5 +1,5 @@
 #pragma once
-// Pieces the weight-kernel tests share: a fixture with the engine's tables, a
+// Helpers the weight-kernel tests share: a fixture with the engine's tables, a
 // record whose luminance weights keep grey exact, and a run by name into a
 // fresh map with guard values behind it.
 

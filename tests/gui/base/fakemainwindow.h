@@ -1,7 +1,7 @@
 #pragma once
 // A stand-in for the main window: registers itself as the host of the base
-// widgets for its lifetime and behaves as the main window's show-info action
-// and slots are specified to.
+// widgets for its lifetime, and its show-info action and slots do what the
+// main window's do: the information dock follows the action.
 
 #include "gui/base/hdrinfodockwidget.h"
 #include "gui/base/mainwindowhost.h"

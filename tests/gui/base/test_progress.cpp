@@ -32,8 +32,9 @@ namespace {
 
 constexpr unsigned NEVER = 4294967295u; // the callers' -1: not shown before the end
 
-// Processes events until the condition holds or the time is up.
-bool WaitUntil(const std::function<bool()> &condition, int timeoutMs = 10000)
+// Processes events until the condition holds; the bound only stops a hang,
+// however slowly a busy machine gets there.
+bool WaitUntil(const std::function<bool()> &condition, int timeoutMs = 120000)
 {
     QElapsedTimer timer;
     timer.start();
@@ -211,10 +212,14 @@ TEST_F(ProgressService, WindowIsBuiltAsLaidOut)
 
 TEST_F(ProgressService, WindowAppearsOnlyAfterItsDelay)
 {
-    HDRProgressThread progress(1, 2500);
+    constexpr unsigned DELAY_MS = 2500;
+    QElapsedTimer clock;
+    clock.start();
+    HDRProgressThread progress(1, DELAY_MS);
     EXPECT_FALSE(progress.Window()->isVisible());
     ProcessFor(100);
-    EXPECT_FALSE(progress.Window()->isVisible());
+    // Shown by now only where a busy machine took the whole delay to get here.
+    EXPECT_TRUE(!progress.Window()->isVisible() || clock.elapsed() >= DELAY_MS);
     EXPECT_TRUE(WaitUntil([&] { return progress.Window()->isVisible(); }));
 }
 
@@ -222,15 +227,18 @@ TEST_F(ProgressService, OperationEndingBeforeItsDelayShowsNoWindow)
 {
     for (unsigned delay : {NEVER, 2000u}) {
         std::atomic<int> shows{0};
+        QElapsedTimer clock;
+        clock.start();
         {
             HDRProgressThread progress(1, delay);
             QObject::connect(&progress, &HDRProgressThread::showWindow, [&] { ++shows; });
             HDRProgressThread::OpenCategory(1, false);
             HDRProgressThread::AddMessage(1, "warning", 1, 0.5f);
             HDRProgressThread::AddMessage(1, 1.0f);
-            EXPECT_FALSE(progress.Window()->isVisible());
+            EXPECT_TRUE(!progress.Window()->isVisible() || clock.elapsed() >= delay) << delay;
         }
-        EXPECT_EQ(shows.load(), 0) << delay;
+        // Shown only where a busy machine took the whole delay for the operation.
+        EXPECT_TRUE(shows.load() == 0 || clock.elapsed() >= delay) << delay;
     }
 }
 

@@ -103,7 +103,7 @@ protected:
         }
     }
 
-    // Parts of the tests, run on one loaded picture.
+    // Steps of the tests, run on one loaded picture.
     void ExpectCancelsWriteNothing();
     void ExpectFilm();
     void ExpectDepthMap();

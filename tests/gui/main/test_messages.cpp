@@ -5,10 +5,13 @@
 #include "engine/MP_calc.h"
 #include "gui/windows/hdrbatchwindow.h"
 
+#include <QDeadlineTimer>
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QUrl>
+
+#include <chrono>
 
 namespace {
 
@@ -157,7 +160,12 @@ TEST_F(Messages, ADroppedFolderOpensTheImageDataBrowserOnItOnce)
         static_cast<QDialog *>(modal)->reject();
     });
     Drop({QUrl::fromLocalFile(Dir())});
-    QTest::qWait(60);
+    // The browser opens once the drop has returned, however long a busy
+    // machine takes; the bound only stops a hang.
+    const QDeadlineTimer deadline(std::chrono::minutes(1));
+    while (answerer.m_DialogTexts.isEmpty() && !deadline.hasExpired())
+        QTest::qWait(10);
+    QCoreApplication::processEvents();
     EXPECT_EQ(source, Dir());
     EXPECT_TRUE(W().m_pBatchWindow->DragDropFolder().isEmpty());
     EXPECT_EQ(W().m_pBatchWindow->WindowMode(), HDRMainWindow::IMAGE_DATA_BROWSER);

@@ -80,10 +80,14 @@ TEST_F(MainWindowTest, AGuiThreadConversionLeavesAWaitingWorkersHandOverAlone)
     QImage workerImage = IndexedPicture(21);
     QImage guiImage = IndexedPicture(22);
     QPixmap handedOver;
+    // Set in the worker as it asks for its conversion, which then waits
+    // until the GUI thread turns its event loop.
     std::atomic<bool> requested{false};
     std::atomic<bool> done{false};
+    const QMetaObject::Connection asking = QObject::connect(
+        &W(), &HDRMainWindow::CreatePixmapThreadSafeSignal, &W(), [&requested] { requested = true; },
+        Qt::DirectConnection);
     std::unique_ptr<QThread> thread(QThread::create([&]() {
-        requested = true;
         HDRPixmapCreator creator(&workerImage);
         handedOver = creator.pixmap;
         done = true;
@@ -91,7 +95,7 @@ TEST_F(MainWindowTest, AGuiThreadConversionLeavesAWaitingWorkersHandOverAlone)
     thread->start();
     while (!requested)
         QThread::yieldCurrentThread();
-    QThread::msleep(20); // the worker emits and waits meanwhile
+    QObject::disconnect(asking);
     HDRPixmapCreator own(&guiImage);
     EXPECT_TRUE(SamePicture(own.pixmap, guiImage));
     while (!done)

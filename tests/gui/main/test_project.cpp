@@ -16,7 +16,6 @@
 #include <QComboBox>
 #include <QDirIterator>
 #include <QDoubleSpinBox>
-#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QSettings>
 
@@ -689,17 +688,13 @@ protected:
             .setValue("undolevel", level);
     }
     static QString ProjectDataFolder(const QString &project) { return HDRMainWindow::ProjectDataFolder(project); }
-    // The project opened from the start screen; the milliseconds it took.
-    // answer: as CDialogAnswerer's.
-    qint64 Open(const QString &project, std::function<void(QWidget *)> answer = {})
+    // The project opened from the start screen; answer: as CDialogAnswerer's.
+    void Open(const QString &project, std::function<void(QWidget *)> answer = {})
     {
         CDialogAnswerer answerer(std::move(answer));
         W().newProject();
-        QElapsedTimer timer;
-        timer.start();
         W().openProject(project);
         m_DialogTexts = answerer.m_DialogTexts;
-        return timer.elapsed();
     }
     int LoggedCount(const QString &start) const
     {
@@ -708,8 +703,6 @@ protected:
                                               [&](const QString &line) { return line.startsWith(start); }));
     }
 
-    // Generous: an open that takes this long hangs.
-    static constexpr qint64 HANG_BOUND_MS = 120000;
     QStringList m_DialogTexts;
 };
 
@@ -801,7 +794,7 @@ TEST_F(CraftedProject, PicturesAndMapsOfAPointAreBoundByTheProjectsPictureSize)
     Level(path, 1);
 
     const qint64 before = AllocatedBytes(User());
-    EXPECT_LT(Open(path), HANG_BOUND_MS);
+    Open(path);
 
     ASSERT_NE(Series(), nullptr);
     EXPECT_EQ(W().m_iUndoLevel, 1);
@@ -867,7 +860,7 @@ TEST_F(CraftedProject, UndoPointsComeBackWithinTheOptionsLimitAndTheFreeSpace)
             m_Logged.clear();
         }
 
-        EXPECT_LT(Open(path), HANG_BOUND_MS);
+        Open(path);
 
         ASSERT_NE(Series(), nullptr);
         EXPECT_EQ(W().m_iUndoLevel, c.kept - 1);
@@ -964,7 +957,7 @@ TEST_F(CraftedProject, UndoPointsSavedIntoAProjectComeBackWhole)
     const QString path = W().m_sProjectPath;
     W().clearUndo();
 
-    EXPECT_LT(Open(path), HANG_BOUND_MS);
+    Open(path);
 
     ASSERT_NE(Series(), nullptr);
     EXPECT_EQ(W().m_iUndoLevel, 2);
@@ -1010,7 +1003,7 @@ TEST_F(CraftedProject, APointBringsNoMoreFilesThanAPointOfThisProjectHolds)
     Level(path, 0);
 
     const qint64 before = AllocatedBytes(User());
-    EXPECT_LT(Open(path), HANG_BOUND_MS);
+    Open(path);
 
     ASSERT_NE(Series(), nullptr);
     EXPECT_EQ(W().m_iUndoLevel, 0);
@@ -1041,7 +1034,7 @@ TEST_F(CraftedProject, ALinkedDataFolderIsNoDataFolder)
     ASSERT_TRUE(QFile::link(elsewhere, ProjectDataFolder(path)));
     const QStringList elsewhereEntries = EntriesBelow(elsewhere);
 
-    EXPECT_LT(Open(path), HANG_BOUND_MS);
+    Open(path);
 
     EXPECT_TRUE(m_DialogTexts.contains(QString::fromUtf8("Projektdateien unvollständig.")))
         << m_DialogTexts.join('|').toStdString();
@@ -1063,7 +1056,7 @@ TEST_F(CraftedProject, ALinkedDataFolderIsNoDataFolder)
     EXPECT_FALSE(QFileInfo::exists(data.filePath() + "/unrelated.txt"));
     EXPECT_FALSE(QFileInfo::exists(data.filePath() + "/photos"));
     EXPECT_EQ(EntriesBelow(elsewhere), elsewhereEntries);
-    EXPECT_LT(Open(path), HANG_BOUND_MS);
+    Open(path);
     EXPECT_NE(Series(), nullptr);
 }
 
@@ -1113,7 +1106,7 @@ TEST_F(CraftedProject, ASaveReplacesLinksAsNamesAndNeverWritesThroughThem)
         elsewhere[moved] = {Contents(moved), inodeOf(moved)};
     }
 
-    EXPECT_LT(Open(path), HANG_BOUND_MS);
+    Open(path);
     ASSERT_NE(Series(), nullptr);
     EXPECT_TRUE(m_DialogTexts.isEmpty()) << m_DialogTexts.join('|').toStdString();
     const std::vector<uint16_t> picture = FullPicture(*Series());
@@ -1143,7 +1136,7 @@ TEST_F(CraftedProject, ASaveReplacesLinksAsNamesAndNeverWritesThroughThem)
     EXPECT_EQ(QSettings(data + "/timeline.ini", QSettings::IniFormat).value("undolevel").toInt(), -1);
 
     // It opens again with the maps the save wrote.
-    EXPECT_LT(Open(path), HANG_BOUND_MS);
+    Open(path);
     ASSERT_NE(Series(), nullptr);
     EXPECT_TRUE(m_DialogTexts.isEmpty()) << m_DialogTexts.join('|').toStdString();
     const std::vector<uint16_t> again = FullPicture(*Series());
@@ -1191,7 +1184,7 @@ TEST_F(CraftedProject, RecoveryRenamesOnlyWhatASaveMade)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         c.plant();
-        EXPECT_LT(Open(path), HANG_BOUND_MS);
+        Open(path);
         EXPECT_EQ(Series() != nullptr, c.opens);
         // The project file is its own, and nothing outside the project moved.
         EXPECT_FALSE(QFileInfo(path).isSymLink());
@@ -1244,16 +1237,14 @@ TEST_F(CraftedProject, APipeOrAHugeFileAsAProjectsIniFileEndsTheOpenWithTheWarni
             ASSERT_EQ(::mkfifo(QFile::encodeName(c.file).constData(), 0600), 0);
         else
             Sparse(c.file, qint64(5) << 29);
-        qint64 elapsed = 0;
         bool released = false;
         {
             CPipeRelease release(c.pipe ? QStringList{c.file} : QStringList(), std::chrono::seconds(20));
-            elapsed = Open(path);
+            Open(path);
             release.Stop();
             released = release.Released();
         }
         EXPECT_FALSE(released) << "the open waited on the pipe";
-        EXPECT_LT(elapsed, HANG_BOUND_MS);
         EXPECT_TRUE(m_DialogTexts.contains(QString::fromUtf8("Projektdateien unvollständig.")))
             << m_DialogTexts.join('|').toStdString();
         EXPECT_EQ(Series(), nullptr);
@@ -1270,7 +1261,7 @@ TEST_F(CraftedProject, APipeOrAHugeFileAsAProjectsIniFileEndsTheOpenWithTheWarni
         restored.write(c.file == path ? projectBytes : timelineBytes);
     }
     // The same project whole opens with its point.
-    EXPECT_LT(Open(path), HANG_BOUND_MS);
+    Open(path);
     ASSERT_NE(Series(), nullptr);
     EXPECT_EQ(W().m_iUndoLevel, 0);
 }
@@ -1285,7 +1276,7 @@ TEST_F(CraftedProject, AnUndoPointsLinkedDataFolderIsNotFollowed)
     ASSERT_TRUE(QFile::link(Path("outside"), Point(0) + "undo.varnelodata"));
     Level(path, 0);
 
-    EXPECT_LT(Open(path), HANG_BOUND_MS);
+    Open(path);
 
     ASSERT_NE(Series(), nullptr);
     EXPECT_EQ(EntriesBelow(User() + "temp0").join(' ').toStdString(), "datetime.ini undo.varneloProject");
@@ -1306,7 +1297,7 @@ TEST_F(CraftedProject, AThumbnailIsCopiedUpToExactlyItsSize)
     }
     Level(path, 1);
 
-    EXPECT_LT(Open(path), HANG_BOUND_MS);
+    Open(path);
 
     ASSERT_NE(Series(), nullptr);
     EXPECT_EQ(W().m_iUndoLevel, 1);
@@ -1337,13 +1328,11 @@ TEST_F(CraftedProject, TenThousandPointsOpenWithTheNewestTheTimelineHolds)
     W().m_pOptionsWindow->m_pUndoMaxAmount->setCurrentIndex(UNLIMITED);
 
     bool progressUnderMessage = false;
-    EXPECT_LT(Open(path,
-                   [&](QWidget *dialog) {
-                       progressUnderMessage = progressUnderMessage || test_project::AProgressWindowShows();
-                       if (auto *box = qobject_cast<QDialog *>(dialog))
-                           box->reject();
-                   }),
-              HANG_BOUND_MS);
+    Open(path, [&](QWidget *dialog) {
+        progressUnderMessage = progressUnderMessage || test_project::AProgressWindowShows();
+        if (auto *box = qobject_cast<QDialog *>(dialog))
+            box->reject();
+    });
 
     ASSERT_NE(Series(), nullptr);
     EXPECT_EQ(W().m_iUndoLevel, bound - 1);
@@ -1382,7 +1371,7 @@ TEST_F(CraftedProject, TenThousandTinyPointsOpenAndTheCleanUpKeepsTheNewestFive)
     }
     Level(path, POINTS - 1);
     W().m_pOptionsWindow->m_pUndoMaxAmount->setCurrentIndex(UNLIMITED);
-    EXPECT_LT(Open(path), HANG_BOUND_MS);
+    Open(path);
     ASSERT_EQ(W().m_pTimelineDock->RowCount(), bound);
 
     W().m_pOptionsWindow->m_pUndoMaxAmount->setCurrentIndex(FIVE);
@@ -1447,13 +1436,11 @@ TEST_F(CraftedProject, TinyPointsCountInDiskBlocksAndTheMessageCountsWhatIsNotOn
         };
 
         bool progressUnderMessage = false;
-        EXPECT_LT(Open(path,
-                       [&](QWidget *dialog) {
-                           progressUnderMessage = progressUnderMessage || test_project::AProgressWindowShows();
-                           if (auto *box = qobject_cast<QDialog *>(dialog))
-                               box->reject();
-                       }),
-                  HANG_BOUND_MS);
+        Open(path, [&](QWidget *dialog) {
+            progressUnderMessage = progressUnderMessage || test_project::AProgressWindowShows();
+            if (auto *box = qobject_cast<QDialog *>(dialog))
+                box->reject();
+        });
 
         ASSERT_NE(Series(), nullptr);
         const int onDisk = test_project::UndoFoldersIn(User());

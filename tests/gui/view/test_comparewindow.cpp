@@ -1,4 +1,4 @@
-// The compare window's pieces: the divider's rail, margins, clipping and
+// The compare window's parts: the divider's rail, margins, clipping and
 // mouse, the luminance handles' gap, and the dock's controls and refresh
 // rule without a main window (no pictures to compare).
 

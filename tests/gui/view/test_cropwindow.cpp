@@ -1,4 +1,4 @@
-// The crop window's pieces: the selection and its handles (reset, 40-pixel
+// The crop window's parts: the selection and its handles (reset, 40-pixel
 // minimum, sliding move, corners before moving, fixed aspect), the caption
 // layout and its box, and what Show() returns without a picture.
 
