@@ -2793,6 +2793,14 @@
         <source>Voreinstellung zurücksetzen</source>
         <translation>Voreinstellung zurücksetzen</translation>
     </message>
+    <message>
+        <source>Voreinstellung zu groß</source>
+        <translation>Voreinstellung zu groß</translation>
+    </message>
+    <message>
+        <source>Die Voreinstellung "%1" ist zu groß und wird nicht gespeichert: ihre Datei hätte %2 Bytes, eine Voreinstellungsdatei darf höchstens %3 Bytes (%4) haben.</source>
+        <translation>Die Voreinstellung "%1" ist zu groß und wird nicht gespeichert: ihre Datei hätte %2 Bytes, eine Voreinstellungsdatei darf höchstens %3 Bytes (%4) haben.</translation>
+    </message>
 </context>
 <context>
     <name>HDRProgressThread</name>

@@ -3654,6 +3654,14 @@
         <source>Soll die Voreinstellung "%1" wirklich gelöscht werden?</source>
         <translation>Do you really want to delete the preset "%1"?</translation>
     </message>
+    <message>
+        <source>Voreinstellung zu groß</source>
+        <translation>Preset too large</translation>
+    </message>
+    <message>
+        <source>Die Voreinstellung "%1" ist zu groß und wird nicht gespeichert: ihre Datei hätte %2 Bytes, eine Voreinstellungsdatei darf höchstens %3 Bytes (%4) haben.</source>
+        <translation>The preset "%1" is too large and is not saved: its file would take %2 bytes, and a preset file may take at most %3 bytes (%4).</translation>
+    </message>
 </context>
 <context>
     <name>HDRPresetCombineWindow</name>
