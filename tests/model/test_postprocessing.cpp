@@ -535,19 +535,19 @@ const SPresetSizeCase PRESET_SIZE_CASES[] = {
     {"texts Qt quotes and escapes",
      [] {
          return presetNamedChain(QStringLiteral(" \"Mein; Preset\" "), QStringLiteral("@user"),
-                           QStringLiteral("MP_calc,\\Pixel="));
+                                 QStringLiteral("MP_calc,\\Pixel="));
      },
      true},
     {"texts beyond ASCII",
      [] {
-         return presetNamedChain(QString::fromUtf16(u"Sch\u00e4rfe \u98a8\u666f \U0001F600"), QString::fromUtf16(u"\u00e9t\u00e9"),
-                           QString::fromUtf16(u"MP_\u00fc"));
+         return presetNamedChain(QString::fromUtf16(u"Sch\u00e4rfe \u98a8\u666f \U0001F600"),
+                                 QString::fromUtf16(u"\u00e9t\u00e9"), QString::fromUtf16(u"MP_\u00fc"));
      },
      true},
     {"control characters",
      [] {
          return presetNamedChain(QString::fromUtf16(u"a\u0001b\tc"), QString(QChar(0)) + QStringLiteral("12"),
-                           QString(40, QChar(0x10)));
+                                 QString(40, QChar(0x10)));
      },
      false},
 };
