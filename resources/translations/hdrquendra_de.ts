@@ -410,6 +410,10 @@
         <source>Ergebnisbild speichern</source>
         <translation>Ergebnisbild speichern</translation>
     </message>
+    <message>
+        <source>Die Projektdatei hätte %1 Bytes, eine Projektdatei darf höchstens %2 Bytes (%3) haben.</source>
+        <translation>Die Projektdatei hätte %1 Bytes, eine Projektdatei darf höchstens %2 Bytes (%3) haben.</translation>
+    </message>
 </context>
 <context>
     <name>HDRStyleSelectWindow</name>

@@ -461,6 +461,10 @@
         <source>varnelo Einzelbild laden</source>
         <translation>Load a single picture</translation>
     </message>
+    <message>
+        <source>Die Projektdatei hätte %1 Bytes, eine Projektdatei darf höchstens %2 Bytes (%3) haben.</source>
+        <translation>The project file would take %1 bytes, and a project file may take at most %2 bytes (%3).</translation>
+    </message>
 </context>
 <context>
     <name>HDRStyleSelectWindow</name>
