@@ -30,6 +30,8 @@ qint64 PL_SettingsFileBound(const QSettings &settings);
 // so the keys already there are kept only while, written again, they take
 // at most half of limit; otherwise the file starts empty ("Settings file
 // emptied: <path>"). The keys the program writes itself take far less than
-// the other half in each of these files (the largest set, the 72 keys of
-// "statistic.ini", under 3 KB).
+// the other half in each of these files: flags, numbers, a date, the 72
+// counters of "statistic.ini", the window's saved layout, and at most one
+// path or program name, which names an existing entry and so has at most
+// PATH_MAX bytes (each written as a four-byte escape at worst).
 std::unique_ptr<QSettings> PL_WriteSettingsFileWithRoom(const QString &path, qint64 limit = PL_SETTINGS_FILE_LIMIT);

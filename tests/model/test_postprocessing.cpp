@@ -415,11 +415,11 @@ SParameter largestPresetRow(const QString &control, float value)
     return parameter;
 }
 
-// The largest preset the program writes: every operator of the catalogue
-// once, every control in use (all masks, every curve point), each value at
-// the widest it is stored as (a negative one: ten digits), and a name of
-// the 32,767 characters a name field takes, each written as a four-byte
-// escape.
+// A large preset: every operator of the catalogue once, every control in use
+// (all masks, every curve point), each value at the widest it is stored as
+// (a negative one: ten digits), and a name of the 32,767 characters a name
+// field takes, each written as a four-byte escape. (More operators make a
+// larger one, up to the limit, beyond which a preset is not written.)
 CPostProcessing largestPresetChain(float value)
 {
     CPostProcessing chain;
@@ -447,7 +447,7 @@ CPostProcessing largestPresetChain(float value)
 
 } // namespace
 
-TEST_F(PresetFiles, TheLargestPresetTheProgramWritesIsReadBackWhole)
+TEST_F(PresetFiles, EveryOperatorOfTheCatalogueWithAllItsControlsIsReadBackWhole)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("largest.ini"));
