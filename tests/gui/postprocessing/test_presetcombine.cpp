@@ -111,6 +111,29 @@ TEST_F(PresetCombine, CancelAndTheNameDialogsCancelLeaveNothing)
     EXPECT_TRUE(TempFiles().isEmpty());
 }
 
+// A preset whose unsaved edits are too large for a file is combined as it is
+// in memory: the result is refused too, and no file of an earlier choice
+// stands in for it.
+TEST_F(PresetCombine, APresetTooLargeForAFileMakesTheResultTooLarge)
+{
+    m_pWindow->show();
+    ASSERT_EQ(TempFiles(), (QStringList{"_tempA.ini", "_tempB.ini", "varnelopp_vu_000005.ini"}));
+    Tiles()[1]->m_pPostProcessing->m_vecOperators.append(OversizedOperator());
+    m_pWindow->m_pComboA->setCurrentIndex(1);
+    EXPECT_EQ(TempFiles(), QStringList{"_tempB.ini"});
+    EXPECT_TRUE(m_pWindow->m_pTileA->m_pPostProcessing->m_vecOperators.isEmpty());
+    AnswerYes();
+    m_pWindow->m_pCombineButton->click();
+    ASSERT_EQ(m_Asked.size(), 1);
+    EXPECT_TRUE(m_Asked[0].startsWith(QStringLiteral("Die Voreinstellung \"Bunt + Klar\" ist zu gro")))
+        << m_Asked[0].toStdString();
+    EXPECT_TRUE(m_pWindow->isVisible());
+    const int before = static_cast<int>(Tiles().size());
+    m_pWindow->m_pCancelButton->click();
+    EXPECT_TRUE(TempFiles().isEmpty());
+    EXPECT_EQ(Tiles().size(), before);
+}
+
 namespace {
 
 // A large user preset A and two small factory presets, B' and B, whose names
@@ -194,13 +217,33 @@ TEST_F(PresetCombineLimit, AResultOfTheLimitIsStoredWholeAndOneByteMoreIsRefused
     EXPECT_EQ(Tiles().size(), 3);
     EXPECT_TRUE(FilesOf(UserFolder()) == before);
 
-    // A + B: exactly the limit, stored and read back whole.
+    // A + B: exactly the limit. A name one character longer would pass it:
+    // refused, and the file keeps the name that fitted.
     m_Asked.clear();
     m_pWindow->show();
     m_pWindow->m_pComboB->setCurrentIndex(1);
     EXPECT_EQ(QFileInfo(result).size(), LIMIT);
+    const QMap<QString, QByteArray> shown = FilesOf(UserFolder());
+    HDRDialogSeams::s_Exec = [this](QDialog *dialog) {
+        if (auto *prompt = qobject_cast<QInputDialog *>(dialog)) {
+            prompt->setTextValue(prompt->textValue() + QLatin1Char('b'));
+            return static_cast<int>(QDialog::Accepted);
+        }
+        if (auto *box = qobject_cast<HDRMessageBox *>(dialog))
+            m_Asked << box->text();
+        return 0;
+    };
     m_pWindow->m_pCombineButton->click();
-    ASSERT_EQ(m_Asked.size(), 1); // the name, kept as proposed
+    ASSERT_EQ(m_Asked.size(), 1);
+    EXPECT_TRUE(m_Asked[0].contains(QLocale().toString(LIMIT + 1))) << m_Asked[0].toStdString();
+    EXPECT_TRUE(m_pWindow->isVisible());
+    EXPECT_TRUE(FilesOf(UserFolder()) == shown);
+
+    // Stored under the name proposed, and read back whole.
+    m_Asked.clear();
+    AnswerYes();
+    m_pWindow->m_pCombineButton->click();
+    ASSERT_EQ(m_Asked.size(), 1); // the name, kept
     EXPECT_TRUE(m_Asked[0].startsWith(QStringLiteral("Gross + bbb")));
     EXPECT_FALSE(m_pWindow->isVisible());
     ASSERT_EQ(Tiles().size(), 4);
