@@ -192,13 +192,17 @@ TEST_F(Statistic, KeysAddedByHandStayOnlyWhileTheFileStaysReadable)
             text += "filler" + QByteArray::number(n) + "=" + QByteArray(100, 'f') + "\n";
         WriteIni(text);
         ASSERT_LE(QFileInfo(Ini()).size(), PL_SETTINGS_FILE_LIMIT);
+        // Every write leaves a file the next start reads: the one at the
+        // start-up and the one of a count.
         const auto store = Store();
-        store->HandleValue(QStringLiteral("m_iProgramStarted"), 1);
-        EXPECT_LE(QFileInfo(Ini()).size(), PL_SETTINGS_FILE_LIMIT);
-        const std::unique_ptr<QSettings> read = PL_ReadSettingsFile(Ini());
-        ASSERT_TRUE(read);
-        EXPECT_EQ(read->value(QStringLiteral("m_iProgramStarted")).toString(), QStringLiteral("42"));
-        EXPECT_EQ(read->contains(QStringLiteral("mine")), c.kept);
+        for (const char *counts : {"41", "42"}) {
+            EXPECT_LE(QFileInfo(Ini()).size(), PL_SETTINGS_FILE_LIMIT) << counts;
+            const std::unique_ptr<QSettings> read = PL_ReadSettingsFile(Ini());
+            ASSERT_TRUE(read) << counts;
+            EXPECT_EQ(read->value(QStringLiteral("m_iProgramStarted")).toString(), QLatin1String(counts));
+            EXPECT_EQ(read->contains(QStringLiteral("mine")), c.kept) << counts;
+            store->HandleValue(QStringLiteral("m_iProgramStarted"), 1);
+        }
     }
 }
 
