@@ -170,13 +170,14 @@ void HDRPresetCombineWindow::presetSelected(int)
     CPostProcessing *chainB = tiles[b]->m_pPostProcessing;
     CPostProcessing combined;
     for (auto [chain, path] : {std::pair{chainA, TempPathA()}, std::pair{chainB, TempPathB()}}) {
+        if (chain->ToSettings(path)) {
+            combined.FromSettings(path);
+            continue;
+        }
         // A chain too large for a file (edits not saved) is taken as it is in
         // memory; no file of an earlier choice may stand in for it.
         QFile::remove(path);
-        if (chain->ToSettings(path))
-            combined.FromSettings(path);
-        else
-            combined.m_vecOperators += chain->m_vecOperators;
+        combined.m_vecOperators += chain->m_vecOperators;
     }
     for (auto [tile, path] : {std::pair{m_pTileA, TempPathA()}, std::pair{m_pTileB, TempPathB()}}) {
         tile->SetSettingsPath(path);
