@@ -198,7 +198,7 @@ bool CPostProcessing::ToSettings()
     // back empty at the next start. The old file stays.
     const qint64 size = SettingsFileSize();
     if (size > PRESET_FILE_LIMIT) {
-        PL_Log("Preset not written, %lld bytes above the limit of %lld: %s", static_cast<long long>(size),
+        PL_Log("Preset not written: %lld bytes, more than the limit of %lld: %s", static_cast<long long>(size),
                static_cast<long long>(PRESET_FILE_LIMIT), qPrintable(m_strSettingsPath));
         return false;
     }
