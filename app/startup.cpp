@@ -4,6 +4,7 @@
 #include "platform/log.h"
 #include "platform/paths.h"
 #include "platform/productinfo.h"
+#include "platform/settingsbound.h"
 #include "platform/settingsfile.h"
 
 #include <QDesktopServices>
@@ -82,7 +83,7 @@ QString BrowserPage()
 // Writes the count and returns it.
 unsigned CountStartWithPage()
 {
-    const std::unique_ptr<QSettings> oem = PL_WriteSettingsFile(OemIniPath());
+    const std::unique_ptr<QSettings> oem = PL_WriteSettingsFileWithRoom(OemIniPath());
     const unsigned count = oem->value(QStringLiteral("loaded"), 0u).toUInt() + 1;
     oem->setValue(QStringLiteral("loaded"), count);
     oem->sync();
@@ -148,7 +149,7 @@ bool HandleInstallerSwitch(const QStringList &arguments)
         if (arguments.at(2) != QLatin1String(language.argument))
             continue;
         const QString path = PL_UserDataFolder() + QStringLiteral("/language.ini");
-        const std::unique_ptr<QSettings> ini = PL_WriteSettingsFile(path);
+        const std::unique_ptr<QSettings> ini = PL_WriteSettingsFileWithRoom(path);
         ini->setValue(QStringLiteral("locale"), QLatin1String(language.locale));
         ini->sync();
         if (ini->status() != QSettings::NoError)

@@ -10,6 +10,7 @@
 #include "engine/kernelthreads.h"
 #include "platform/log.h"
 #include "platform/paths.h"
+#include "platform/settingsbound.h"
 #include "platform/settingsfile.h"
 
 #include <QSettings>
@@ -428,7 +429,7 @@ bool OpenCLManager::kernelSpeedFromSettings()
     // A file that is not read asks for a measurement, as a missing one does.
     if (!PL_IsReadableSettingsFile(path))
         return false;
-    const std::unique_ptr<QSettings> file = PL_WriteSettingsFile(path);
+    const std::unique_ptr<QSettings> file = PL_WriteSettingsFileWithRoom(path);
     QSettings &settings = *file;
     const uint64_t loads = readStoredNumber(settings, kLoadedKey) + 1;
     if (loads > kLoadsPerMeasurement) {
@@ -446,7 +447,7 @@ bool OpenCLManager::kernelSpeedFromSettings()
 void OpenCLManager::kernelSpeedToSettings()
 {
     MP_EngineLock lock;
-    const std::unique_ptr<QSettings> file = PL_WriteSettingsFile(kernelSpeedFilePath());
+    const std::unique_ptr<QSettings> file = PL_WriteSettingsFileWithRoom(kernelSpeedFilePath());
     QSettings &settings = *file;
     settings.setValue(QLatin1String(kLoadedKey), forceCPU_MP_loaded);
     for (const SStoredFlag &flag : s_StoredFlags)

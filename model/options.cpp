@@ -3,6 +3,7 @@
 
 #include "platform/log.h"
 #include "platform/paths.h"
+#include "platform/settingsbound.h"
 #include "platform/settingsfile.h"
 
 #include <QCoreApplication>
@@ -140,7 +141,7 @@ void COptions::SetLocale(const QString &locale)
 {
     if (!CheckValidLocale(locale))
         return;
-    const std::unique_ptr<QSettings> ini = PL_WriteSettingsFile(languageIniPath());
+    const std::unique_ptr<QSettings> ini = PL_WriteSettingsFileWithRoom(languageIniPath());
     ini->setValue(QStringLiteral("locale"), locale);
     ini->sync();
     // The choice still holds for this session; the next start chooses anew.

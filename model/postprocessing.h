@@ -147,15 +147,22 @@ public:
                         float e1, float e2, float e3, float e4, float e5, float e6, float e7);
 
     // ---- Preset files -----------------------------------------------------------
-    // The largest preset file that is read: more than twice the largest one
-    // the program writes, every operator of the catalogue with all 32 masks
-    // and every curve in use, each value and the name at their widest
-    // (1.93 MB).
+    // The largest preset file that is read: more than twice a preset of every
+    // operator of the catalogue with all 32 masks and every curve in use, each
+    // value and the name at their widest (1.93 MB). A chain can hold any
+    // number of operators (the dock adds copies, the combine window doubles a
+    // preset), so a larger one is not written.
     static constexpr qint64 PRESET_FILE_LIMIT = qint64(4) << 20;
 
+    // The bytes of the file ToSettings writes for the chain: exact unless a
+    // name, category or kernel holds control characters, then at least as
+    // many.
+    qint64 SettingsFileSize() const;
+    // Whether the chain's file stays within PRESET_FILE_LIMIT.
+    bool FitsPresetFile() const;
     // Writes the chain into the file at the settings path (or the given one),
-    // replacing its contents; false when the file could not be written (the
-    // old file then stays).
+    // replacing its contents; false when the file could not be written or
+    // would pass PRESET_FILE_LIMIT (the old file then stays).
     bool ToSettings();
     bool ToSettings(const QString &path);
     // Reads the file at the settings path into the chain (name, category,

@@ -7,6 +7,7 @@
 #include "model/postprocessing.h"
 
 #include "platform/log.h"
+#include "platform/settingsbound.h"
 #include "platform/settingsfile.h"
 
 #include <QFileInfo>
@@ -18,6 +19,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string_view>
 
 namespace {
 
@@ -92,6 +94,59 @@ SParameter readParameter(QSettings &settings)
     return parameter;
 }
 
+// ---- The file's size, counted as Qt's INI writer forms the lines below --------
+
+// Characters of a decimal number.
+qint64 decimalBytes(long long value)
+{
+    qint64 bytes = value < 0 ? 2 : 1;
+    for (unsigned long long rest = value < 0 ? 0ULL - static_cast<unsigned long long>(value) : value; rest >= 10;
+         rest /= 10)
+        ++bytes;
+    return bytes;
+}
+
+// "key=value" and its line end, the key after a prefix of prefix bytes.
+qint64 lineBytes(qint64 prefix, std::string_view key, qint64 valueBytes)
+{
+    return prefix + qint64(key.size()) + 1 + valueBytes + 1;
+}
+
+qint64 flagBytes(bool flag)
+{
+    return flag ? 4 : 5; // "true", "false"
+}
+
+// The keys of a parameter group, each after "Parameter_<j>\" (prefix bytes).
+qint64 parameterBytes(const SParameter &parameter, qint64 prefix)
+{
+    qint64 bytes = lineBytes(prefix, "eType", decimalBytes(parameter.m_eType));
+    bytes += lineBytes(prefix, "pfValues\\size", decimalBytes(MP_MAX_PARAMETERSETS));
+    for (int k = 0; k < MP_MAX_PARAMETERSETS; ++k) {
+        const unsigned int stored = thousandths(parameter.m_pfValues[k]);
+        if (stored != 0)
+            bytes += lineBytes(prefix + qint64(sizeof("pfValues\\")) - 1 + decimalBytes(k + 1), "\\uiValue",
+                               decimalBytes(stored));
+    }
+    return bytes;
+}
+
+// The operator's section: a blank line, "[Operator_<i>]" and its keys.
+qint64 operatorBytes(const SOperator &op, int i)
+{
+    qint64 bytes = 1 + 1 + operatorGroup(i).size() + 1 + 1;
+    bytes += lineBytes(0, "Kernel", PL_IniTextBytes(op.m_strKernel));
+    bytes += lineBytes(0, "eType", decimalBytes(op.m_eType));
+    bytes += lineBytes(0, "bActive", flagBytes(op.m_bActive));
+    bytes += lineBytes(0, "iprecalcSmooth", decimalBytes(op.m_iPrecalcSmooth));
+    bytes += lineBytes(0, "bReadBWPoint", flagBytes(op.m_bReadBWPoint));
+    bytes += lineBytes(0, "bCalcBW", flagBytes(op.m_bCalcBW));
+    bytes += lineBytes(0, "bCalcGradation", flagBytes(op.m_bCalcGradation));
+    for (int j = 0; j < op.m_vecParameters.size(); ++j)
+        bytes += parameterBytes(op.m_vecParameters[j], parameterGroup(j).size() + 1);
+    return bytes;
+}
+
 SOperator readOperator(QSettings &settings)
 {
     SOperator op;
@@ -117,8 +172,36 @@ SOperator readOperator(QSettings &settings)
 
 } // namespace
 
+qint64 CPostProcessing::SettingsFileSize() const
+{
+    qint64 bytes = qint64(sizeof("[General]\n")) - 1;
+    bytes += lineBytes(0, "TimeStamp", decimalBytes(m_uiTimeStamp));
+    bytes += lineBytes(0, "DisplayName", PL_IniTextBytes(m_strDisplayName));
+    bytes += lineBytes(0, "Category", PL_IniTextBytes(m_strCategory));
+    bytes += lineBytes(0, "VersionMajor", decimalBytes(kVersionMajor));
+    bytes += lineBytes(0, "VersionMinor", decimalBytes(kVersionMinor));
+    bytes += lineBytes(0, "VersionBuild", decimalBytes(kVersionBuild));
+    bytes += lineBytes(0, "VersionFamily", decimalBytes(kVersionFamily));
+    for (int i = 0; i < m_vecOperators.size(); ++i)
+        bytes += operatorBytes(m_vecOperators[i], i);
+    return bytes;
+}
+
+bool CPostProcessing::FitsPresetFile() const
+{
+    return SettingsFileSize() <= PRESET_FILE_LIMIT;
+}
+
 bool CPostProcessing::ToSettings()
 {
+    // A file the reader would refuse is not written: the preset would come
+    // back empty at the next start. The old file stays.
+    const qint64 size = SettingsFileSize();
+    if (size > PRESET_FILE_LIMIT) {
+        PL_Log("Preset not written: %lld bytes, more than the limit of %lld: %s", static_cast<long long>(size),
+               static_cast<long long>(PRESET_FILE_LIMIT), qPrintable(m_strSettingsPath));
+        return false;
+    }
     const std::unique_ptr<QSettings> file = PL_WriteSettingsFile(m_strSettingsPath, PRESET_FILE_LIMIT);
     QSettings &settings = *file;
     settings.clear();

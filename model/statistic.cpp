@@ -2,6 +2,7 @@
 
 #include "platform/log.h"
 #include "platform/productinfo.h"
+#include "platform/settingsbound.h"
 #include "platform/settingsfile.h"
 
 #include <QMutexLocker>
@@ -190,7 +191,7 @@ void HDRStatistic::readFile()
 
 void HDRStatistic::writeFile()
 {
-    const std::unique_ptr<QSettings> file = PL_WriteSettingsFile(m_sIniPath + QLatin1String(INI_NAME));
+    const std::unique_ptr<QSettings> file = PL_WriteSettingsFileWithRoom(m_sIniPath + QLatin1String(INI_NAME));
     QSettings &settings = *file;
     settings.setValue(QStringLiteral("Title"), QLatin1String(TITLE));
     settings.setValue(QStringLiteral("VERSION_FAMILY"), QLatin1String(VERSION_FAMILY));

@@ -5,6 +5,7 @@
 
 #include "platform/log.h"
 #include "platform/paths.h"
+#include "platform/settingsbound.h"
 #include "platform/settingsfile.h"
 
 #include <QAction>
@@ -102,7 +103,7 @@ bool CStyleScheme::StyleBorderFromFolderSettings() const
 void CStyleScheme::StyleCodeToFolderSettings(int code, int color, bool border)
 {
     {
-        const std::unique_ptr<QSettings> settings = PL_WriteSettingsFile(SettingsPath());
+        const std::unique_ptr<QSettings> settings = PL_WriteSettingsFileWithRoom(SettingsPath());
         settings->setValue(QLatin1String(KEY_CODE), code);
         settings->setValue(QLatin1String(KEY_COLOR), color);
         settings->setValue(QLatin1String(KEY_BORDER), border);

@@ -16,6 +16,7 @@
 #include "platform/log.h"
 #include "platform/paths.h"
 #include "platform/privatefolder.h"
+#include "platform/settingsbound.h"
 #include "platform/settingsfile.h"
 
 #include <QComboBox>
@@ -96,7 +97,7 @@ void HDRMainWindow::SaveSelectedQuendraVersionToIni()
     if (index < 0 || index >= m_lQuendraDisplayNames.size())
         return;
     QDir().mkpath(PL_UserDataFolder());
-    const std::unique_ptr<QSettings> settings = PL_WriteSettingsFile(SelectedExternalPath());
+    const std::unique_ptr<QSettings> settings = PL_WriteSettingsFileWithRoom(SelectedExternalPath());
     settings->setValue(SELECTED_KEY, m_lQuendraDisplayNames.at(index));
     settings->sync();
     if (settings->status() != QSettings::NoError)

@@ -28,6 +28,7 @@
 #include "model/project.h"
 #include "model/projectsave.h"
 #include "platform/log.h"
+#include "platform/settingsbound.h"
 #include "platform/sysinfo.h"
 
 #include <QAction>
@@ -36,6 +37,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
@@ -176,6 +178,20 @@ bool HDRMainWindow::WriteProject(const QString &projectFile, const QString &data
     bool bWritten = IProject::Save(settings, dataFolder);
     if (MP_UI_GetSaveTimeLineMode())
         bWritten = SaveProjectUndoPoints(dataFolder) && bWritten;
+    // A project file its reader would refuse is no save: the project would not
+    // open again. Its keys are few, but a picture path read from a project
+    // can be of any length.
+    const qint64 size = PL_SettingsFileBound(settings);
+    if (size > IProject::SETTINGS_FILE_LIMIT) {
+        const QLocale locale;
+        HDRProgressThread::AddMessage(
+            SAVE_CATEGORY,
+            tr("Die Projektdatei hätte %1 Bytes, eine Projektdatei darf höchstens %2 Bytes (%3) haben.")
+                .arg(locale.toString(size), locale.toString(IProject::SETTINGS_FILE_LIMIT),
+                     locale.formattedDataSize(IProject::SETTINGS_FILE_LIMIT, 0)),
+            2);
+        bWritten = false;
+    }
     settings.sync();
     return bWritten && settings.status() == QSettings::NoError;
 }
@@ -200,7 +216,7 @@ bool HDRMainWindow::SaveProjectUndoPoints(const QString &dataFolder)
         removeDir(stale);
     }
     const std::unique_ptr<QSettings> timeline =
-        PL_WriteSettingsFile(TimelineFile(dataFolder), IProject::SETTINGS_FILE_LIMIT);
+        PL_WriteSettingsFileWithRoom(TimelineFile(dataFolder), IProject::SETTINGS_FILE_LIMIT);
     timeline->setValue(QStringLiteral("undolevel"), m_iUndoLevel);
     timeline->sync();
     return bCopied && timeline->status() == QSettings::NoError;

@@ -23,6 +23,7 @@
 #include "model/resultwriter.h"
 #include "platform/log.h"
 #include "platform/paths.h"
+#include "platform/settingsbound.h"
 #include "platform/settingsfile.h"
 
 #include <QCloseEvent>
@@ -100,7 +101,7 @@ QString PreselectedFilter(int index)
 
 void WriteLastSaveFormat(int index)
 {
-    const std::unique_ptr<QSettings> settings = PL_WriteSettingsFile(LastSaveFormatPath());
+    const std::unique_ptr<QSettings> settings = PL_WriteSettingsFileWithRoom(LastSaveFormatPath());
     settings->setValue(QStringLiteral("lastSavedFormat"), index);
     settings->sync();
     if (settings->status() != QSettings::NoError)

@@ -12,16 +12,19 @@
 #include "model/texturefiles.h"
 #include "platform/log.h"
 #include "platform/paths.h"
+#include "platform/settingsbound.h"
 #include "platform/settingsfile.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QSettings>
 #include <QShortcut>
 #include <QToolButton>
 
 #include <algorithm>
+#include <climits>
 #include <utility>
 
 namespace {
@@ -99,7 +102,7 @@ void RestoreWindowState(HDRMainWindow &window, const QSettings &settings)
 void HDRMainWindow::persistentWindowState(bool save)
 {
     if (save) {
-        const std::unique_ptr<QSettings> file = PL_WriteSettingsFile(WindowIniPath());
+        const std::unique_ptr<QSettings> file = PL_WriteSettingsFileWithRoom(WindowIniPath());
         QSettings &settings = *file;
         settings.setValue(QStringLiteral("window/geometry"), saveGeometry());
         settings.setValue(QStringLiteral("window/state"), saveState(0));
@@ -139,8 +142,14 @@ void HDRMainWindow::pathToFolderSettings(const QString &path, const QString &key
     const qsizetype slash = stored.lastIndexOf(QLatin1Char('/'));
     if (toFolder && slash >= 0)
         stored.truncate(slash);
+    // A longer path (typed into a file dialog) names no folder the system
+    // opens; kept, it could make the file too large to be read.
+    if (QFile::encodeName(stored).size() >= PATH_MAX) {
+        PL_Log("Folder path too long to be kept: %s", qPrintable(stored.left(80)));
+        return;
+    }
     QDir().mkpath(PL_UserDataFolder());
-    const std::unique_ptr<QSettings> settings = PL_WriteSettingsFile(FolderIniPath());
+    const std::unique_ptr<QSettings> settings = PL_WriteSettingsFileWithRoom(FolderIniPath());
     settings->setValue(key, stored);
     SyncAndReport(*settings, "lastsaveformat.ini");
 }

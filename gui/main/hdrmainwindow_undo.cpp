@@ -15,6 +15,7 @@
 #include "model/resultwriter.h"
 #include "platform/log.h"
 #include "platform/paths.h"
+#include "platform/settingsbound.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -296,7 +297,7 @@ void HDRMainWindow::WriteUndoPictures(int level)
     // One reading of the clock, so the row and the stored point show the
     // same time. The date is written first: the row measures the whole folder.
     const QString when = DateTimeText();
-    PL_WriteSettingsFile(folder + QStringLiteral("datetime.ini"), IProject::SETTINGS_FILE_LIMIT)
+    PL_WriteSettingsFileWithRoom(folder + QStringLiteral("datetime.ini"), IProject::SETTINGS_FILE_LIMIT)
         ->setValue(QStringLiteral("datetime"), when);
     m_pTimelineDock->AddItem(thumbnail.get(), THUMBNAIL_WIDTH, THUMBNAIL_HEIGHT, level, when, true);
 }

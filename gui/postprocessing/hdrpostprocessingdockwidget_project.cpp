@@ -6,6 +6,7 @@
 #include "gui/postprocessing/hdrpostprocessingdockwidget.h"
 #include "gui/postprocessing/hdrpresetsdockwidget.h"
 #include "platform/inivalue.h"
+#include "platform/settingsbound.h"
 #include "platform/settingsfile.h"
 
 #include <QCheckBox>
@@ -150,7 +151,7 @@ void HDRPostProcessingDockWidget::CollapsiblesToSettings()
 {
     if (m_sUserPath.isEmpty())
         return;
-    const std::unique_ptr<QSettings> ini = PL_WriteSettingsFile(m_sUserPath + "collapsibles.ini");
+    const std::unique_ptr<QSettings> ini = PL_WriteSettingsFileWithRoom(m_sUserPath + "collapsibles.ini");
     ini->setValue(G + "PostProcess", m_pPostProcessSection->IsOpened());
     ini->sync();
 }

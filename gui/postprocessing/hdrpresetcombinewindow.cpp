@@ -168,20 +168,32 @@ void HDRPresetCombineWindow::presetSelected(int)
         return;
     CPostProcessing *chainA = tiles[a]->m_pPostProcessing;
     CPostProcessing *chainB = tiles[b]->m_pPostProcessing;
-    chainA->ToSettings(TempPathA());
-    chainB->ToSettings(TempPathB());
+    CPostProcessing combined;
+    for (auto [chain, path] : {std::pair{chainA, TempPathA()}, std::pair{chainB, TempPathB()}}) {
+        if (chain->ToSettings(path)) {
+            combined.FromSettings(path);
+            continue;
+        }
+        // A chain too large for a file (edits not saved) is taken as it is in
+        // memory; no file of an earlier choice may stand in for it.
+        QFile::remove(path);
+        combined.m_vecOperators += chain->m_vecOperators;
+    }
     for (auto [tile, path] : {std::pair{m_pTileA, TempPathA()}, std::pair{m_pTileB, TempPathB()}}) {
         tile->SetSettingsPath(path);
         tile->HideAllButtons();
         tile->UpdatePostProcessingInternal();
     }
     QFile::remove(m_sNewPresetPath);
-    CPostProcessing combined;
-    combined.FromSettings(TempPathA());
-    combined.FromSettings(TempPathB());
     combined.SetDisplayName(chainA->GetDisplayName() + QStringLiteral(" + ") + chainB->GetDisplayName());
     combined.SetCategory(QStringLiteral("user"));
-    combined.ToSettings(m_sNewPresetPath);
+    // A result too large for its file is not written; confirming it says so.
+    m_sTooLargeName = combined.GetDisplayName();
+    m_iTooLargeSize = combined.SettingsFileSize();
+    if (m_iTooLargeSize <= CPostProcessing::PRESET_FILE_LIMIT) {
+        m_iTooLargeSize = 0;
+        combined.ToSettings(m_sNewPresetPath);
+    }
     m_pResultTile->SetSettingsPath(m_sNewPresetPath);
     m_pResultTile->HideAllButtons();
     m_pResultTile->UpdatePostProcessingInternal();
@@ -189,13 +201,25 @@ void HDRPresetCombineWindow::presetSelected(int)
 
 void HDRPresetCombineWindow::confirmClicked()
 {
+    // Nothing to name: the window stays open for another choice.
+    if (m_iTooLargeSize > 0) {
+        HDRPresetGroupBox::WarnTooLarge(this, m_sTooLargeName, m_iTooLargeSize);
+        return;
+    }
+    CPostProcessing *result = m_pResultTile->m_pPostProcessing;
     HDRInputDialog dialog(this, tr("Voreinstellungen kombinieren"), tr("Vergeben sie einen Namen:"),
-                          m_pResultTile->m_pPostProcessing->GetDisplayName(), tr("OK"), tr("Abbrechen"));
+                          result->GetDisplayName(), tr("OK"), tr("Abbrechen"));
     dialog.setStyleSheet(QStringLiteral("QPushButton{min-width:50px; min-height: 20px}"));
     if (HDRDialogSeams::Exec(dialog) != 1)
         return;
-    m_pResultTile->m_pPostProcessing->SetDisplayName(dialog.textValue());
-    m_pResultTile->m_pPostProcessing->ToSettings();
+    // The name counts too; the file keeps the last one that fitted.
+    const QString previous = result->m_strDisplayName;
+    result->SetDisplayName(dialog.textValue());
+    if (!HDRPresetGroupBox::FitsOrWarn(this, *result)) {
+        result->SetDisplayName(previous);
+        return;
+    }
+    result->ToSettings();
     m_bConfirmed = true;
     close();
     if (g_pHDRMainWindow)

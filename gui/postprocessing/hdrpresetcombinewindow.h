@@ -2,7 +2,8 @@
 // The preset combine dialog: a new user preset made of preset A's operators
 // followed by preset B's, with previews of both and of the combination.
 // While it is open, "_tempA.ini", "_tempB.ini" and the reserved result file
-// exist in the user data folder; closing without a name deletes all three.
+// exist in the user data folder; closing without a name deletes all three. A
+// result too large for a preset file is not written and cannot be confirmed.
 
 #include "gui/base/hdrdialogs.h"
 
@@ -34,6 +35,10 @@ public:
     HDRPresetGroupBox *m_pResultTile = nullptr;
     QString m_sNewPresetPath;
     bool m_bConfirmed = false;
+    // The result of the current choice when its file would pass the preset
+    // file limit (it is then not written): its name and size; size 0 otherwise.
+    QString m_sTooLargeName;
+    qint64 m_iTooLargeSize = 0;
 
 public slots:
     void confirmClicked();

@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -26,7 +27,39 @@ void Count(const char *key)
         g_pHDRMainWindow->HandleStatisticValue(QLatin1String(key), 1);
 }
 
+// A name of any length fits a message: a long one keeps its ends.
+QString ShortName(const QString &name)
+{
+    constexpr qsizetype END = 40;
+    return name.size() <= 2 * END + 1 ? name : name.left(END) + QChar(0x2026) + name.right(END);
+}
+
 } // namespace
+
+bool HDRPresetGroupBox::FitsOrWarn(QWidget *parent, const CPostProcessing &preset)
+{
+    const qint64 size = preset.SettingsFileSize();
+    if (size <= CPostProcessing::PRESET_FILE_LIMIT)
+        return true;
+    WarnTooLarge(parent, preset.GetDisplayName(), size);
+    return false;
+}
+
+void HDRPresetGroupBox::WarnTooLarge(QWidget *parent, const QString &name, qint64 size)
+{
+    HDRMessageBox box(parent, QMessageBox::Warning, tr("Voreinstellung zu groß"), TooLargeText(name, size), QString(),
+                      tr("OK"));
+    HDRDialogSeams::Exec(box);
+}
+
+QString HDRPresetGroupBox::TooLargeText(const QString &name, qint64 size)
+{
+    const QLocale locale;
+    const qint64 limit = CPostProcessing::PRESET_FILE_LIMIT;
+    return tr("Die Voreinstellung \"%1\" ist zu groß und wird nicht gespeichert: ihre Datei hätte %2 Bytes, "
+              "eine Voreinstellungsdatei darf höchstens %3 Bytes (%4) haben.")
+        .arg(ShortName(name), locale.toString(size), locale.toString(limit), locale.formattedDataSize(limit, 0));
+}
 
 HDRPresetGroupBox::HDRPresetGroupBox(QWidget *parent)
     : QGroupBox(parent)
@@ -158,6 +191,9 @@ void HDRPresetGroupBox::labelClicked()
 
 void HDRPresetGroupBox::saveClicked()
 {
+    // Edits that do not fit the file stay unsaved, the buttons with them.
+    if (!FitsOrWarn(this, *m_pPostProcessing))
+        return;
     m_pPostProcessing->ToSettings();
     m_pReloadButton->setEnabled(false);
     m_pSaveButton->setEnabled(false);
@@ -207,8 +243,13 @@ void HDRPresetGroupBox::renameClicked()
     if (!AskName(tr("Voreinstellung umbenennen"), tr("Vergeben sie einen neuen Namen:"),
                  m_pPostProcessing->GetDisplayName(), name))
         return;
-    Count("m_iPresetRenamed");
+    const QString previous = m_pPostProcessing->m_strDisplayName;
     m_pPostProcessing->SetDisplayName(name);
+    if (!FitsOrWarn(this, *m_pPostProcessing)) {
+        m_pPostProcessing->SetDisplayName(previous);
+        return;
+    }
+    Count("m_iPresetRenamed");
     m_pPostProcessing->ToSettings();
     setTitle(m_pPostProcessing->GetDisplayNameWithCategory());
     saveClicked();

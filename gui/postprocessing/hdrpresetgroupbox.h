@@ -36,6 +36,15 @@ public:
     void SetReloadButtonEnabledState(bool enabled);
     void UpdateMoveButtons(bool up, bool down);
 
+    // Whether preset's file stays within the preset file limit. When it would
+    // not, a warning names the limit, and the caller writes nothing: a larger
+    // file would read back empty at the next start.
+    static bool FitsOrWarn(QWidget *parent, const CPostProcessing &preset);
+    // That warning, for a preset named name whose file would take size bytes,
+    // and its text.
+    static void WarnTooLarge(QWidget *parent, const QString &name, qint64 size);
+    static QString TooLargeText(const QString &name, qint64 size);
+
     HDRExposureLabel *m_pLabel = nullptr;
     QPushButton *m_pRenameButton = nullptr;
     QPushButton *m_pReloadButton = nullptr;

@@ -4,6 +4,7 @@
 
 #include "gui/base/hdrdialogs.h"
 #include "gui/base/hdrdialogseams.h"
+#include "gui/base/hdrprogresswindow.h"
 #include "gui/main/hdrmainwindow.h"
 #include "gui/main/hdroptionswindow.h"
 #include "gui/postprocessing/hdrpresetgroupbox.h"
@@ -24,6 +25,8 @@
 namespace {
 
 const char *const CRLF2 = "\r\n\r\n";
+// The progress category of a project save, whose window shows the save's errors.
+constexpr unsigned PROJECT_SAVE_CATEGORY = 9;
 
 void Count(const char *key)
 {
@@ -187,6 +190,9 @@ void HDRPresetsDockWidget::exportButtonClicked()
             selected = tile;
     if (!selected)
         return;
+    // No file is asked for that could not hold the preset.
+    if (!HDRPresetGroupBox::FitsOrWarn(this, *selected->m_pPostProcessing))
+        return;
     QString name = selected->m_pPostProcessing->GetDisplayNameWithCategory();
     if (name.isEmpty())
         name = QStringLiteral("MyPreset");
@@ -231,25 +237,29 @@ void HDRPresetsDockWidget::copyPresetClicked(HDRPresetGroupBox *tile, QString na
     const QString target = createNewPresetFilePath();
     const QString path = preset->m_strSettingsPath;
     const unsigned int stamp = preset->m_uiTimeStamp;
+    const QString ownName = preset->m_strDisplayName;
+    const QString category = preset->m_strCategory;
     const QString temp = UserPresetFolder() + QStringLiteral("temp.ini");
+    // The copy is written whole, under its own name and category, so that
+    // its size is known before anything is written.
     preset->SetSettingsPath(temp);
     preset->m_uiTimeStamp = static_cast<unsigned int>(QDateTime::currentSecsSinceEpoch());
-    preset->ToSettings();
+    preset->SetDisplayName(name);
+    preset->SetCategory(QStringLiteral("user"));
+    const bool bFits = HDRPresetGroupBox::FitsOrWarn(this, *preset);
+    if (bFits)
+        preset->ToSettings();
     preset->SetSettingsPath(path);
     preset->m_uiTimeStamp = stamp;
+    preset->SetDisplayName(ownName);
+    preset->SetCategory(category);
+    if (!bFits)
+        return;
     if (!QFile::rename(temp, target)) {
         // Nothing may land on a file that is there already.
         QFile::remove(temp);
         PL_Log("Preset copy could not be stored: %s", qPrintable(target));
         return;
-    }
-    {
-        const std::unique_ptr<QSettings> settings = PL_WriteSettingsFile(target, CPostProcessing::PRESET_FILE_LIMIT);
-        settings->setValue(QStringLiteral("DisplayName"), name);
-        settings->setValue(QStringLiteral("Category"), QStringLiteral("user"));
-        settings->sync();
-        if (settings->status() != QSettings::NoError)
-            PL_Log("Preset copy could not be named: %s", qPrintable(target));
     }
     createNewPresetFromFilePath(target);
 }
@@ -312,6 +322,9 @@ void HDRPresetsDockWidget::MovePreset(HDRPresetGroupBox *tile, int step)
     // Factory and user presets never trade folders.
     if (FolderOf(mine->m_strSettingsPath) != FolderOf(other->m_strSettingsPath))
         return;
+    // Both files are rewritten: neither or both.
+    if (!HDRPresetGroupBox::FitsOrWarn(this, *mine) || !HDRPresetGroupBox::FitsOrWarn(this, *other))
+        return;
     m_vecPresetGroupBoxes.swapItemsAt(i, j);
     const QString path = mine->m_strSettingsPath;
     mine->SetSettingsPath(other->m_strSettingsPath);
@@ -335,6 +348,20 @@ bool HDRPresetsDockWidget::SaveProject(QSettings &settings, const QString &folde
     settings.setValue(QStringLiteral("PresetsDock/ScrollHorPos"), m_pTileArea->horizontalScrollBar()->value());
     for (int i = 0; i < m_aFilterButtons.size(); ++i)
         settings.setValue(QStringLiteral("Filter/Button%1").arg(i), m_aFilterButtons[i]->isChecked());
+    // A copy the project's reader would refuse fails the save before any copy
+    // is written: the project would come back without those edits.
+    bool bFits = true;
+    for (HDRPresetGroupBox *tile : m_vecPresetGroupBoxes) {
+        const CPostProcessing &preset = *tile->m_pPostProcessing;
+        const qint64 size = tile->m_pReloadButton->isEnabled() ? preset.SettingsFileSize() : 0;
+        if (size > CPostProcessing::PRESET_FILE_LIMIT) {
+            HDRProgressThread::AddMessage(PROJECT_SAVE_CATEGORY,
+                                          HDRPresetGroupBox::TooLargeText(preset.GetDisplayName(), size), 2);
+            bFits = false;
+        }
+    }
+    if (!bFits)
+        return false;
     for (const QString &name : QDir(folder).entryList({QStringLiteral("varnelopp_*.ini")}, QDir::Files))
         QFile::remove(folder + QLatin1Char('/') + name);
     bool bSaved = true;

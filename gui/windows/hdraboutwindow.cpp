@@ -3,6 +3,7 @@
 #include "gui/base/hdrtooltip.h"
 #include "gui/main/hdrmainwindow.h"
 #include "platform/productinfo.h"
+#include "platform/settingsbound.h"
 #include "platform/settingsfile.h"
 
 #include <QCheckBox>
@@ -174,7 +175,8 @@ void HDRWelcomeWindow::ShowAlwaysFromSettings()
 
 void HDRWelcomeWindow::ShowAlwaysToSettings()
 {
-    const std::unique_ptr<QSettings> settings = PL_WriteSettingsFile(m_sIniPath + QStringLiteral("welcome.ini"));
+    const std::unique_ptr<QSettings> settings =
+        PL_WriteSettingsFileWithRoom(m_sIniPath + QStringLiteral("welcome.ini"));
     settings->setValue(QStringLiteral("ShowAlways"), m_pShowAlwaysCheck->isChecked());
 }
 

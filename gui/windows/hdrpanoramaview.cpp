@@ -7,6 +7,7 @@
 #include "gui/main/hdrpixmapcreator.h"
 #include "gui/windows/hdrviewerseams.h"
 #include "platform/paths.h"
+#include "platform/settingsbound.h"
 #include "platform/settingsfile.h"
 
 #include <QApplication>
@@ -304,7 +305,7 @@ void HDRPanoramaView::MouseInvertFromSettings()
 void HDRPanoramaView::MouseInvertToSettings()
 {
     QDir().mkpath(PL_UserDataFolder());
-    const std::unique_ptr<QSettings> settings = PL_WriteSettingsFile(settingsPath());
+    const std::unique_ptr<QSettings> settings = PL_WriteSettingsFileWithRoom(settingsPath());
     settings->setValue(QStringLiteral("mousevertikalinvert"), m_bMouseVertikalInvert);
     settings->setValue(QStringLiteral("mousehorizontalinvert"), m_bMouseHorizontalInvert);
 }

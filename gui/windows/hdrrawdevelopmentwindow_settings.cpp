@@ -6,6 +6,7 @@
 #include "gui/base/hdrslider.h"
 #include "platform/log.h"
 #include "platform/paths.h"
+#include "platform/settingsbound.h"
 #include "platform/settingsfile.h"
 
 #include <QComboBox>
@@ -34,7 +35,7 @@ bool StoredTrue(const QVariant &value)
 void WriteShowAgain(bool checked)
 {
     const QString path = HDRRAWDevelopmentWindow::ShowAgainSettingsPath();
-    const std::unique_ptr<QSettings> settings = PL_WriteSettingsFile(path);
+    const std::unique_ptr<QSettings> settings = PL_WriteSettingsFileWithRoom(path);
     settings->setValue(QLatin1String(SHOW_AGAIN_KEY), checked);
     // The INI writer replaces the file through a temporary copy: a failed
     // write leaves the last good file, and the box as the user set it.

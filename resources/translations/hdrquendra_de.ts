@@ -414,6 +414,10 @@
         <source>Ergebnisbild speichern</source>
         <translation>Ergebnisbild speichern</translation>
     </message>
+    <message>
+        <source>Die Projektdatei hätte %1 Bytes, eine Projektdatei darf höchstens %2 Bytes (%3) haben.</source>
+        <translation>Die Projektdatei hätte %1 Bytes, eine Projektdatei darf höchstens %2 Bytes (%3) haben.</translation>
+    </message>
 </context>
 <context>
     <name>HDRStyleSelectWindow</name>
@@ -2796,6 +2800,14 @@
     <message>
         <source>Voreinstellung zurücksetzen</source>
         <translation>Voreinstellung zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Voreinstellung zu groß</source>
+        <translation>Voreinstellung zu groß</translation>
+    </message>
+    <message>
+        <source>Die Voreinstellung "%1" ist zu groß und wird nicht gespeichert: ihre Datei hätte %2 Bytes, eine Voreinstellungsdatei darf höchstens %3 Bytes (%4) haben.</source>
+        <translation>Die Voreinstellung "%1" ist zu groß und wird nicht gespeichert: ihre Datei hätte %2 Bytes, eine Voreinstellungsdatei darf höchstens %3 Bytes (%4) haben.</translation>
     </message>
 </context>
 <context>

@@ -465,6 +465,10 @@
         <source>varnelo Einzelbild laden</source>
         <translation>Load a single picture</translation>
     </message>
+    <message>
+        <source>Die Projektdatei hätte %1 Bytes, eine Projektdatei darf höchstens %2 Bytes (%3) haben.</source>
+        <translation>The project file would take %1 bytes, and a project file may take at most %2 bytes (%3).</translation>
+    </message>
 </context>
 <context>
     <name>HDRStyleSelectWindow</name>
@@ -3657,6 +3661,14 @@
     <message>
         <source>Soll die Voreinstellung "%1" wirklich gelöscht werden?</source>
         <translation>Do you really want to delete the preset "%1"?</translation>
+    </message>
+    <message>
+        <source>Voreinstellung zu groß</source>
+        <translation>Preset too large</translation>
+    </message>
+    <message>
+        <source>Die Voreinstellung "%1" ist zu groß und wird nicht gespeichert: ihre Datei hätte %2 Bytes, eine Voreinstellungsdatei darf höchstens %3 Bytes (%4) haben.</source>
+        <translation>The preset "%1" is too large and is not saved: its file would take %2 bytes, and a preset file may take at most %3 bytes (%4).</translation>
     </message>
 </context>
 <context>

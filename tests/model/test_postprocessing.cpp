@@ -5,6 +5,7 @@
 
 #include "engine/MP_calc.h"
 #include "platform/settingsfile.h"
+#include "tests/support/testsupport.h"
 
 #include <QDomDocument>
 #include <QFile>
@@ -12,7 +13,10 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <limits>
 
 using namespace modeltest;
 
@@ -411,11 +415,11 @@ SParameter largestPresetRow(const QString &control, float value)
     return parameter;
 }
 
-// The largest preset the program writes: every operator of the catalogue
-// once, every control in use (all masks, every curve point), each value at
-// the widest it is stored as (a negative one: ten digits), and a name of
-// the 32,767 characters a name field takes, each written as a four-byte
-// escape.
+// A large preset: every operator of the catalogue once, every control in use
+// (all masks, every curve point), each value at the widest it is stored as
+// (a negative one: ten digits), and a name of the 32,767 characters a name
+// field takes, each written as a four-byte escape. (More operators make a
+// larger one, up to the limit, beyond which a preset is not written.)
 CPostProcessing largestPresetChain(float value)
 {
     CPostProcessing chain;
@@ -443,7 +447,7 @@ CPostProcessing largestPresetChain(float value)
 
 } // namespace
 
-TEST_F(PresetFiles, TheLargestPresetTheProgramWritesIsReadBackWhole)
+TEST_F(PresetFiles, EveryOperatorOfTheCatalogueWithAllItsControlsIsReadBackWhole)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("largest.ini"));
@@ -454,6 +458,9 @@ TEST_F(PresetFiles, TheLargestPresetTheProgramWritesIsReadBackWhole)
     const qint64 size = QFileInfo(path).size();
     std::printf("Largest preset: %lld bytes, limit %lld\n", static_cast<long long>(size),
                 static_cast<long long>(CPostProcessing::PRESET_FILE_LIMIT));
+    // The name of control characters is counted as a bound of its escapes.
+    EXPECT_GE(chain.SettingsFileSize(), size);
+    EXPECT_LE(chain.SettingsFileSize(), size + 11);
     // Room to spare: the catalogue may grow.
     EXPECT_LE(2 * size, CPostProcessing::PRESET_FILE_LIMIT);
 
@@ -474,4 +481,150 @@ TEST_F(PresetFiles, TheLargestPresetTheProgramWritesIsReadBackWhole)
                                    std::begin(w.m_vecParameters[j].m_pfValues)))
                 << i << ' ' << j;
     }
+}
+
+// ---- The preset file limit ---------------------------------------------------------
+
+namespace {
+
+struct SPresetSizeCase
+{
+    const char *m_pszName;
+    std::function<CPostProcessing()> m_Make;
+    // Whether the count is the file's size, not only a bound of it.
+    bool m_bExact;
+};
+
+CPostProcessing presetNamedChain(const QString &name, const QString &category, const QString &kernel)
+{
+    CPostProcessing chain = threeOperatorChain();
+    chain.SetDisplayName(name);
+    chain.SetCategory(category);
+    chain.m_vecOperators[1].SetKernel(kernel);
+    return chain;
+}
+
+const SPresetSizeCase PRESET_SIZE_CASES[] = {
+    {"an empty chain", [] { return CPostProcessing(); }, true},
+    {"three operators", [] { return threeOperatorChain(); }, true},
+    {"values at the ends of the stored range",
+     [] {
+         CPostProcessing chain;
+         chain.m_uiTimeStamp = 4294967295u;
+         SParameter extremes = parameter(6, {-2147483.648f, 2147483.5f, std::numeric_limits<float>::quiet_NaN(),
+                                             std::numeric_limits<float>::infinity(),
+                                             -std::numeric_limits<float>::infinity(), 0.0004f, -0.0004f, 1e30f});
+         extremes.m_pfValues[255] = -1.0f;
+         SOperator op = makeOperator("MP_calcPixelColorTemperature", {extremes}, SOperator::COLOR);
+         op.m_iPrecalcSmooth = -2147483647 - 1;
+         op.m_eType = -7;
+         chain.m_vecOperators = {op};
+         return chain;
+     },
+     true},
+    {"more than ten parameters",
+     [] {
+         std::vector<SParameter> rows;
+         for (int j = 0; j < 12; ++j)
+             rows.push_back(parameter(j % 7, {float(j) * 0.5f}));
+         CPostProcessing chain;
+         chain.m_vecOperators = {makeOperator("MP_calcPixelSharpen", rows)};
+         return chain;
+     },
+     true},
+    {"texts Qt quotes and escapes",
+     [] {
+         return presetNamedChain(QStringLiteral(" \"Mein; Preset\" "), QStringLiteral("@user"),
+                                 QStringLiteral("MP_calc,\\Pixel="));
+     },
+     true},
+    {"texts beyond ASCII",
+     [] {
+         return presetNamedChain(QString::fromUtf16(u"Sch\u00e4rfe \u98a8\u666f \U0001F600"),
+                                 QString::fromUtf16(u"\u00e9t\u00e9"), QString::fromUtf16(u"MP_\u00fc"));
+     },
+     true},
+    {"control characters",
+     [] {
+         return presetNamedChain(QString::fromUtf16(u"a\u0001b\tc"), QString(QChar(0)) + QStringLiteral("12"),
+                                 QString(40, QChar(0x10)));
+     },
+     false},
+};
+
+// A chain of operators that each carry ten mask rows (all 32 sets), every
+// value stored at its widest, under a name of nameLength characters.
+CPostProcessing presetMaskChain(int operators, int nameLength)
+{
+    CPostProcessing chain;
+    chain.SetDisplayName(QString(nameLength, QLatin1Char('n')));
+    chain.SetCategory(QStringLiteral("user"));
+    SParameter masks;
+    masks.m_eType = SParameter::GEOMETRY;
+    std::fill(std::begin(masks.m_pfValues), std::end(masks.m_pfValues), -1.0f);
+    SOperator op = makeOperator("MP_calcPixelLocalContrast", std::vector<SParameter>(MP_MAX_PARAMETER, masks));
+    for (int i = 0; i < operators; ++i)
+        chain.m_vecOperators.append(op);
+    return chain;
+}
+
+QByteArray presetFileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST_F(PresetFiles, TheCountedSizeIsTheWrittenFileOrABoundOfIt)
+{
+    for (const auto &entry : PRESET_SIZE_CASES) {
+        SCOPED_TRACE(entry.m_pszName);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("preset.ini"));
+        const CPostProcessing chain = entry.m_Make();
+        ASSERT_TRUE(CPostProcessing(chain).ToSettings(path));
+        const qint64 written = QFileInfo(path).size();
+        if (entry.m_bExact)
+            EXPECT_EQ(chain.SettingsFileSize(), written);
+        else
+            EXPECT_GE(chain.SettingsFileSize(), written);
+    }
+}
+
+// A preset of exactly the limit is written and read back whole; one byte more
+// is not written at all, and the file there keeps its bytes.
+TEST_F(PresetFiles, APresetOfTheLimitIsWrittenAndOneByteMoreIsRefused)
+{
+    constexpr qint64 LIMIT = CPostProcessing::PRESET_FILE_LIMIT;
+    const qint64 perOperator = presetMaskChain(2, 0).SettingsFileSize() - presetMaskChain(1, 0).SettingsFileSize();
+    const int operators = static_cast<int>((LIMIT - presetMaskChain(0, 0).SettingsFileSize()) / perOperator);
+    const int name = static_cast<int>(LIMIT - presetMaskChain(operators, 0).SettingsFileSize());
+    CPostProcessing atLimit = presetMaskChain(operators, name);
+    ASSERT_EQ(atLimit.SettingsFileSize(), LIMIT);
+    EXPECT_TRUE(atLimit.FitsPresetFile());
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("varnelopp_vu_000000.ini"));
+    ASSERT_TRUE(atLimit.ToSettings(path));
+    EXPECT_EQ(QFileInfo(path).size(), LIMIT);
+    CPostProcessing read;
+    read.SetSettingsPath(path);
+    ASSERT_TRUE(read.FromSettings());
+    EXPECT_EQ(read.m_strDisplayName, atLimit.m_strDisplayName);
+    ASSERT_EQ(read.m_vecOperators.size(), operators);
+    EXPECT_EQ(read.m_vecOperators.last().m_vecParameters.size(), MP_MAX_PARAMETER);
+    EXPECT_EQ(read.m_vecOperators.last().m_vecParameters.last().m_pfValues[255], -1.0f);
+
+    const QByteArray before = presetFileBytes(path);
+    CPostProcessing beyond = presetMaskChain(operators, name + 1);
+    EXPECT_EQ(beyond.SettingsFileSize(), LIMIT + 1);
+    EXPECT_FALSE(beyond.FitsPresetFile());
+    testsupport::LogCapture log;
+    EXPECT_FALSE(beyond.ToSettings(path));
+    EXPECT_TRUE(log.contains("Preset not written")) << log.text();
+    EXPECT_EQ(presetFileBytes(path), before);
+    const QString fresh = dir.filePath(QStringLiteral("varnelopp_vu_000001.ini"));
+    EXPECT_FALSE(beyond.ToSettings(fresh));
+    EXPECT_FALSE(QFileInfo::exists(fresh));
 }

@@ -3,6 +3,7 @@
 // report made from the counters.
 #include "model/statistic.h"
 #include "platform/paths.h"
+#include "platform/settingsfile.h"
 #include "tests/support/testsupport.h"
 
 #include <QCoreApplication>
@@ -166,6 +167,42 @@ TEST_F(Statistic, HandEditedValues)
         const auto store = Store();
         EXPECT_EQ(Stored("m_iAboutOpened"), QString::number(c.expected)) << c.stored;
         EXPECT_EQ(Stored("VERSION"), QStringLiteral("200")) << c.stored;
+    }
+}
+
+// Keys added by hand stay while the file stays readable with them; a file
+// that they and the counters would take past its size limit keeps the
+// counts, not them.
+TEST_F(Statistic, KeysAddedByHandStayOnlyWhileTheFileStaysReadable)
+{
+    const struct
+    {
+        const char *what;
+        qint64 size;
+        bool kept;
+    } cases[] = {
+        {"one key of its own", 0, true},
+        {"a hundred kilobytes of its own", 100 << 10, true},
+        {"keys of its own up to the limit", PL_SETTINGS_FILE_LIMIT, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray text = "[General]\nm_iProgramStarted=41\nmine=1\n";
+        for (int n = 0; text.size() + 120 < c.size; ++n)
+            text += "filler" + QByteArray::number(n) + "=" + QByteArray(100, 'f') + "\n";
+        WriteIni(text);
+        ASSERT_LE(QFileInfo(Ini()).size(), PL_SETTINGS_FILE_LIMIT);
+        // Every write leaves a file the next start reads: the one at the
+        // start-up and the one of a count.
+        const auto store = Store();
+        for (const char *counts : {"41", "42"}) {
+            EXPECT_LE(QFileInfo(Ini()).size(), PL_SETTINGS_FILE_LIMIT) << counts;
+            const std::unique_ptr<QSettings> read = PL_ReadSettingsFile(Ini());
+            ASSERT_TRUE(read) << counts;
+            EXPECT_EQ(read->value(QStringLiteral("m_iProgramStarted")).toString(), QLatin1String(counts));
+            EXPECT_EQ(read->contains(QStringLiteral("mine")), c.kept) << counts;
+            store->HandleValue(QStringLiteral("m_iProgramStarted"), 1);
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include "engine/MP_calc.h"
 #include "gui/main/hdroptionswindow.h"
 #include "gui/main/hdrtimelinedockwidget.h"
+#include "gui/postprocessing/hdrpresetgroupbox.h"
 #include "gui/postprocessing/hdrpresetsdockwidget.h"
 #include "gui/view/hdrexposurelabel.h"
 #include "model/postprocessing.h"
@@ -17,9 +18,12 @@
 #include <QDirIterator>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
+#include <QLocale>
+#include <QPushButton>
 #include <QSettings>
 
 #include <chrono>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <utility>
@@ -196,6 +200,76 @@ TEST_F(Project, AFailedSaveIsReportedAndKeepsTheOldProject)
     EXPECT_TRUE(answerer.m_ProgressLogs.first().contains("Dateifehler: " + path + " konnte nicht erstellt werden"));
     EXPECT_EQ(Contents(path), old);
     EXPECT_TRUE(W().saveProjectAct->isEnabled());
+}
+
+// A save whose files could not be read back is refused: a changed preset too
+// large for its copy, or a picture path that takes the project file past its
+// limit (a path read from a project can be of any length). The save names
+// the limit, fails and keeps the old project; an undo point is refused alike.
+TEST_F(Project, ASaveThatCouldNotBeReadBackIsRefusedAndKeepsTheOldProject)
+{
+    // Each growth hands back how to take it back.
+    using Undo = std::function<void()>;
+    const struct
+    {
+        const char *what;
+        std::function<Undo(HDRMainWindow &, CExposureSeries &)> grow;
+        QString message;
+        qint64 limit;
+    } cases[] = {
+        {"a preset too large for its copy",
+         [](HDRMainWindow &w, CExposureSeries &) -> Undo {
+             HDRPresetGroupBox *tile = w.m_pPresetsDockWidget->m_vecPresetGroupBoxes.first();
+             SOperator op;
+             op.SetKernel(QString(int(CPostProcessing::PRESET_FILE_LIMIT), QLatin1Char('k')));
+             tile->m_pPostProcessing->m_vecOperators.append(op);
+             tile->m_pReloadButton->setEnabled(true);
+             return [tile] {
+                 tile->m_pPostProcessing->m_vecOperators.removeLast();
+                 tile->m_pReloadButton->setEnabled(false);
+             };
+         },
+         QStringLiteral("ist zu groß und wird nicht gespeichert"), CPostProcessing::PRESET_FILE_LIMIT},
+        {"a picture path past the project file's limit",
+         [](HDRMainWindow &, CExposureSeries &series) -> Undo {
+             QString &path = series.m_vecExposures.first()->m_strFilePath;
+             const QString kept = std::exchange(path, QString(int(IProject::SETTINGS_FILE_LIMIT), QLatin1Char('p')));
+             return [&path, kept] { path = kept; };
+         },
+         QStringLiteral("Die Projektdatei hätte"), IProject::SETTINGS_FILE_LIMIT},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = SavedProject();
+        const QByteArray old = Contents(path);
+        const QStringList data = QDir(Path("proj.varnelodata")).entryList(QDir::Files, QDir::Name);
+        const Undo takeBack = c.grow(W(), *Series());
+        W().UpdateHDRForced();
+        {
+            CDialogAnswerer answerer;
+            EXPECT_FALSE(W().saveProjectFile());
+            ASSERT_EQ(answerer.m_ProgressLogs.size(), 1);
+            const QString log = answerer.m_ProgressLogs.first();
+            EXPECT_TRUE(log.contains(c.message)) << qPrintable(log);
+            EXPECT_TRUE(log.contains(QLocale().toString(c.limit))) << qPrintable(log);
+            EXPECT_TRUE(log.contains("Dateifehler: " + path + " konnte nicht erstellt werden")) << qPrintable(log);
+        }
+        EXPECT_EQ(Contents(path), old);
+        EXPECT_EQ(QDir(Path("proj.varnelodata")).entryList(QDir::Files, QDir::Name), data);
+        EXPECT_TRUE(W().saveProjectAct->isEnabled());
+        {
+            CDialogAnswerer answerer;
+            W().setUndo();
+            ASSERT_EQ(answerer.m_ProgressLogs.size(), 1);
+            EXPECT_TRUE(answerer.m_ProgressLogs.first().contains(c.message));
+        }
+        EXPECT_EQ(W().m_iUndoLevel, -1);
+        EXPECT_EQ(W().m_sProjectPath, path);
+        takeBack();
+        CDialogAnswerer answerer;
+        EXPECT_TRUE(W().saveProjectFile());
+        W().newProject();
+    }
 }
 
 // A full disk while a project is saved over an old one: the save is

@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
+#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -120,6 +121,30 @@ TEST_F(MainWindowTest, FolderMemory)
     EXPECT_EQ(W().pathfromFolderSettings(QStringLiteral("lastDialogPath")), QStringLiteral("C:/pictures"));
     W().pathToFolderSettings(QStringLiteral("plain"), QStringLiteral("lastDialogPath"), true);
     EXPECT_EQ(W().pathfromFolderSettings(QStringLiteral("lastDialogPath")), QStringLiteral("plain"));
+}
+
+// A path too long to name a folder (typed into a file dialog) is not kept:
+// the folder kept before stays, and the file stays small enough to be read.
+TEST_F(MainWindowTest, AFolderPathTooLongForTheSystemIsNotKept)
+{
+    testsupport::TempHome home;
+    const struct
+    {
+        const char *what;
+        QString folder;
+        bool kept;
+    } cases[] = {
+        {"the longest path the system opens", QLatin1Char('/') + QString(PATH_MAX - 2, QLatin1Char('a')), true},
+        {"one byte more", QLatin1Char('/') + QString(PATH_MAX - 1, QLatin1Char('b')), false},
+        {"control characters beyond the file's limit", QLatin1Char('/') + QString(300000, QChar(0x10)), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        W().pathToFolderSettings(QStringLiteral("/pictures/a.jpg"), QStringLiteral("lastDialogPath"), true);
+        W().pathToFolderSettings(c.folder + QStringLiteral("/x.png"), QStringLiteral("lastDialogPath"), true);
+        EXPECT_EQ(W().pathfromFolderSettings(QStringLiteral("lastDialogPath")),
+                  c.kept ? c.folder : QStringLiteral("/pictures"));
+    }
 }
 
 TEST_F(MainWindowTest, ShortcutsComeOnlyFromTheBundlesFile)

@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -100,6 +101,24 @@ protected:
     static QString Key(const QString &path, const char *key)
     {
         return QSettings(path, QSettings::IniFormat).value(QLatin1String(key)).toString();
+    }
+    // Every file of a folder with its bytes.
+    static QMap<QString, QByteArray> FilesOf(const QString &folder)
+    {
+        QMap<QString, QByteArray> files;
+        for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
+            QFile file(folder + name);
+            files[name] = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("unreadable");
+        }
+        return files;
+    }
+    // An operator whose kernel name alone passes the preset file limit: a
+    // chain that holds it cannot be written.
+    static SOperator OversizedOperator()
+    {
+        SOperator op;
+        op.SetKernel(QString(int(CPostProcessing::PRESET_FILE_LIMIT), QLatin1Char('k')));
+        return op;
     }
 
     // Answers every modal question with yes and every prompt with text

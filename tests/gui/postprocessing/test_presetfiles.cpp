@@ -7,9 +7,12 @@
 #include "gui/view/hdrexposurelabel.h"
 
 #include <QDateTime>
+#include <QLocale>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+
+#include <functional>
 
 #include <unistd.h>
 
@@ -333,4 +336,67 @@ TEST_F(PresetFiles, MovesExchangeNeighboursWithinOneFolderOnly)
     Dock().movePresetUpClicked(Tiles()[1]);
     EXPECT_EQ(Titles().mid(0, 2), (QStringList{"natural Mild", "natural Klar"}));
     EXPECT_EQ(Key(Factory("varnelopp_v2_a.ini"), "DisplayName"), QStringLiteral("Mild"));
+}
+
+// Every way the dock and its tiles write a preset refuses a chain whose file
+// would pass the limit (edits not saved yet): a warning names the limit, no
+// file is asked for, and no preset file changes.
+TEST_F(PresetFiles, EveryPresetWriteRefusesAChainPastTheLimitAndChangesNoFile)
+{
+    const struct
+    {
+        const char *what;
+        std::function<void(HDRPresetsDockWidget &, HDRPresetGroupBox *)> write;
+        const char *name; // as the warning names the preset
+    } writes[] = {
+        {"save", [](HDRPresetsDockWidget &, HDRPresetGroupBox *tile) { tile->m_pSaveButton->click(); }, "Herbst"},
+        {"rename", [](HDRPresetsDockWidget &, HDRPresetGroupBox *tile) { tile->m_pRenameButton->click(); },
+         "Herbst neu"},
+        {"copy", [](HDRPresetsDockWidget &, HDRPresetGroupBox *tile) { tile->m_pCopyButton->click(); },
+         "Herbst neu"},
+        {"export",
+         [](HDRPresetsDockWidget &dock, HDRPresetGroupBox *tile) {
+             tile->SetLabelHighlight(true);
+             dock.exportButtonClicked();
+         },
+         "Herbst"},
+        {"move", [](HDRPresetsDockWidget &dock, HDRPresetGroupBox *tile) { dock.movePresetDownClicked(tile); },
+         "Herbst"},
+    };
+    const QString exported = m_Home.path() + QStringLiteral("/export.ini");
+    int dialogs = 0;
+    HDRDialogSeams::s_SaveFileName = [&](QWidget *, const QString &, const QString &, const QString &, QString *) {
+        ++dialogs;
+        return exported;
+    };
+    for (const auto &write : writes) {
+        SCOPED_TRACE(write.what);
+        m_pDock.reset();
+        StandardFactory();
+        WritePreset(User("varnelopp_vu_000000.ini"), QStringLiteral("Herbst"), QStringLiteral("user"), 1);
+        WritePreset(User("varnelopp_vu_000001.ini"), QStringLiteral("Winter"), QStringLiteral("user"), 2);
+        HDRPresetGroupBox *herbst = Tiles()[Tiles().size() - 2];
+        herbst->m_pPostProcessing->m_vecOperators.append(OversizedOperator());
+        herbst->m_pReloadButton->setEnabled(true);
+        herbst->m_pSaveButton->setEnabled(true);
+        const QMap<QString, QByteArray> before = FilesOf(UserFolder());
+        const QStringList titles = Titles();
+        m_Asked.clear();
+        AnswerYes(QStringLiteral("Herbst neu"));
+        write.write(Dock(), herbst);
+        ASSERT_FALSE(m_Asked.isEmpty());
+        const QString warning = m_Asked.last();
+        EXPECT_TRUE(warning.startsWith(QStringLiteral("Die Voreinstellung \"%1\" ist zu gro").arg(write.name)))
+            << warning.toStdString();
+        EXPECT_TRUE(warning.contains(QLocale().toString(CPostProcessing::PRESET_FILE_LIMIT))) << warning.toStdString();
+        EXPECT_EQ(dialogs, 0);
+        EXPECT_FALSE(QFileInfo::exists(exported));
+        EXPECT_TRUE(FilesOf(UserFolder()) == before);
+        EXPECT_EQ(Titles(), titles);
+        // The preset keeps its name and its edits, still to be saved.
+        EXPECT_EQ(herbst->m_pPostProcessing->m_strDisplayName, QStringLiteral("Herbst"));
+        EXPECT_EQ(herbst->m_pPostProcessing->m_uiTimeStamp, 1u);
+        EXPECT_EQ(herbst->m_pPostProcessing->m_strSettingsPath, User("varnelopp_vu_000000.ini"));
+        EXPECT_TRUE(herbst->m_pSaveButton->isEnabled());
+    }
 }

@@ -160,3 +160,24 @@ TEST_F(PresetsProject, MissingKeysAndAVanishedUserFilter)
         EXPECT_FALSE(Dock().IsFilterButtonChecked(i));
     EXPECT_TRUE(VisibleTitles().isEmpty());
 }
+
+// A changed preset whose copy would pass the preset file limit fails the save
+// before any copy is written: the project would open without its edits.
+TEST_F(PresetsProject, ACopyPastTheLimitFailsTheSaveBeforeAnyCopyIsWritten)
+{
+    StandardFactory();
+    WritePreset(User("varnelopp_vu_000000.ini"), QStringLiteral("Eigen"), QStringLiteral("user"), 9);
+    Edit(Tiles()[1]);
+    Edit(Tiles()[6]);
+    Tiles()[6]->m_pPostProcessing->m_vecOperators.append(OversizedOperator());
+    QDir().mkpath(DataFolder());
+    WritePreset(DataFolder() + QStringLiteral("/varnelopp_vu_000077.ini"), QStringLiteral("alt"), "user", 1);
+    const QMap<QString, QByteArray> before = FilesOf(DataFolder() + QLatin1Char('/'));
+    QSettings settings(ProjectFile(), QSettings::IniFormat);
+    EXPECT_FALSE(Dock().SaveProject(settings, DataFolder()));
+    EXPECT_TRUE(FilesOf(DataFolder() + QLatin1Char('/')) == before);
+    // Within the limit, the same presets are saved.
+    Tiles()[6]->m_pPostProcessing->m_vecOperators.removeLast();
+    EXPECT_TRUE(Dock().SaveProject(settings, DataFolder()));
+    EXPECT_EQ(Copies(), (QStringList{"varnelopp_v2_b.ini", "varnelopp_vu_000000.ini"}));
+}
