@@ -60,10 +60,22 @@ public:
         PL_SetContentsFolder(m_Dir.path());
     }
     ~CBrowserPage() { PL_SetContentsFolder(QString()); }
+    QString Path() const { return m_Dir.path(); }
 
 private:
     QTemporaryDir m_Dir;
 };
+
+// A child's step: the start's browser page with the Contents folder given;
+// the number of pages it opened.
+int OpenTheBrowserPageOf(const QString &contents)
+{
+    PL_SetContentsFolder(contents);
+    testsupport::CUrlCatcher catcher({QStringLiteral("https")});
+    OpenBrowserPageOnFirstStarts();
+    return static_cast<int>(catcher.m_Urls.size());
+}
+const testsupport::SChildStep s_OpenTheBrowserPage("open the browser page", OpenTheBrowserPageOf);
 
 // What the process writes to its standard output file while f runs.
 std::string CapturedStdout(const std::function<void()> &f)
@@ -236,7 +248,6 @@ TEST(Startup, TheBrowserPageCountGetsPastAPipeOrAFolderAtItsLock)
     for (const auto &form : forms) {
         SCOPED_TRACE(form.m_pszName);
         testsupport::TempHome home;
-        testsupport::CUrlCatcher catcher({QStringLiteral("https")});
         CBrowserPage page(QStringLiteral("https://varnelo.example.org/welcome"));
         const QString oem = PL_UserDataFolder() + QStringLiteral("/oem.ini");
         const QString lock = oem + QStringLiteral(".lock");
@@ -252,12 +263,8 @@ TEST(Startup, TheBrowserPageCountGetsPastAPipeOrAFolderAtItsLock)
         }
         testsupport::CPipeRelease release(form.m_eForm == EForm::Pipe ? QStringList{lock} : QStringList(),
                                           std::chrono::seconds(20));
-        const testsupport::SChildRun run = testsupport::RunInChild(
-            [&catcher] {
-                OpenBrowserPageOnFirstStarts();
-                return static_cast<int>(catcher.m_Urls.size());
-            },
-            std::chrono::seconds(60));
+        const testsupport::SChildRun run =
+            testsupport::RunInChild("open the browser page", page.Path(), std::chrono::seconds(60));
         release.Stop();
         if (!run.m_bEnded) {
             ADD_FAILURE() << "the step did not end";

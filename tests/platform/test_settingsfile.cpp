@@ -251,6 +251,7 @@ int WriteAKey(const QString &path)
     settings->sync();
     return WRITE_ENDED | (settings->status() == QSettings::NoError ? WRITE_SYNCED : 0) | (kept ? WRITE_KEPT : 0);
 }
+const testsupport::SChildStep s_WriteAKey("write a key", WriteAKey);
 
 } // namespace test_settingsfile
 
@@ -362,7 +363,7 @@ TEST(SettingsFile, AWriteTakesAwayALockEntryInTheWayOrGivesUpAfterABoundedWait)
             ASSERT_TRUE(testsupport::setPermissionBypass(false));
         }
         testsupport::CPipeRelease release(pipes, PIPE_WAIT);
-        const testsupport::SChildRun run = testsupport::RunInChild([&path] { return WriteAKey(path); }, WRITE_WAIT);
+        const testsupport::SChildRun run = testsupport::RunInChild("write a key", path, WRITE_WAIT);
         release.Stop();
         if (row.m_bProtected) {
             testsupport::setPermissionBypass(true);

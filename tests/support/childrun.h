@@ -1,22 +1,16 @@
 #pragma once
-// Runs a step in a child process for a bounded time, so that a step that
-// would wait for good fails its test instead of hanging the suite.
+// Runs a step of a test in a child process for a bounded time, so that a step
+// that would wait for good fails its test instead of hanging the suite. The
+// child is the test program started afresh, not a forked copy: a fork of a
+// test program with threads inherits the locks other threads held at that
+// moment (the allocator's, say), and a child that needs one waits for good.
 
-#include "platform/log.h"
-
-#include <QFile>
-#include <QTemporaryDir>
+#include <QString>
 
 #include <chrono>
-#include <csignal>
-#include <cstdio>
-#include <functional>
+#include <optional>
 #include <string>
-#include <thread>
 #include <vector>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace testsupport {
 
@@ -30,47 +24,27 @@ struct SChildRun
     std::vector<std::string> m_Log;
 };
 
-// The step runs in a forked child, with its log lines going to a file that
-// is read once it has ended or been killed.
-inline SChildRun RunInChild(const std::function<int()> &step, std::chrono::milliseconds wait)
+// A step gets the argument RunInChild was given and returns the child's exit
+// code. What the parent set up in its own memory (seams, objects) is not
+// there: the step sets up what it needs from its argument.
+using ChildStep = int (*)(const QString &argument);
+
+// Makes a step known under a name; a static object of a test file.
+struct SChildStep
 {
-    const QTemporaryDir dir;
-    const QString logPath = dir.filePath(QStringLiteral("log.txt"));
-    std::fflush(stdout);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        QFile log(logPath);
-        if (!log.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-            ::_exit(126);
-        PL_SetLogSink([&log](const std::string &line) { log.write((line + '\n').c_str()); });
-        const int code = step();
-        PL_SetLogSink(nullptr);
-        ::_exit(code);
-    }
-    SChildRun run;
-    if (child < 0)
-        return run;
-    const auto deadline = std::chrono::steady_clock::now() + wait;
-    int status = 0;
-    while (::waitpid(child, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() >= deadline) {
-            ::kill(child, SIGKILL);
-            ::waitpid(child, &status, 0);
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    run.m_bEnded = WIFEXITED(status);
-    run.m_iExitCode = run.m_bEnded ? WEXITSTATUS(status) : -1;
-    QFile log(logPath);
-    if (log.open(QIODevice::ReadOnly))
-        while (!log.atEnd()) {
-            QByteArray line = log.readLine();
-            if (line.endsWith('\n'))
-                line.chop(1);
-            run.m_Log.push_back(line.toStdString());
-        }
-    return run;
-}
+    SChildStep(const char *name, ChildStep step);
+};
+
+// Starts this test program again to run the named step with the argument,
+// with this process's environment (its HOME too) and permission checks, and
+// waits at most wait for it to end. Its log lines are collected.
+SChildRun RunInChild(const char *name, const QString &argument, std::chrono::milliseconds wait);
+
+// In a child that RunInChild started: runs its step and gives its exit code.
+// Nothing in any other run of a test program.
+std::optional<int> RunChildStep();
+
+// Whether this run is such a child.
+bool IsChildRun();
 
 } // namespace testsupport

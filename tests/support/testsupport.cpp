@@ -1,4 +1,5 @@
 #include "tests/support/testsupport.h"
+#include "tests/support/childrun.h"
 #include "tests/support/runtests.h"
 
 #include <linux/capability.h>
@@ -14,6 +15,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <sstream>
 
 namespace testsupport {
@@ -21,7 +23,9 @@ namespace testsupport {
 TempHome::TempHome()
     : m_oldHome(qgetenv("HOME"))
 {
-    qputenv("HOME", m_dir.path().toLocal8Bit());
+    // A child run for a step keeps the HOME its parent test set up.
+    if (!IsChildRun())
+        qputenv("HOME", m_dir.path().toLocal8Bit());
 }
 
 TempHome::~TempHome()
@@ -164,6 +168,12 @@ bool setPermissionBypass(bool bOn)
 
 int runTests()
 {
+    // A child run for a step runs no tests. It ends without the leak check
+    // at exit, which would change its exit code, the step's answer.
+    if (const std::optional<int> code = RunChildStep()) {
+        std::fflush(nullptr);
+        ::_exit(*code);
+    }
     const std::string excluded = qgetenv("VARNELO_GTEST_EXCLUDE").toStdString();
     if (!excluded.empty()) {
         // Everything after the first '-' of a filter is left out.
