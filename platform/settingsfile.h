@@ -14,8 +14,9 @@
 #include <memory>
 
 // The largest settings file that is read unless a kind names its own limit:
-// far above every small INI file the program writes (the largest, a project
-// file with the longest picture path and name, comes to about 21 KB).
+// far above every small INI file the program writes (a project file with a
+// picture path of the longest name the system allows comes to about 21 KB;
+// the writers refuse a file that would pass its limit, see settingsbound.h).
 constexpr qint64 PL_SETTINGS_FILE_LIMIT = qint64(1) << 20;
 
 // Whether path is a regular file (a link followed) of at most limit bytes.

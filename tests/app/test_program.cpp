@@ -44,7 +44,7 @@ QProcessEnvironment Environment(const QString &home)
 }
 
 // Runs the program to its end and returns its exit code.
-int RunToEnd(const QString &home, const QStringList &arguments, const QProcessEnvironment &env)
+int RunToEnd(const QStringList &arguments, const QProcessEnvironment &env)
 {
     QProcess process;
     process.setProcessEnvironment(env);
@@ -56,7 +56,7 @@ int RunToEnd(const QString &home, const QStringList &arguments, const QProcessEn
 
 int RunToEnd(const QString &home, const QStringList &arguments)
 {
-    return RunToEnd(home, arguments, Environment(home));
+    return RunToEnd(arguments, Environment(home));
 }
 
 // An environment with no windowing platform chosen and, unless a display is
@@ -277,7 +277,7 @@ TEST(Program, InstallerSwitchWithoutDisplay)
     QProcessEnvironment env = Environment(home.path());
     for (const char *variable : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
         env.remove(QLatin1String(variable));
-    EXPECT_EQ(RunToEnd(home.path(), {"-InitializeAndExit", "-Lang_DE"}, env), 0);
+    EXPECT_EQ(RunToEnd({"-InitializeAndExit", "-Lang_DE"}, env), 0);
     const QString language = home.path() + QStringLiteral("/Varnelo Orvanta/language.ini");
     EXPECT_EQ(QSettings(language, QSettings::IniFormat).value(QStringLiteral("locale")).toString(),
               QStringLiteral("de_DE"));
@@ -295,7 +295,7 @@ TEST(Program, InstallerSwitchWithUnreachableDisplay)
     } const cases[] = {{"-Lang_DE", "de_DE"}, {"-Lang_EN", "en_GB"}};
     for (const auto &c : cases) {
         testsupport::TempHome home;
-        EXPECT_EQ(RunToEnd(home.path(), {"-InitializeAndExit", c.argument}, WithoutPlatform(home.path(), display)), 0)
+        EXPECT_EQ(RunToEnd({"-InitializeAndExit", c.argument}, WithoutPlatform(home.path(), display)), 0)
             << c.argument << " with DISPLAY=" << display.toStdString();
         const QString language = home.path() + QStringLiteral("/Varnelo Orvanta/language.ini");
         EXPECT_EQ(QSettings(language, QSettings::IniFormat).value(QStringLiteral("locale")).toString(),
@@ -310,7 +310,7 @@ TEST(Program, InstallerSwitchAloneWithoutDisplay)
 {
     testsupport::TempHome home;
     const QString userFolder = home.path() + QStringLiteral("/Varnelo Orvanta");
-    EXPECT_EQ(RunToEnd(home.path(), {"-InitializeAndExit"}, WithoutPlatform(home.path(), QString())), 0);
+    EXPECT_EQ(RunToEnd({"-InitializeAndExit"}, WithoutPlatform(home.path(), QString())), 0);
     EXPECT_TRUE(QFile::exists(home.path() + QStringLiteral("/Quendra Series/Varnelo Orvanta.ini")));
     EXPECT_FALSE(QFile::exists(userFolder + QStringLiteral("/language.ini")));
     EXPECT_FALSE(QFile::exists(userFolder + QStringLiteral("/startup.log")));
