@@ -36,26 +36,29 @@ uint64_t PL_AvailableMemoryBytes()
     return PL_PhysicalMemoryBytes();
 }
 
+namespace {
+
+// The file system's figures for path; false when it cannot be asked.
+bool FileSystemOf(const char *path, struct statvfs &st)
+{
+    std::memset(&st, 0, sizeof st);
+    return path && *path && statvfs(path, &st) == 0;
+}
+
+} // namespace
+
 uint64_t PL_FreeDiskBytes(const char *path)
 {
-    if (!path || !*path)
-        return 0;
     struct statvfs st;
-    std::memset(&st, 0, sizeof st);
-    if (statvfs(path, &st) != 0)
+    if (!FileSystemOf(path, st))
         return 0;
     return static_cast<uint64_t>(st.f_bavail) * static_cast<uint64_t>(st.f_frsize);
 }
 
 uint64_t PL_DiskBlockBytes(const char *path)
 {
-    if (!path || !*path)
-        return 0;
     struct statvfs st;
-    std::memset(&st, 0, sizeof st);
-    if (statvfs(path, &st) != 0)
-        return 0;
-    return static_cast<uint64_t>(st.f_frsize);
+    return FileSystemOf(path, st) ? static_cast<uint64_t>(st.f_frsize) : 0;
 }
 
 double PL_TimeOfDayMs()

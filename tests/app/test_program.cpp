@@ -1,6 +1,7 @@
 // The program itself, started offscreen with a private HOME: what its start
 // leaves in the family folder and the start-up log, and the installer switch.
 #include "platform/paths.h"
+#include "tests/support/lockentry.h"
 #include "tests/support/piperelease.h"
 #include "tests/support/testsupport.h"
 
@@ -183,20 +184,7 @@ TEST(Program, StartsAndLogsItsStartUp)
 // holds a file stays, and the file is not written.
 TEST(Program, AStartEndsPastAPipeOrAFolderAtTheLockOfEverySettingsFileItWrites)
 {
-    enum class EForm
-    {
-        Pipe,
-        Folder,
-        FolderWithAFile
-    };
-    const struct
-    {
-        const char *m_pszName;
-        EForm m_eForm;
-    } forms[] = {{"a pipe", EForm::Pipe},
-                 {"a folder", EForm::Folder},
-                 {"a folder with a file", EForm::FolderWithAFile}};
-    for (const auto &form : forms) {
+    for (const auto &form : testsupport::LOCK_ENTRY_FORMS) {
         SCOPED_TRACE(form.m_pszName);
         testsupport::TempHome home;
         const QString user = home.path() + QStringLiteral("/Varnelo Orvanta/");
@@ -211,17 +199,10 @@ TEST(Program, AStartEndsPastAPipeOrAFolderAtTheLockOfEverySettingsFileItWrites)
         for (const QString &file : files + QStringList{family}) {
             const QString lock = file + QStringLiteral(".lock");
             locks << lock;
-            if (form.m_eForm == EForm::Pipe) {
-                ASSERT_EQ(::mkfifo(QFile::encodeName(lock).constData(), 0600), 0);
-                continue;
-            }
-            ASSERT_TRUE(QDir().mkdir(lock));
-            if (form.m_eForm == EForm::FolderWithAFile) {
-                QFile held(lock + QStringLiteral("/held"));
-                ASSERT_TRUE(held.open(QIODevice::WriteOnly));
-            }
+            ASSERT_TRUE(testsupport::MakeLockEntry(lock, form.m_eEntry));
         }
-        testsupport::CPipeRelease release(form.m_eForm == EForm::Pipe ? locks : QStringList(), START_PIPE_WAIT);
+        testsupport::CPipeRelease release(form.m_eEntry == testsupport::ELockEntry::Pipe ? locks : QStringList(),
+                                          START_PIPE_WAIT);
         const SStart start = StartAndEnd(home.path(), {});
         release.Stop();
         if (!start.m_Output.contains("Startup-Time: ")) {
@@ -230,7 +211,7 @@ TEST(Program, AStartEndsPastAPipeOrAFolderAtTheLockOfEverySettingsFileItWrites)
         }
         EXPECT_TRUE(start.m_bRunning) << start.m_Errors.toStdString();
         EXPECT_EQ(release.ReleasedPipes(), QStringList()) << "the start waited on a pipe";
-        const bool removable = form.m_eForm != EForm::FolderWithAFile;
+        const bool removable = testsupport::RemovableLockEntry(form.m_eEntry);
         for (const QString &file : files) {
             SCOPED_TRACE(file.toStdString());
             const QString lock = file + QStringLiteral(".lock");

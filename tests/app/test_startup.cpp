@@ -6,6 +6,7 @@
 #include "platform/log.h"
 #include "platform/paths.h"
 #include "tests/support/childrun.h"
+#include "tests/support/lockentry.h"
 #include "tests/support/piperelease.h"
 #include "tests/support/testsupport.h"
 #include "tests/support/urlcatcher.h"
@@ -232,36 +233,15 @@ TEST(Startup, BrowserPageOpensOnTheFirstTwoStartsAndTheCountGoesOn)
 // that a step that waits fails the test instead of hanging it.
 TEST(Startup, TheBrowserPageCountGetsPastAPipeOrAFolderAtItsLock)
 {
-    enum class EForm
-    {
-        Pipe,
-        Folder,
-        FolderWithAFile
-    };
-    const struct
-    {
-        const char *m_pszName;
-        EForm m_eForm;
-    } forms[] = {{"a pipe", EForm::Pipe},
-                 {"a folder", EForm::Folder},
-                 {"a folder with a file", EForm::FolderWithAFile}};
-    for (const auto &form : forms) {
+    for (const auto &form : testsupport::LOCK_ENTRY_FORMS) {
         SCOPED_TRACE(form.m_pszName);
         testsupport::TempHome home;
         CBrowserPage page(QStringLiteral("https://varnelo.example.org/welcome"));
         const QString oem = PL_UserDataFolder() + QStringLiteral("/oem.ini");
         const QString lock = oem + QStringLiteral(".lock");
         ASSERT_TRUE(QDir().mkpath(PL_UserDataFolder()));
-        if (form.m_eForm == EForm::Pipe) {
-            ASSERT_EQ(::mkfifo(QFile::encodeName(lock).constData(), 0600), 0);
-        } else {
-            ASSERT_TRUE(QDir().mkdir(lock));
-        }
-        if (form.m_eForm == EForm::FolderWithAFile) {
-            QFile held(lock + QStringLiteral("/held"));
-            ASSERT_TRUE(held.open(QIODevice::WriteOnly));
-        }
-        testsupport::CPipeRelease release(form.m_eForm == EForm::Pipe ? QStringList{lock} : QStringList(),
+        ASSERT_TRUE(testsupport::MakeLockEntry(lock, form.m_eEntry));
+        testsupport::CPipeRelease release(form.m_eEntry == testsupport::ELockEntry::Pipe ? QStringList{lock} : QStringList(),
                                           std::chrono::seconds(20));
         const testsupport::SChildRun run =
             testsupport::RunInChild("open the browser page", page.Path(), std::chrono::seconds(60));
@@ -272,7 +252,7 @@ TEST(Startup, TheBrowserPageCountGetsPastAPipeOrAFolderAtItsLock)
         }
         EXPECT_EQ(release.ReleasedPipes(), QStringList()) << "the step waited on the pipe";
         EXPECT_EQ(run.m_iExitCode, 1) << "the page was not opened";
-        const bool removable = form.m_eForm != EForm::FolderWithAFile;
+        const bool removable = testsupport::RemovableLockEntry(form.m_eEntry);
         const std::string logged =
             (removable ? "Settings file replaced: " : "Settings file not replaced: ") + lock.toStdString();
         EXPECT_NE(std::find(run.m_Log.begin(), run.m_Log.end(), logged), run.m_Log.end());

@@ -726,6 +726,15 @@ TEST_F(Project, NumbersAreStoredAsTheirShortestDecimals)
 
 namespace test_project {
 
+// Whether a progress window shows.
+bool AProgressWindowShows()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.begin(), windows.end(), [](QWidget *window) {
+        return qobject_cast<HDRProgressWindow *>(window) && window->isVisible();
+    });
+}
+
 class CraftedProject : public Project
 {
 protected:
@@ -770,6 +779,18 @@ protected:
         W().openProject(project);
         m_DialogTexts = answerer.m_DialogTexts;
     }
+    // The project opened, each message it shows closed; true when a progress
+    // window was visible under one of them.
+    bool OpenSeeingProgressUnderAMessage(const QString &project)
+    {
+        bool progressUnderMessage = false;
+        Open(project, [&](QWidget *dialog) {
+            progressUnderMessage = progressUnderMessage || test_project::AProgressWindowShows();
+            if (auto *box = qobject_cast<QDialog *>(dialog))
+                box->reject();
+        });
+        return progressUnderMessage;
+    }
     int LoggedCount(const QString &start) const
     {
         const std::lock_guard<std::mutex> lock(m_LogMutex);
@@ -793,15 +814,6 @@ qint64 DiskBytesOfPoint(const QString &folder)
     EXPECT_EQ(::statvfs(QFile::encodeName(folder).constData(), &disk), 0);
     EXPECT_EQ(::lstat(QFile::encodeName(folder).constData(), &info), 0);
     return AllocatedBytes(folder) + std::max(qint64(info.st_blocks) * 512, qint64(disk.f_frsize));
-}
-
-// Whether a progress window shows.
-bool AProgressWindowShows()
-{
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    return std::any_of(windows.begin(), windows.end(), [](QWidget *window) {
-        return qobject_cast<HDRProgressWindow *>(window) && window->isVisible();
-    });
 }
 
 // The undo folders temp0, temp1, ... in folder, as long as they follow each other.
@@ -1401,12 +1413,7 @@ TEST_F(CraftedProject, TenThousandPointsOpenWithTheNewestTheTimelineHolds)
     Level(path, POINTS - 1);
     W().m_pOptionsWindow->m_pUndoMaxAmount->setCurrentIndex(UNLIMITED);
 
-    bool progressUnderMessage = false;
-    Open(path, [&](QWidget *dialog) {
-        progressUnderMessage = progressUnderMessage || test_project::AProgressWindowShows();
-        if (auto *box = qobject_cast<QDialog *>(dialog))
-            box->reject();
-    });
+    const bool progressUnderMessage = OpenSeeingProgressUnderAMessage(path);
 
     ASSERT_NE(Series(), nullptr);
     EXPECT_EQ(W().m_iUndoLevel, bound - 1);
@@ -1509,12 +1516,7 @@ TEST_F(CraftedProject, TinyPointsCountInDiskBlocksAndTheMessageCountsWhatIsNotOn
             return roomGB - static_cast<double>(test_project::UndoFolderBlocks(user)) / GB;
         };
 
-        bool progressUnderMessage = false;
-        Open(path, [&](QWidget *dialog) {
-            progressUnderMessage = progressUnderMessage || test_project::AProgressWindowShows();
-            if (auto *box = qobject_cast<QDialog *>(dialog))
-                box->reject();
-        });
+        const bool progressUnderMessage = OpenSeeingProgressUnderAMessage(path);
 
         ASSERT_NE(Series(), nullptr);
         const int onDisk = test_project::UndoFoldersIn(User());
