@@ -373,15 +373,24 @@ bool HDRMainWindow::RestoreTimeline(int level)
 void HDRMainWindow::RebuildTimeline(int level, unsigned progressCategory)
 {
     m_pTimelineDock->Reset();
+    m_pTimelineDock->BeginRebuild();
     const Buffer thumbnail = TryAllocate(size_t(THUMBNAIL_WIDTH) * THUMBNAIL_HEIGHT);
+    int shownPercent = -1;
     for (int i = 0; thumbnail && i <= level; ++i) {
         // The checked copies, not the project's folders: only regular files are read.
         const QString folder = UndoFolderPath(i) + QLatin1Char('/');
         ReadThumbnail(folder + QStringLiteral("undo.dat"), thumbnail.get());
         const std::unique_ptr<QSettings> date = IProject::OpenSettingsFile(folder + QStringLiteral("datetime.ini"));
         const QString title = date ? date->value("datetime").toString() : QString();
-        m_pTimelineDock->AddItem(thumbnail.get(), THUMBNAIL_WIDTH, THUMBNAIL_HEIGHT, i, title, i == level);
-        HDRProgressThread::AddMessage(progressCategory,
-                                      static_cast<float>(i + 1) / static_cast<float>(level + 1) * 0.2f + 0.8f);
+        m_pTimelineDock->AddItem(thumbnail.get(), THUMBNAIL_WIDTH, THUMBNAIL_HEIGHT, i, title, false);
+        // Each report runs the pending events and repaints the progress
+        // window; once a percent is enough for its bar.
+        const float done = static_cast<float>(i + 1) / static_cast<float>(level + 1) * 0.2f + 0.8f;
+        const int percent = static_cast<int>(done * 100.0f);
+        if (percent != shownPercent) {
+            shownPercent = percent;
+            HDRProgressThread::AddMessage(progressCategory, done);
+        }
     }
+    m_pTimelineDock->EndRebuild();
 }

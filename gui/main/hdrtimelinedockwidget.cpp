@@ -153,14 +153,30 @@ void HDRTimelineDockWidget::AddItem(unsigned short *thumbnail, int width, int he
     label->SetChecked(true);
 
     m_iCurrentLevel = level;
-    // A rebuilt timeline lays its rows out once, at its last row: laid out
-    // row by row, a long timeline took time in the square of its rows.
-    if (!updateTitle)
-        return;
+    // A rebuilt timeline lays its rows out once, at its end: laid out row by
+    // row, a long timeline took time in the square of its rows.
+    if (updateTitle)
+        ShowNewestRow();
+}
+
+void HDRTimelineDockWidget::ShowNewestRow()
+{
     m_pInnerWidget->adjustSize();
     QApplication::processEvents();
     m_pScrollArea->horizontalScrollBar()->setValue(m_pScrollArea->horizontalScrollBar()->maximum());
     SetTitle();
+}
+
+void HDRTimelineDockWidget::BeginRebuild()
+{
+    m_pInnerWidget->hide();
+}
+
+void HDRTimelineDockWidget::EndRebuild()
+{
+    m_pInnerWidget->show();
+    if (RowCount() > 0)
+        ShowNewestRow();
 }
 
 void HDRTimelineDockWidget::RemoveRow(int row)

@@ -45,6 +45,12 @@ public:
     void DeleteItem(int index);
     // Removes every row unless a restore runs; the folders stay.
     void Reset();
+    // Around rows added one after another (AddItem without the title
+    // update): the rows stay hidden until the end, which lays them out once,
+    // brings the newest into view and updates the title. Each row shown on
+    // its own lays out every row before it.
+    void BeginRebuild();
+    void EndRebuild();
     void SetAllUnselected();
     void SetSelectedByIndex(int index);
     // The base title with the number of points, their size and the free space.
@@ -97,6 +103,8 @@ private:
     // folders the numbers from 0 and lowers both levels by count.
     void RemoveOldestRows(int count);
     void RefreshToolTips(int fromRow);
+    // Lays the rows out, scrolls to the newest and updates the title.
+    void ShowNewestRow();
     // The bytes of the files, not hidden, below an undo folder; links are not followed.
     static qint64 FolderBytes(const QString &folder);
 

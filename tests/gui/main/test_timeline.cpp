@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -259,6 +260,58 @@ TEST_F(TimelineDock, TheCleanUpRenamesEachKeptFolderOnceAndListsEachFolderAtMost
     // The used size fell with the points deleted.
     EXPECT_EQ(m_Dock.windowTitle(), "Timeline Window - 5 Undo-Einträge - 0.00 GB (500.00 GB verfügbar)");
     EXPECT_NEAR(m_Dock.GetUsedHDDMemoryInGB() * GB, MAXIMUM * 1000.0, 0.5);
+}
+
+namespace test_timeline {
+
+// Counts the layout passes a widget's layout runs: each sets the geometry of
+// the widgets it holds.
+class CLayoutPasses : public QObject
+{
+public:
+    explicit CLayoutPasses(QWidget *watched) { watched->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Move)
+            ++m_iPasses;
+        return false;
+    }
+    int m_iPasses = 0;
+};
+
+} // namespace test_timeline
+
+// A timeline rebuilt row by row in a shown dock lays its rows out once at
+// the end, not once per row (which took time in the square of the rows),
+// and ends as rows added one by one do: the newest in view, the title whole.
+TEST_F(TimelineDock, ARebuildLaysItsRowsOutOnceAndShowsTheNewest)
+{
+    constexpr int ROWS = 120;
+    m_Dock.resize(HDRTimelineDockWidget::MIN_WIDTH, HDRTimelineDockWidget::FIXED_HEIGHT);
+    m_Dock.show();
+    AddPoint();
+    QApplication::processEvents();
+    test_timeline::CLayoutPasses passes(m_Dock.ScrollArea()->widget());
+
+    m_Dock.Reset();
+    m_Dock.BeginRebuild();
+    std::vector<uint16_t> thumbnail(160 * 120 * 3, 1000);
+    for (int i = 0; i < ROWS; ++i) {
+        QDir().mkpath(HDRMainWindow::UndoFolderPath(i));
+        m_Dock.AddItem(thumbnail.data(), 160, 120, i, QStringLiteral("Punkt %1").arg(i), false);
+        QApplication::processEvents();
+    }
+    m_Dock.EndRebuild();
+    QApplication::processEvents();
+
+    EXPECT_LE(passes.m_iPasses, 4);
+    ASSERT_EQ(m_Dock.RowCount(), ROWS);
+    EXPECT_TRUE(m_Dock.m_lRowBoxes[ROWS - 1]->isVisible());
+    const QScrollBar *bar = m_Dock.ScrollArea()->horizontalScrollBar();
+    EXPECT_GT(bar->maximum(), 0);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_EQ(m_Dock.windowTitle().toStdString(), "Timeline Window - 120 Undo-Einträge - 0.00 GB (500.00 GB verfügbar)");
+    m_Dock.hide();
 }
 
 TEST_F(TimelineDock, TheDeleteButtonAsksFirst)
