@@ -1431,6 +1431,45 @@ TEST_F(CraftedProject, TenThousandPointsOpenWithTheNewestTheTimelineHolds)
                            .arg(Point(0).chopped(1), Point(POINTS - bound - 1).chopped(1))));
 }
 
+// At the bound's edge: as many points as the timeline holds all come back,
+// with no message; one more leaves out the oldest alone and names it.
+TEST_F(CraftedProject, ThePointsTheTimelineHoldsComeBackWholeAndOneMoreLeavesOutTheOldest)
+{
+    const QString path = SavedProject();
+    constexpr int UNLIMITED = 5;
+    const int bound = HDRMainWindow::MAX_RESTORED_UNDO_POINTS;
+    for (int i = 0; i <= bound; ++i) {
+        ASSERT_TRUE(QDir().mkpath(Point(i)));
+        QFile date(Point(i) + "datetime.ini");
+        ASSERT_TRUE(date.open(QIODevice::WriteOnly));
+        date.write(test_project::DateFile(i));
+    }
+    const struct
+    {
+        int points;
+        QStringList dialogs;
+    } cases[] = {
+        {bound, {}},
+        {bound + 1, {QStringLiteral("Die Zeitleiste lädt höchstens %1 Undopunkte eines Projekts. Nicht geladene "
+                                    "ältere Undopunkte: 1")
+                         .arg(bound)}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.points);
+        W().m_pOptionsWindow->m_pUndoMaxAmount->setCurrentIndex(UNLIMITED);
+        W().clearUndo();
+        Level(path, c.points - 1);
+        Open(path);
+        ASSERT_NE(Series(), nullptr);
+        EXPECT_EQ(m_DialogTexts, c.dialogs);
+        ASSERT_EQ(W().m_pTimelineDock->RowCount(), bound);
+        EXPECT_EQ(test_project::UndoFoldersIn(User()), bound);
+        EXPECT_EQ(W().m_pTimelineDock->m_lRowBoxes[0]->title(), QStringLiteral("point %1").arg(c.points - bound));
+        EXPECT_EQ(W().m_pTimelineDock->m_lRowBoxes[bound - 1]->title(),
+                  QStringLiteral("point %1").arg(c.points - 1));
+    }
+}
+
 // Ten thousand points of two tiny files each: the open brings back the
 // newest the timeline holds, and a clean-up down to the options' five keeps
 // the five newest, in the folders from 0.
