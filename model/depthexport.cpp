@@ -2,6 +2,8 @@
 
 #include "model/depthexport.h"
 
+#include "platform/filewrite.h"
+
 #include <QIODevice>
 
 #include <algorithm>
@@ -280,6 +282,14 @@ bool WriteVrmlWorld(QIODevice &device, const uint16_t *grid, int gw, int gh, con
         counts->m_iTriangles = 2 * quads;
     }
     return ok;
+}
+
+bool WriteVrmlFile(const QString &path, const uint16_t *grid, int gw, int gh, const SVrmlShape &shape,
+                   const QString &createdWith, const std::function<void(float)> &progress, SVrmlCounts *counts)
+{
+    CFileWriterDevice file(path, EFileLink::WriteThrough);
+    return file.open(QIODevice::WriteOnly) && WriteVrmlWorld(file, grid, gw, gh, shape, createdWith, progress, counts)
+           && file.Commit();
 }
 
 } // namespace depthexport

@@ -55,5 +55,9 @@ struct SVrmlCounts
 // 0.3, 0.6, 0.85 and 1.0 along the way. False when a write failed.
 bool WriteVrmlWorld(QIODevice &device, const uint16_t *grid, int gw, int gh, const SVrmlShape &shape,
                     const QString &createdWith, const std::function<void(float)> &progress, SVrmlCounts *counts);
+// The world written to path, a name in a folder the user chose (a link to a
+// file there is written through); false when it was not written whole.
+bool WriteVrmlFile(const QString &path, const uint16_t *grid, int gw, int gh, const SVrmlShape &shape,
+                   const QString &createdWith, const std::function<void(float)> &progress, SVrmlCounts *counts);
 
 } // namespace depthexport

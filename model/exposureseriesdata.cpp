@@ -89,13 +89,14 @@ bool CExposureSeries::SaveDataBuffer(const char *data, qsizetype length, const Q
 {
     if (!data || length < 0)
         return true;
+    // The maps go into a project's folders: a link at the name is replaced.
     if (!compressionOn())
-        return !PL_WriteFile(path, data, length);
+        return !PL_WriteFile(path, data, length, EFileLink::ReplaceName);
     const QByteArray compressed =
         qCompress(reinterpret_cast<const uchar *>(data), length, MP_UI_GetCompressionLevel());
     if (compressed.isEmpty())
         return true; // no memory for the compressed form
-    return !PL_WriteFile(path, compressed.constData(), compressed.size());
+    return !PL_WriteFile(path, compressed.constData(), compressed.size(), EFileLink::ReplaceName);
 }
 
 bool CExposureSeries::LoadDataBuffer(char *data, qsizetype length, const QString &path)

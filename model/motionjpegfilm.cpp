@@ -2,8 +2,9 @@
 
 #include "model/motionjpegfilm.h"
 
+#include "platform/filewrite.h"
+
 #include <QFile>
-#include <QSaveFile>
 
 #include <numeric>
 
@@ -275,14 +276,15 @@ bool WriteFilm(const QString &path, const QStringList &frameFiles, uint16_t widt
     const uint64_t media = std::accumulate(sizes.begin(), sizes.end(), uint64_t(0));
     if (media + 8 > UINT32_MAX)
         return false;
-    QSaveFile film(path);
-    if (!film.open(QIODevice::WriteOnly))
+    // A name the user chose: a link to a file is written through.
+    CFileWriter film(path, EFileLink::WriteThrough);
+    const auto write = [&film](const QByteArray &bytes) { return film.Write(bytes.constData(), bytes.size()); };
+    if (!film.IsOpen() || !write(Head(static_cast<uint32_t>(media))))
         return false;
-    film.write(Head(static_cast<uint32_t>(media)));
     for (const QByteArray &frame : frames)
-        film.write(frame);
-    film.write(MovieAtom(sizes, width, height));
-    return film.commit();
+        if (!write(frame))
+            return false;
+    return write(MovieAtom(sizes, width, height)) && film.Commit();
 }
 
 } // namespace motionjpegfilm

@@ -765,10 +765,14 @@ SResultBitmap allocate(const SResultFormat &format, const SPicture &p)
 
 // FreeImage's output: the temporary file beside the target, written as the
 // encoder goes. It reaches its name only through the writer's commit, so a
-// full disk or a failed encoding leaves an existing file as it was.
+// full disk or a failed encoding leaves an existing file as it was. A result
+// goes to a name the user chose or one in a folder of theirs (an undo
+// point's picture into a folder just made): a link to a file there is
+// written through, as FreeImage_Save writes it.
 struct SFileSink
 {
-    explicit SFileSink(const QString &path, qint64 expected) : m_File(path), m_iExpected(std::max<qint64>(expected, 1))
+    explicit SFileSink(const QString &path, qint64 expected)
+        : m_File(path, EFileLink::WriteThrough), m_iExpected(std::max<qint64>(expected, 1))
     {
     }
     CFileWriter m_File;

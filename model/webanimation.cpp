@@ -5,6 +5,7 @@
 #include "engine/MP_params.h"
 #include "engine/openclmanager.h"
 #include "model/kernelrecord.h"
+#include "platform/filewrite.h"
 
 #include <QStringList>
 
@@ -346,6 +347,12 @@ QString WebPageText(const SWebPage &page)
           << QStringLiteral("    window.onload = function() \t{") << QStringLiteral("        StartAnimation();")
           << QStringLiteral("    }") << QStringLiteral("</SCRIPT>") << QStringLiteral("</html>");
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+bool WriteWebPage(const QString &path, const SWebPage &page)
+{
+    const QByteArray text = WebPageText(page).toUtf8();
+    return PL_WriteFile(path, text.constData(), text.size(), EFileLink::WriteThrough);
 }
 
 } // namespace webanimation

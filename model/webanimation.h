@@ -112,5 +112,8 @@ struct SWebPage
 // "Web.html": 84 lines, 83 without a heading. Title and author are
 // HTML-escaped so that any text keeps the markup whole.
 QString WebPageText(const SWebPage &page);
+// The page written to path, a name in a folder the user chose (a link to a
+// file there is written through); false when it was not written.
+bool WriteWebPage(const QString &path, const SWebPage &page);
 
 } // namespace webanimation

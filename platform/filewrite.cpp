@@ -36,38 +36,67 @@ qint64 takeRoom(qint64 size)
     }
 }
 
-// How the target is replaced, judged from the entry itself, a link not
-// followed.
+// How the target is replaced.
 enum class EReplace
 {
-    // A regular file or nothing: QSaveFile, which keeps a file's permissions.
+    // A regular file or nothing, where a link is written through:
+    // QSaveFile, which keeps a file's permissions and follows a link.
     SaveFile,
-    // A link: QSaveFile would write what it points to, so the new file is
-    // made beside the link and renamed over its name.
+    // The new file is made beside the name and renamed over it, which
+    // replaces a link there as a name.
     OverName,
-    // A device or pipe given by its own path: written in place.
+    // A device or pipe, named directly or at a link's end: written in place.
     InPlace
 };
 
-EReplace replaceKind(const QString &path)
+bool statOf(const QString &path, struct stat &info, bool followLink)
 {
-    struct stat info = {};
-    if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || S_ISREG(info.st_mode) || S_ISDIR(info.st_mode))
-        return EReplace::SaveFile;
-    return S_ISLNK(info.st_mode) ? EReplace::OverName : EReplace::InPlace;
+    const QByteArray name = QFile::encodeName(path);
+    return (followLink ? ::stat(name.constData(), &info) : ::lstat(name.constData(), &info)) == 0;
 }
 
-// A new file of a free name beside path, open for reading and writing, with
-// the mode a new file gets (the umask applies); -1 when none could be made.
+bool isDevice(const struct stat &info)
+{
+    return !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode) && !S_ISLNK(info.st_mode);
+}
+
+// Judged from the entry itself, and for a link written through from what
+// it points to.
+EReplace replaceKind(const QString &path, EFileLink link)
+{
+    struct stat entry = {};
+    if (!statOf(path, entry, false))
+        return link == EFileLink::ReplaceName ? EReplace::OverName : EReplace::SaveFile;
+    if (isDevice(entry))
+        return EReplace::InPlace;
+    // QSaveFile refuses a folder at once.
+    if (S_ISDIR(entry.st_mode))
+        return EReplace::SaveFile;
+    if (link == EFileLink::ReplaceName)
+        return EReplace::OverName;
+    struct stat target = {};
+    return S_ISLNK(entry.st_mode) && statOf(path, target, true) && isDevice(target) ? EReplace::InPlace
+                                                                                     : EReplace::SaveFile;
+}
+
+// A device or pipe opened for writing without waiting for a reader: a pipe
+// that no one reads refuses the write at once instead of holding it for good.
+int openInPlace(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd >= 0)
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+// The replacement of a regular file that may not be written is refused, as
+// QSaveFile refuses it.
 int createBeside(const QString &path, QString &created)
 {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        created = path + QStringLiteral(".%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-        const int fd = ::open(QFile::encodeName(created).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    return -1;
+    struct stat old = {};
+    if (statOf(path, old, false) && S_ISREG(old.st_mode) && ::access(QFile::encodeName(path).constData(), W_OK) != 0)
+        return -1;
+    return PL_CreateFileBeside(path, created);
 }
 
 } // namespace
@@ -75,11 +104,11 @@ int createBeside(const QString &path, QString &created)
 struct CFileWriter::SState
 {
     QString m_strPath;
-    // A temporary file beside the target, or an existing device written in
-    // place.
+    // A temporary file beside the target (or beside what a link there points
+    // to), or an existing device written in place.
     std::unique_ptr<QFileDevice> m_pFile;
     EReplace m_eReplace = EReplace::SaveFile;
-    // The temporary file of a link's replacement.
+    // The temporary file that is renamed over the name.
     QString m_strTemporary;
     bool m_bOpen = false;
     bool m_bFailed = false;
@@ -100,7 +129,7 @@ struct CFileWriter::SState
         m_iWrittenBack = m_iEnd;
     }
 
-    // The link's name takes the new file; the link stays when anything fails.
+    // The name takes the new file; what stood there stays when anything fails.
     bool CommitOverName(bool written)
     {
         m_bOpen = false;
@@ -116,20 +145,25 @@ struct CFileWriter::SState
     }
 };
 
-CFileWriter::CFileWriter(const QString &path) : m_pState(std::make_unique<SState>())
+CFileWriter::CFileWriter(const QString &path, EFileLink link) : m_pState(std::make_unique<SState>())
 {
     SState &s = *m_pState;
     s.m_strPath = path;
-    s.m_eReplace = replaceKind(path);
+    s.m_eReplace = replaceKind(path, link);
     switch (s.m_eReplace) {
     case EReplace::SaveFile:
         s.m_pFile = std::make_unique<QSaveFile>(path);
         s.m_bOpen = s.m_pFile->open(QIODevice::WriteOnly);
         break;
-    case EReplace::InPlace:
-        s.m_pFile = std::make_unique<QFile>(path);
-        s.m_bOpen = s.m_pFile->open(QIODevice::WriteOnly);
+    case EReplace::InPlace: {
+        auto file = std::make_unique<QFile>(path);
+        const int fd = openInPlace(path);
+        s.m_bOpen = fd >= 0 && file->open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle);
+        if (fd >= 0 && !s.m_bOpen)
+            ::close(fd);
+        s.m_pFile = std::move(file);
         break;
+    }
     case EReplace::OverName: {
         auto file = std::make_unique<QFile>();
         const int fd = createBeside(path, s.m_strTemporary);
@@ -256,12 +290,53 @@ bool CFileWriter::Commit()
     return file->commit() && QFileInfo(s.m_strPath).size() == s.m_iEnd;
 }
 
-bool PL_WriteFile(const QString &path, const char *data, qint64 size)
+bool PL_WriteFile(const QString &path, const char *data, qint64 size, EFileLink link)
 {
     if (size < 0 || (!data && size > 0))
         return false;
-    CFileWriter file(path);
+    CFileWriter file(path, link);
     return file.IsOpen() && file.Write(data, size) && file.Commit();
+}
+
+CFileWriterDevice::CFileWriterDevice(const QString &path, EFileLink link) : m_File(path, link) {}
+
+bool CFileWriterDevice::open(OpenMode mode)
+{
+    return m_File.IsOpen() && (mode & ~QIODevice::Unbuffered) == QIODevice::WriteOnly
+           && QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+}
+
+bool CFileWriterDevice::Commit()
+{
+    const bool committed = isOpen() && m_File.Commit();
+    close();
+    return committed;
+}
+
+qint64 CFileWriterDevice::readData(char *, qint64)
+{
+    return -1;
+}
+
+qint64 CFileWriterDevice::writeData(const char *data, qint64 size)
+{
+    return m_File.Write(data, size) ? size : -1;
+}
+
+int PL_CreateFileBeside(const QString &path, QString &created)
+{
+    struct stat old = {};
+    const bool regular = statOf(path, old, false) && S_ISREG(old.st_mode);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        created = path + QStringLiteral(".%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+        const int fd = ::open(QFile::encodeName(created).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno == EEXIST)
+            continue;
+        if (fd >= 0 && regular)
+            ::fchmod(fd, old.st_mode & 07777);
+        return fd;
+    }
+    return -1;
 }
 
 bool PL_LinkOrCopyFile(const QString &source, const QString &target)

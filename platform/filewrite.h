@@ -5,16 +5,34 @@
 // written and the commit (flush, sync, rename) succeeded. A full disk, a
 // read-only folder or a failing device therefore leaves an existing file
 // byte for byte as it was, and the write reports the failure.
+//
+// Links follow one rule, chosen by the writer's caller (EFileLink). A
+// device or pipe, named directly or at a link's end, is never replaced by a
+// regular file: it is written in place, and a pipe that no one reads
+// refuses the write.
 
+#include <QIODevice>
 #include <QString>
 #include <QtGlobal>
 
 #include <memory>
 
-// True when path holds the size bytes of data. An existing target that is
-// not a regular file (a device) is written in place. A target that is a
-// link is replaced as a name: what it points to is never written.
-bool PL_WriteFile(const QString &path, const char *data, qint64 size);
+// What a write does with a target name that is a link.
+enum class EFileLink
+{
+    // Inside a project's data and staging folders, where a crafted project
+    // can plant links: the link is replaced as a name, and what it points to
+    // is never written. The new file never takes its way through the name
+    // at all: it is made under a fresh name beside it and renamed over it.
+    ReplaceName,
+    // A name the user chose, or one in a folder of theirs: a link to a
+    // regular file is written through (the file it points to gets the new
+    // bytes, the link stays), as QSaveFile and FreeImage_Save do.
+    WriteThrough
+};
+
+// True when path holds the size bytes of data.
+bool PL_WriteFile(const QString &path, const char *data, qint64 size, EFileLink link = EFileLink::ReplaceName);
 
 // A file written in blocks at any position (an encoder's output), through
 // the same temporary file, checks and commit as PL_WriteFile. A seek past the
@@ -24,7 +42,7 @@ bool PL_WriteFile(const QString &path, const char *data, qint64 size);
 class CFileWriter
 {
 public:
-    explicit CFileWriter(const QString &path);
+    explicit CFileWriter(const QString &path, EFileLink link = EFileLink::ReplaceName);
     // What was not committed is thrown away.
     ~CFileWriter();
     CFileWriter(const CFileWriter &) = delete;
@@ -50,6 +68,31 @@ private:
     struct SState;
     std::unique_ptr<SState> m_pState;
 };
+
+// A CFileWriter for code that streams into a QIODevice (write only). Its
+// commit is the writer's.
+class CFileWriterDevice : public QIODevice
+{
+public:
+    CFileWriterDevice(const QString &path, EFileLink link);
+    bool open(OpenMode mode) override;
+    bool isSequential() const override { return true; }
+    // Everything written reached the target.
+    bool Commit();
+
+protected:
+    qint64 readData(char *data, qint64 size) override;
+    qint64 writeData(const char *data, qint64 size) override;
+
+private:
+    CFileWriter m_File;
+};
+
+// A new file of a free name beside path ("<path>.<8 hex digits>"), open for
+// reading and writing, with the permissions of the regular file path holds
+// (a link there not followed), else those a new file gets; -1 when none
+// could be made.
+int PL_CreateFileBeside(const QString &path, QString &created);
 
 // A hard link of the regular file source at target (which must not exist),
 // or a copy where the file system has no links. False when neither worked.

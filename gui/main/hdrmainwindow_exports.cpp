@@ -35,7 +35,6 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScreen>
 #include <QToolButton>
 #include <QUrl>
@@ -225,15 +224,6 @@ void RemoveFilmFrames(const QStringList &frames)
         }
 }
 
-bool WriteTextFile(const QString &path, const QString &text)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(text.toUtf8());
-    return file.commit();
-}
-
 } // namespace
 
 void HDRMainWindow::CalcWebAnim(bool metadata, int, int quality, int width, int focalFlags, int lightFlags,
@@ -294,7 +284,7 @@ void HDRMainWindow::CalcWebAnim(bool metadata, int, int quality, int width, int 
     page.m_strCreatedWith = Tr("Erstellt mit");
     page.m_strHomepage = m_sHomepageURL;
     const QString pagePath = animationFolder + QStringLiteral("/Web.html");
-    if (WriteTextFile(pagePath, webanimation::WebPageText(page))) {
+    if (webanimation::WriteWebPage(pagePath, page)) {
         HDRProgressThread::AddMessage(ANIMATION_CATEGORY, 1.0f);
         OpenWithDesktop(pagePath);
     }
@@ -443,26 +433,18 @@ void HDRMainWindow::ExportVrml(float density, float size, float heightScale, int
     HDRProgressThread::AddMessage(VRML_CATEGORY, 0.05f);
 
     const QString worldPath = exportFolder + QStringLiteral("/vrml.wrl");
-    QSaveFile world(worldPath);
-    if (world.open(QIODevice::WriteOnly)) {
-        depthexport::SVrmlShape shape;
-        shape.m_fSize = size;
-        shape.m_fHeightScale = heightScale;
-        shape.m_iBase = baseMode;
-        shape.m_bFalloff = falloff;
-        shape.m_fThickness = thickness;
-        depthexport::SVrmlCounts counts;
-        const bool written =
-            depthexport::WriteVrmlWorld(world, grid.get(), gridSize.width(), gridSize.height(), shape, ProgramTitle(),
-                                        [](float p) { HDRProgressThread::AddMessage(VRML_CATEGORY, p); }, &counts) &&
-            world.commit();
-        if (written) {
-            PL_Log("VRML Export - %lld triganles / vertices %lld", static_cast<long long>(counts.m_iTriangles),
-                   static_cast<long long>(counts.m_iVertices));
-            OpenWithDesktop(worldPath);
-        } else {
-            HDRProgressThread::AddMessage(VRML_CATEGORY, CResultWriter::FileErrorText(worldPath), 2);
-        }
+    depthexport::SVrmlShape shape;
+    shape.m_fSize = size;
+    shape.m_fHeightScale = heightScale;
+    shape.m_iBase = baseMode;
+    shape.m_bFalloff = falloff;
+    shape.m_fThickness = thickness;
+    depthexport::SVrmlCounts counts;
+    if (depthexport::WriteVrmlFile(worldPath, grid.get(), gridSize.width(), gridSize.height(), shape, ProgramTitle(),
+                                   [](float p) { HDRProgressThread::AddMessage(VRML_CATEGORY, p); }, &counts)) {
+        PL_Log("VRML Export - %lld triganles / vertices %lld", static_cast<long long>(counts.m_iTriangles),
+               static_cast<long long>(counts.m_iVertices));
+        OpenWithDesktop(worldPath);
     } else {
         HDRProgressThread::AddMessage(VRML_CATEGORY, CResultWriter::FileErrorText(worldPath), 2);
     }

@@ -4,6 +4,7 @@
 #include "model/exposureseries.h"
 
 #include "tests/model/test_model_support.h"
+#include "tests/support/owndevice.h"
 
 #include <QDir>
 #include <QFile>
@@ -106,9 +107,16 @@ TEST_F(DataFiles, CompressedAndRawRoundTrips)
 TEST_F(DataFiles, FullDeviceFailsTheSave)
 {
     const testsupport::Picture picture = testsupport::makeNoisePicture(64, 64, 3);
-    for (int mode : {1, 0}) {
-        MP_UI_SetBufferCompressionMode(mode);
-        EXPECT_TRUE(CExposureSeries::SaveDataBuffer(bytesOf(picture), byteCount(picture), "/dev/full")) << mode;
+    // A full device of the test's own, where the suite may make one; it
+    // keeps its node.
+    const QString full = m_Dir.filePath("full");
+    if (testsupport::MakeOwnDevice(full, testsupport::FULL_DEVICE_MINOR)) {
+        const testsupport::SNode node = testsupport::NodeOf(full);
+        for (int mode : {1, 0}) {
+            MP_UI_SetBufferCompressionMode(mode);
+            EXPECT_TRUE(CExposureSeries::SaveDataBuffer(bytesOf(picture), byteCount(picture), full)) << mode;
+            EXPECT_EQ(testsupport::NodeOf(full), node) << mode;
+        }
     }
     EXPECT_TRUE(CExposureSeries::SaveDataBuffer(bytesOf(picture), byteCount(picture),
                                                 m_Dir.filePath("missing/folder/CMap0000.dat")));

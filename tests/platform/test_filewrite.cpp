@@ -2,6 +2,7 @@
 // reach the disk in full.
 
 #include "platform/filewrite.h"
+#include "tests/support/owndevice.h"
 
 #include <QDir>
 #include <QFile>
@@ -81,9 +82,22 @@ TEST(FileWrite, ANewFileReplacesTheOldOnlyWhenAllOfItIsWritten)
     EXPECT_EQ(contents(path), update);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"data.bin"});
 
-    // A device is written in place; a full one fails.
-    EXPECT_FALSE(PL_WriteFile("/dev/full", old.constData(), old.size()));
-    EXPECT_TRUE(PL_WriteFile("/dev/null", old.constData(), old.size()));
+    // A device is written in place and keeps its node; a full one fails.
+    // Devices of the test's own, with the machine's numbers, where the
+    // suite may make them.
+    const QString full = dir.filePath("full");
+    const QString null = dir.filePath("null");
+    if (testsupport::MakeOwnDevice(full, testsupport::FULL_DEVICE_MINOR)
+        && testsupport::MakeOwnDevice(null, testsupport::NULL_DEVICE_MINOR)) {
+        const testsupport::SNode fullNode = testsupport::NodeOf(full);
+        const testsupport::SNode nullNode = testsupport::NodeOf(null);
+        EXPECT_FALSE(PL_WriteFile(full, old.constData(), old.size()));
+        EXPECT_TRUE(PL_WriteFile(null, old.constData(), old.size()));
+        EXPECT_EQ(testsupport::NodeOf(full), fullNode);
+        EXPECT_EQ(testsupport::NodeOf(null), nullNode);
+        EXPECT_EQ(fullNode.m_iKind, mode_t(S_IFCHR));
+        EXPECT_EQ(everyEntry(dir.path()).join(' ').toStdString(), "data.bin full null");
+    }
     EXPECT_FALSE(PL_WriteFile(dir.filePath("no/such/folder/x.bin"), old.constData(), old.size()));
     EXPECT_TRUE(PL_WriteFile(dir.filePath("empty.bin"), nullptr, 0));
 }
@@ -251,4 +265,125 @@ TEST(FileWrite, ALinkIsReplacedAsANameAndNeverWrittenThrough)
             EXPECT_EQ(entryOf(outside + "/thesis.txt").st_ino, thesisInode);
             EXPECT_EQ(everyEntry(outside).join(' ').toStdString(), outsideEntries.join(' ').toStdString());
         }
+}
+
+// A name outside a project's folders is written through a link to a regular
+// file: the file it points to gets the new bytes and keeps its permissions,
+// and the link stays. A device or pipe, at a link's end or named directly,
+// keeps its node under either rule: a device is written in place, a pipe
+// that no one reads refuses the write at once.
+TEST(FileWrite, ALinkOutsideAProjectIsWrittenThroughAndADeviceOrPipeKeepsItsNode)
+{
+    QTemporaryDir dir;
+    const QString outside = dir.filePath("outside");
+    ASSERT_TRUE(QDir().mkpath(outside));
+    const QByteArray update("the new result");
+    const auto write = [&](const QString &path, EFileLink link, int way) {
+        if (way == 0)
+            return PL_WriteFile(path, update.constData(), update.size(), link);
+        // A writer that streams into a device.
+        CFileWriterDevice device(path, link);
+        return device.open(QIODevice::WriteOnly) && device.write(update) == update.size() && device.Commit();
+    };
+    const QString device = dir.filePath("device");
+    const bool ownDevice = testsupport::MakeOwnDevice(device, testsupport::NULL_DEVICE_MINOR);
+    if (!ownDevice)
+        ASSERT_EQ(::mkfifo(QFile::encodeName(device).constData(), 0600), 0);
+    const QString pipe = dir.filePath("pipe");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+
+    for (int way = 0; way < 2; ++way) {
+        SCOPED_TRACE("way " + std::to_string(way));
+        const QString name = dir.filePath("result.tif");
+        // A link to a regular file, relative and with permissions of its own.
+        const QString target = outside + "/kept.tif";
+        QFile::remove(target);
+        ASSERT_TRUE(PL_WriteFile(target, "old", 3));
+        ASSERT_TRUE(::chmod(QFile::encodeName(target).constData(), 0604) == 0);
+        QFile::remove(name);
+        ASSERT_TRUE(QFile::link("outside/kept.tif", name));
+        EXPECT_TRUE(write(name, EFileLink::WriteThrough, way));
+        EXPECT_TRUE(S_ISLNK(entryOf(name).st_mode));
+        EXPECT_EQ(QFileInfo(name).symLinkTarget(), QFileInfo(target).absoluteFilePath());
+        EXPECT_TRUE(contents(target) == update);
+        EXPECT_EQ(entryOf(target).st_mode & 07777, mode_t(0604));
+        EXPECT_EQ(everyEntry(outside).join(' ').toStdString(), "kept.tif");
+
+        // A link to a file not there yet makes it.
+        QFile::remove(target);
+        EXPECT_TRUE(write(name, EFileLink::WriteThrough, way));
+        EXPECT_TRUE(S_ISLNK(entryOf(name).st_mode));
+        EXPECT_TRUE(contents(target) == update);
+
+        // A link to a folder writes nothing.
+        QFile::remove(name);
+        ASSERT_TRUE(QFile::link(outside, name));
+        EXPECT_FALSE(write(name, EFileLink::WriteThrough, way));
+        EXPECT_TRUE(S_ISLNK(entryOf(name).st_mode));
+        EXPECT_EQ(everyEntry(outside).join(' ').toStdString(), "kept.tif");
+
+        // A device or pipe at a link's end, or named directly, under both rules.
+        const testsupport::SNode deviceNode = testsupport::NodeOf(device);
+        const testsupport::SNode pipeNode = testsupport::NodeOf(pipe);
+        for (const EFileLink link : {EFileLink::WriteThrough, EFileLink::ReplaceName}) {
+            SCOPED_TRACE(link == EFileLink::WriteThrough ? "write through" : "replace the name");
+            QFile::remove(name);
+            ASSERT_TRUE(QFile::link(device, name));
+            const bool written = write(name, link, way);
+            EXPECT_EQ(testsupport::NodeOf(device), deviceNode);
+            if (link == EFileLink::WriteThrough) {
+                // Written in place, or refused by a pipe no one reads.
+                EXPECT_EQ(written, ownDevice);
+                EXPECT_TRUE(S_ISLNK(entryOf(name).st_mode));
+            } else {
+                EXPECT_TRUE(written);
+                EXPECT_TRUE(S_ISREG(entryOf(name).st_mode));
+                EXPECT_TRUE(contents(name) == update);
+            }
+            QFile::remove(name);
+            ASSERT_TRUE(QFile::link(pipe, name));
+            EXPECT_EQ(write(name, link, way), link == EFileLink::ReplaceName);
+            EXPECT_FALSE(write(pipe, link, way));
+            EXPECT_EQ(testsupport::NodeOf(pipe), pipeNode);
+            EXPECT_EQ(ownDevice, write(device, link, way));
+            EXPECT_EQ(testsupport::NodeOf(device), deviceNode);
+        }
+        QFile::remove(name);
+        EXPECT_EQ(everyEntry(dir.path()).join(' ').toStdString(), "device outside pipe");
+    }
+}
+
+// Inside a project's folders the new file never takes its way through the
+// name: a link made there while the file is written is replaced at the
+// commit. A regular file there keeps its permissions, and one that may not
+// be written is not replaced.
+TEST(FileWrite, ALinkMadeAtAProjectsNameWhileItIsWrittenIsReplacedAsAName)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath("CMap0000.dat");
+    const QString outside = dir.filePath("thesis.txt");
+    ASSERT_TRUE(PL_WriteFile(outside, "thesis", 6));
+    const ino_t inode = entryOf(outside).st_ino;
+    ASSERT_TRUE(PL_WriteFile(name, "old map", 7));
+    ASSERT_TRUE(::chmod(QFile::encodeName(name).constData(), 0640) == 0);
+    {
+        CFileWriter file(name, EFileLink::ReplaceName);
+        ASSERT_TRUE(file.Write("new map", 7));
+        ASSERT_TRUE(QFile::remove(name));
+        ASSERT_TRUE(QFile::link(outside, name));
+        EXPECT_TRUE(file.Commit());
+    }
+    EXPECT_TRUE(S_ISREG(entryOf(name).st_mode));
+    EXPECT_EQ(contents(name), QByteArray("new map"));
+    EXPECT_EQ(contents(outside), QByteArray("thesis"));
+    EXPECT_EQ(entryOf(outside).st_ino, inode);
+
+    ASSERT_TRUE(PL_WriteFile(name, "map", 3));
+    EXPECT_EQ(entryOf(name).st_mode & 07777, mode_t(0640));
+    if (::geteuid() != 0) {
+        ASSERT_TRUE(::chmod(QFile::encodeName(name).constData(), 0440) == 0);
+        EXPECT_FALSE(PL_WriteFile(name, "other", 5));
+        EXPECT_EQ(contents(name), QByteArray("map"));
+    }
+    EXPECT_EQ(everyEntry(dir.path()).join(' ').toStdString(), "CMap0000.dat thesis.txt");
 }
