@@ -10,7 +10,6 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSettings>
 #include <QSysInfo>
 #include <QThread>
@@ -118,9 +117,7 @@ bool WriteVersionIni()
     text += IniLine("Version_Build", QByteArray::number(PL_PRODUCT_VERSION_BUILD));
 
     const QString path = VersionIniPath();
-    QSaveFile file(path);
-    const bool written = QDir().mkpath(QFileInfo(path).absolutePath()) && file.open(QIODevice::WriteOnly) &&
-                         file.write(text) == text.size() && file.commit();
+    const bool written = QDir().mkpath(QFileInfo(path).absolutePath()) && PL_WriteSettingsBytes(path, text);
     if (!written)
         PL_Log("Family version file could not be written: %s", qPrintable(path));
     return written;

@@ -14,6 +14,7 @@
 // while the batch window runs it.
 
 #include "engine/MP_params.h"
+#include "platform/filewrite.h"
 
 #include <QPixmap>
 #include <QSize>
@@ -162,8 +163,9 @@ public:
     bool FitsPresetFile() const;
     // Writes the chain into the file at the settings path (or the given one),
     // replacing its contents; false when the file could not be written or
-    // would pass PRESET_FILE_LIMIT (the old file then stays).
-    bool ToSettings();
+    // would pass PRESET_FILE_LIMIT (the old file then stays). A copy inside a
+    // project's folders replaces a link at its name (ReplaceName).
+    bool ToSettings(EFileLink link = EFileLink::WriteThrough);
     bool ToSettings(const QString &path);
     // Reads the file at the settings path into the chain (name, category,
     // time stamp and operators), or appends the operators of the given file.

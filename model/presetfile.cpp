@@ -192,7 +192,7 @@ bool CPostProcessing::FitsPresetFile() const
     return SettingsFileSize() <= PRESET_FILE_LIMIT;
 }
 
-bool CPostProcessing::ToSettings()
+bool CPostProcessing::ToSettings(EFileLink link)
 {
     // A file the reader would refuse is not written: the preset would come
     // back empty at the next start. The old file stays.
@@ -202,8 +202,8 @@ bool CPostProcessing::ToSettings()
                static_cast<long long>(PRESET_FILE_LIMIT), qPrintable(m_strSettingsPath));
         return false;
     }
-    const std::unique_ptr<QSettings> file = PL_WriteSettingsFile(m_strSettingsPath, PRESET_FILE_LIMIT);
-    QSettings &settings = *file;
+    CSettingsFileWriter file(m_strSettingsPath, PRESET_FILE_LIMIT, link);
+    QSettings &settings = file.Settings();
     settings.clear();
     settings.setValue(QStringLiteral("TimeStamp"), m_uiTimeStamp);
     settings.setValue(QStringLiteral("DisplayName"), m_strDisplayName);
@@ -231,8 +231,7 @@ bool CPostProcessing::ToSettings()
     }
     // QSettings writes through a temporary file and a rename: a failed write
     // leaves the old file.
-    settings.sync();
-    if (settings.status() != QSettings::NoError) {
+    if (!file.Commit()) {
         PL_Log("Preset could not be written: %s", qPrintable(m_strSettingsPath));
         return false;
     }

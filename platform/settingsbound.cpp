@@ -152,12 +152,17 @@ qint64 PL_SettingsFileBound(const QSettings &settings)
     return bytes + std::max<qint64>(0, qint64(sections.size()) - 1);
 }
 
+void PL_MakeSettingsRoom(QSettings &settings, const QString &path, qint64 limit)
+{
+    if (PL_SettingsFileBound(settings) <= limit / 2)
+        return;
+    settings.clear();
+    PL_Log("Settings file emptied: %s", qPrintable(path));
+}
+
 std::unique_ptr<QSettings> PL_WriteSettingsFileWithRoom(const QString &path, qint64 limit)
 {
     std::unique_ptr<QSettings> settings = PL_WriteSettingsFile(path, limit);
-    if (PL_SettingsFileBound(*settings) > limit / 2) {
-        settings->clear();
-        PL_Log("Settings file emptied: %s", qPrintable(path));
-    }
+    PL_MakeSettingsRoom(*settings, path, limit);
     return settings;
 }

@@ -2,13 +2,18 @@
 
 #include "platform/settingsfile.h"
 
+#include "platform/filewrite.h"
 #include "platform/log.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
 
+#include <cstdio>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -35,6 +40,43 @@ EEntry Judge(const QString &path, qint64 limit, bool bFollowLink = true)
     if ((bFollowLink ? ::stat(name.constData(), &info) : ::lstat(name.constData(), &info)) != 0)
         return EEntry::Missing;
     return S_ISREG(info.st_mode) && info.st_size <= limit ? EEntry::Readable : EEntry::Refused;
+}
+
+// An entry at path that is not read goes as a name ("Settings file
+// replaced"), so a write leaves a regular file in its place; false (logged)
+// when it cannot go.
+bool ClearRefusedEntry(const QString &path, qint64 limit)
+{
+    if (Judge(path, limit) != EEntry::Refused)
+        return true;
+    if (!QFile::remove(path)) {
+        PL_Log("Settings file not replaced: %s", qPrintable(path));
+        return false;
+    }
+    PL_Log("Settings file replaced: %s", qPrintable(path));
+    return true;
+}
+
+// What a regular file at path (never a link, a pipe or a file over the
+// limit) holds, into fd; true also when there is no such file.
+bool CopyReadableFile(const QString &path, qint64 limit, int fd)
+{
+    const int source = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (source < 0)
+        return true;
+    struct stat info = {};
+    bool copied = true;
+    if (::fstat(source, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= limit) {
+        QFile in;
+        QFile out;
+        copied = in.open(source, QIODevice::ReadOnly) && out.open(fd, QIODevice::WriteOnly);
+        const QByteArray bytes = copied ? in.readAll() : QByteArray();
+        copied = copied && out.write(bytes) == bytes.size() && out.flush();
+    } else {
+        PL_Log("Settings file not read: %s", qPrintable(path));
+    }
+    ::close(source);
+    return copied;
 }
 
 // Takes the entry away as a name: a link alone, a folder only when empty.
@@ -110,16 +152,76 @@ std::unique_ptr<QSettings> PL_ReadSettingsFile(const QString &path, qint64 limit
 
 std::unique_ptr<QSettings> PL_WriteSettingsFile(const QString &path, qint64 limit)
 {
-    if (Judge(path, limit) == EEntry::Refused) {
-        if (!QFile::remove(path)) {
-            PL_Log("Settings file not replaced: %s", qPrintable(path));
-            return Unwritable();
-        }
-        PL_Log("Settings file replaced: %s", qPrintable(path));
-    }
+    if (!ClearRefusedEntry(path, limit))
+        return Unwritable();
     if (!ClearLockEntries(path) || !LockFree(path))
         return Unwritable(path, limit);
     return std::make_unique<QSettings>(path, QSettings::IniFormat);
+}
+
+bool PL_WriteSettingsBytes(const QString &path, const QByteArray &bytes, qint64 limit)
+{
+    if (bytes.size() > limit) {
+        PL_Log("Settings file not written: %lld bytes, more than the limit of %lld: %s",
+               static_cast<long long>(bytes.size()), static_cast<long long>(limit), qPrintable(path));
+        return false;
+    }
+    return ClearRefusedEntry(path, limit) && PL_WriteFile(path, bytes.constData(), bytes.size(), EFileLink::WriteThrough);
+}
+
+CSettingsFileWriter::CSettingsFileWriter(const QString &path, qint64 limit, EFileLink link)
+    : m_strPath(path), m_eLink(link)
+{
+    if (link == EFileLink::WriteThrough) {
+        m_pSettings = PL_WriteSettingsFile(path, limit);
+        return;
+    }
+    const int fd = PL_CreateFileBeside(path, m_strFresh);
+    const bool copied = fd >= 0 && CopyReadableFile(path, limit, fd);
+    if (fd >= 0)
+        ::close(fd);
+    if (!copied) {
+        RemoveFresh();
+        m_pSettings = Unwritable();
+        return;
+    }
+    m_pSettings = std::make_unique<QSettings>(m_strFresh, QSettings::IniFormat);
+}
+
+CSettingsFileWriter::~CSettingsFileWriter()
+{
+    // Settings first: they would write their file again when they go.
+    m_pSettings.reset();
+    RemoveFresh();
+}
+
+QSettings &CSettingsFileWriter::Settings()
+{
+    return *m_pSettings;
+}
+
+bool CSettingsFileWriter::Commit()
+{
+    m_pSettings->sync();
+    if (m_pSettings->status() != QSettings::NoError)
+        return false;
+    if (m_eLink == EFileLink::WriteThrough)
+        return true;
+    struct stat entry = {};
+    const bool replaced = ::lstat(QFile::encodeName(m_strPath).constData(), &entry) == 0 && !S_ISREG(entry.st_mode);
+    if (std::rename(QFile::encodeName(m_strFresh).constData(), QFile::encodeName(m_strPath).constData()) != 0)
+        return false;
+    m_strFresh.clear();
+    if (replaced)
+        PL_Log("Settings file replaced: %s", qPrintable(m_strPath));
+    return true;
+}
+
+void CSettingsFileWriter::RemoveFresh()
+{
+    if (!m_strFresh.isEmpty())
+        ::unlink(QFile::encodeName(m_strFresh).constData());
+    m_strFresh.clear();
 }
 
 QStringList PL_ListSettingsFiles(const QString &folder, const QStringList &patterns, qint64 limit)

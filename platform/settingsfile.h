@@ -7,6 +7,9 @@
 // naming it. A write puts a regular file in its place rather than opening
 // what is there.
 
+#include "platform/filewrite.h"
+
+#include <QByteArray>
 #include <QSettings>
 #include <QString>
 #include <QStringList>
@@ -39,6 +42,41 @@ std::unique_ptr<QSettings> PL_ReadSettingsFile(const QString &path, qint64 limit
 // the write is given up: the settings returned read what the file holds and
 // fail to sync.
 std::unique_ptr<QSettings> PL_WriteSettingsFile(const QString &path, qint64 limit = PL_SETTINGS_FILE_LIMIT);
+
+// A settings file the program writes by hand (its keys in an order of its
+// own): an entry at path that is not read is removed first, as
+// PL_WriteSettingsFile removes it, and a link to a regular file is written
+// through. False (logged) when the bytes pass the limit or were not written.
+bool PL_WriteSettingsBytes(const QString &path, const QByteArray &bytes, qint64 limit = PL_SETTINGS_FILE_LIMIT);
+
+// A settings file written in one step that tells whether it reached the
+// disk. WriteThrough is PL_WriteSettingsFile. ReplaceName is for a project's
+// data and staging folders, where a link at the name is never followed: the
+// settings are kept under a fresh name beside it, holding what a regular
+// file at the name holds (a link, a pipe or a file over the limit counts as
+// missing), and Commit renames them over the name, which replaces whatever
+// stands there as a name. What was not committed leaves nothing behind.
+class CSettingsFileWriter
+{
+public:
+    CSettingsFileWriter(const QString &path, qint64 limit, EFileLink link);
+    ~CSettingsFileWriter();
+    CSettingsFileWriter(const CSettingsFileWriter &) = delete;
+    CSettingsFileWriter &operator=(const CSettingsFileWriter &) = delete;
+
+    QSettings &Settings();
+    // Writes the settings; true when the name now holds them.
+    bool Commit();
+
+private:
+    void RemoveFresh();
+
+    QString m_strPath;
+    EFileLink m_eLink;
+    // The fresh name the settings are written under before the rename.
+    QString m_strFresh;
+    std::unique_ptr<QSettings> m_pSettings;
+};
 
 // The names in folder that match one of the wildcard patterns and pass the
 // check, in name order; pipes and devices among them are logged as well.

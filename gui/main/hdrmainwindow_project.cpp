@@ -170,8 +170,9 @@ bool HDRMainWindow::saveProjectFile()
 
 bool HDRMainWindow::WriteProject(const QString &projectFile, const QString &dataFolder)
 {
-    const std::unique_ptr<QSettings> file = PL_WriteSettingsFile(projectFile, IProject::SETTINGS_FILE_LIMIT);
-    QSettings &settings = *file;
+    // Inside the staging folder a link at the name is replaced, never followed.
+    CSettingsFileWriter file(projectFile, IProject::SETTINGS_FILE_LIMIT, EFileLink::ReplaceName);
+    QSettings &settings = file.Settings();
     settings.setValue(QStringLiteral("Version"), PROJECT_VERSION);
     settings.setValue(QStringLiteral("PostProcessing"), !m_pExposureSeriesDock->isVisible());
     settings.setValue(QStringLiteral("SaveMode"), SaveMode);
@@ -192,8 +193,7 @@ bool HDRMainWindow::WriteProject(const QString &projectFile, const QString &data
             2);
         bWritten = false;
     }
-    settings.sync();
-    return bWritten && settings.status() == QSettings::NoError;
+    return bWritten && file.Commit();
 }
 
 bool HDRMainWindow::SaveProjectUndoPoints(const QString &dataFolder)
@@ -215,11 +215,11 @@ bool HDRMainWindow::SaveProjectUndoPoints(const QString &dataFolder)
         PL_Log("removeDir: %s", qPrintable(stale));
         removeDir(stale);
     }
-    const std::unique_ptr<QSettings> timeline =
-        PL_WriteSettingsFileWithRoom(TimelineFile(dataFolder), IProject::SETTINGS_FILE_LIMIT);
-    timeline->setValue(QStringLiteral("undolevel"), m_iUndoLevel);
-    timeline->sync();
-    return bCopied && timeline->status() == QSettings::NoError;
+    const QString timelineFile = TimelineFile(dataFolder);
+    CSettingsFileWriter timeline(timelineFile, IProject::SETTINGS_FILE_LIMIT, EFileLink::ReplaceName);
+    PL_MakeSettingsRoom(timeline.Settings(), timelineFile, IProject::SETTINGS_FILE_LIMIT);
+    timeline.Settings().setValue(QStringLiteral("undolevel"), m_iUndoLevel);
+    return timeline.Commit() && bCopied;
 }
 
 void HDRMainWindow::openProjectFile()

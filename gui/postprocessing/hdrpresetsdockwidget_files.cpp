@@ -371,7 +371,7 @@ bool HDRPresetsDockWidget::SaveProject(QSettings &settings, const QString &folde
         CPostProcessing *preset = tile->m_pPostProcessing;
         const QString path = preset->m_strSettingsPath;
         preset->SetSettingsPath(folder + QLatin1Char('/') + FileNameOf(path));
-        if (!preset->ToSettings())
+        if (!preset->ToSettings(EFileLink::ReplaceName))
             bSaved = false;
         preset->SetSettingsPath(path);
     }
