@@ -25,6 +25,8 @@ namespace {
 
 const char *const PENDING_PROJECT = ".varneloProject.pending";
 
+std::function<void(CProjectSave::EStep, const QString &)> s_StepSeam;
+
 QString sibling(const QString &dataFolder, const char *suffix)
 {
     const QFileInfo info(dataFolder);
@@ -68,6 +70,23 @@ bool isRegularFile(const QString &path)
 {
     struct stat info = {};
     return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// The entry itself, a link not followed; false when there is none.
+bool entryOf(const QString &path, struct stat &info)
+{
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
+}
+
+bool sameEntry(const struct stat &a, const struct stat &b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+void runStepSeam(CProjectSave::EStep step, const QString &folder)
+{
+    if (s_StepSeam)
+        s_StepSeam(step, folder);
 }
 
 // A folder with everything in it, or a file or link; true when it is gone.
@@ -176,11 +195,15 @@ bool CProjectSave::Begin()
     // A data folder that is a link is no folder of this project: the save
     // starts empty and the link steps aside at the commit.
     const bool bMade = isRealFolder(m_strDataFolder) ? mirror(m_strDataFolder, staging) : QDir().mkdir(staging);
-    if (!bMade) {
+    struct stat folder = {};
+    if (!bMade || !entryOf(staging, folder)) {
         removeEntry(staging);
         return false;
     }
+    m_iFolderDevice = folder.st_dev;
+    m_iFolderInode = folder.st_ino;
     m_bBegun = true;
+    runStepSeam(EStep::Begun, staging);
     return true;
 }
 
@@ -196,12 +219,32 @@ QString CProjectSave::ProjectFile() const
 
 bool CProjectSave::Commit()
 {
-    if (!m_bBegun || m_bCommitted || !QFileInfo(ProjectFile()).isFile())
+    if (!m_bBegun || m_bCommitted)
         return false;
+    runStepSeam(EStep::Committing, Folder());
+    // Judged as entries, never followed: renamed into the project's place, a
+    // link would be dropped as foreign and the old project file stay.
+    struct stat folder = {};
+    struct stat pending = {};
+    if (!entryOf(Folder(), folder) || !S_ISDIR(folder.st_mode) || folder.st_dev != m_iFolderDevice
+        || folder.st_ino != m_iFolderInode || !entryOf(ProjectFile(), pending) || !S_ISREG(pending.st_mode)
+        || pending.st_nlink != 1) {
+        PL_Log("Project save: %s is not the project file this save wrote", qPrintable(ProjectFile()));
+        return false;
+    }
     PL_SyncFolder(Folder());
     if (!renameEntry(Folder(), committedFolder(m_strDataFolder)))
         return false;
     m_bCommitted = true;
     PL_SyncFolder(parentOf(m_strDataFolder));
-    return Recover(m_strProjectPath, m_strDataFolder);
+    // The project is saved only when the files it judged are in place.
+    struct stat data = {};
+    struct stat project = {};
+    return Recover(m_strProjectPath, m_strDataFolder) && entryOf(m_strDataFolder, data) && sameEntry(data, folder)
+           && entryOf(m_strProjectPath, project) && sameEntry(project, pending);
+}
+
+void CProjectSave::SetStepSeam(std::function<void(EStep, const QString &)> seam)
+{
+    s_StepSeam = std::move(seam);
 }

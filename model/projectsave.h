@@ -13,6 +13,10 @@
 
 #include <QString>
 
+#include <functional>
+
+#include <sys/types.h>
+
 class CProjectSave
 {
 public:
@@ -36,13 +40,32 @@ public:
     // path (both valid after Begin).
     QString Folder() const;
     QString ProjectFile() const;
-    // Puts the staged project in the old one's place. False when it was not
-    // committed (the old project stays whole) or could not be put in place.
+    // Puts the staged project in the old one's place. The staging folder must
+    // still be the real folder Begin made, and the pending project file in it
+    // a regular file of that one name, as the save wrote it: anything else
+    // there (a link made meanwhile, say) is no save of this project. False
+    // when it was not committed (the old project stays whole) or the new one
+    // is not in place afterwards.
     bool Commit();
+
+    // The steps at which another process may have changed the staging folder.
+    enum class EStep
+    {
+        // The staging folder was just made; the participants write next.
+        Begun,
+        // Every write is done; the commit judges the folder next.
+        Committing
+    };
+    // Test seam: called with the step and the staging folder. Null (the
+    // default) calls nothing.
+    static void SetStepSeam(std::function<void(EStep, const QString &)> seam);
 
 private:
     QString m_strProjectPath;
     QString m_strDataFolder;
     bool m_bBegun = false;
     bool m_bCommitted = false;
+    // The staging folder as Begin made it (device and inode).
+    dev_t m_iFolderDevice = 0;
+    ino_t m_iFolderInode = 0;
 };
