@@ -150,6 +150,12 @@ void COptions::SetLocale(const QString &locale)
     m_sLocale = locale;
 }
 
+QLocale COptions::InterfaceLocale()
+{
+    const COptions *options = getInstancePtr();
+    return options && !options->m_sLocale.isEmpty() ? QLocale(options->m_sLocale) : QLocale();
+}
+
 QString COptions::SystemLocaleName()
 {
     return s_sSystemLocaleOverride.isEmpty() ? QLocale::system().name() : s_sSystemLocaleOverride;

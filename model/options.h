@@ -3,6 +3,7 @@
 // language with its translators, and the preview and real-time modes. A plain
 // class with public flags; the windows and the model read and set them directly.
 
+#include <QLocale>
 #include <QString>
 #include <QTranslator>
 
@@ -24,6 +25,10 @@ public:
     // Installs the program's translator and Qt's own (its dialogs' and
     // questions' texts) in the application.
     void InstallTranslators();
+
+    // The locale of the interface language, for the numbers in its texts;
+    // the default locale while no language was chosen.
+    static QLocale InterfaceLocale();
 
     // The system locale's name as init() sees it; tests put another in its
     // place (an empty name restores the system's).

@@ -184,7 +184,7 @@ bool HDRMainWindow::WriteProject(const QString &projectFile, const QString &data
     // can be of any length.
     const qint64 size = PL_SettingsFileBound(settings);
     if (size > IProject::SETTINGS_FILE_LIMIT) {
-        const QLocale locale;
+        const QLocale locale = COptions::InterfaceLocale();
         HDRProgressThread::AddMessage(
             SAVE_CATEGORY,
             tr("Die Projektdatei hätte %1 Bytes, eine Projektdatei darf höchstens %2 Bytes (%3) haben.")

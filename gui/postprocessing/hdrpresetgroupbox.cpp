@@ -6,6 +6,7 @@
 #include "gui/main/hdrmainwindow.h"
 #include "gui/view/hdrexposurelabel.h"
 #include "model/exposureseries.h"
+#include "model/options.h"
 #include "model/postprocessing.h"
 
 #include <QHBoxLayout>
@@ -54,7 +55,7 @@ void HDRPresetGroupBox::WarnTooLarge(QWidget *parent, const QString &name, qint6
 
 QString HDRPresetGroupBox::TooLargeText(const QString &name, qint64 size)
 {
-    const QLocale locale;
+    const QLocale locale = COptions::InterfaceLocale();
     const qint64 limit = CPostProcessing::PRESET_FILE_LIMIT;
     return tr("Die Voreinstellung \"%1\" ist zu groß und wird nicht gespeichert: ihre Datei hätte %2 Bytes, "
               "eine Voreinstellungsdatei darf höchstens %3 Bytes (%4) haben.")

@@ -251,7 +251,8 @@ TEST_F(Project, ASaveThatCouldNotBeReadBackIsRefusedAndKeepsTheOldProject)
             ASSERT_EQ(answerer.m_ProgressLogs.size(), 1);
             const QString log = answerer.m_ProgressLogs.first();
             EXPECT_TRUE(log.contains(c.message)) << qPrintable(log);
-            EXPECT_TRUE(log.contains(QLocale().toString(c.limit))) << qPrintable(log);
+            // Written as the interface language, German here, writes numbers.
+            EXPECT_TRUE(log.contains(QLocale(QLocale::German).toString(c.limit))) << qPrintable(log);
             EXPECT_TRUE(log.contains("Dateifehler: " + path + " konnte nicht erstellt werden")) << qPrintable(log);
         }
         EXPECT_EQ(Contents(path), old);

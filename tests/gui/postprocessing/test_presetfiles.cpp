@@ -5,6 +5,7 @@
 #include "tests/gui/postprocessing/presetstestsupport.h"
 
 #include "gui/view/hdrexposurelabel.h"
+#include "model/options.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -399,4 +400,30 @@ TEST_F(PresetFiles, EveryPresetWriteRefusesAChainPastTheLimitAndChangesNoFile)
         EXPECT_EQ(herbst->m_pPostProcessing->m_strSettingsPath, User("varnelopp_vu_000000.ini"));
         EXPECT_TRUE(herbst->m_pSaveButton->isEnabled());
     }
+}
+
+// The warning writes its byte counts as the interface language writes
+// numbers, whatever the system's locale is.
+TEST_F(PresetFiles, TheTooLargeWarningWritesItsNumbersAsTheInterfaceLanguageDoes)
+{
+    COptions *options = COptions::getInstance();
+    const QString language = options->m_sLocale;
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    const struct
+    {
+        const char *language;
+        const char *size;
+        const char *limit;
+    } cases[] = {{"de_DE", "6.078.723", "4.194.304"}, {"en_GB", "6,078,723", "4,194,304"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.language);
+        options->m_sLocale = QString::fromLatin1(c.language);
+        const QString text = HDRPresetGroupBox::TooLargeText(QStringLiteral("Riesig"), 6078723);
+        EXPECT_EQ(text, QString::fromUtf8("Die Voreinstellung \"Riesig\" ist zu groß und wird nicht gespeichert: ihre "
+                                          "Datei hätte %1 Bytes, eine Voreinstellungsdatei darf höchstens %2 Bytes "
+                                          "(4 MiB) haben.")
+                            .arg(QLatin1String(c.size), QLatin1String(c.limit)));
+    }
+    options->m_sLocale = language;
+    QLocale::setDefault(QLocale::system());
 }
