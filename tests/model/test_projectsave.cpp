@@ -400,4 +400,72 @@ TEST_F(ProjectSave, ASaveReplacesLinksAsNamesAndTakesOnlyFilesAndFolders)
     EXPECT_EQ(openedPicture(), pictureOf(*second));
 }
 
+// Another process changes the staging folder after the writes, just before
+// the commit (the seam stands in for it): a link or a second name of
+// another file at the pending project file's name, or a link in the staging
+// folder's place. The save fails, nothing outside the project changes, and
+// the project opens as before the save.
+TEST_F(ProjectSave, AStagingFolderChangedBeforeTheCommitFailsTheSaveAndKeepsTheOldProject)
+{
+    auto first = makeSeries(1);
+    auto second = makeSeries(2);
+    ASSERT_TRUE(saveProject(*first));
+    const QByteArray file = bytes(project());
+    const QString outside = m_strFolder + "/outside";
+    ASSERT_TRUE(QDir().mkdir(outside));
+    const QString thesis = outside + "/thesis.txt";
+    {
+        QFile out(thesis);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("the user's own text");
+    }
+    const QByteArray thesisBytes = bytes(thesis);
+    const ino_t thesisInode = entryOf(thesis).st_ino;
+    const auto pendingOf = [](const QString &folder) { return folder + "/.varneloProject.pending"; };
+    const struct
+    {
+        const char *change;
+        std::function<void(const QString &folder)> make;
+    } changes[] = {
+        {"a link at the pending name",
+         [&](const QString &folder) {
+             ASSERT_TRUE(QFile::remove(pendingOf(folder)));
+             ASSERT_TRUE(QFile::link(thesis, pendingOf(folder)));
+         }},
+        {"a second name of another file at the pending name",
+         [&](const QString &folder) {
+             ASSERT_TRUE(QFile::remove(pendingOf(folder)));
+             ASSERT_EQ(::link(QFile::encodeName(thesis).constData(), QFile::encodeName(pendingOf(folder)).constData()),
+                       0);
+         }},
+        {"a link in the staging folder's place",
+         [&](const QString &folder) {
+             ASSERT_TRUE(QFile::rename(folder, outside + "/staged"));
+             ASSERT_TRUE(QFile::link(outside + "/staged", folder));
+         }},
+    };
+    for (const auto &c : changes) {
+        SCOPED_TRACE(c.change);
+        bool changed = false;
+        CProjectSave::SetStepSeam([&](CProjectSave::EStep step, const QString &folder) {
+            if (step != CProjectSave::EStep::Committing)
+                return;
+            c.make(folder);
+            changed = true;
+        });
+        testsupport::LogCapture log;
+        EXPECT_FALSE(saveProject(*second));
+        CProjectSave::SetStepSeam(nullptr);
+        EXPECT_TRUE(changed);
+        EXPECT_TRUE(log.contains("is not the project file this save wrote")) << log.text();
+        EXPECT_EQ(bytes(project()), file);
+        EXPECT_EQ(bytes(thesis), thesisBytes);
+        EXPECT_EQ(entryOf(thesis).st_ino, thesisInode);
+        EXPECT_TRUE(S_ISREG(entryOf(project()).st_mode));
+        EXPECT_EQ(entries(), QStringList({"outside", "p.varneloProject", "p.varnelodata"}));
+        EXPECT_EQ(openedPicture(), pictureOf(*first));
+        QDir(outside + "/staged").removeRecursively();
+    }
+}
+
 } // namespace test_projectsave

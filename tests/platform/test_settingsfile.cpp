@@ -393,3 +393,132 @@ TEST(SettingsFile, AWriteTakesAwayALockEntryInTheWayOrGivesUpAfterABoundedWait)
         }
     }
 }
+
+// Settings written inside a project's folders: a link at the name is
+// replaced as a name and never read, also one made while the settings are
+// written; a regular file's keys are kept and written back as a write in
+// place writes them, byte for byte; nothing is left behind.
+TEST(SettingsFile, SettingsInAProjectsFolderReplaceALinkAndKeepWhatARegularFileHolds)
+{
+    using namespace test_settingsfile;
+    // Keys out of their sorted order: a write keeps the order of the file.
+    const QByteArray unsorted = "[General]\nzebra=1\nkept=1\n\n[A]\nb=2\n";
+    const struct
+    {
+        const char *name;
+        std::function<void(const QString &path, const QString &outside)> make;
+        bool kept;
+    } entries[] = {
+        {"missing", [](const QString &, const QString &) {}, false},
+        {"a regular file", [&](const QString &path, const QString &) { WriteBytes(path, unsorted); }, true},
+        {"a link to a regular file",
+         [&](const QString &path, const QString &outside) {
+             WriteBytes(outside, unsorted);
+             ASSERT_TRUE(QFile::link(outside, path));
+         },
+         false},
+        {"a dangling link",
+         [](const QString &path, const QString &outside) { ASSERT_TRUE(QFile::link(outside, path)); }, false},
+        {"a pipe", [](const QString &path, const QString &) { MakePipe(path); }, false},
+        {"a file over the limit",
+         [](const QString &path, const QString &) {
+             WriteIni(path, LIMIT);
+             ASSERT_EQ(::truncate(QFile::encodeName(path).constData(), LIMIT + 1), 0);
+         },
+         false},
+    };
+    for (const auto &entry : entries)
+        for (const bool linkedMeanwhile : {false, true}) {
+            SCOPED_TRACE(std::string(entry.name) + (linkedMeanwhile ? ", a link made meanwhile" : ""));
+            QTemporaryDir dir;
+            const QString path = dir.filePath("timeline.ini");
+            const QString outside = dir.filePath("outside.ini");
+            entry.make(path, outside);
+            const QByteArray outsideBefore = ReadBytes(outside);
+            testsupport::CPipeRelease release({path}, PIPE_WAIT);
+            {
+                CSettingsFileWriter file(path, LIMIT, EFileLink::ReplaceName);
+                file.Settings().setValue("written", 2);
+                if (linkedMeanwhile) {
+                    QFile::remove(path);
+                    WriteBytes(outside, outsideBefore);
+                    ASSERT_TRUE(QFile::link(outside, path));
+                }
+                EXPECT_TRUE(file.Commit());
+            }
+            release.Stop();
+            EXPECT_FALSE(release.Released()) << "the write waited on the pipe";
+            struct stat info = {};
+            ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &info), 0);
+            EXPECT_TRUE(S_ISREG(info.st_mode));
+            EXPECT_EQ(ReadBytes(outside), outsideBefore);
+            const QSettings written(path, QSettings::IniFormat);
+            EXPECT_EQ(written.value("written").toInt(), 2);
+            EXPECT_EQ(written.value("kept").toInt(), entry.kept ? 1 : 0);
+            if (entry.kept) {
+                // As the settings writer writes the same file in place.
+                const QString inPlace = dir.filePath("inplace.ini");
+                WriteBytes(inPlace, unsorted);
+                {
+                    const std::unique_ptr<QSettings> settings = PL_WriteSettingsFile(inPlace, LIMIT);
+                    settings->setValue("written", 2);
+                }
+                EXPECT_EQ(ReadBytes(path), ReadBytes(inPlace));
+                QFile::remove(inPlace);
+            }
+            QStringList left = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                                          QDir::NoDotAndDotDot);
+            left.removeAll("outside.ini");
+            EXPECT_EQ(left, QStringList{"timeline.ini"});
+        }
+
+    // Settings not committed leave the old file and nothing beside it.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("timeline.ini");
+    WriteBytes(path, unsorted);
+    {
+        CSettingsFileWriter file(path, LIMIT, EFileLink::ReplaceName);
+        file.Settings().setValue("written", 2);
+    }
+    EXPECT_EQ(ReadBytes(path), unsorted);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"timeline.ini"});
+}
+
+// A settings file written by hand, as the family file is: through a link to
+// a regular file, whose target gets the bytes while the link stays; an
+// entry that is not read, a link to a device among them, goes as a name and
+// the device keeps its node; bytes past the limit are not written.
+TEST(SettingsFile, BytesWrittenByHandGoThroughALinkToAFileAndNeverReplaceADevice)
+{
+    using namespace test_settingsfile;
+    const QByteArray bytes = "[General]\nVersion=1\n";
+    QTemporaryDir dir;
+    const QString path = dir.filePath("family.ini");
+    const QString outside = dir.filePath("outside.ini");
+    WriteBytes(outside, "[General]\nVersion=0\n");
+    ASSERT_TRUE(QFile::link(outside, path));
+    EXPECT_TRUE(PL_WriteSettingsBytes(path, bytes, LIMIT));
+    EXPECT_TRUE(QFileInfo(path).isSymLink());
+    EXPECT_EQ(ReadBytes(outside), bytes);
+
+    const QString device = dir.filePath("device");
+    MakeDevice(device);
+    struct stat before = {};
+    ASSERT_EQ(::lstat(QFile::encodeName(device).constData(), &before), 0);
+    QFile::remove(path);
+    ASSERT_TRUE(QFile::link(device, path));
+    testsupport::LogCapture log;
+    EXPECT_TRUE(PL_WriteSettingsBytes(path, bytes, LIMIT));
+    EXPECT_TRUE(Logged(log, "Settings file replaced: ", path)) << log.text();
+    struct stat after = {};
+    ASSERT_EQ(::lstat(QFile::encodeName(device).constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode & S_IFMT, before.st_mode & S_IFMT);
+    EXPECT_FALSE(QFileInfo(path).isSymLink());
+    EXPECT_EQ(ReadBytes(path), bytes);
+
+    EXPECT_FALSE(PL_WriteSettingsBytes(path, QByteArray(LIMIT + 1, 'x'), LIMIT));
+    EXPECT_EQ(ReadBytes(path), bytes);
+    EXPECT_TRUE(PL_WriteSettingsBytes(path, QByteArray(LIMIT, 'x'), LIMIT));
+}
