@@ -1684,3 +1684,83 @@ TEST_F(CraftedProject, TheMessageCountsWhatTheCleanUpDeletesRightAfterTheRestore
         }
     }
 }
+
+// A sparse picture map of the picture's size is a file a point may hold, and
+// the copy writes all of it: it takes its length on disk, not the blocks it
+// has in the project. With room for its blocks but not its length the newest
+// point does not fit, so no older one comes back behind it either; with room
+// for its length every point comes back.
+TEST_F(CraftedProject, ASparseFileAPointMayHoldCountsByItsLength)
+{
+    const QString path = SavedProject();
+    constexpr int POINTS = 3;
+    constexpr int UNLIMITED = 5;
+    constexpr double GB = 1073741824.0;
+    for (int i = 0; i < POINTS; ++i) {
+        Write(Point(i) + "undo.dat", 16);
+        QFile date(Point(i) + "datetime.ini");
+        ASSERT_TRUE(date.open(QIODevice::WriteOnly));
+        date.write(test_project::DateFile(i));
+    }
+    const QString map = Point(POINTS - 1) + "undo.varnelodata/CMap0000.dat";
+    // The raw map of the picture, which its size bound allows.
+    const qint64 mapLength = PicturePixels() * 6;
+    Sparse(map, mapLength);
+    struct stat info = {};
+    ASSERT_EQ(::lstat(QFile::encodeName(map).constData(), &info), 0);
+    if (qint64(info.st_blocks) * 512 > mapLength / 4)
+        GTEST_SKIP() << "this file system keeps no sparse files";
+    Level(path, POINTS - 1);
+    qint64 pointsBlocks = 0;
+    for (int i = 0; i < POINTS; ++i)
+        pointsBlocks += test_project::DiskBytesOfPoint(Point(i));
+    // Half the map's length is far more than the blocks of every point.
+    ASSERT_GT(mapLength / 2, 4 * pointsBlocks);
+
+    const struct
+    {
+        const char *name;
+        // Room beside the minimal free space of 1 GB, beside the points' blocks.
+        qint64 roomBytes;
+        int kept;
+    } cases[] = {
+        {"room for the map's blocks", mapLength / 2, 0},
+        // Some blocks to spare for the copies' own, which may lie out differently.
+        {"room for the map's length", mapLength + 16 * 4096, POINTS},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        W().m_pOptionsWindow->m_pUndoMaxAmount->setCurrentIndex(UNLIMITED);
+        W().m_pOptionsWindow->m_pUndoSafetyMem->setValue(1.0);
+        W().clearUndo();
+        {
+            const std::lock_guard<std::mutex> lock(m_LogMutex);
+            m_Logged.clear();
+        }
+        const double roomGB = 1.0 + static_cast<double>(pointsBlocks + c.roomBytes) / GB;
+        const QString user = User();
+        HDRTimelineDockWidget::s_FreeSpaceGB = [roomGB, user](const QString &) {
+            return roomGB - static_cast<double>(test_project::BlocksOfEveryUndoFolder(user)) / GB;
+        };
+
+        Open(path);
+
+        ASSERT_NE(Series(), nullptr);
+        const int onDisk = test_project::UndoFoldersIn(User());
+        EXPECT_EQ(onDisk, c.kept);
+        EXPECT_EQ(static_cast<int>(test_project::EveryUndoFolderIn(User()).size()), onDisk);
+        EXPECT_EQ(W().m_pTimelineDock->RowCount(), onDisk);
+        EXPECT_GE(HDRTimelineDockWidget::FreeSpaceGB(), 1.0);
+        EXPECT_FALSE(Logged("Undo point: left out " + map));
+        if (onDisk == POINTS) {
+            EXPECT_EQ(m_DialogTexts.join('|').toStdString(), "");
+            EXPECT_EQ(QFileInfo(User() + QStringLiteral("temp%1/undo.varnelodata/CMap0000.dat").arg(POINTS - 1)).size(),
+                      mapLength);
+        } else {
+            EXPECT_EQ(m_DialogTexts.join('|').toStdString(),
+                      QStringLiteral("Zu wenig freier Speicherplatz. Nicht geladene Undopunkte des Projekts: %1")
+                          .arg(POINTS - onDisk)
+                          .toStdString());
+        }
+    }
+}
