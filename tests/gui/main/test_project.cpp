@@ -20,12 +20,14 @@
 #include <QGroupBox>
 #include <QLocale>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 
 #include <chrono>
 #include <functional>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <utility>
 
 #include <fcntl.h>
@@ -1572,6 +1574,194 @@ TEST_F(CraftedProject, TinyPointsCountInDiskBlocksAndTheMessageCountsWhatIsNotOn
             EXPECT_EQ(W().m_pTimelineDock->m_lRowBoxes[0]->title(), QStringLiteral("point %1").arg(POINTS - onDisk));
             EXPECT_EQ(W().m_pTimelineDock->m_lRowBoxes[onDisk - 1]->title(),
                       QStringLiteral("point %1").arg(POINTS - 1));
+        }
+    }
+}
+
+namespace test_project {
+
+// The undo folders in folder, numbered in a row or not.
+QStringList EveryUndoFolderIn(const QString &folder)
+{
+    static const QRegularExpression undoFolder(QStringLiteral("\\Atemp[0-9]+\\z"));
+    return QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot).filter(undoFolder);
+}
+
+// The blocks the undo folders in folder take, in bytes, also while the
+// clean-up has left gaps in their numbers.
+qint64 BlocksOfEveryUndoFolder(const QString &folder)
+{
+    qint64 bytes = 0;
+    for (const QString &name : EveryUndoFolderIn(folder)) {
+        struct stat info = {};
+        if (::lstat(QFile::encodeName(folder + name).constData(), &info) == 0)
+            bytes += qint64(info.st_blocks) * 512;
+        bytes += AllocatedBytes(folder + name);
+    }
+    return bytes;
+}
+
+} // namespace test_project
+
+// Another program fills the disk by a few points once the copies are made:
+// the clean-up right after the restore deletes the oldest until the minimal
+// free space is back, before the message shows, and the message and its log
+// line count those too, so they name exactly the points that are not on disk.
+TEST_F(CraftedProject, TheMessageCountsWhatTheCleanUpDeletesRightAfterTheRestore)
+{
+    const QString path = SavedProject();
+    constexpr int POINTS = 20;
+    constexpr int UNLIMITED = 5;
+    constexpr double GB = 1073741824.0;
+    for (int i = 0; i < POINTS; ++i) {
+        Write(Point(i) + "undo.dat", 16);
+        QFile date(Point(i) + "datetime.ini");
+        ASSERT_TRUE(date.open(QIODevice::WriteOnly));
+        date.write(test_project::DateFile(i));
+    }
+    Level(path, POINTS - 1);
+    const qint64 pointBlocks = test_project::DiskBytesOfPoint(Point(0));
+
+    const struct
+    {
+        const char *name;
+        // Room beside the minimal free space of 1 GB, in points' blocks.
+        double roomInPoints;
+        // The points the open copies, before the disk fills.
+        int copied;
+        // What the other program writes, in points' blocks.
+        int filledInPoints;
+        int kept;
+    } cases[] = {
+        {"room for all, three points filled", POINTS + 0.5, POINTS, 3, POINTS - 3},
+        {"room for twelve, three points filled", 12.5, 12, 3, 9},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        W().m_pOptionsWindow->m_pUndoMaxAmount->setCurrentIndex(UNLIMITED);
+        W().m_pOptionsWindow->m_pUndoSafetyMem->setValue(1.0);
+        W().clearUndo();
+        {
+            const std::lock_guard<std::mutex> lock(m_LogMutex);
+            m_Logged.clear();
+        }
+        const double roomGB = 1.0 + c.roomInPoints * static_cast<double>(pointBlocks) / GB;
+        const double filledGB = c.filledInPoints * static_cast<double>(pointBlocks) / GB;
+        const QString user = User();
+        const int copied = c.copied;
+        auto filled = std::make_shared<bool>(false);
+        // The free space falls with what the undo folders take, and by the
+        // other program's files from the moment all copies are on disk.
+        HDRTimelineDockWidget::s_FreeSpaceGB = [=](const QString &) {
+            *filled = *filled || test_project::UndoFoldersIn(user) == copied;
+            return roomGB - static_cast<double>(test_project::BlocksOfEveryUndoFolder(user)) / GB -
+                   (*filled ? filledGB : 0.0);
+        };
+
+        Open(path);
+
+        ASSERT_NE(Series(), nullptr);
+        EXPECT_TRUE(*filled) << "the copies were never all on disk";
+        const int onDisk = test_project::UndoFoldersIn(User());
+        EXPECT_EQ(onDisk, c.kept);
+        EXPECT_EQ(static_cast<int>(test_project::EveryUndoFolderIn(User()).size()), onDisk);
+        EXPECT_EQ(W().m_pTimelineDock->RowCount(), onDisk);
+        EXPECT_EQ(W().m_iUndoLevel, onDisk - 1);
+        EXPECT_GE(HDRTimelineDockWidget::FreeSpaceGB(), 1.0);
+        EXPECT_EQ(m_DialogTexts.join('|').toStdString(),
+                  QStringLiteral("Zu wenig freier Speicherplatz. Nicht geladene Undopunkte des Projekts: %1")
+                      .arg(POINTS - onDisk)
+                      .toStdString());
+        const QString leftOut = QStringLiteral("Undo recovery: too little free disk space, left out %1 to %2")
+                                    .arg(Point(0).chopped(1), Point(POINTS - onDisk - 1).chopped(1));
+        EXPECT_TRUE(Logged(leftOut)) << leftOut.toStdString();
+        // The newest points stayed, oldest first, in the folders from 0.
+        for (int k = 0; k < onDisk; ++k) {
+            EXPECT_EQ(W().m_pTimelineDock->m_lRowBoxes[k]->title().toStdString(),
+                      QStringLiteral("point %1").arg(POINTS - onDisk + k).toStdString());
+            QFile date(User() + QStringLiteral("temp%1/datetime.ini").arg(k));
+            ASSERT_TRUE(date.open(QIODevice::ReadOnly));
+            EXPECT_EQ(date.readAll(), test_project::DateFile(POINTS - onDisk + k)) << k;
+        }
+    }
+}
+
+// A sparse picture map of the picture's size is a file a point may hold, and
+// the copy writes all of it: it takes its length on disk, not the blocks it
+// has in the project. With room for its blocks but not its length the newest
+// point does not fit, so no older one comes back behind it either; with room
+// for its length every point comes back.
+TEST_F(CraftedProject, ASparseFileAPointMayHoldCountsByItsLength)
+{
+    const QString path = SavedProject();
+    constexpr int POINTS = 3;
+    constexpr int UNLIMITED = 5;
+    constexpr double GB = 1073741824.0;
+    for (int i = 0; i < POINTS; ++i) {
+        Write(Point(i) + "undo.dat", 16);
+        QFile date(Point(i) + "datetime.ini");
+        ASSERT_TRUE(date.open(QIODevice::WriteOnly));
+        date.write(test_project::DateFile(i));
+    }
+    const QString map = Point(POINTS - 1) + "undo.varnelodata/CMap0000.dat";
+    // The raw map of the picture, which its size bound allows.
+    const qint64 mapLength = PicturePixels() * 6;
+    Sparse(map, mapLength);
+    struct stat info = {};
+    ASSERT_EQ(::lstat(QFile::encodeName(map).constData(), &info), 0);
+    if (qint64(info.st_blocks) * 512 > mapLength / 4)
+        GTEST_SKIP() << "this file system keeps no sparse files";
+    Level(path, POINTS - 1);
+    qint64 pointsBlocks = 0;
+    for (int i = 0; i < POINTS; ++i)
+        pointsBlocks += test_project::DiskBytesOfPoint(Point(i));
+    // Half the map's length is far more than the blocks of every point.
+    ASSERT_GT(mapLength / 2, 4 * pointsBlocks);
+
+    const struct
+    {
+        const char *name;
+        // Room beside the minimal free space of 1 GB, beside the points' blocks.
+        qint64 roomBytes;
+        int kept;
+    } cases[] = {
+        {"room for the map's blocks", mapLength / 2, 0},
+        // Some blocks to spare for the copies' own, which may lie out differently.
+        {"room for the map's length", mapLength + 16 * 4096, POINTS},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        W().m_pOptionsWindow->m_pUndoMaxAmount->setCurrentIndex(UNLIMITED);
+        W().m_pOptionsWindow->m_pUndoSafetyMem->setValue(1.0);
+        W().clearUndo();
+        {
+            const std::lock_guard<std::mutex> lock(m_LogMutex);
+            m_Logged.clear();
+        }
+        const double roomGB = 1.0 + static_cast<double>(pointsBlocks + c.roomBytes) / GB;
+        const QString user = User();
+        HDRTimelineDockWidget::s_FreeSpaceGB = [roomGB, user](const QString &) {
+            return roomGB - static_cast<double>(test_project::BlocksOfEveryUndoFolder(user)) / GB;
+        };
+
+        Open(path);
+
+        ASSERT_NE(Series(), nullptr);
+        const int onDisk = test_project::UndoFoldersIn(User());
+        EXPECT_EQ(onDisk, c.kept);
+        EXPECT_EQ(static_cast<int>(test_project::EveryUndoFolderIn(User()).size()), onDisk);
+        EXPECT_EQ(W().m_pTimelineDock->RowCount(), onDisk);
+        EXPECT_GE(HDRTimelineDockWidget::FreeSpaceGB(), 1.0);
+        EXPECT_FALSE(Logged("Undo point: left out " + map));
+        if (onDisk == POINTS) {
+            EXPECT_EQ(m_DialogTexts.join('|').toStdString(), "");
+            EXPECT_EQ(QFileInfo(User() + QStringLiteral("temp%1/undo.varnelodata/CMap0000.dat").arg(POINTS - 1)).size(),
+                      mapLength);
+        } else {
+            EXPECT_EQ(m_DialogTexts.join('|').toStdString(),
+                      QStringLiteral("Zu wenig freier Speicherplatz. Nicht geladene Undopunkte des Projekts: %1")
+                          .arg(POINTS - onDisk)
+                          .toStdString());
         }
     }
 }
