@@ -11,6 +11,7 @@
 #include "gui/postprocessing/hdrpresetsdockwidget.h"
 #include "gui/view/hdrexposurelabel.h"
 #include "model/postprocessing.h"
+#include "model/projectsave.h"
 #include "tests/support/fulldisk.h"
 #include "tests/support/piperelease.h"
 
@@ -21,6 +22,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSettings>
 
 #include <chrono>
@@ -1764,4 +1766,56 @@ TEST_F(CraftedProject, ASparseFileAPointMayHoldCountsByItsLength)
                           .toStdString());
         }
     }
+}
+
+// Another program makes the pending project file a link to a file of the
+// user's between the save's writes and its commit: the save fails and says
+// so, the title keeps the project unsaved, the linked file keeps its bytes
+// and the project opens as it was before the save.
+TEST_F(Project, ASaveWhoseStagingFolderChangesFailsAndSaysSo)
+{
+    const QString path = SavedProject();
+    const QByteArray old = Contents(path);
+    // The picture as the project holds it.
+    const auto reopened = [&] {
+        CDialogAnswerer answerer;
+        W().newProject();
+        W().openProject(path);
+        return Series() ? FullPicture(*Series()) : std::vector<uint16_t>();
+    };
+    const std::vector<uint16_t> picture = reopened();
+    ASSERT_FALSE(picture.empty());
+    const QString thesis = Path("thesis.txt");
+    Touch(thesis);
+    struct stat before = {};
+    ASSERT_EQ(::lstat(QFile::encodeName(thesis).constData(), &before), 0);
+    W().UpdateHDRForced();
+    ASSERT_TRUE(W().saveProjectAct->isEnabled());
+    ASSERT_TRUE(W().windowTitle().endsWith(" - *" + path));
+
+    CProjectSave::SetStepSeam([&](CProjectSave::EStep step, const QString &folder) {
+        const QString pending = folder + "/.varneloProject.pending";
+        if (step == CProjectSave::EStep::Committing && QFile::remove(pending))
+            QFile::link(thesis, pending);
+    });
+    const auto noSeam = qScopeGuard([] { CProjectSave::SetStepSeam(nullptr); });
+    {
+        CDialogAnswerer answerer;
+        W().saveProjectAct->trigger();
+        ASSERT_EQ(answerer.m_ProgressLogs.size(), 1);
+        EXPECT_TRUE(answerer.m_ProgressLogs.first().contains("Dateifehler: " + path + " konnte nicht erstellt werden"))
+            << qPrintable(answerer.m_ProgressLogs.first());
+    }
+    CProjectSave::SetStepSeam(nullptr);
+    EXPECT_TRUE(W().saveProjectAct->isEnabled());
+    EXPECT_TRUE(W().windowTitle().endsWith(" - *" + path));
+    EXPECT_EQ(Contents(path), old);
+    EXPECT_EQ(Contents(thesis), QByteArray("x"));
+    struct stat after = {};
+    ASSERT_EQ(::lstat(QFile::encodeName(thesis).constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    QStringList entries = QDir(m_Dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    entries.sort();
+    EXPECT_EQ(entries.join(' ').toStdString(), "proj.varneloProject proj.varnelodata scene.png thesis.txt");
+    EXPECT_TRUE(reopened() == picture);
 }
