@@ -849,6 +849,18 @@ QByteArray DateFile(int point)
     return QStringLiteral("[General]\ndatetime=point %1\n").arg(point).toUtf8();
 }
 
+// A point of two tiny files in folder: a thumbnail of 16 bytes and its date.
+void WriteTinyPoint(const QString &folder, int point)
+{
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile thumbnail(folder + "undo.dat");
+    ASSERT_TRUE(thumbnail.open(QIODevice::WriteOnly));
+    ASSERT_EQ(thumbnail.write(QByteArray(16, 'v')), 16);
+    QFile date(folder + "datetime.ini");
+    ASSERT_TRUE(date.open(QIODevice::WriteOnly));
+    date.write(DateFile(point));
+}
+
 } // namespace test_project
 
 using test_project::CraftedProject;
@@ -1526,12 +1538,8 @@ TEST_F(CraftedProject, TinyPointsCountInDiskBlocksAndTheMessageCountsWhatIsNotOn
     constexpr int POINTS = 200;
     constexpr int UNLIMITED = 5;
     constexpr double GB = 1073741824.0;
-    for (int i = 0; i < POINTS; ++i) {
-        Write(Point(i) + "undo.dat", 16);
-        QFile date(Point(i) + "datetime.ini");
-        ASSERT_TRUE(date.open(QIODevice::WriteOnly));
-        date.write(test_project::DateFile(i));
-    }
+    for (int i = 0; i < POINTS; ++i)
+        test_project::WriteTinyPoint(Point(i), i);
     Level(path, POINTS - 1);
     const qint64 pointBlocks = test_project::DiskBytesOfPoint(Point(0));
     const qint64 pointLengths = 16 + test_project::DateFile(0).size();
@@ -1615,12 +1623,8 @@ TEST_F(CraftedProject, TheMessageCountsWhatTheCleanUpDeletesRightAfterTheRestore
     constexpr int POINTS = 20;
     constexpr int UNLIMITED = 5;
     constexpr double GB = 1073741824.0;
-    for (int i = 0; i < POINTS; ++i) {
-        Write(Point(i) + "undo.dat", 16);
-        QFile date(Point(i) + "datetime.ini");
-        ASSERT_TRUE(date.open(QIODevice::WriteOnly));
-        date.write(test_project::DateFile(i));
-    }
+    for (int i = 0; i < POINTS; ++i)
+        test_project::WriteTinyPoint(Point(i), i);
     Level(path, POINTS - 1);
     const qint64 pointBlocks = test_project::DiskBytesOfPoint(Point(0));
 
@@ -1699,12 +1703,8 @@ TEST_F(CraftedProject, ASparseFileAPointMayHoldCountsByItsLength)
     constexpr int POINTS = 3;
     constexpr int UNLIMITED = 5;
     constexpr double GB = 1073741824.0;
-    for (int i = 0; i < POINTS; ++i) {
-        Write(Point(i) + "undo.dat", 16);
-        QFile date(Point(i) + "datetime.ini");
-        ASSERT_TRUE(date.open(QIODevice::WriteOnly));
-        date.write(test_project::DateFile(i));
-    }
+    for (int i = 0; i < POINTS; ++i)
+        test_project::WriteTinyPoint(Point(i), i);
     const QString map = Point(POINTS - 1) + "undo.varnelodata/CMap0000.dat";
     // The raw map of the picture, which its size bound allows.
     const qint64 mapLength = PicturePixels() * 6;
