@@ -76,9 +76,10 @@ protected:
         ASSERT_NE(Series(), nullptr);
         // The result is saved from the HDR view, without the crop window.
         W().updateDockWidgets(HDRMainWindow::DW_HDR);
-        QDir().mkpath(Path("chosen"));
-        QDir().mkpath(Path("outside"));
-        QDir().mkpath(Path("devices"));
+        // Folders of umlauts: paths reach the file system in its own encoding.
+        QDir().mkpath(Path("gewählt"));
+        QDir().mkpath(Path("außen"));
+        QDir().mkpath(Path("Geräte"));
     }
     void TearDown() override
     {
@@ -162,25 +163,25 @@ QStringList FilmFrames(const QString &folder)
 }
 
 const SWriter WRITERS[] = {
-    {"a result saved by hand", ERule::WriteThrough, [](WriterLinks &t) { return t.Path("chosen/result.tif"); },
+    {"a result saved by hand", ERule::WriteThrough, [](WriterLinks &t) { return t.Path("gewählt/result.tif"); },
      PlantedFirst([](WriterLinks &t, const QString &name) { t.SaveResultByHand(name); })},
-    {"a batch result", ERule::NextFreeName, [](WriterLinks &t) { return t.Path("chosen/IMG_0815_JPG.jpg"); },
+    {"a batch result", ERule::NextFreeName, [](WriterLinks &t) { return t.Path("gewählt/IMG_0815_JPG.jpg"); },
      PlantedFirst([](WriterLinks &t, const QString &) {
          COneSeries series;
          const std::atomic<bool> cancel{false};
-         CBatchRun::Run(series, t.Path("chosen"), QStringLiteral(".jpg"), cancel);
+         CBatchRun::Run(series, t.Path("gewählt"), QStringLiteral(".jpg"), cancel);
      })},
-    {"a film", ERule::WriteThrough, [](WriterLinks &t) { return t.Path("chosen/clip.mov"); },
+    {"a film", ERule::WriteThrough, [](WriterLinks &t) { return t.Path("gewählt/clip.mov"); },
      PlantedFirst([](WriterLinks &t, const QString &name) {
-         motionjpegfilm::WriteFilm(name, FilmFrames(t.Path("outside")), 800, 600);
+         motionjpegfilm::WriteFilm(name, FilmFrames(t.Path("außen")), 800, 600);
      })},
-    {"a web animation's page", ERule::WriteThrough, [](WriterLinks &t) { return t.Path("chosen/Web.html"); },
+    {"a web animation's page", ERule::WriteThrough, [](WriterLinks &t) { return t.Path("gewählt/Web.html"); },
      PlantedFirst([](WriterLinks &, const QString &name) {
          webanimation::SWebPage page;
          page.m_strTitle = QStringLiteral("Herbst");
          webanimation::WriteWebPage(name, page);
      })},
-    {"a VRML world", ERule::WriteThrough, [](WriterLinks &t) { return t.Path("chosen/vrml.wrl"); },
+    {"a VRML world", ERule::WriteThrough, [](WriterLinks &t) { return t.Path("gewählt/vrml.wrl"); },
      PlantedFirst([](WriterLinks &, const QString &name) {
          const testsupport::Picture grid = testsupport::makeGradientPicture(5, 5);
          depthexport::WriteVrmlFile(name, grid.pixels.data(), 5, 5, depthexport::SVrmlShape(),
@@ -220,7 +221,7 @@ TEST_F(WriterLinks, ALinkToAFileIsWrittenThroughOutsideAProjectAndReplacedInside
     for (const auto &writer : test_writerlinks::WRITERS) {
         SCOPED_TRACE(writer.m_pszWhat);
         const QString name = writer.m_Name(*this);
-        const QString target = Path("outside/target");
+        const QString target = Path("außen/target");
         QFile::remove(target);
         {
             QFile file(target);
@@ -255,7 +256,7 @@ TEST_F(WriterLinks, ALinkToAFileIsWrittenThroughOutsideAProjectAndReplacedInside
             EXPECT_TRUE(QFileInfo(QFileInfo(name).path() + "/IMG_0815_JPG_0.jpg").isFile());
             break;
         }
-        EXPECT_EQ(QDir(Path("outside")).entryList(QDir::Files | QDir::System | QDir::Hidden).filter("target"),
+        EXPECT_EQ(QDir(Path("außen")).entryList(QDir::Files | QDir::System | QDir::Hidden).filter("target"),
                   QStringList{"target"});
         QFile::remove(name);
     }
@@ -264,7 +265,7 @@ TEST_F(WriterLinks, ALinkToAFileIsWrittenThroughOutsideAProjectAndReplacedInside
 TEST_F(WriterLinks, ADeviceAtALinksEndKeepsItsNodeWhateverWrites)
 {
     // A device of the test's own where the suite may make one, else a pipe.
-    const QString device = Path("devices/device");
+    const QString device = Path("Geräte/device");
     const bool ownDevice = testsupport::MakeOwnDevice(device, testsupport::NULL_DEVICE_MINOR);
     if (!ownDevice)
         ASSERT_EQ(::mkfifo(QFile::encodeName(device).constData(), 0600), 0);
@@ -278,7 +279,7 @@ TEST_F(WriterLinks, ADeviceAtALinksEndKeepsItsNodeWhateverWrites)
             ASSERT_TRUE(QFile::link(device, at));
         });
         EXPECT_EQ(testsupport::NodeOf(device), deviceNode);
-        EXPECT_EQ(QDir(Path("devices")).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+        EXPECT_EQ(QDir(Path("Geräte")).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
                   QStringList{"device"});
         const testsupport::SNode named = testsupport::NodeOf(name);
         switch (writer.m_eRule) {
