@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "engine/MP_calc.h"
+#include "platform/filewrite.h"
 #include "platform/log.h"
 #include "platform/paths.h"
 #include "platform/productinfo.h"
@@ -17,8 +18,12 @@
 
 #include <cstdio>
 #include <cstring>
+#include <ext/stdio_filebuf.h>
 #include <fstream>
 #include <iostream>
+#include <memory>
+
+#include <fcntl.h>
 
 namespace {
 
@@ -27,7 +32,12 @@ const char *const RULE_LINE = "_________________________________________________
 constexpr unsigned BROWSER_PAGE_STARTS = 2;
 
 std::streambuf *consolebuffer = nullptr;
-std::ofstream filestr;
+// The log's stream on a descriptor opened without waiting: a pipe at its
+// name that no one reads would hold the start before any window shows.
+std::unique_ptr<__gnu_cxx::stdio_filebuf<char>> filestr;
+// Where standard output goes when the log could not be opened: a buffer
+// that takes nothing.
+std::filebuf closedlog;
 
 } // namespace
 
@@ -82,11 +92,10 @@ QString BrowserPage()
 // Writes the count and returns it.
 unsigned CountStartWithPage()
 {
-    const std::unique_ptr<QSettings> oem = PL_WriteSettingsFileWithRoom(OemIniPath());
+    const std::unique_ptr<CSettingsFile> oem = PL_WriteSettingsFileWithRoom(OemIniPath());
     const unsigned count = oem->value(QStringLiteral("loaded"), 0u).toUInt() + 1;
     oem->setValue(QStringLiteral("loaded"), count);
-    oem->sync();
-    if (oem->status() != QSettings::NoError)
+    if (oem->Sync() != QSettings::NoError)
         PL_Log("oem.ini could not be written: %s", qPrintable(OemIniPath()));
     return count;
 }
@@ -146,10 +155,9 @@ bool HandleInstallerSwitch(const QStringList &arguments)
         if (arguments.at(2) != QLatin1String(language.argument))
             continue;
         const QString path = PL_UserDataFolder() + QStringLiteral("/language.ini");
-        const std::unique_ptr<QSettings> ini = PL_WriteSettingsFileWithRoom(path);
+        const std::unique_ptr<CSettingsFile> ini = PL_WriteSettingsFileWithRoom(path);
         ini->setValue(QStringLiteral("locale"), QLatin1String(language.locale));
-        ini->sync();
-        if (ini->status() != QSettings::NoError)
+        if (ini->Sync() != QSettings::NoError)
             std::fprintf(stderr, "language.ini could not be written: %s\n", qPrintable(path));
     }
     return true;
@@ -163,8 +171,10 @@ QString StartupLogPath()
 void StartLogging()
 {
     consolebuffer = std::cout.rdbuf();
-    filestr.open(StartupLogPath().toLocal8Bit().constData(), std::ios::out | std::ios::trunc);
-    std::cout.rdbuf(filestr.rdbuf());
+    const int fd = PL_OpenForWriting(StartupLogPath(), O_CREAT | O_TRUNC);
+    if (fd >= 0)
+        filestr = std::make_unique<__gnu_cxx::stdio_filebuf<char>>(fd, std::ios::out);
+    std::cout.rdbuf(filestr ? static_cast<std::streambuf *>(filestr.get()) : &closedlog);
 }
 
 void StopLogging()
@@ -174,7 +184,8 @@ void StopLogging()
     // Also clears the stream's error state of a log that could not be opened.
     std::cout.rdbuf(consolebuffer);
     consolebuffer = nullptr;
-    filestr.close();
+    // Flushes and closes the descriptor.
+    filestr.reset();
 }
 
 void LogProgramIdentity(const QString &instanceIdentifier)

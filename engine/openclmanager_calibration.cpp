@@ -283,10 +283,9 @@ uint64_t readStoredNumber(const QSettings &settings, const char *key)
     return ok ? v : 0;
 }
 
-void reportWrite(QSettings &settings)
+void reportWrite(CSettingsFile &settings)
 {
-    settings.sync();
-    if (settings.status() != QSettings::NoError)
+    if (settings.Sync() != QSettings::NoError)
         PL_Log("kernel.ini could not be written: %s", qPrintable(settings.fileName()));
 }
 
@@ -429,8 +428,8 @@ bool OpenCLManager::kernelSpeedFromSettings()
     // A file that is not read asks for a measurement, as a missing one does.
     if (!PL_IsReadableSettingsFile(path))
         return false;
-    const std::unique_ptr<QSettings> file = PL_WriteSettingsFileWithRoom(path);
-    QSettings &settings = *file;
+    const std::unique_ptr<CSettingsFile> file = PL_WriteSettingsFileWithRoom(path);
+    CSettingsFile &settings = *file;
     const uint64_t loads = readStoredNumber(settings, kLoadedKey) + 1;
     if (loads > kLoadsPerMeasurement) {
         forceCPU_MP_loaded = 0;
@@ -447,8 +446,8 @@ bool OpenCLManager::kernelSpeedFromSettings()
 void OpenCLManager::kernelSpeedToSettings()
 {
     MP_EngineLock lock;
-    const std::unique_ptr<QSettings> file = PL_WriteSettingsFileWithRoom(kernelSpeedFilePath());
-    QSettings &settings = *file;
+    const std::unique_ptr<CSettingsFile> file = PL_WriteSettingsFileWithRoom(kernelSpeedFilePath());
+    CSettingsFile &settings = *file;
     settings.setValue(QLatin1String(kLoadedKey), forceCPU_MP_loaded);
     for (const SStoredFlag &flag : s_StoredFlags)
         settings.setValue(QLatin1String(flag.m_pKey), *flag.m_pFlag);

@@ -141,11 +141,10 @@ void COptions::SetLocale(const QString &locale)
 {
     if (!CheckValidLocale(locale))
         return;
-    const std::unique_ptr<QSettings> ini = PL_WriteSettingsFileWithRoom(languageIniPath());
+    const std::unique_ptr<CSettingsFile> ini = PL_WriteSettingsFileWithRoom(languageIniPath());
     ini->setValue(QStringLiteral("locale"), locale);
-    ini->sync();
     // The choice still holds for this session; the next start chooses anew.
-    if (ini->status() != QSettings::NoError)
+    if (ini->Sync() != QSettings::NoError)
         PL_Log("language.ini could not be written: %s", qPrintable(languageIniPath()));
     m_sLocale = locale;
 }

@@ -191,8 +191,8 @@ void HDRStatistic::readFile()
 
 void HDRStatistic::writeFile()
 {
-    const std::unique_ptr<QSettings> file = PL_WriteSettingsFileWithRoom(m_sIniPath + QLatin1String(INI_NAME));
-    QSettings &settings = *file;
+    const std::unique_ptr<CSettingsFile> file = PL_WriteSettingsFileWithRoom(m_sIniPath + QLatin1String(INI_NAME));
+    CSettingsFile &settings = *file;
     settings.setValue(QStringLiteral("Title"), QLatin1String(TITLE));
     settings.setValue(QStringLiteral("VERSION_FAMILY"), QLatin1String(VERSION_FAMILY));
     settings.setValue(QStringLiteral("VERSION"), FILE_VERSION);
@@ -201,11 +201,10 @@ void HDRStatistic::writeFile()
     settings.setValue(QStringLiteral("VERSION_BUILD"), PL_PRODUCT_VERSION_BUILD);
     for (size_t i = 0; i < COUNTERS.size(); ++i)
         settings.setValue(QLatin1String(COUNTERS[i].m_pszKey), m_iCounters[i]);
-    settings.sync();
     // Counting must never disturb the user: no message, one line in the log.
     // A format error only means lines of the old file that could not be read;
     // the file is written all the same.
-    if (settings.status() == QSettings::AccessError && !m_bWriteFailureLogged) {
+    if (settings.Sync() == QSettings::AccessError && !m_bWriteFailureLogged) {
         m_bWriteFailureLogged = true;
         PL_Log("statistic.ini could not be written: %s", qPrintable(settings.fileName()));
     }

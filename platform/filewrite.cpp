@@ -83,10 +83,7 @@ EReplace replaceKind(const QString &path, EFileLink link)
 // that no one reads refuses the write at once instead of holding it for good.
 int openInPlace(const QString &path)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd >= 0)
-        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return fd;
+    return PL_OpenForWriting(path, O_NOCTTY);
 }
 
 // The replacement of a regular file that may not be written is refused, as
@@ -344,6 +341,14 @@ bool PL_LinkOrCopyFile(const QString &source, const QString &target)
     if (::link(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) == 0)
         return true;
     return QFile::copy(source, target);
+}
+
+int PL_OpenForWriting(const QString &path, int flags)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | flags, 0666);
+    if (fd >= 0)
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
 }
 
 void PL_SyncFolder(const QString &path)

@@ -98,6 +98,12 @@ int PL_CreateFileBeside(const QString &path, QString &created);
 // or a copy where the file system has no links. False when neither worked.
 bool PL_LinkOrCopyFile(const QString &source, const QString &target);
 
+// A descriptor of path open for writing (O_WRONLY with flags; O_CREAT makes
+// a file of mode 0666 less the umask), or -1. A pipe is opened without
+// waiting for a reader: with none the open fails at once. The descriptor's
+// writes wait as any file's do.
+int PL_OpenForWriting(const QString &path, int flags = 0);
+
 // Commits a folder's entries (created, renamed, removed) to the disk.
 void PL_SyncFolder(const QString &path);
 

@@ -160,9 +160,9 @@ void PL_MakeSettingsRoom(QSettings &settings, const QString &path, qint64 limit)
     PL_Log("Settings file emptied: %s", qPrintable(path));
 }
 
-std::unique_ptr<QSettings> PL_WriteSettingsFileWithRoom(const QString &path, qint64 limit)
+std::unique_ptr<CSettingsFile> PL_WriteSettingsFileWithRoom(const QString &path, qint64 limit)
 {
-    std::unique_ptr<QSettings> settings = PL_WriteSettingsFile(path, limit);
+    std::unique_ptr<CSettingsFile> settings = PL_WriteSettingsFile(path, limit);
     PL_MakeSettingsRoom(*settings, path, limit);
     return settings;
 }

@@ -34,7 +34,7 @@ qint64 PL_SettingsFileBound(const QSettings &settings);
 // counters of "statistic.ini", the window's saved layout, and at most one
 // path or program name, which names an existing entry and so has at most
 // PATH_MAX bytes (each written as a four-byte escape at worst).
-std::unique_ptr<QSettings> PL_WriteSettingsFileWithRoom(const QString &path, qint64 limit = PL_SETTINGS_FILE_LIMIT);
+std::unique_ptr<CSettingsFile> PL_WriteSettingsFileWithRoom(const QString &path, qint64 limit = PL_SETTINGS_FILE_LIMIT);
 // The same rule for settings about to be written to path: emptied when the
 // keys already there would take more than half of limit.
 void PL_MakeSettingsRoom(QSettings &settings, const QString &path, qint64 limit);

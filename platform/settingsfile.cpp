@@ -7,7 +7,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
+#include <QRandomGenerator>
 
 #include <cstdio>
 
@@ -122,9 +124,9 @@ bool LockFree(const QString &path)
 // write. They are given the root folder as their file, which no INI reader or
 // writer can open, so a sync fails at once, before it would take a lock
 // (settings without a file name would take ".lock" in the working folder).
-std::unique_ptr<QSettings> Unwritable(const QString &path = QString(), qint64 limit = PL_SETTINGS_FILE_LIMIT)
+std::unique_ptr<CSettingsFile> Unwritable(const QString &path = QString(), qint64 limit = PL_SETTINGS_FILE_LIMIT)
 {
-    auto settings = std::make_unique<QSettings>(QDir::rootPath(), QSettings::IniFormat);
+    auto settings = std::make_unique<CSettingsFile>(QDir::rootPath());
     if (!path.isEmpty() && Judge(path, limit) == EEntry::Readable) {
         const QSettings stored(path, QSettings::IniFormat);
         for (const QString &key : stored.allKeys())
@@ -133,7 +135,143 @@ std::unique_ptr<QSettings> Unwritable(const QString &path = QString(), qint64 li
     return settings;
 }
 
+// The file QSaveFile replaces when QSettings writes path: the end of a chain
+// of links (not one that loops), else path itself.
+QString ReplacedFile(const QString &path)
+{
+    QFileInfo info(path);
+    int depth = 128;
+    while (--depth && info.isSymLink())
+        info.setFile(info.symLinkTarget());
+    return depth > 0 ? info.filePath() : path;
+}
+
+// A second name of the regular file path beside it (a copy where the file
+// system has no links); empty when none could be made.
+QString KeepBeside(const QString &path)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString kept = path + QStringLiteral(".%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+        struct stat taken = {};
+        if (::lstat(QFile::encodeName(kept).constData(), &taken) == 0)
+            continue;
+        return PL_LinkOrCopyFile(path, kept) ? kept : QString();
+    }
+    return QString();
+}
+
+// Whether bytes are a whole INI file of keys keys as QSettings writes it:
+// a line for each key and each section, each ending in a line feed (a value
+// keeps its line feeds escaped), and a key's line never starts with "[". A
+// write cut short leaves the start of such a file, which lacks its last line
+// feed or whole lines, and the file's last line is always a key's.
+bool IsWholeIniFile(const QByteArray &bytes, qsizetype keys)
+{
+    if (bytes.isEmpty())
+        return keys == 0;
+    if (!bytes.endsWith('\n'))
+        return false;
+    qsizetype keyLines = 0;
+    for (qsizetype start = 0; start < bytes.size();) {
+        const qsizetype end = bytes.indexOf('\n', start);
+        if (end > start && bytes.at(start) != '[')
+            ++keyLines;
+        start = end + 1;
+    }
+    return keyLines == keys;
+}
+
+// What the regular file written at path holds, if it is still the entry
+// written (info).
+bool ReadWritten(const QString &path, const struct stat &info, QByteArray &bytes)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat opened = {};
+    QFile file;
+    const bool read = ::fstat(fd, &opened) == 0 && opened.st_dev == info.st_dev && opened.st_ino == info.st_ino
+                      && file.open(fd, QIODevice::ReadOnly);
+    if (read)
+        bytes = file.readAll();
+    ::close(fd);
+    return read && file.error() == QFileDevice::NoError;
+}
+
+// After a cut write: the file kept beside path goes back to its name, or a
+// cut file that replaced nothing goes. A file that could not be kept is lost
+// with its cut successor.
+void TakeBack(const QString &path, const QString &kept)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const bool restored = !kept.isEmpty() && std::rename(QFile::encodeName(kept).constData(), name.constData()) == 0;
+    if (!restored)
+        ::unlink(name.constData());
+}
+
 } // namespace
+
+CSettingsFile::CSettingsFile(const QString &path)
+    : QSettings(path, QSettings::IniFormat)
+{
+}
+
+CSettingsFile::~CSettingsFile()
+{
+    // Before QSettings' own destructor, which would write unchecked.
+    Sync();
+}
+
+QSettings::Status CSettingsFile::Sync()
+{
+    const QString path = ReplacedFile(fileName());
+    const QByteArray name = QFile::encodeName(path);
+    struct stat before = {};
+    const bool existed = ::lstat(name.constData(), &before) == 0 && S_ISREG(before.st_mode);
+    const QString kept = existed ? KeepBeside(path) : QString();
+    QSettings::sync();
+    // QSettings writes a new file and renames it over the name: another entry
+    // there means it wrote, and what it wrote is checked.
+    struct stat after = {};
+    const bool written = ::lstat(name.constData(), &after) == 0 && S_ISREG(after.st_mode)
+                         && (!existed || after.st_dev != before.st_dev || after.st_ino != before.st_ino);
+    QByteArray bytes;
+    const bool whole = !written || (ReadWritten(path, after, bytes) && IsWholeIniFile(bytes, KeyCount()));
+    if (!whole) {
+        PL_Log("Settings file not written whole, %lld bytes reached the disk: %s", static_cast<long long>(bytes.size()),
+               qPrintable(path));
+        TakeBack(path, kept);
+    } else if (!kept.isEmpty()) {
+        ::unlink(QFile::encodeName(kept).constData());
+    }
+    return whole ? status() : AccessError;
+}
+
+bool CSettingsFile::event(QEvent *event)
+{
+    // Qt writes pending changes on the event loop unchecked: they wait for
+    // Sync or the destructor.
+    if (event->type() == QEvent::UpdateRequest)
+        return true;
+    return QSettings::event(event);
+}
+
+qsizetype CSettingsFile::KeyCount()
+{
+    // The open groups, outermost first, are left and opened again.
+    QStringList open;
+    while (!group().isEmpty()) {
+        open.prepend(group());
+        endGroup();
+    }
+    const qsizetype keys = allKeys().size();
+    QString prefix;
+    for (const QString &name : open) {
+        beginGroup(prefix.isEmpty() ? name : name.mid(prefix.size() + 1));
+        prefix = name;
+    }
+    return keys;
+}
 
 bool PL_IsReadableSettingsFile(const QString &path, qint64 limit)
 {
@@ -150,13 +288,13 @@ std::unique_ptr<QSettings> PL_ReadSettingsFile(const QString &path, qint64 limit
     return std::make_unique<QSettings>(path, QSettings::IniFormat);
 }
 
-std::unique_ptr<QSettings> PL_WriteSettingsFile(const QString &path, qint64 limit)
+std::unique_ptr<CSettingsFile> PL_WriteSettingsFile(const QString &path, qint64 limit)
 {
     if (!ClearRefusedEntry(path, limit))
         return Unwritable();
     if (!ClearLockEntries(path) || !LockFree(path))
         return Unwritable(path, limit);
-    return std::make_unique<QSettings>(path, QSettings::IniFormat);
+    return std::make_unique<CSettingsFile>(path);
 }
 
 bool PL_WriteSettingsBytes(const QString &path, const QByteArray &bytes, qint64 limit)
@@ -185,7 +323,7 @@ CSettingsFileWriter::CSettingsFileWriter(const QString &path, qint64 limit, EFil
         m_pSettings = Unwritable();
         return;
     }
-    m_pSettings = std::make_unique<QSettings>(m_strFresh, QSettings::IniFormat);
+    m_pSettings = std::make_unique<CSettingsFile>(m_strFresh);
 }
 
 CSettingsFileWriter::~CSettingsFileWriter()
@@ -202,8 +340,7 @@ QSettings &CSettingsFileWriter::Settings()
 
 bool CSettingsFileWriter::Commit()
 {
-    m_pSettings->sync();
-    if (m_pSettings->status() != QSettings::NoError)
+    if (m_pSettings->Sync() != QSettings::NoError)
         return false;
     if (m_eLink == EFileLink::WriteThrough)
         return true;

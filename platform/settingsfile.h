@@ -10,6 +10,7 @@
 #include "platform/filewrite.h"
 
 #include <QByteArray>
+#include <QEvent>
 #include <QSettings>
 #include <QString>
 #include <QStringList>
@@ -30,6 +31,37 @@ bool PL_IsReadableSettingsFile(const QString &path, qint64 limit = PL_SETTINGS_F
 // The INI file for reading; null unless PL_IsReadableSettingsFile.
 std::unique_ptr<QSettings> PL_ReadSettingsFile(const QString &path, qint64 limit = PL_SETTINGS_FILE_LIMIT);
 
+// An INI file written so that a write that does not reach the disk whole
+// fails and keeps the old file. Qt's own sync reports success when the last
+// flush of its temporary file fails (a full disk, a file-size limit), and
+// renames the cut file over the name. Sync therefore keeps the file it
+// replaces (at a link's end, where Qt writes) under a second name beside it
+// meanwhile, checks what the name holds afterwards against the keys
+// written, and puts the old file back when the new one is cut (or removes a
+// cut file that replaced nothing). Changes not synced by hand are written
+// the same way when the settings go, never on the event loop.
+class CSettingsFile : public QSettings
+{
+public:
+    explicit CSettingsFile(const QString &path);
+    ~CSettingsFile() override;
+    CSettingsFile(const CSettingsFile &) = delete;
+    CSettingsFile &operator=(const CSettingsFile &) = delete;
+
+    // Writes what changed and gives the write's status: QSettings' own, or
+    // AccessError when the file was cut and the old one kept.
+    Status Sync();
+    // Sync in its place.
+    void sync() = delete;
+
+protected:
+    bool event(QEvent *event) override;
+
+private:
+    // The keys of the whole file, whatever group is open.
+    qsizetype KeyCount();
+};
+
 // The INI file for writing, holding what a readable file there holds. An
 // entry that fails the check is removed first ("Settings file replaced:
 // <path>"), so the write leaves a regular file in its place; one that cannot
@@ -41,7 +73,7 @@ std::unique_ptr<QSettings> PL_ReadSettingsFile(const QString &path, qint64 limit
 // through a bounded wait ("Settings file not written, locked: <path>.lock"),
 // the write is given up: the settings returned read what the file holds and
 // fail to sync.
-std::unique_ptr<QSettings> PL_WriteSettingsFile(const QString &path, qint64 limit = PL_SETTINGS_FILE_LIMIT);
+std::unique_ptr<CSettingsFile> PL_WriteSettingsFile(const QString &path, qint64 limit = PL_SETTINGS_FILE_LIMIT);
 
 // A settings file the program writes by hand (its keys in an order of its
 // own): an entry at path that is not read is removed first, as
@@ -75,7 +107,7 @@ private:
     EFileLink m_eLink;
     // The fresh name the settings are written under before the rename.
     QString m_strFresh;
-    std::unique_ptr<QSettings> m_pSettings;
+    std::unique_ptr<CSettingsFile> m_pSettings;
 };
 
 // The names in folder that match one of the wildcard patterns and pass the

@@ -103,13 +103,12 @@ bool CStyleScheme::StyleBorderFromFolderSettings() const
 void CStyleScheme::StyleCodeToFolderSettings(int code, int color, bool border)
 {
     {
-        const std::unique_ptr<QSettings> settings = PL_WriteSettingsFileWithRoom(SettingsPath());
+        const std::unique_ptr<CSettingsFile> settings = PL_WriteSettingsFileWithRoom(SettingsPath());
         settings->setValue(QLatin1String(KEY_CODE), code);
         settings->setValue(QLatin1String(KEY_COLOR), color);
         settings->setValue(QLatin1String(KEY_BORDER), border);
-        settings->sync();
         // The scheme still changes for this session; the next start reads the old file.
-        if (settings->status() != QSettings::NoError)
+        if (settings->Sync() != QSettings::NoError)
             PL_Log("stylecode.ini could not be written: %s", qPrintable(SettingsPath()));
     }
     m_Engine.SetScheme(code, color, border);

@@ -97,10 +97,9 @@ void HDRMainWindow::SaveSelectedQuendraVersionToIni()
     if (index < 0 || index >= m_lQuendraDisplayNames.size())
         return;
     QDir().mkpath(PL_UserDataFolder());
-    const std::unique_ptr<QSettings> settings = PL_WriteSettingsFileWithRoom(SelectedExternalPath());
+    const std::unique_ptr<CSettingsFile> settings = PL_WriteSettingsFileWithRoom(SelectedExternalPath());
     settings->setValue(SELECTED_KEY, m_lQuendraDisplayNames.at(index));
-    settings->sync();
-    if (settings->status() != QSettings::NoError)
+    if (settings->Sync() != QSettings::NoError)
         PL_Log("selectedexternal.ini could not be written: %s", qPrintable(SelectedExternalPath()));
 }
 

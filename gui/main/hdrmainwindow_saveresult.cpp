@@ -101,10 +101,9 @@ QString PreselectedFilter(int index)
 
 void WriteLastSaveFormat(int index)
 {
-    const std::unique_ptr<QSettings> settings = PL_WriteSettingsFileWithRoom(LastSaveFormatPath());
+    const std::unique_ptr<CSettingsFile> settings = PL_WriteSettingsFileWithRoom(LastSaveFormatPath());
     settings->setValue(QStringLiteral("lastSavedFormat"), index);
-    settings->sync();
-    if (settings->status() != QSettings::NoError)
+    if (settings->Sync() != QSettings::NoError)
         PL_Log("lastsaveformat.ini could not be written: %s", qPrintable(LastSaveFormatPath()));
 }
 

@@ -41,10 +41,9 @@ QString FolderIniPath()
 
 // The INI writer replaces the file through a temporary copy; a failure
 // leaves the old file and is logged.
-void SyncAndReport(QSettings &settings, const char *what)
+void SyncAndReport(CSettingsFile &settings, const char *what)
 {
-    settings.sync();
-    if (settings.status() != QSettings::NoError)
+    if (settings.Sync() != QSettings::NoError)
         PL_Log("%s could not be written: %s", what, qPrintable(settings.fileName()));
 }
 
@@ -102,8 +101,8 @@ void RestoreWindowState(HDRMainWindow &window, const QSettings &settings)
 void HDRMainWindow::persistentWindowState(bool save)
 {
     if (save) {
-        const std::unique_ptr<QSettings> file = PL_WriteSettingsFileWithRoom(WindowIniPath());
-        QSettings &settings = *file;
+        const std::unique_ptr<CSettingsFile> file = PL_WriteSettingsFileWithRoom(WindowIniPath());
+        CSettingsFile &settings = *file;
         settings.setValue(QStringLiteral("window/geometry"), saveGeometry());
         settings.setValue(QStringLiteral("window/state"), saveState(0));
         settings.setValue(QStringLiteral("presetsdock/width"), m_pPresetsDockWidget->width());
@@ -149,7 +148,7 @@ void HDRMainWindow::pathToFolderSettings(const QString &path, const QString &key
         return;
     }
     QDir().mkpath(PL_UserDataFolder());
-    const std::unique_ptr<QSettings> settings = PL_WriteSettingsFileWithRoom(FolderIniPath());
+    const std::unique_ptr<CSettingsFile> settings = PL_WriteSettingsFileWithRoom(FolderIniPath());
     settings->setValue(key, stored);
     SyncAndReport(*settings, "lastsaveformat.ini");
 }

@@ -481,8 +481,8 @@ void HDROptionsWindow::applyClicked()
 {
     m_bApplied = true;
     QDir().mkpath(PL_UserDataFolder());
-    const std::unique_ptr<QSettings> file = PL_WriteSettingsFile(SettingsPath(), SETTINGS_FILE_LIMIT);
-    QSettings &settings = *file;
+    const std::unique_ptr<CSettingsFile> file = PL_WriteSettingsFile(SettingsPath(), SETTINGS_FILE_LIMIT);
+    CSettingsFile &settings = *file;
     settings.clear();
     for (int i = 0; i < PATH_COUNT; ++i)
         settings.setValue(Key(PATH_KEYS[i]), m_pPathEdits[i]->text());
@@ -521,8 +521,7 @@ void HDROptionsWindow::applyClicked()
     m_pApplyButton->setEnabled(false);
     // The INI writer replaces the file through a temporary copy: a failed
     // write leaves the last good file.
-    settings.sync();
-    if (settings.status() != QSettings::NoError)
+    if (settings.Sync() != QSettings::NoError)
         PL_Log("options.ini could not be written: %s", qPrintable(SettingsPath()));
 }
 

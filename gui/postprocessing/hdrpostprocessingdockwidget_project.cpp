@@ -151,9 +151,9 @@ void HDRPostProcessingDockWidget::CollapsiblesToSettings()
 {
     if (m_sUserPath.isEmpty())
         return;
-    const std::unique_ptr<QSettings> ini = PL_WriteSettingsFileWithRoom(m_sUserPath + "collapsibles.ini");
+    const std::unique_ptr<CSettingsFile> ini = PL_WriteSettingsFileWithRoom(m_sUserPath + "collapsibles.ini");
     ini->setValue(G + "PostProcess", m_pPostProcessSection->IsOpened());
-    ini->sync();
+    ini->Sync();
 }
 
 void HDRPostProcessingDockWidget::CollapsiblesFromSettings()

@@ -175,7 +175,7 @@ void HDRWelcomeWindow::ShowAlwaysFromSettings()
 
 void HDRWelcomeWindow::ShowAlwaysToSettings()
 {
-    const std::unique_ptr<QSettings> settings =
+    const std::unique_ptr<CSettingsFile> settings =
         PL_WriteSettingsFileWithRoom(m_sIniPath + QStringLiteral("welcome.ini"));
     settings->setValue(QStringLiteral("ShowAlways"), m_pShowAlwaysCheck->isChecked());
 }

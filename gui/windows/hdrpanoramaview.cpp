@@ -305,7 +305,7 @@ void HDRPanoramaView::MouseInvertFromSettings()
 void HDRPanoramaView::MouseInvertToSettings()
 {
     QDir().mkpath(PL_UserDataFolder());
-    const std::unique_ptr<QSettings> settings = PL_WriteSettingsFileWithRoom(settingsPath());
+    const std::unique_ptr<CSettingsFile> settings = PL_WriteSettingsFileWithRoom(settingsPath());
     settings->setValue(QStringLiteral("mousevertikalinvert"), m_bMouseVertikalInvert);
     settings->setValue(QStringLiteral("mousehorizontalinvert"), m_bMouseHorizontalInvert);
 }

@@ -35,12 +35,11 @@ bool StoredTrue(const QVariant &value)
 void WriteShowAgain(bool checked)
 {
     const QString path = HDRRAWDevelopmentWindow::ShowAgainSettingsPath();
-    const std::unique_ptr<QSettings> settings = PL_WriteSettingsFileWithRoom(path);
+    const std::unique_ptr<CSettingsFile> settings = PL_WriteSettingsFileWithRoom(path);
     settings->setValue(QLatin1String(SHOW_AGAIN_KEY), checked);
     // The INI writer replaces the file through a temporary copy: a failed
     // write leaves the last good file, and the box as the user set it.
-    settings->sync();
-    if (settings->status() != QSettings::NoError)
+    if (settings->Sync() != QSettings::NoError)
         PL_Log("%s could not be written: %s", SHOW_AGAIN_FILE, qPrintable(path));
 }
 
