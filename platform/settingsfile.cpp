@@ -173,7 +173,8 @@ bool IsWholeIniFile(const QByteArray &bytes, qsizetype keys)
         return false;
     qsizetype keyLines = 0;
     for (qsizetype start = 0; start < bytes.size();) {
-        const qsizetype end = bytes.indexOf('\n', start);
+        const qsizetype found = bytes.indexOf('\n', start);
+        const qsizetype end = found < 0 ? bytes.size() : found;
         if (end > start && bytes.at(start) != '[')
             ++keyLines;
         start = end + 1;

@@ -4,9 +4,11 @@
 
 #include "platform/settingsfile.h"
 #include "tests/support/childrun.h"
+#include "tests/support/filesizelimit.h"
 #include "tests/support/piperelease.h"
 #include "tests/support/testsupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,6 +19,7 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -521,4 +524,186 @@ TEST(SettingsFile, BytesWrittenByHandGoThroughALinkToAFileAndNeverReplaceADevice
     EXPECT_FALSE(PL_WriteSettingsBytes(path, QByteArray(LIMIT + 1, 'x'), LIMIT));
     EXPECT_EQ(ReadBytes(path), bytes);
     EXPECT_TRUE(PL_WriteSettingsBytes(path, QByteArray(LIMIT, 'x'), LIMIT));
+}
+
+// ---- A write the disk cuts short
+
+namespace test_settingsfile {
+
+// The old file: keys out of their sorted order, kept by every write.
+const QByteArray OLD_SETTINGS = "[General]\nzebra=1\nkept=1\n\n[A]\nb=2\n";
+
+// What stands at the name before the write.
+enum class EOld
+{
+    File,
+    // A link to a file in another folder, which the write goes through.
+    Link,
+    Nothing
+};
+
+struct SCutWrite
+{
+    const char *m_pszName;
+    // The new keys: all in the writer's last flush, or one value written
+    // past its buffer in one go.
+    int m_iValueBytes;
+};
+
+// How pending changes reach the disk: by hand, when the settings go, or
+// after the event loop had its turn (Qt would write them there unchecked).
+enum class EWay
+{
+    Sync,
+    Destructor,
+    EventLoopThenSync
+};
+
+void SetNewKeys(QSettings &settings, int valueBytes)
+{
+    settings.setValue("written", QString(valueBytes, QLatin1Char('w')));
+    settings.setValue("B/c", QStringLiteral("eine Zeile\nund ein \"Zitat\", mit Komma"));
+    settings.beginGroup("B");
+    settings.setValue("d", 42);
+}
+
+// The status of the write, NoError where nobody can see it (the destructor).
+QSettings::Status WriteNewKeys(const QString &path, int valueBytes, EWay way)
+{
+    auto settings = std::make_unique<CSettingsFile>(path);
+    SetNewKeys(*settings, valueBytes);
+    switch (way) {
+    case EWay::Sync:
+        return settings->Sync();
+    case EWay::Destructor:
+        settings.reset();
+        return QSettings::NoError;
+    case EWay::EventLoopThenSync:
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents();
+        return settings->Sync();
+    }
+    return QSettings::NoError;
+}
+
+// The bytes QSettings itself writes for the new keys over the old file.
+QByteArray AsQtWritesIt(int valueBytes, bool old)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("plain.ini");
+    if (old)
+        WriteBytes(path, OLD_SETTINGS);
+    {
+        QSettings settings(path, QSettings::IniFormat);
+        SetNewKeys(settings, valueBytes);
+    }
+    return ReadBytes(path);
+}
+
+QStringList Names(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+ino_t InodeOf(const QString &path)
+{
+    struct stat info = {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+}
+
+} // namespace test_settingsfile
+
+// A settings write that the disk cuts short (here a file-size limit just
+// below the new file, or half of it) fails: the file at the name, or at a
+// link's end, keeps its bytes and inode, a write that replaced nothing
+// leaves nothing, and no temporary file stays, whether the changes are
+// synced by hand, when the settings go, or after the event loop ran. With
+// room the file holds the bytes QSettings writes.
+TEST(SettingsFile, AWriteTheDiskCutsShortFailsAndLeavesTheOldFileWhole)
+{
+    using namespace test_settingsfile;
+    const SCutWrite writes[] = {{"keys in the last flush", 3000}, {"a value past the buffer", 40000}};
+    for (const SCutWrite &write : writes)
+        for (const EOld old : {EOld::File, EOld::Link, EOld::Nothing})
+            for (const EWay way : {EWay::Sync, EWay::Destructor, EWay::EventLoopThenSync}) {
+                SCOPED_TRACE(testing::Message() << write.m_pszName << ", old " << int(old) << ", way " << int(way));
+                QTemporaryDir dir;
+                QDir().mkdir(dir.filePath("user"));
+                QDir().mkdir(dir.filePath("other"));
+                const QString path = dir.filePath("user/settings.ini");
+                const QString target = old == EOld::Link ? dir.filePath("other/target.ini") : path;
+                const auto plant = [&] {
+                    QFile::remove(path);
+                    QFile::remove(target);
+                    if (old != EOld::Nothing)
+                        WriteBytes(target, OLD_SETTINGS);
+                    if (old == EOld::Link)
+                        ASSERT_TRUE(QFile::link(target, path));
+                };
+                const QByteArray whole = AsQtWritesIt(write.m_iValueBytes, old != EOld::Nothing);
+                // Short of the last line feed, of the whole last line, and of half the file.
+                const qint64 lastLine = whole.lastIndexOf('\n', whole.size() - 2) + 1;
+                for (const qint64 limit : {qint64(whole.size()) - 1, lastLine, qint64(whole.size()) / 2}) {
+                    SCOPED_TRACE(limit);
+                    plant();
+                    const ino_t inode = InodeOf(target);
+                    const QStringList user = Names(dir.filePath("user"));
+                    const QStringList other = Names(dir.filePath("other"));
+                    testsupport::LogCapture log;
+                    QSettings::Status status;
+                    {
+                        testsupport::CFileSizeLimit disk(limit);
+                        ASSERT_TRUE(disk.IsSet());
+                        status = WriteNewKeys(path, write.m_iValueBytes, way);
+                    }
+                    if (way != EWay::Destructor)
+                        EXPECT_EQ(status, QSettings::AccessError);
+                    EXPECT_TRUE(log.contains("Settings file not written whole")) << log.text();
+                    EXPECT_EQ(Names(dir.filePath("user")), user);
+                    EXPECT_EQ(Names(dir.filePath("other")), other);
+                    if (old == EOld::Nothing) {
+                        EXPECT_FALSE(Exists(path));
+                        continue;
+                    }
+                    EXPECT_EQ(ReadBytes(target), OLD_SETTINGS);
+                    EXPECT_EQ(InodeOf(target), inode);
+                    EXPECT_EQ(QFileInfo(path).isSymLink(), old == EOld::Link);
+                }
+                plant();
+                EXPECT_EQ(WriteNewKeys(path, write.m_iValueBytes, way), QSettings::NoError);
+                EXPECT_EQ(ReadBytes(path), whole);
+                EXPECT_EQ(QFileInfo(path).isSymLink(), old == EOld::Link);
+                EXPECT_EQ(Names(dir.filePath("user")), QStringList{"settings.ini"});
+            }
+}
+
+// The settings writer of a project's folders (a fresh file renamed over the
+// name) and the one of the user folder fail their commit when the disk cuts
+// the write short, and leave the old file as it was.
+TEST(SettingsFile, AWritersCommitFailsWhenTheDiskCutsTheWriteShort)
+{
+    using namespace test_settingsfile;
+    for (const EFileLink link : {EFileLink::ReplaceName, EFileLink::WriteThrough}) {
+        SCOPED_TRACE(int(link));
+        QTemporaryDir dir;
+        const QString path = dir.filePath("timeline.ini");
+        const QByteArray whole = AsQtWritesIt(3000, true);
+        for (const qint64 limit : {qint64(whole.size()) - 1, qint64(whole.size()) / 2, qint64(-1)}) {
+            SCOPED_TRACE(limit);
+            WriteBytes(path, OLD_SETTINGS);
+            bool committed = false;
+            {
+                CSettingsFileWriter file(path, PL_SETTINGS_FILE_LIMIT, link);
+                SetNewKeys(file.Settings(), 3000);
+                file.Settings().endGroup();
+                std::optional<testsupport::CFileSizeLimit> disk;
+                if (limit >= 0)
+                    disk.emplace(limit);
+                committed = file.Commit();
+            }
+            EXPECT_EQ(committed, limit < 0);
+            EXPECT_EQ(ReadBytes(path), limit < 0 ? whole : OLD_SETTINGS);
+            EXPECT_EQ(Names(dir.path()), QStringList{"timeline.ini"});
+        }
+    }
 }
