@@ -1,0 +1,279 @@
+// The program's settings writers where the disk runs out: every writer, over
+// a file already there, is cut short by a file-size limit a little below the
+// file it would write (and again at half of it). The write reports its
+// failure as the program reports a failed write, the old file keeps its
+// bytes (at a link's end too, where the link stays), and nothing else is
+// left in the folders. With room each writer writes what it always wrote.
+
+#include "app/startup.h"
+#include "model/options.h"
+#include "model/postprocessing.h"
+#include "model/project.h"
+#include "model/statistic.h"
+#include "platform/paths.h"
+#include "platform/settingsbound.h"
+#include "platform/settingsfile.h"
+#include "tests/support/filesizelimit.h"
+#include "tests/support/testsupport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include <sys/stat.h>
+
+namespace test_settingswhenthediskrunsout {
+
+namespace {
+
+// A settings write as the program runs it, under a file-size limit (none
+// when negative); the failure it reported, in its own words, or empty.
+using FWrite = std::function<QString(qint64 limit)>;
+
+struct SWriter
+{
+    const char *m_pszWhat;
+    // The name the program writes.
+    QString (*m_Name)();
+    // Whether the name is a link to a file in another folder.
+    bool m_bLinked;
+    // What stands there before.
+    QByteArray m_Old;
+    FWrite m_Write;
+    // The failure the writer reports.
+    const char *m_pszReport;
+    // The bytes with room, when the row states them.
+    QByteArray m_Expected;
+};
+
+QByteArray ReadBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+QStringList Names(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+ino_t InodeOf(const QString &path)
+{
+    struct stat info = {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+}
+
+// What the program logged while f ran, or nothing when it logged no failure.
+QString LoggedFailure(const char *failure, const std::function<void()> &f)
+{
+    testsupport::LogCapture log;
+    f();
+    return log.contains(failure) ? QString::fromStdString(log.text()) : QString();
+}
+
+// A file-size limit around f when limit is not negative.
+void Limited(qint64 limit, const std::function<void()> &f)
+{
+    if (limit < 0) {
+        f();
+        return;
+    }
+    testsupport::CFileSizeLimit disk(limit);
+    EXPECT_TRUE(disk.IsSet());
+    f();
+}
+
+QString UserFile(const char *name)
+{
+    return PL_UserDataFolder() + QLatin1Char('/') + QLatin1String(name);
+}
+
+// A note of many bytes, so the file is far larger than the lock its write takes.
+const QByteArray NOTE = "note=" + QByteArray(1500, 'n') + '\n';
+
+QString FactoryPreset(int index)
+{
+    return PL_ContentsFolder() + QStringLiteral("/settings/") +
+           QDir(PL_ContentsFolder() + QStringLiteral("/settings")).entryList({QStringLiteral("varnelopp_v2_*.ini")}).at(index);
+}
+
+// The user preset the presets dock writes for the factory's first preset.
+QString WriteUserPreset(const QString &path, qint64 limit)
+{
+    CPostProcessing preset;
+    preset.SetSettingsPath(FactoryPreset(0));
+    preset.FromSettings();
+    preset.SetSettingsPath(path);
+    bool written = true;
+    const QString report =
+        LoggedFailure("Preset could not be written", [&] { Limited(limit, [&] { written = preset.ToSettings(); }); });
+    EXPECT_EQ(written, report.isEmpty());
+    return report;
+}
+
+// The project file's own keys, as a save writes them into its staging folder.
+QString WriteProjectFile(const QString &path, qint64 limit)
+{
+    CSettingsFileWriter file(path, IProject::SETTINGS_FILE_LIMIT, EFileLink::ReplaceName);
+    file.Settings().setValue(QStringLiteral("Version"), 3);
+    file.Settings().setValue(QStringLiteral("PostProcessing"), true);
+    file.Settings().setValue(QStringLiteral("SaveMode"), 1);
+    file.Settings().setValue(QStringLiteral("Exposures/Picture0"), QStringLiteral("/Bilder/Sommer über dem See.jpg"));
+    // The disk runs out after the staging copy of the old file was made.
+    bool committed = false;
+    Limited(limit, [&] { committed = file.Commit(); });
+    return committed ? QString() : QStringLiteral("not committed");
+}
+
+QString WriteTimeline(const QString &path, qint64 limit)
+{
+    CSettingsFileWriter timeline(path, IProject::SETTINGS_FILE_LIMIT, EFileLink::ReplaceName);
+    PL_MakeSettingsRoom(timeline.Settings(), path, IProject::SETTINGS_FILE_LIMIT);
+    timeline.Settings().setValue(QStringLiteral("undolevel"), 4);
+    bool committed = false;
+    Limited(limit, [&] { committed = timeline.Commit(); });
+    return committed ? QString() : QStringLiteral("not committed");
+}
+
+// A start with the installer switch, the program itself in a child process
+// that has the limit; what it said on its error stream.
+QString StartWithLanguageSwitch(qint64 limit)
+{
+    QProcess program;
+    program.setProcessChannelMode(QProcess::SeparateChannels);
+    if (limit >= 0)
+        program.setChildProcessModifier([limit] { testsupport::CFileSizeLimit::SetInChild(limit); });
+    program.start(PL_ContentsFolder() + QStringLiteral("/bin/varnelo"),
+                  {QStringLiteral("-InitializeAndExit"), QStringLiteral("-Lang_DE")});
+    EXPECT_TRUE(program.waitForFinished(180000));
+    EXPECT_EQ(program.exitCode(), 0);
+    const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
+    return errors.contains(QLatin1String("language.ini could not be written")) ? errors : QString();
+}
+
+QString ProjectFolder()
+{
+    return QDir::homePath() + QStringLiteral("/Bilder/Sommer.varnelodata");
+}
+
+QByteArray UserPresetBytes()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("fresh.ini"));
+    EXPECT_TRUE(WriteUserPreset(path, -1).isEmpty());
+    return ReadBytes(path);
+}
+
+const SWriter WRITERS[] = {
+    {"language.ini of the user folder, as the language choice writes it",
+     [] { return UserFile("language.ini"); }, false, "[General]\nlocale=de_DE\n" + NOTE,
+     [](qint64 limit) {
+         return LoggedFailure("language.ini could not be written", [&] {
+             Limited(limit, [] { COptions::getInstance()->SetLocale(QStringLiteral("en_GB")); });
+         });
+     },
+     "language.ini could not be written", "[General]\nlocale=en_GB\n" + NOTE},
+    {"statistic.ini of the user folder, kept as a link", [] { return UserFile("statistic.ini"); }, true,
+     "[General]\nTitle=Statistik\n" + NOTE,
+     [](qint64 limit) {
+         return LoggedFailure("statistic.ini could not be written", [&] {
+             Limited(limit, [] {
+                 HDRStatistic statistic(PL_UserDataFolder() + QLatin1Char('/'));
+                 statistic.ToSettings();
+             });
+         });
+     },
+     "statistic.ini could not be written", {}},
+    {"a user preset, as the presets dock writes it", [] { return UserFile("varnelopp_vu_000000.ini"); }, false,
+     "[General]\nTimeStamp=7\nDisplayName=Alt\nCategory=user\n" + NOTE,
+     [](qint64 limit) { return WriteUserPreset(UserFile("varnelopp_vu_000000.ini"), limit); },
+     "Preset could not be written", {}},
+    {"a user preset kept as a link", [] { return UserFile("varnelopp_vu_000001.ini"); }, true,
+     "[General]\nTimeStamp=8\nDisplayName=Alt\nCategory=user\n" + NOTE,
+     [](qint64 limit) { return WriteUserPreset(UserFile("varnelopp_vu_000001.ini"), limit); },
+     "Preset could not be written", {}},
+    {"language.ini at a start with -InitializeAndExit -Lang_DE", [] { return UserFile("language.ini"); }, false,
+     "[General]\nlocale=en_GB\n" + NOTE, StartWithLanguageSwitch, "language.ini could not be written",
+     "[General]\nlocale=de_DE\n" + NOTE},
+    {"a project's pending project file",
+     [] { return QDir::homePath() + QStringLiteral("/Bilder/.Sommer.varnelodata.saving/.varneloProject.pending"); },
+     false, "[General]\nVersion=3\n" + NOTE,
+     [](qint64 limit) {
+         return WriteProjectFile(QDir::homePath() + QStringLiteral("/Bilder/.Sommer.varnelodata.saving/.varneloProject.pending"),
+                                 limit);
+     },
+     "not committed", {}},
+    {"a project's timeline.ini", [] { return ProjectFolder() + QStringLiteral("/timeline.ini"); }, false,
+     "[General]\nundolevel=2\n" + NOTE,
+     [](qint64 limit) { return WriteTimeline(ProjectFolder() + QStringLiteral("/timeline.ini"), limit); },
+     "not committed", "[General]\n" + NOTE + "undolevel=4\n"},
+};
+
+} // namespace
+
+} // namespace test_settingswhenthediskrunsout
+
+TEST(SettingsWhenTheDiskRunsOut, EveryWriterFailsAndKeepsTheOldFile)
+{
+    using namespace test_settingswhenthediskrunsout;
+    for (const SWriter &writer : WRITERS) {
+        SCOPED_TRACE(writer.m_pszWhat);
+        testsupport::TempHome home;
+        COptions::destroy();
+        const QString name = writer.m_Name();
+        const QString folder = QFileInfo(name).absolutePath();
+        const QString elsewhere = home.path() + QStringLiteral("/Eigene Ablage");
+        const QString target = writer.m_bLinked ? elsewhere + QLatin1Char('/') + QFileInfo(name).fileName() : name;
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(QDir().mkpath(elsewhere));
+        const auto plant = [&] {
+            QFile::remove(name);
+            WriteBytes(target, writer.m_Old);
+            if (writer.m_bLinked)
+                ASSERT_TRUE(QFile::link(target, name));
+        };
+
+        // With room: the new file, with the bytes the row states.
+        plant();
+        EXPECT_EQ(writer.m_Write(-1), QString());
+        const QByteArray whole = ReadBytes(name);
+        ASSERT_FALSE(whole.isEmpty());
+        EXPECT_NE(whole, writer.m_Old);
+        if (!writer.m_Expected.isEmpty())
+            EXPECT_EQ(whole, writer.m_Expected);
+        if (QString(writer.m_pszWhat).startsWith(QLatin1String("a user preset")))
+            EXPECT_EQ(whole, UserPresetBytes());
+        EXPECT_EQ(QFileInfo(name).isSymLink(), writer.m_bLinked);
+        const QStringList names = Names(folder);
+        const QStringList elsewhereNames = Names(elsewhere);
+
+        for (const qint64 limit : {qint64(whole.size()) - 1, qint64(whole.size()) / 2}) {
+            SCOPED_TRACE(limit);
+            plant();
+            const ino_t inode = InodeOf(target);
+            COptions::destroy();
+            const QString report = writer.m_Write(limit);
+            EXPECT_FALSE(report.isEmpty()) << "no failure reported";
+            EXPECT_EQ(ReadBytes(target), writer.m_Old);
+            EXPECT_EQ(InodeOf(target), inode);
+            EXPECT_EQ(QFileInfo(name).isSymLink(), writer.m_bLinked);
+            EXPECT_EQ(Names(folder), names);
+            EXPECT_EQ(Names(elsewhere), elsewhereNames);
+        }
+        COptions::destroy();
+    }
+}
