@@ -6,6 +6,7 @@
 
 #include "gui/view/hdrexposurelabel.h"
 #include "model/options.h"
+#include "tests/support/filesizelimit.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -173,6 +174,43 @@ TEST_F(PresetFiles, ExportWritesTheSelectedPresetAndWarnsWhenItCannot)
     Dock().exportButtonClicked();
     ASSERT_EQ(m_Asked.size(), 1);
     EXPECT_TRUE(m_Asked.first().contains(answer));
+}
+
+// "Preset exportieren" over a preset file there, where the disk runs out
+// (a file-size limit just below the exported file): the warning of a failed
+// export, and the file there keeps its bytes with nothing left beside it.
+TEST_F(PresetFiles, AnExportOverAPresetWhereTheDiskRunsOutWarnsAndKeepsItsBytes)
+{
+    StandardFactory();
+    const QString folder = m_Home.path() + QStringLiteral("/Meine Presets");
+    const QString answer = folder + QStringLiteral("/Traum.ini");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    HDRDialogSeams::s_SaveFileName = [&](QWidget *, const QString &, const QString &, const QString &, QString *) {
+        return answer;
+    };
+    AnswerYes();
+    Tiles()[2]->SetLabelHighlight(true);
+    Dock().exportButtonClicked();
+    ASSERT_TRUE(m_Asked.isEmpty());
+    const qint64 size = QFileInfo(answer).size();
+    ASSERT_GT(size, 0);
+    WritePreset(answer, QStringLiteral("Alt"), QStringLiteral("user"), 3,
+                {QStringLiteral("MP_calcPixelColorSolarize"), QStringLiteral("MP_calcPixelColorSolarize")});
+    QFile old(answer);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    const QByteArray oldBytes = old.readAll();
+    old.close();
+    {
+        testsupport::CFileSizeLimit disk(size - 1);
+        ASSERT_TRUE(disk.IsSet());
+        Dock().exportButtonClicked();
+    }
+    ASSERT_EQ(m_Asked.size(), 1);
+    EXPECT_EQ(m_Asked.first(), QStringLiteral("Das Preset konnte nicht gespeichert werden: ") + answer);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), oldBytes);
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList{"Traum.ini"});
 }
 
 TEST_F(PresetFiles, NewFileNamesFollowTheLastNumberAndNeverNameAnExistingFile)
