@@ -13,10 +13,15 @@
 #include <QSettings>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
+#include <thread>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -30,8 +35,11 @@ QString Program()
     return PL_ContentsFolder() + QStringLiteral("/bin/varnelo");
 }
 
+// A regular file's text; nothing for anything else (a pipe would wait for a writer).
 QString ReadText(const QString &path)
 {
+    if (!QFileInfo(path).isFile())
+        return QString();
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
@@ -222,6 +230,101 @@ TEST(Program, AStartEndsPastAPipeOrAFolderAtTheLockOfEverySettingsFileItWrites)
             EXPECT_EQ(QFileInfo(file).isFile(), removable);
         }
         EXPECT_TRUE(QFileInfo(family).isFile());
+    }
+}
+
+namespace {
+
+// Reads a named pipe once the wait is over, so that a program waiting to
+// write it goes on; whether anything came.
+class CPipeReader
+{
+public:
+    CPipeReader(const QString &pipe, std::chrono::milliseconds wait)
+        : m_Thread([this, pipe, wait] { Run(pipe, wait); })
+    {
+    }
+    ~CPipeReader() { Stop(); }
+    void Stop()
+    {
+        m_bStop = true;
+        if (m_Thread.joinable())
+            m_Thread.join();
+    }
+    bool Read() const { return m_bRead; }
+
+private:
+    void Run(const QString &pipe, std::chrono::milliseconds wait)
+    {
+        const auto end = std::chrono::steady_clock::now() + wait;
+        while (!m_bStop && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (m_bStop)
+            return;
+        const int fd = ::open(QFile::encodeName(pipe).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            return;
+        char buffer[4096];
+        while (!m_bStop) {
+            pollfd ready = {fd, POLLIN, 0};
+            if (::poll(&ready, 1, 50) > 0 && ::read(fd, buffer, sizeof buffer) > 0)
+                m_bRead = true;
+        }
+        ::close(fd);
+    }
+
+    std::atomic<bool> m_bStop{false};
+    std::atomic<bool> m_bRead{false};
+    std::thread m_Thread;
+};
+
+} // namespace
+
+// A pipe at the start-up log that no one reads holds no start: the start
+// goes on without its log and the pipe stays. A reader waiting on the pipe
+// gets the log.
+TEST(Program, APipeAtTheStartupLogHoldsNoStartAndAReaderGetsTheLog)
+{
+    {
+        SCOPED_TRACE("no reader");
+        testsupport::TempHome home;
+        const QString log = home.path() + QStringLiteral("/Varnelo Orvanta/startup.log");
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(log).absolutePath()));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(log).constData(), 0600), 0);
+        CPipeReader late(log, START_PIPE_WAIT);
+        const SStart start = StartAndEnd(home.path(), {});
+        late.Stop();
+        EXPECT_TRUE(start.m_Output.contains("Startup-Time: ")) << "the start did not end";
+        EXPECT_TRUE(start.m_bRunning) << start.m_Errors.toStdString();
+        EXPECT_FALSE(late.Read()) << "the start waited for a reader of its log";
+        struct stat entry = {};
+        ASSERT_EQ(::lstat(QFile::encodeName(log).constData(), &entry), 0);
+        EXPECT_TRUE(S_ISFIFO(entry.st_mode));
+    }
+    {
+        SCOPED_TRACE("a reader");
+        testsupport::TempHome home;
+        const QString log = home.path() + QStringLiteral("/Varnelo Orvanta/startup.log");
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(log).absolutePath()));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(log).constData(), 0600), 0);
+        QByteArray text;
+        std::thread reader([&] {
+            const int fd = ::open(QFile::encodeName(log).constData(), O_RDONLY | O_CLOEXEC);
+            char buffer[4096];
+            for (ssize_t n; fd >= 0 && (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+                text.append(buffer, n);
+            if (fd >= 0)
+                ::close(fd);
+        });
+        const SStart start = StartAndEnd(home.path(), {});
+        // A reader still waiting for a writer gets its end of file.
+        const int waker = ::open(QFile::encodeName(log).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (waker >= 0)
+            ::close(waker);
+        reader.join();
+        EXPECT_TRUE(start.m_bRunning) << start.m_Errors.toStdString();
+        EXPECT_TRUE(text.startsWith("Programm-ID: VARNELO_1_2_C935FDA1\n")) << text.left(200).toStdString();
+        EXPECT_TRUE(text.contains("Starting...\n"));
     }
 }
 
