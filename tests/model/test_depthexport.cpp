@@ -8,6 +8,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -89,6 +90,25 @@ TEST(DepthExport, FiveByFiveWorldEqualsItsFixture)
     QFile fixture(testsupport::testDataFolder() + QStringLiteral("/vrml_5x5.wrl"));
     ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
     EXPECT_EQ(text, fixture.readAll());
+}
+
+// The file holds exactly the world its writer gives, also for a grid wider
+// than high.
+TEST(DepthExport, TheWorldsFileHoldsWhatTheWorldWriterWrites)
+{
+    const int gw = 7, gh = 5;
+    const std::vector<uint16_t> g = grid(gw, gh);
+    SVrmlShape shape;
+    shape.m_iBase = VRML_BLOCK;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Welt.wrl"));
+    SVrmlCounts counts;
+    ASSERT_TRUE(WriteVrmlFile(path, g.data(), gw, gh, shape, QStringLiteral("Varnelo Orvanta 1.14 - V1.14.02132"), {},
+                              &counts));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), world(g, gw, gh, shape));
+    EXPECT_EQ(counts.m_iVertices, 2 * gw * gh);
 }
 
 TEST(DepthExport, SurfaceHeightsByBaseAndFalloff)

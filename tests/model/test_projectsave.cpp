@@ -443,6 +443,14 @@ TEST_F(ProjectSave, AStagingFolderChangedBeforeTheCommitFailsTheSaveAndKeepsTheO
              ASSERT_TRUE(QFile::rename(folder, outside + "/staged"));
              ASSERT_TRUE(QFile::link(outside + "/staged", folder));
          }},
+        {"another real folder in the staging folder's place, holding copies of its files",
+         [&](const QString &folder) {
+             ASSERT_TRUE(QFile::rename(folder, outside + "/staged"));
+             ASSERT_TRUE(QDir().mkdir(folder));
+             const QDir staged(outside + "/staged");
+             for (const QString &name : staged.entryList(QDir::Files | QDir::Hidden))
+                 ASSERT_TRUE(QFile::copy(staged.filePath(name), folder + '/' + name));
+         }},
     };
     for (const auto &c : changes) {
         SCOPED_TRACE(c.change);
