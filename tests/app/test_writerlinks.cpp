@@ -9,6 +9,8 @@
 
 #include "app/startup.h"
 #include "gui/base/hdrdialogseams.h"
+#include "gui/postprocessing/hdrpresetgroupbox.h"
+#include "gui/postprocessing/hdrpresetsdockwidget.h"
 #include "model/batchrun.h"
 #include "model/depthexport.h"
 #include "model/motionjpegfilm.h"
@@ -109,6 +111,14 @@ public:
         });
         W().saveResultImage();
     }
+    // The name of the first preset's copy in a project, that preset edited:
+    // a save writes a copy of every edited preset.
+    QString EditedPresetCopy()
+    {
+        CPostProcessing &preset = *W().m_pPresetsDockWidget->GetPresetGroupBox(0)->m_pPostProcessing;
+        W().m_pPresetsDockWidget->GetPresetGroupBox(0)->m_pReloadButton->setEnabled(true);
+        return QFileInfo(preset.m_strSettingsPath).fileName();
+    }
     // The document saved as a project, with its undo level, while link is
     // put at the name inside the save's staging folder once it is made.
     void SaveProject(const QString &name, const std::function<void(const QString &)> &plant)
@@ -205,6 +215,11 @@ const SWriter WRITERS[] = {
      [](WriterLinks &t, const QString &, const std::function<void(const QString &)> &plant) {
          t.SaveProject(QStringLiteral(".varneloProject.pending"), plant);
      }},
+    {"a project's copy of an edited preset", ERule::ReplaceName,
+     [](WriterLinks &t) { return t.Path("proj.varnelodata/") + t.EditedPresetCopy(); },
+     [](WriterLinks &t, const QString &, const std::function<void(const QString &)> &plant) {
+         t.SaveProject(t.EditedPresetCopy(), plant);
+     }},
 };
 
 const char *const OLD = "[General]\nold=1\n";
@@ -259,6 +274,31 @@ TEST_F(WriterLinks, ALinkToAFileIsWrittenThroughOutsideAProjectAndReplacedInside
         EXPECT_EQ(QDir(Path("außen")).entryList(QDir::Files | QDir::System | QDir::Hidden).filter("target"),
                   QStringList{"target"});
         QFile::remove(name);
+    }
+}
+
+// A link that points nowhere, planted where a save writes into a project's
+// folders (a save takes away only links to existing presets before it
+// writes its copies): the name gets a regular file, and nothing is made
+// where the link pointed.
+TEST_F(WriterLinks, ADanglingLinkInAProjectsFoldersIsReplacedAndNothingIsMadeWhereItPointed)
+{
+    for (const auto &writer : test_writerlinks::WRITERS) {
+        if (writer.m_eRule != ERule::ReplaceName)
+            continue;
+        SCOPED_TRACE(writer.m_pszWhat);
+        const QString name = writer.m_Name(*this);
+        const QString nowhere = Path("außen/nowhere.ini");
+        writer.m_Write(*this, name, [&](const QString &at) {
+            QDir().mkpath(QFileInfo(at).absolutePath());
+            QFile::remove(at);
+            ASSERT_TRUE(QFile::link(nowhere, at));
+        });
+        EXPECT_EQ(testsupport::NodeOf(name).m_iKind, mode_t(S_IFREG));
+        EXPECT_FALSE(Contents(name).isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(nowhere));
+        EXPECT_FALSE(QFileInfo(nowhere).isSymLink());
+        QFile::remove(nowhere);
     }
 }
 
