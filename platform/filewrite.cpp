@@ -320,12 +320,17 @@ qint64 CFileWriterDevice::writeData(const char *data, qint64 size)
     return m_File.Write(data, size) ? size : -1;
 }
 
+QString PL_NameBeside(const QString &path)
+{
+    return path + QStringLiteral(".%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+}
+
 int PL_CreateFileBeside(const QString &path, QString &created)
 {
     struct stat old = {};
     const bool regular = statOf(path, old, false) && S_ISREG(old.st_mode);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        created = path + QStringLiteral(".%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+        created = PL_NameBeside(path);
         const int fd = ::open(QFile::encodeName(created).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno == EEXIST)
             continue;

@@ -88,7 +88,10 @@ private:
     CFileWriter m_File;
 };
 
-// A new file of a free name beside path ("<path>.<8 hex digits>"), open for
+// A name beside path that is likely free: "<path>.<8 random hex digits>".
+QString PL_NameBeside(const QString &path);
+
+// A new file of a free name beside path (PL_NameBeside), open for
 // reading and writing, with the permissions of the regular file path holds
 // (a link there not followed), else those a new file gets; -1 when none
 // could be made.

@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QRandomGenerator>
 
 #include <cstdio>
 
@@ -151,7 +150,7 @@ QString ReplacedFile(const QString &path)
 QString KeepBeside(const QString &path)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString kept = path + QStringLiteral(".%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+        const QString kept = PL_NameBeside(path);
         struct stat taken = {};
         if (::lstat(QFile::encodeName(kept).constData(), &taken) == 0)
             continue;

@@ -107,8 +107,8 @@ const QByteArray NOTE = "note=" + QByteArray(1500, 'n') + '\n';
 
 QString FactoryPreset(int index)
 {
-    return PL_ContentsFolder() + QStringLiteral("/settings/") +
-           QDir(PL_ContentsFolder() + QStringLiteral("/settings")).entryList({QStringLiteral("varnelopp_v2_*.ini")}).at(index);
+    const QDir factory(PL_ContentsFolder() + QStringLiteral("/settings"));
+    return factory.filePath(factory.entryList({QStringLiteral("varnelopp_v2_*.ini")}).at(index));
 }
 
 // The user preset the presets dock writes for the factory's first preset.
@@ -170,6 +170,12 @@ QString ProjectFolder()
     return QDir::homePath() + QStringLiteral("/Bilder/Sommer.varnelodata");
 }
 
+// Where a save of that project stages its project file.
+QString PendingProjectFile()
+{
+    return QDir::homePath() + QStringLiteral("/Bilder/.Sommer.varnelodata.saving/.varneloProject.pending");
+}
+
 QByteArray UserPresetBytes()
 {
     QTemporaryDir dir;
@@ -210,12 +216,8 @@ const SWriter WRITERS[] = {
      "[General]\nlocale=en_GB\n" + NOTE, StartWithLanguageSwitch, "language.ini could not be written",
      "[General]\nlocale=de_DE\n" + NOTE},
     {"a project's pending project file",
-     [] { return QDir::homePath() + QStringLiteral("/Bilder/.Sommer.varnelodata.saving/.varneloProject.pending"); },
-     false, "[General]\nVersion=3\n" + NOTE,
-     [](qint64 limit) {
-         return WriteProjectFile(QDir::homePath() + QStringLiteral("/Bilder/.Sommer.varnelodata.saving/.varneloProject.pending"),
-                                 limit);
-     },
+     PendingProjectFile, false, "[General]\nVersion=3\n" + NOTE,
+     [](qint64 limit) { return WriteProjectFile(PendingProjectFile(), limit); },
      "not committed", {}},
     {"a project's timeline.ini", [] { return ProjectFolder() + QStringLiteral("/timeline.ini"); }, false,
      "[General]\nundolevel=2\n" + NOTE,
