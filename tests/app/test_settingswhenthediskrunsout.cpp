@@ -167,13 +167,13 @@ QString StartWithLanguageSwitch(qint64 limit)
 
 QString ProjectFolder()
 {
-    return QDir::homePath() + QStringLiteral("/Bilder/Sommer.varnelodata");
+    return QDir::homePath() + QStringLiteral("/Bilder Köln/Sommer.varnelodata");
 }
 
 // Where a save of that project stages its project file.
 QString PendingProjectFile()
 {
-    return QDir::homePath() + QStringLiteral("/Bilder/.Sommer.varnelodata.saving/.varneloProject.pending");
+    return QDir::homePath() + QStringLiteral("/Bilder Köln/.Sommer.varnelodata.saving/.varneloProject.pending");
 }
 
 QByteArray UserPresetBytes()
@@ -238,7 +238,7 @@ TEST(SettingsWhenTheDiskRunsOut, EveryWriterFailsAndKeepsTheOldFile)
         COptions::destroy();
         const QString name = writer.m_Name();
         const QString folder = QFileInfo(name).absolutePath();
-        const QString elsewhere = home.path() + QStringLiteral("/Eigene Ablage");
+        const QString elsewhere = home.path() + QStringLiteral("/Ablage für Jürgen");
         const QString target = writer.m_bLinked ? elsewhere + QLatin1Char('/') + QFileInfo(name).fileName() : name;
         ASSERT_TRUE(QDir().mkpath(folder));
         ASSERT_TRUE(QDir().mkpath(elsewhere));

@@ -629,9 +629,9 @@ TEST(SettingsFile, AWriteTheDiskCutsShortFailsAndLeavesTheOldFileWhole)
                 SCOPED_TRACE(testing::Message() << write.m_pszName << ", old " << int(old) << ", way " << int(way));
                 QTemporaryDir dir;
                 QDir().mkdir(dir.filePath("user"));
-                QDir().mkdir(dir.filePath("other"));
+                QDir().mkdir(dir.filePath("außen"));
                 const QString path = dir.filePath("user/settings.ini");
-                const QString target = old == EOld::Link ? dir.filePath("other/target.ini") : path;
+                const QString target = old == EOld::Link ? dir.filePath("außen/target.ini") : path;
                 const auto plant = [&] {
                     QFile::remove(path);
                     QFile::remove(target);
@@ -648,7 +648,7 @@ TEST(SettingsFile, AWriteTheDiskCutsShortFailsAndLeavesTheOldFileWhole)
                     plant();
                     const ino_t inode = InodeOf(target);
                     const QStringList user = Names(dir.filePath("user"));
-                    const QStringList other = Names(dir.filePath("other"));
+                    const QStringList other = Names(dir.filePath("außen"));
                     testsupport::LogCapture log;
                     QSettings::Status status;
                     {
@@ -660,7 +660,7 @@ TEST(SettingsFile, AWriteTheDiskCutsShortFailsAndLeavesTheOldFileWhole)
                         EXPECT_EQ(status, QSettings::AccessError);
                     EXPECT_TRUE(log.contains("Settings file not written whole")) << log.text();
                     EXPECT_EQ(Names(dir.filePath("user")), user);
-                    EXPECT_EQ(Names(dir.filePath("other")), other);
+                    EXPECT_EQ(Names(dir.filePath("außen")), other);
                     if (old == EOld::Nothing) {
                         EXPECT_FALSE(Exists(path));
                         continue;
