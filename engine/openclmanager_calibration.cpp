@@ -286,7 +286,7 @@ uint64_t readStoredNumber(const QSettings &settings, const char *key)
 void reportWrite(CSettingsFile &settings)
 {
     if (settings.Sync() != QSettings::NoError)
-        PL_Log("kernel.ini could not be written: %s", qPrintable(settings.fileName()));
+        PL_Log("kernel.ini could not be written: %s", qPrintable(settings.Path()));
 }
 
 struct SFreeBuffer

@@ -206,6 +206,6 @@ void HDRStatistic::writeFile()
     // the file is written all the same.
     if (settings.Sync() == QSettings::AccessError && !m_bWriteFailureLogged) {
         m_bWriteFailureLogged = true;
-        PL_Log("statistic.ini could not be written: %s", qPrintable(settings.fileName()));
+        PL_Log("statistic.ini could not be written: %s", qPrintable(settings.Path()));
     }
 }

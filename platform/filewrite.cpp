@@ -327,18 +327,23 @@ QString PL_NameBeside(const QString &path)
 
 int PL_CreateFileBeside(const QString &path, QString &created)
 {
-    struct stat old = {};
-    const bool regular = statOf(path, old, false) && S_ISREG(old.st_mode);
     for (int attempt = 0; attempt < 100; ++attempt) {
         created = PL_NameBeside(path);
-        const int fd = ::open(QFile::encodeName(created).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno == EEXIST)
-            continue;
-        if (fd >= 0 && regular)
-            ::fchmod(fd, old.st_mode & 07777);
-        return fd;
+        const int fd = PL_CreateFileFor(path, created);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
     }
     return -1;
+}
+
+int PL_CreateFileFor(const QString &path, const QString &name)
+{
+    struct stat old = {};
+    const bool regular = statOf(path, old, false) && S_ISREG(old.st_mode);
+    const int fd = ::open(QFile::encodeName(name).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 && regular)
+        ::fchmod(fd, old.st_mode & 07777);
+    return fd;
 }
 
 bool PL_LinkOrCopyFile(const QString &source, const QString &target)

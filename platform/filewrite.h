@@ -96,6 +96,9 @@ QString PL_NameBeside(const QString &path);
 // (a link there not followed), else those a new file gets; -1 when none
 // could be made.
 int PL_CreateFileBeside(const QString &path, QString &created);
+// The same at the given name, which must not exist yet: -1 (errno set)
+// when it does or the file could not be made.
+int PL_CreateFileFor(const QString &path, const QString &name);
 
 // A hard link of the regular file source at target (which must not exist),
 // or a copy where the file system has no links. False when neither worked.

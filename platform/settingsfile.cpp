@@ -9,8 +9,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QSet>
 
+#include <atomic>
+#include <cerrno>
 #include <cstdio>
+#include <limits>
+#include <mutex>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -58,28 +64,6 @@ bool ClearRefusedEntry(const QString &path, qint64 limit)
     return true;
 }
 
-// What a regular file at path (never a link, a pipe or a file over the
-// limit) holds, into fd; true also when there is no such file.
-bool CopyReadableFile(const QString &path, qint64 limit, int fd)
-{
-    const int source = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (source < 0)
-        return true;
-    struct stat info = {};
-    bool copied = true;
-    if (::fstat(source, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= limit) {
-        QFile in;
-        QFile out;
-        copied = in.open(source, QIODevice::ReadOnly) && out.open(fd, QIODevice::WriteOnly);
-        const QByteArray bytes = copied ? in.readAll() : QByteArray();
-        copied = copied && out.write(bytes) == bytes.size() && out.flush();
-    } else {
-        PL_Log("Settings file not read: %s", qPrintable(path));
-    }
-    ::close(source);
-    return copied;
-}
-
 // Takes the entry away as a name: a link alone, a folder only when empty.
 bool RemoveEntry(const QString &path)
 {
@@ -106,32 +90,25 @@ bool ClearLockEntries(const QString &path)
     }
 }
 
-// Whether the write can take the lock within the wait. A lock left by an
-// ended process goes at once; one held by a live writer is waited for; one
-// that cannot be created at all (a read-only or missing folder) is left to
-// QSettings, which fails at once on it or creates the folder first.
-bool LockFree(const QString &path)
+// Takes the lock of the settings file path within the wait, held by lock
+// until it goes; false (logged) when another writer holds it all along. A
+// lock left by an ended process goes at once; one that cannot be created at
+// all (a read-only or missing folder) is left out, and the write fails at
+// once on its folder or creates the folder first.
+bool TakeLock(const QString &path, std::optional<QLockFile> &lock)
 {
-    QLockFile lock(path + QStringLiteral(".lock"));
-    if (lock.tryLock(LOCK_WAIT_MS) || lock.error() != QLockFile::LockFailedError)
+    lock.emplace(path + QStringLiteral(".lock"));
+    if (lock->tryLock(LOCK_WAIT_MS) || lock->error() != QLockFile::LockFailedError)
         return true;
     PL_Log("Settings file not written, locked: %s", qPrintable(path + QStringLiteral(".lock")));
     return false;
 }
 
-// Settings that hold what the readable file at path holds (if any) and never
-// write. They are given the root folder as their file, which no INI reader or
-// writer can open, so a sync fails at once, before it would take a lock
-// (settings without a file name would take ".lock" in the working folder).
-std::unique_ptr<CSettingsFile> Unwritable(const QString &path = QString(), qint64 limit = PL_SETTINGS_FILE_LIMIT)
+// Whether a write can take the lock within the wait.
+bool LockFree(const QString &path)
 {
-    auto settings = std::make_unique<CSettingsFile>(QDir::rootPath());
-    if (!path.isEmpty() && Judge(path, limit) == EEntry::Readable) {
-        const QSettings stored(path, QSettings::IniFormat);
-        for (const QString &key : stored.allKeys())
-            settings->setValue(key, stored.value(key));
-    }
-    return settings;
+    std::optional<QLockFile> lock;
+    return TakeLock(path, lock);
 }
 
 // The file QSaveFile replaces when QSettings writes path: the end of a chain
@@ -143,20 +120,6 @@ QString ReplacedFile(const QString &path)
     while (--depth && info.isSymLink())
         info.setFile(info.symLinkTarget());
     return depth > 0 ? info.filePath() : path;
-}
-
-// A second name of the regular file path beside it (a copy where the file
-// system has no links); empty when none could be made.
-QString KeepBeside(const QString &path)
-{
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString kept = PL_NameBeside(path);
-        struct stat taken = {};
-        if (::lstat(QFile::encodeName(kept).constData(), &taken) == 0)
-            continue;
-        return PL_LinkOrCopyFile(path, kept) ? kept : QString();
-    }
-    return QString();
 }
 
 // Whether bytes are a whole INI file of keys keys as QSettings writes it:
@@ -198,53 +161,302 @@ bool ReadWritten(const QString &path, const struct stat &info, QByteArray &bytes
     return read && file.error() == QFileDevice::NoError;
 }
 
-// After a cut write: the file kept beside path goes back to its name, or a
-// cut file that replaced nothing goes. A file that could not be kept is lost
-// with its cut successor.
-void TakeBack(const QString &path, const QString &kept)
+using SSource = CSettingsFile::SSource;
+
+SSource SourceOf(const struct stat &info)
 {
-    const QByteArray name = QFile::encodeName(path);
-    const bool restored = !kept.isEmpty() && std::rename(QFile::encodeName(kept).constData(), name.constData()) == 0;
-    if (!restored)
-        ::unlink(name.constData());
+    SSource source;
+    source.m_bFile = true;
+    source.m_uiDevice = quint64(info.st_dev);
+    source.m_uiInode = quint64(info.st_ino);
+    source.m_iSize = qint64(info.st_size);
+    source.m_iModified = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    return source;
+}
+
+// The regular file of at most limit bytes at path, a link never followed;
+// an empty source for anything else.
+SSource RegularFileAt(const QString &path, qint64 limit)
+{
+    struct stat info = {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > limit)
+        return SSource();
+    return SourceOf(info);
+}
+
+// What the regular file at path (a link never followed) of at most limit
+// bytes holds, with its status; false for anything else, which is logged
+// when it is there.
+bool ReadRegularFile(const QString &path, qint64 limit, QByteArray &bytes, struct stat &info)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno != ENOENT)
+            PL_Log("Settings file not read: %s", qPrintable(path));
+        return false;
+    }
+    QFile file;
+    bool read = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= limit;
+    if (!read)
+        PL_Log("Settings file not read: %s", qPrintable(path));
+    else if (file.open(fd, QIODevice::ReadOnly))
+        bytes = file.readAll();
+    read = read && file.error() == QFileDevice::NoError && bytes.size() == info.st_size;
+    ::close(fd);
+    return read;
+}
+
+// QSettings keeps what it read of a file name for the whole program, also
+// what it could not write, and hands it to the next settings of that name.
+// So no fresh name is ever used twice in a program.
+QString FreshName(const QString &target)
+{
+    static std::mutex s_Mutex;
+    static QSet<QString> s_Used;
+    const QString absolute = QFileInfo(target).absoluteFilePath();
+    const std::lock_guard<std::mutex> lock(s_Mutex);
+    for (;;) {
+        QString name = PL_NameBeside(absolute);
+        if (!s_Used.contains(name)) {
+            s_Used.insert(name);
+            return name;
+        }
+    }
+}
+
+// A name no settings can read or write: its folder would be /dev/null, which
+// is never a folder, so a sync with changes fails at once, before any lock.
+// Each such settings has a name of its own, so none sees another's changes.
+QString UnwritableName()
+{
+    static std::atomic<quint64> s_iNext{0};
+    return QStringLiteral("/dev/null/settings-%1.ini").arg(++s_iNext);
+}
+
+// Writes bytes into the new, empty file fd, with the modification time of
+// source when there is one: QSettings reads its file again only when the
+// size or that time differ from what it read before.
+bool FillFile(int fd, const QByteArray &bytes, const struct stat *source)
+{
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t written = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (written <= 0)
+            return false;
+        done += written;
+    }
+    if (!source)
+        return true;
+    const struct timespec times[2] = {{0, UTIME_OMIT}, source->st_mtim};
+    return ::futimens(fd, times) == 0;
+}
+
+// A fresh file beside target holding bytes (none: empty) with source's time;
+// the fresh file's own status, or false when it could not be made whole.
+bool MakeFresh(const QString &target, const QString &fresh, const QByteArray &bytes, const struct stat *source,
+               struct stat &made)
+{
+    const int fd = PL_CreateFileFor(target, fresh);
+    if (fd < 0)
+        return false;
+    const bool filled = FillFile(fd, bytes, source) && ::fstat(fd, &made) == 0;
+    const int error = errno;
+    ::close(fd);
+    if (!filled)
+        ::unlink(QFile::encodeName(fresh).constData());
+    // The caller tells a name taken from a failed write by it.
+    errno = filled ? 0 : error;
+    return filled;
+}
+
+// A file QSettings of this program read keeps counting as read while its
+// size and modification time, in milliseconds, stay the same. A new file of
+// the old one's size written within the same millisecond therefore gets a
+// time one millisecond later.
+void KeepTimeApart(const QString &fresh, const struct stat &old)
+{
+    struct stat made = {};
+    const QByteArray name = QFile::encodeName(fresh);
+    const auto milliseconds = [](const struct timespec &t) { return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000; };
+    if (::lstat(name.constData(), &made) != 0 || made.st_size != old.st_size ||
+        milliseconds(made.st_mtim) != milliseconds(old.st_mtim))
+        return;
+    struct timespec later = old.st_mtim;
+    later.tv_nsec += 1000000;
+    if (later.tv_nsec >= 1000000000) {
+        later.tv_nsec -= 1000000000;
+        ++later.tv_sec;
+    }
+    const struct timespec times[2] = {{0, UTIME_OMIT}, later};
+    ::utimensat(AT_FDCWD, name.constData(), times, AT_SYMLINK_NOFOLLOW);
+}
+
+// The settings' files for path: the file a write replaces, and a fresh file
+// beside it that holds what that file holds. Where no fresh file can be made
+// (or filled) the settings never write.
+CSettingsFile::SState Prepare(const QString &path, EFileLink link, qint64 limit)
+{
+    CSettingsFile::SState state;
+    state.m_strPath = path;
+    state.m_eLink = link;
+    state.m_iLimit = limit;
+    state.m_strTarget = link == EFileLink::WriteThrough ? ReplacedFile(path) : path;
+    QByteArray bytes;
+    struct stat source = {};
+    const bool readable = ReadRegularFile(state.m_strTarget, limit, bytes, source);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString fresh = FreshName(state.m_strTarget);
+        struct stat made = {};
+        if (MakeFresh(state.m_strTarget, fresh, bytes, readable ? &source : nullptr, made)) {
+            state.m_strFresh = fresh;
+            state.m_bWrites = true;
+            state.m_Source = readable ? SourceOf(source) : SSource();
+            state.m_Fresh = SourceOf(made);
+            return state;
+        }
+        if (errno == EEXIST)
+            continue;
+        // A folder that is not there yet: QSettings makes it when it writes,
+        // and the fresh file with it.
+        if (errno == ENOENT && !readable && !QFileInfo::exists(QFileInfo(fresh).absolutePath())) {
+            state.m_strFresh = fresh;
+            state.m_bWrites = true;
+            return state;
+        }
+        break;
+    }
+    state.m_strFresh = UnwritableName();
+    return state;
 }
 
 } // namespace
 
-CSettingsFile::CSettingsFile(const QString &path)
-    : QSettings(path, QSettings::IniFormat)
+CSettingsFile::CSettingsFile(const QString &path, EFileLink link, qint64 limit)
+    : CSettingsFile(Prepare(path, link, limit))
 {
+}
+
+CSettingsFile::CSettingsFile(SState state)
+    : QSettings(state.m_strFresh, QSettings::IniFormat), m_State(std::move(state))
+{
+    // Settings that never write still read what a readable file holds.
+    if (m_State.m_bWrites || m_State.m_strPath.isEmpty() || m_State.m_eLink != EFileLink::WriteThrough ||
+        Judge(m_State.m_strPath, m_State.m_iLimit) != EEntry::Readable)
+        return;
+    const QSettings stored(m_State.m_strPath, QSettings::IniFormat);
+    for (const QString &key : stored.allKeys())
+        setValue(key, stored.value(key));
+}
+
+std::unique_ptr<CSettingsFile> CSettingsFile::Unwritable(const QString &path, qint64 limit)
+{
+    SState state;
+    state.m_strPath = path;
+    state.m_strTarget = path;
+    state.m_iLimit = limit;
+    state.m_strFresh = UnwritableName();
+    return std::unique_ptr<CSettingsFile>(new CSettingsFile(std::move(state)));
 }
 
 CSettingsFile::~CSettingsFile()
 {
-    // Before QSettings' own destructor, which would write unchecked.
-    Sync();
+    if (m_State.m_eLink == EFileLink::WriteThrough)
+        Sync();
+    // Whatever is still pending goes now, into the fresh file that goes with
+    // the settings, rather than in QSettings' own destructor after it.
+    QSettings::sync();
+    if (m_State.m_bWrites)
+        ::unlink(QFile::encodeName(m_State.m_strFresh).constData());
 }
 
 QSettings::Status CSettingsFile::Sync()
 {
-    const QString path = ReplacedFile(fileName());
-    const QByteArray name = QFile::encodeName(path);
-    struct stat before = {};
-    const bool existed = ::lstat(name.constData(), &before) == 0 && S_ISREG(before.st_mode);
-    const QString kept = existed ? KeepBeside(path) : QString();
-    QSettings::sync();
-    // QSettings writes a new file and renames it over the name: another entry
-    // there means it wrote, and what it wrote is checked.
-    struct stat after = {};
-    const bool written = ::lstat(name.constData(), &after) == 0 && S_ISREG(after.st_mode)
-                         && (!existed || after.st_dev != before.st_dev || after.st_ino != before.st_ino);
-    QByteArray bytes;
-    const bool whole = !written || (ReadWritten(path, after, bytes) && IsWholeIniFile(bytes, KeyCount()));
-    if (!whole) {
-        PL_Log("Settings file not written whole, %lld bytes reached the disk: %s", static_cast<long long>(bytes.size()),
-               qPrintable(path));
-        TakeBack(path, kept);
-    } else if (!kept.isEmpty()) {
-        ::unlink(QFile::encodeName(kept).constData());
+    if (!m_State.m_bWrites) {
+        QSettings::sync();
+        return status();
     }
-    return whole ? status() : AccessError;
+    // Other writers of the file take its lock too, so what it holds is read
+    // and replaced in one go.
+    std::optional<QLockFile> lock;
+    if (m_State.m_eLink == EFileLink::WriteThrough && !TakeLock(m_State.m_strPath, lock))
+        return AccessError;
+    // Without a fresh file that holds what the name holds, QSettings would
+    // write its changes over nothing: they wait.
+    if (!FollowTarget())
+        return AccessError;
+    QSettings::sync();
+    // QSettings writes a new file and renames it over the fresh name: another
+    // file there than the one last made means it wrote, and what it wrote is
+    // checked before it goes to the name.
+    struct stat after = {};
+    const QString &fresh = m_State.m_strFresh;
+    if (::lstat(QFile::encodeName(fresh).constData(), &after) != 0 || !S_ISREG(after.st_mode))
+        return status();
+    const SSource written = SourceOf(after);
+    if (m_State.m_Fresh.m_bFile && written.m_uiDevice == m_State.m_Fresh.m_uiDevice &&
+        written.m_uiInode == m_State.m_Fresh.m_uiInode)
+        return status();
+    m_State.m_Fresh = written;
+    QByteArray bytes;
+    if (!ReadWritten(fresh, after, bytes) || !IsWholeIniFile(bytes, KeyCount())) {
+        PL_Log("Settings file not written whole, %lld bytes reached the disk: %s", static_cast<long long>(bytes.size()),
+               qPrintable(m_State.m_strTarget));
+        return AccessError;
+    }
+    return Replace() ? status() : AccessError;
+}
+
+bool CSettingsFile::FollowTarget()
+{
+    const QString &fresh = m_State.m_strFresh;
+    struct stat there = {};
+    const bool freshThere = ::lstat(QFile::encodeName(fresh).constData(), &there) == 0;
+    const SSource current = RegularFileAt(m_State.m_strTarget, m_State.m_iLimit);
+    // Settings that replace the name read it once: what stands there later is
+    // replaced, never read. They only take back the file they wrote.
+    const bool changed = m_State.m_eLink == EFileLink::WriteThrough && current != m_State.m_Source;
+    if (!changed && (freshThere || !m_State.m_Source.m_bFile))
+        return true;
+    if (freshThere)
+        ::unlink(QFile::encodeName(fresh).constData());
+    m_State.m_Fresh = SSource();
+    QByteArray bytes;
+    struct stat source = {};
+    const bool readable = (changed || current == m_State.m_Source) &&
+                          ReadRegularFile(m_State.m_strTarget, m_State.m_iLimit, bytes, source);
+    struct stat made = {};
+    if (!MakeFresh(m_State.m_strTarget, fresh, bytes, readable ? &source : nullptr, made))
+        return false;
+    m_State.m_Source = readable ? SourceOf(source) : SSource();
+    m_State.m_Fresh = SourceOf(made);
+    return true;
+}
+
+bool CSettingsFile::Replace()
+{
+    const QString &target = m_State.m_strTarget;
+    const QByteArray name = QFile::encodeName(target);
+    struct stat old = {};
+    const bool present = ::lstat(name.constData(), &old) == 0;
+    const bool regular = present && S_ISREG(old.st_mode);
+    // A device or pipe at a link's end keeps its node; inside a project's
+    // folders the name is replaced whatever stands there.
+    if (present && !regular && m_State.m_eLink == EFileLink::WriteThrough) {
+        PL_Log("Settings file not replaced: %s", qPrintable(target));
+        return false;
+    }
+    if (regular)
+        KeepTimeApart(m_State.m_strFresh, old);
+    const QByteArray fresh = QFile::encodeName(m_State.m_strFresh);
+    if (std::rename(fresh.constData(), name.constData()) != 0)
+        return false;
+    if (present && !regular)
+        PL_Log("Settings file replaced: %s", qPrintable(target));
+    // The fresh name holds what QSettings wrote again, for its next sync.
+    struct stat written = {};
+    m_State.m_Source = ::lstat(name.constData(), &written) == 0 ? SourceOf(written) : SSource();
+    m_State.m_Fresh = PL_LinkOrCopyFile(target, m_State.m_strFresh) ? RegularFileAt(m_State.m_strFresh, std::numeric_limits<qint64>::max())
+                                                                     : SSource();
+    return true;
 }
 
 bool CSettingsFile::event(QEvent *event)
@@ -291,10 +503,10 @@ std::unique_ptr<QSettings> PL_ReadSettingsFile(const QString &path, qint64 limit
 std::unique_ptr<CSettingsFile> PL_WriteSettingsFile(const QString &path, qint64 limit)
 {
     if (!ClearRefusedEntry(path, limit))
-        return Unwritable();
+        return CSettingsFile::Unwritable();
     if (!ClearLockEntries(path) || !LockFree(path))
-        return Unwritable(path, limit);
-    return std::make_unique<CSettingsFile>(path);
+        return CSettingsFile::Unwritable(path, limit);
+    return std::make_unique<CSettingsFile>(path, EFileLink::WriteThrough, limit);
 }
 
 bool PL_WriteSettingsBytes(const QString &path, const QByteArray &bytes, qint64 limit)
@@ -308,29 +520,9 @@ bool PL_WriteSettingsBytes(const QString &path, const QByteArray &bytes, qint64 
 }
 
 CSettingsFileWriter::CSettingsFileWriter(const QString &path, qint64 limit, EFileLink link)
-    : m_strPath(path), m_eLink(link)
+    : m_pSettings(link == EFileLink::WriteThrough ? PL_WriteSettingsFile(path, limit)
+                                                  : std::make_unique<CSettingsFile>(path, link, limit))
 {
-    if (link == EFileLink::WriteThrough) {
-        m_pSettings = PL_WriteSettingsFile(path, limit);
-        return;
-    }
-    const int fd = PL_CreateFileBeside(path, m_strFresh);
-    const bool copied = fd >= 0 && CopyReadableFile(path, limit, fd);
-    if (fd >= 0)
-        ::close(fd);
-    if (!copied) {
-        RemoveFresh();
-        m_pSettings = Unwritable();
-        return;
-    }
-    m_pSettings = std::make_unique<CSettingsFile>(m_strFresh);
-}
-
-CSettingsFileWriter::~CSettingsFileWriter()
-{
-    // Settings first: they would write their file again when they go.
-    m_pSettings.reset();
-    RemoveFresh();
 }
 
 QSettings &CSettingsFileWriter::Settings()
@@ -340,25 +532,7 @@ QSettings &CSettingsFileWriter::Settings()
 
 bool CSettingsFileWriter::Commit()
 {
-    if (m_pSettings->Sync() != QSettings::NoError)
-        return false;
-    if (m_eLink == EFileLink::WriteThrough)
-        return true;
-    struct stat entry = {};
-    const bool replaced = ::lstat(QFile::encodeName(m_strPath).constData(), &entry) == 0 && !S_ISREG(entry.st_mode);
-    if (std::rename(QFile::encodeName(m_strFresh).constData(), QFile::encodeName(m_strPath).constData()) != 0)
-        return false;
-    m_strFresh.clear();
-    if (replaced)
-        PL_Log("Settings file replaced: %s", qPrintable(m_strPath));
-    return true;
-}
-
-void CSettingsFileWriter::RemoveFresh()
-{
-    if (!m_strFresh.isEmpty())
-        ::unlink(QFile::encodeName(m_strFresh).constData());
-    m_strFresh.clear();
+    return m_pSettings->Sync() == QSettings::NoError;
 }
 
 QStringList PL_ListSettingsFiles(const QString &folder, const QStringList &patterns, qint64 limit)

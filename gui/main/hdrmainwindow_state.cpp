@@ -44,7 +44,7 @@ QString FolderIniPath()
 void SyncAndReport(CSettingsFile &settings, const char *what)
 {
     if (settings.Sync() != QSettings::NoError)
-        PL_Log("%s could not be written: %s", what, qPrintable(settings.fileName()));
+        PL_Log("%s could not be written: %s", what, qPrintable(settings.Path()));
 }
 
 // A stored dock size only when both halves are there and fit a widget.
