@@ -279,3 +279,123 @@ TEST(SettingsWhenTheDiskRunsOut, EveryWriterFailsAndKeepsTheOldFile)
         COptions::destroy();
     }
 }
+
+namespace test_settingswhenthediskrunsout {
+
+namespace {
+
+// Larger than the room that comes back (one 4 KB block).
+const QByteArray LARGE_NOTE = "note=" + QByteArray(7800, 'n') + '\n';
+constexpr qint64 ONE_BLOCK = 4096;
+
+// A write of the program that fails at its start (no room at all), then the
+// next one to use that file, with the room given (none: plenty).
+struct SAfterFailure
+{
+    // The failure the program reported.
+    QString m_strReport;
+    // The value the next one read (the key the failed write changed).
+    QString m_strRead;
+};
+
+struct SAfter
+{
+    const char *m_pszWhat;
+    QString (*m_Name)();
+    QByteArray m_Old;
+    std::function<SAfterFailure(qint64 room)> m_Run;
+    // What the next one must read: the value on the disk.
+    const char *m_pszOldValue;
+    // The file's bytes after the next one with plenty of room; empty when
+    // it keeps the old ones.
+    QByteArray m_WithRoom;
+};
+
+SAfterFailure FailedLanguageChoice()
+{
+    SAfterFailure after;
+    after.m_strReport = LoggedFailure("language.ini could not be written", [] {
+        Limited(0, [] { COptions::getInstance()->SetLocale(QStringLiteral("en_GB")); });
+    });
+    return after;
+}
+
+const SAfter AFTER_FAILURES[] = {
+    {"a reader as PL_ReadSettingsFile after language.ini was not written",
+     [] { return UserFile("language.ini"); }, "[General]\nlocale=de_DE\n" + LARGE_NOTE,
+     [](qint64 room) {
+         SAfterFailure after = FailedLanguageChoice();
+         Limited(room, [&] {
+             if (const std::unique_ptr<QSettings> reader = PL_ReadSettingsFile(UserFile("language.ini")))
+                 after.m_strRead = reader->value(QStringLiteral("locale")).toString();
+         });
+         return after;
+     },
+     "de_DE", {}},
+    {"a preset's reload after its save failed", [] { return UserFile("varnelopp_vu_000000.ini"); },
+     "[General]\nTimeStamp=7\nDisplayName=Alt\nCategory=user\n" + LARGE_NOTE,
+     [](qint64 room) {
+         SAfterFailure after;
+         CPostProcessing preset;
+         preset.SetSettingsPath(FactoryPreset(0));
+         preset.FromSettings();
+         preset.SetSettingsPath(UserFile("varnelopp_vu_000000.ini"));
+         after.m_strReport = LoggedFailure("Preset could not be written", [&] {
+             Limited(0, [&] { EXPECT_FALSE(preset.ToSettings()); });
+         });
+         // The tile's reload: back to what the file holds.
+         Limited(room, [&] { preset.FromSettings(); });
+         after.m_strRead = preset.GetDisplayName();
+         return after;
+     },
+     "Alt", {}},
+    {"a second writer of one key after language.ini was not written", [] { return UserFile("language.ini"); },
+     "[General]\nlocale=de_DE\n" + LARGE_NOTE,
+     [](qint64 room) {
+         SAfterFailure after = FailedLanguageChoice();
+         Limited(room, [&] {
+             const std::unique_ptr<CSettingsFile> writer = PL_WriteSettingsFile(UserFile("language.ini"));
+             after.m_strRead = writer->value(QStringLiteral("locale")).toString();
+             writer->setValue(QStringLiteral("second"), 2);
+             EXPECT_EQ(writer->Sync() == QSettings::NoError, room < 0);
+         });
+         return after;
+     },
+     "de_DE", "[General]\nlocale=de_DE\n" + LARGE_NOTE + "second=2\n"},
+};
+
+} // namespace
+
+} // namespace test_settingswhenthediskrunsout
+
+// A settings write that fails at its start leaves no change of it in the
+// program: once room comes back (one block, less than the file, or plenty),
+// the next reader of that file, a preset's reload and the next writer read
+// what the disk holds; readers write nothing, and the next writer writes its
+// own key over the old ones or fails and keeps the old bytes.
+TEST(SettingsWhenTheDiskRunsOut, AFailedWriteLeavesNoChangeForTheNextReaderOrWriter)
+{
+    using namespace test_settingswhenthediskrunsout;
+    for (const SAfter &row : AFTER_FAILURES)
+        for (const qint64 room : {ONE_BLOCK, qint64(-1)}) {
+            SCOPED_TRACE(testing::Message() << row.m_pszWhat << ", room " << room);
+            testsupport::TempHome home;
+            COptions::destroy();
+            const QString name = row.m_Name();
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(name).absolutePath()));
+            WriteBytes(name, row.m_Old);
+            const ino_t inode = InodeOf(name);
+            const QStringList names = Names(QFileInfo(name).absolutePath());
+            const SAfterFailure after = row.m_Run(room);
+            EXPECT_FALSE(after.m_strReport.isEmpty()) << "no failure reported";
+            EXPECT_EQ(after.m_strRead, QLatin1String(row.m_pszOldValue));
+            if (room >= 0 || row.m_WithRoom.isEmpty()) {
+                EXPECT_EQ(ReadBytes(name), row.m_Old);
+                EXPECT_EQ(InodeOf(name), inode);
+            } else {
+                EXPECT_EQ(ReadBytes(name), row.m_WithRoom);
+            }
+            EXPECT_EQ(Names(QFileInfo(name).absolutePath()), names);
+            COptions::destroy();
+        }
+}

@@ -572,18 +572,23 @@ QSettings::Status WriteNewKeys(const QString &path, int valueBytes, EWay way)
 {
     auto settings = std::make_unique<CSettingsFile>(path);
     SetNewKeys(*settings, valueBytes);
+    QSettings::Status status = QSettings::NoError;
     switch (way) {
     case EWay::Sync:
-        return settings->Sync();
+        status = settings->Sync();
+        break;
     case EWay::Destructor:
         settings.reset();
-        return QSettings::NoError;
+        return status;
     case EWay::EventLoopThenSync:
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents();
-        return settings->Sync();
+        status = settings->Sync();
+        break;
     }
-    return QSettings::NoError;
+    // The caller's group stays open through the check of what was written.
+    EXPECT_EQ(settings->group(), QStringLiteral("B"));
+    return status;
 }
 
 // The bytes QSettings itself writes for the new keys over the old file.
@@ -705,5 +710,131 @@ TEST(SettingsFile, AWritersCommitFailsWhenTheDiskCutsTheWriteShort)
             EXPECT_EQ(ReadBytes(path), limit < 0 ? whole : OLD_SETTINGS);
             EXPECT_EQ(Names(dir.path()), QStringList{"timeline.ini"});
         }
+    }
+}
+
+// ---- What a failed write leaves in the program
+
+namespace test_settingsfile {
+
+// An old file larger than the room that comes back later (one 4 KB block).
+const QByteArray LARGE_OLD = "[General]\nkept=1\nnote=" + QByteArray(7800, 'n') + "\n";
+constexpr qint64 ONE_BLOCK = 4096;
+
+QByteArray WithSecondKey(const QByteArray &old)
+{
+    return old + "second=2\n";
+}
+
+} // namespace test_settingsfile
+
+// A write whose QSettings sync fails outright (no room for its lock or its
+// file) leaves its changes nowhere: with a little room back, a reader of the
+// name reads what the disk holds and writes nothing, and the next writer
+// writes its own change over what the disk holds, or fails and keeps the
+// old bytes when even that does not fit.
+TEST(SettingsFile, AFailedWriteLeavesNoChangeForTheNextReaderOrWriter)
+{
+    using namespace test_settingsfile;
+    for (const EFileLink link : {EFileLink::WriteThrough, EFileLink::ReplaceName})
+        for (const qint64 room : {ONE_BLOCK, qint64(-1)}) {
+            SCOPED_TRACE(testing::Message() << "link " << int(link) << ", room " << room);
+            QTemporaryDir dir;
+            const QString path = dir.filePath("settings.ini");
+            WriteBytes(path, LARGE_OLD);
+            const ino_t inode = InodeOf(path);
+            {
+                auto failed = std::make_unique<CSettingsFileWriter>(path, PL_SETTINGS_FILE_LIMIT, link);
+                failed->Settings().setValue("kept", 0);
+                failed->Settings().setValue("lost", 1);
+                // The disk stays full until the writer has gone.
+                testsupport::CFileSizeLimit disk(0);
+                ASSERT_TRUE(disk.IsSet());
+                EXPECT_FALSE(failed->Commit());
+                failed.reset();
+            }
+            EXPECT_EQ(ReadBytes(path), LARGE_OLD);
+            const auto limited = [&](const std::function<void()> &f) {
+                std::optional<testsupport::CFileSizeLimit> disk;
+                if (room >= 0)
+                    disk.emplace(room);
+                f();
+            };
+            limited([&] {
+                const std::unique_ptr<QSettings> reader = PL_ReadSettingsFile(path);
+                ASSERT_NE(reader, nullptr);
+                EXPECT_EQ(reader->value("kept").toInt(), 1);
+                EXPECT_FALSE(reader->contains("lost"));
+            });
+            EXPECT_EQ(ReadBytes(path), LARGE_OLD);
+            EXPECT_EQ(InodeOf(path), inode);
+            bool committed = false;
+            limited([&] {
+                CSettingsFileWriter next(path, PL_SETTINGS_FILE_LIMIT, link);
+                EXPECT_FALSE(next.Settings().contains("lost"));
+                next.Settings().setValue("second", 2);
+                committed = next.Commit();
+            });
+            EXPECT_EQ(committed, room < 0);
+            EXPECT_EQ(ReadBytes(path), room < 0 ? WithSecondKey(LARGE_OLD) : LARGE_OLD);
+            EXPECT_EQ(Names(dir.path()), QStringList{"settings.ini"});
+        }
+}
+
+// Where no second name of the old file can be made (here its links have run
+// out, and the disk has no room for a copy), the write fails and the old
+// file keeps every byte.
+TEST(SettingsFile, AWriteWhereNoSecondNameOfTheOldFileCanBeMadeFailsAndKeepsIt)
+{
+    using namespace test_settingsfile;
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir().mkdir(dir.filePath("user")));
+    ASSERT_TRUE(QDir().mkdir(dir.filePath("links")));
+    const QString path = dir.filePath("user/settings.ini");
+    WriteBytes(path, LARGE_OLD);
+    const QByteArray name = QFile::encodeName(path);
+    bool ranOut = false;
+    for (int i = 0; i < 70000 && !ranOut; ++i) {
+        const QByteArray link = QFile::encodeName(dir.filePath(QStringLiteral("links/%1").arg(i)));
+        if (::link(name.constData(), link.constData()) != 0) {
+            ASSERT_EQ(errno, EMLINK) << std::strerror(errno);
+            ranOut = true;
+        }
+    }
+    if (!ranOut)
+        GTEST_SKIP() << "the links of a file do not run out on this file system";
+    const ino_t inode = InodeOf(path);
+    testsupport::LogCapture log;
+    QSettings::Status status = QSettings::NoError;
+    {
+        testsupport::CFileSizeLimit disk(LARGE_OLD.size() / 2);
+        ASSERT_TRUE(disk.IsSet());
+        CSettingsFile settings(path);
+        settings.setValue("written", QString(LARGE_OLD.size(), QLatin1Char('w')));
+        status = settings.Sync();
+    }
+    EXPECT_EQ(status, QSettings::AccessError);
+    EXPECT_EQ(ReadBytes(path), LARGE_OLD);
+    EXPECT_EQ(InodeOf(path), inode);
+    EXPECT_EQ(Names(dir.filePath("user")), QStringList{"settings.ini"});
+}
+
+// A reader of the name in this program sees every write, also one of the
+// same size within the same tick of the file system's clock (QSettings takes
+// a file of the size and time it read before for unchanged).
+TEST(SettingsFile, AReaderSeesEveryWriteAlsoOfTheSameSizeInTheSameTick)
+{
+    using namespace test_settingsfile;
+    QTemporaryDir dir;
+    const QString path = dir.filePath("statistic.ini");
+    for (int i = 0; i < 40; ++i) {
+        {
+            const std::unique_ptr<CSettingsFile> settings = PL_WriteSettingsFile(path);
+            settings->setValue("count", i % 10);
+            ASSERT_EQ(settings->Sync(), QSettings::NoError);
+        }
+        const std::unique_ptr<QSettings> reader = PL_ReadSettingsFile(path);
+        ASSERT_NE(reader, nullptr);
+        EXPECT_EQ(reader->value("count").toInt(), i % 10) << i;
     }
 }

@@ -1768,10 +1768,12 @@ TEST_F(CraftedProject, ASparseFileAPointMayHoldCountsByItsLength)
     }
 }
 
-// Another program makes the pending project file a link to a file of the
-// user's between the save's writes and its commit: the save fails and says
-// so, the title keeps the project unsaved, the linked file keeps its bytes
-// and the project opens as it was before the save.
+// A save whose staging folder changes under it, or one of whose settings
+// files cannot be written, fails and says so: another program makes the
+// pending project file a link to a file of the user's between the save's
+// writes and its commit, or a folder stands where the save writes
+// "timeline.ini". The title keeps the project unsaved, the linked file keeps
+// its bytes and the project opens as it was before the save.
 TEST_F(Project, ASaveWhoseStagingFolderChangesFailsAndSaysSo)
 {
     const QString path = SavedProject();
@@ -1789,33 +1791,65 @@ TEST_F(Project, ASaveWhoseStagingFolderChangesFailsAndSaysSo)
     Touch(thesis);
     struct stat before = {};
     ASSERT_EQ(::lstat(QFile::encodeName(thesis).constData(), &before), 0);
-    W().UpdateHDRForced();
-    ASSERT_TRUE(W().saveProjectAct->isEnabled());
-    ASSERT_TRUE(W().windowTitle().endsWith(" - *" + path));
-
-    CProjectSave::SetStepSeam([&](CProjectSave::EStep step, const QString &folder) {
-        const QString pending = folder + "/.varneloProject.pending";
-        if (step == CProjectSave::EStep::Committing && QFile::remove(pending))
-            QFile::link(thesis, pending);
-    });
-    const auto noSeam = qScopeGuard([] { CProjectSave::SetStepSeam(nullptr); });
+    const struct
     {
-        CDialogAnswerer answerer;
-        W().saveProjectAct->trigger();
-        ASSERT_EQ(answerer.m_ProgressLogs.size(), 1);
-        EXPECT_TRUE(answerer.m_ProgressLogs.first().contains("Dateifehler: " + path + " konnte nicht erstellt werden"))
-            << qPrintable(answerer.m_ProgressLogs.first());
+        const char *what;
+        CProjectSave::EStep step;
+        std::function<void(const QString &folder)> change;
+        // Whether the save writes the timeline.
+        bool timeline;
+    } changes[] = {
+        {"the pending project file made a link at the commit", CProjectSave::EStep::Committing,
+         [&](const QString &folder) {
+             const QString pending = folder + "/.varneloProject.pending";
+             if (QFile::remove(pending))
+                 QFile::link(thesis, pending);
+         },
+         false},
+        {"a folder holding a file where the timeline is written", CProjectSave::EStep::Begun,
+         [](const QString &folder) {
+             const QString timeline = folder + "/timeline.ini";
+             QFile::remove(timeline);
+             QDir().mkpath(timeline);
+             Touch(timeline + "/held");
+         },
+         true},
+    };
+    for (const auto &change : changes) {
+        SCOPED_TRACE(change.what);
+        W().UpdateHDRForced();
+        ASSERT_TRUE(W().saveProjectAct->isEnabled());
+        ASSERT_TRUE(W().windowTitle().endsWith(" - *" + path));
+
+        CProjectSave::SetStepSeam([&](CProjectSave::EStep step, const QString &folder) {
+            if (step == change.step)
+                change.change(folder);
+        });
+        const auto noSeam = qScopeGuard([] {
+            CProjectSave::SetStepSeam(nullptr);
+            MP_UI_SetSaveTimeLineMode(0);
+        });
+        MP_UI_SetSaveTimeLineMode(change.timeline ? 1 : 0);
+        {
+            CDialogAnswerer answerer;
+            W().saveProjectAct->trigger();
+            ASSERT_EQ(answerer.m_ProgressLogs.size(), 1);
+            EXPECT_TRUE(
+                answerer.m_ProgressLogs.first().contains("Dateifehler: " + path + " konnte nicht erstellt werden"))
+                << qPrintable(answerer.m_ProgressLogs.first());
+        }
+        CProjectSave::SetStepSeam(nullptr);
+        MP_UI_SetSaveTimeLineMode(0);
+        EXPECT_TRUE(W().saveProjectAct->isEnabled());
+        EXPECT_TRUE(W().windowTitle().endsWith(" - *" + path));
+        EXPECT_EQ(Contents(path), old);
+        EXPECT_EQ(Contents(thesis), QByteArray("x"));
+        struct stat after = {};
+        ASSERT_EQ(::lstat(QFile::encodeName(thesis).constData(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        QStringList entries = QDir(m_Dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        entries.sort();
+        EXPECT_EQ(entries.join(' ').toStdString(), "proj.varneloProject proj.varnelodata scene.png thesis.txt");
+        EXPECT_TRUE(reopened() == picture);
     }
-    CProjectSave::SetStepSeam(nullptr);
-    EXPECT_TRUE(W().saveProjectAct->isEnabled());
-    EXPECT_TRUE(W().windowTitle().endsWith(" - *" + path));
-    EXPECT_EQ(Contents(path), old);
-    EXPECT_EQ(Contents(thesis), QByteArray("x"));
-    struct stat after = {};
-    ASSERT_EQ(::lstat(QFile::encodeName(thesis).constData(), &after), 0);
-    EXPECT_EQ(after.st_ino, before.st_ino);
-    QStringList entries = QDir(m_Dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-    entries.sort();
-    EXPECT_EQ(entries.join(' ').toStdString(), "proj.varneloProject proj.varnelodata scene.png thesis.txt");
-    EXPECT_TRUE(reopened() == picture);
 }

@@ -177,8 +177,10 @@ TEST_F(PresetFiles, ExportWritesTheSelectedPresetAndWarnsWhenItCannot)
 }
 
 // "Preset exportieren" over a preset file there, where the disk runs out
-// (a file-size limit just below the exported file): the warning of a failed
-// export, and the file there keeps its bytes with nothing left beside it.
+// (a file-size limit just below the exported file, or none at all): the
+// warning of a failed export, and the file there keeps its bytes with
+// nothing left beside it, also through an import of it once a little room
+// is back.
 TEST_F(PresetFiles, AnExportOverAPresetWhereTheDiskRunsOutWarnsAndKeepsItsBytes)
 {
     StandardFactory();
@@ -207,6 +209,32 @@ TEST_F(PresetFiles, AnExportOverAPresetWhereTheDiskRunsOutWarnsAndKeepsItsBytes)
     }
     ASSERT_EQ(m_Asked.size(), 1);
     EXPECT_EQ(m_Asked.first(), QStringLiteral("Das Preset konnte nicht gespeichert werden: ") + answer);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), oldBytes);
+    old.close();
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList{"Traum.ini"});
+
+    // An export that fails at its start, then "Presets importieren" of that
+    // file with a little room back: the import reads the preset the file
+    // holds, not the export that failed, and the file keeps its bytes.
+    m_Asked.clear();
+    {
+        testsupport::CFileSizeLimit disk(0);
+        ASSERT_TRUE(disk.IsSet());
+        Dock().exportButtonClicked();
+    }
+    ASSERT_EQ(m_Asked.size(), 1);
+    EXPECT_EQ(m_Asked.first(), QStringLiteral("Das Preset konnte nicht gespeichert werden: ") + answer);
+    HDRDialogSeams::s_OpenFileNames = [&](QWidget *, const QString &, const QString &, const QString &, QString *) {
+        return QStringList{answer};
+    };
+    {
+        testsupport::CFileSizeLimit disk(4096);
+        ASSERT_TRUE(disk.IsSet());
+        Dock().importButtonClicked();
+    }
+    EXPECT_EQ(m_Asked.last(), QStringLiteral("Importierte Presets: Traum.ini  "));
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), oldBytes);
     EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
