@@ -124,7 +124,10 @@ SStart StartAndEnd(const QString &home, const QStringList &arguments)
     }
     start.m_strLog = ReadText(home + QStringLiteral("/Varnelo Orvanta/startup.log"));
     start.m_bRunning = process.state() == QProcess::Running;
-    ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+    // A program that has ended has no id: a kill of 0 would end the test's
+    // whole process group.
+    if (const qint64 pid = process.processId(); pid > 0)
+        ::kill(static_cast<pid_t>(pid), SIGTERM);
     process.waitForFinished();
     start.m_Output += process.readAllStandardOutput();
     start.m_Errors = process.readAllStandardError();
