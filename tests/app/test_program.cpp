@@ -236,53 +236,6 @@ TEST(Program, AStartEndsPastAPipeOrAFolderAtTheLockOfEverySettingsFileItWrites)
     }
 }
 
-namespace {
-
-// Reads a named pipe once the wait is over, so that a program waiting to
-// write it goes on; whether anything came.
-class CPipeReader
-{
-public:
-    CPipeReader(const QString &pipe, std::chrono::milliseconds wait)
-        : m_Thread([this, pipe, wait] { Run(pipe, wait); })
-    {
-    }
-    ~CPipeReader() { Stop(); }
-    void Stop()
-    {
-        m_bStop = true;
-        if (m_Thread.joinable())
-            m_Thread.join();
-    }
-    bool Read() const { return m_bRead; }
-
-private:
-    void Run(const QString &pipe, std::chrono::milliseconds wait)
-    {
-        const auto end = std::chrono::steady_clock::now() + wait;
-        while (!m_bStop && std::chrono::steady_clock::now() < end)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        if (m_bStop)
-            return;
-        const int fd = ::open(QFile::encodeName(pipe).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
-            return;
-        char buffer[4096];
-        while (!m_bStop) {
-            pollfd ready = {fd, POLLIN, 0};
-            if (::poll(&ready, 1, 50) > 0 && ::read(fd, buffer, sizeof buffer) > 0)
-                m_bRead = true;
-        }
-        ::close(fd);
-    }
-
-    std::atomic<bool> m_bStop{false};
-    std::atomic<bool> m_bRead{false};
-    std::thread m_Thread;
-};
-
-} // namespace
-
 // A pipe at the start-up log that no one reads holds no start: the start
 // goes on without its log and the pipe stays. A reader waiting on the pipe
 // gets the log.
@@ -294,7 +247,7 @@ TEST(Program, APipeAtTheStartupLogHoldsNoStartAndAReaderGetsTheLog)
         const QString log = home.path() + QStringLiteral("/Varnelo Orvanta/startup.log");
         ASSERT_TRUE(QDir().mkpath(QFileInfo(log).absolutePath()));
         ASSERT_EQ(::mkfifo(QFile::encodeName(log).constData(), 0600), 0);
-        CPipeReader late(log, START_PIPE_WAIT);
+        testsupport::CPipeReader late({log}, START_PIPE_WAIT);
         const SStart start = StartAndEnd(home.path(), {});
         late.Stop();
         EXPECT_TRUE(start.m_Output.contains("Startup-Time: ")) << "the start did not end";

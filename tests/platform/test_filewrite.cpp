@@ -3,6 +3,7 @@
 
 #include "platform/filewrite.h"
 #include "tests/support/owndevice.h"
+#include "tests/support/piperelease.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <climits>
 #include <functional>
 #include <iterator>
@@ -291,6 +293,9 @@ TEST(FileWrite, ALinkOutsideAProjectIsWrittenThroughAndADeviceOrPipeKeepsItsNode
         ASSERT_EQ(::mkfifo(QFile::encodeName(device).constData(), 0600), 0);
     const QString pipe = dir.filePath("pipe");
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    // A write that waits for a reader goes on after a while and fails the
+    // test instead of hanging the suite.
+    testsupport::CPipeReader late(ownDevice ? QStringList{pipe} : QStringList{pipe, device}, std::chrono::seconds(20));
 
     for (int way = 0; way < 2; ++way) {
         SCOPED_TRACE("way " + std::to_string(way));
@@ -351,6 +356,8 @@ TEST(FileWrite, ALinkOutsideAProjectIsWrittenThroughAndADeviceOrPipeKeepsItsNode
         QFile::remove(name);
         EXPECT_EQ(everyEntry(dir.path()).join(' ').toStdString(), "device outside pipe");
     }
+    late.Stop();
+    EXPECT_FALSE(late.Read()) << "a write waited for a reader of the pipe";
 }
 
 // Inside a project's folders the new file never takes its way through the

@@ -1,6 +1,6 @@
 #pragma once
-// Frees a reader that waits on a named pipe, so that a test of a program
-// that must never open one fails instead of hanging the suite.
+// Frees a reader or a writer that waits on a named pipe, so that a test of
+// code that must never wait on one fails instead of hanging the suite.
 
 #include <QFile>
 #include <QStringList>
@@ -10,8 +10,10 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -82,6 +84,67 @@ private:
     std::condition_variable m_Stopped;
     bool m_bStop = false;
     std::atomic<bool> m_bReleased{false};
+    std::thread m_Thread;
+};
+
+// Opens the given pipes for reading once the wait is over, so that a writer
+// blocked in its open or its write goes on, and reads them until stopped;
+// whether anything came. Code that must never wait for a pipe's reader has
+// had its answer long before the wait is over, so anything read means it
+// waited.
+class CPipeReader
+{
+public:
+    CPipeReader(QStringList pipes, std::chrono::milliseconds wait)
+        : m_Pipes(std::move(pipes))
+        , m_Thread([this, wait] { Run(wait); })
+    {
+    }
+    ~CPipeReader() { Stop(); }
+    void Stop()
+    {
+        m_bStop = true;
+        if (m_Thread.joinable())
+            m_Thread.join();
+    }
+    bool Read() const { return m_bRead; }
+
+private:
+    void Run(std::chrono::milliseconds wait)
+    {
+        const auto until = std::chrono::steady_clock::now() + wait;
+        while (!m_bStop && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::vector<pollfd> ends;
+        for (const QString &pipe : m_Pipes) {
+            if (m_bStop)
+                break;
+            const int fd = ::open(QFile::encodeName(pipe).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0)
+                ends.push_back({fd, POLLIN, 0});
+        }
+        char buffer[4096];
+        while (!m_bStop && !ends.empty()) {
+            if (::poll(ends.data(), ends.size(), 50) <= 0)
+                continue;
+            bool got = false;
+            for (const pollfd &end : ends)
+                if (end.revents != 0 && ::read(end.fd, buffer, sizeof buffer) > 0)
+                    got = true;
+            if (got)
+                m_bRead = true;
+            // A writer that has closed its end leaves the pipe readable for good:
+            // the end stays open for the next writer, without spinning.
+            if (!got)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        for (const pollfd &end : ends)
+            ::close(end.fd);
+    }
+
+    QStringList m_Pipes;
+    std::atomic<bool> m_bStop{false};
+    std::atomic<bool> m_bRead{false};
     std::thread m_Thread;
 };
 
