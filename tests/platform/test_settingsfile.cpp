@@ -27,6 +27,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace test_settingsfile {
@@ -820,21 +821,34 @@ TEST(SettingsFile, AWriteWhereNoSecondNameOfTheOldFileCanBeMadeFailsAndKeepsIt)
 }
 
 // A reader of the name in this program sees every write, also one of the
-// same size within the same tick of the file system's clock (QSettings takes
-// a file of the size and time it read before for unchanged).
+// same size within the same tick of the file system's clock: QSettings
+// takes a file of the size and modification time it read before for
+// unchanged. Here the new file gets the old one's time before it replaces
+// it, as two writes within one tick give it.
 TEST(SettingsFile, AReaderSeesEveryWriteAlsoOfTheSameSizeInTheSameTick)
 {
     using namespace test_settingsfile;
     QTemporaryDir dir;
     const QString path = dir.filePath("statistic.ini");
-    for (int i = 0; i < 40; ++i) {
-        {
-            const std::unique_ptr<CSettingsFile> settings = PL_WriteSettingsFile(path);
-            settings->setValue("count", i % 10);
-            ASSERT_EQ(settings->Sync(), QSettings::NoError);
-        }
+    WriteBytes(path, "[General]\ncount=1\n");
+    struct stat old = {};
+    ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &old), 0);
+    {
         const std::unique_ptr<QSettings> reader = PL_ReadSettingsFile(path);
         ASSERT_NE(reader, nullptr);
-        EXPECT_EQ(reader->value("count").toInt(), i % 10) << i;
+        EXPECT_EQ(reader->value("count").toInt(), 1);
     }
+    {
+        const std::unique_ptr<CSettingsFile> settings = PL_WriteSettingsFile(path);
+        settings->setValue("count", 2);
+        // QSettings writes its fresh file; it then stands as the old one did.
+        static_cast<QSettings &>(*settings).sync();
+        const struct timespec times[2] = {{0, UTIME_OMIT}, old.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(settings->fileName()).constData(), times, 0), 0);
+        ASSERT_EQ(settings->Sync(), QSettings::NoError);
+    }
+    EXPECT_EQ(ReadBytes(path), QByteArray("[General]\ncount=2\n"));
+    const std::unique_ptr<QSettings> reader = PL_ReadSettingsFile(path);
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->value("count").toInt(), 2);
 }
