@@ -184,24 +184,40 @@ SSource RegularFileAt(const QString &path, qint64 limit)
     return SourceOf(info);
 }
 
+// What reading a settings file gave.
+enum class ERead
+{
+    // Nothing there, or nothing that is read (logged when it is there).
+    Nothing,
+    Read,
+    // A file that is read but could not be: a write would lose its keys.
+    Failed
+};
+
 // What the regular file at path (a link never followed) of at most limit
-// bytes holds, with its status; false for anything else, which is logged
-// when it is there.
-bool ReadRegularFile(const QString &path, qint64 limit, QByteArray &bytes, struct stat &info)
+// bytes holds, with its status.
+ERead ReadRegularFile(const QString &path, qint64 limit, QByteArray &bytes, struct stat &info)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        if (errno != ENOENT)
+        const int error = errno;
+        if (error != ENOENT)
             PL_Log("Settings file not read: %s", qPrintable(path));
-        return false;
+        // A link or a missing folder on the way counts as nothing there.
+        return error == ENOENT || error == ELOOP || error == ENOTDIR ? ERead::Nothing : ERead::Failed;
     }
     QFile file;
-    bool read = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= limit;
-    if (!read)
+    ERead read = ERead::Nothing;
+    if (::fstat(fd, &info) != 0)
+        read = ERead::Failed;
+    else if (!S_ISREG(info.st_mode) || info.st_size > limit)
         PL_Log("Settings file not read: %s", qPrintable(path));
-    else if (file.open(fd, QIODevice::ReadOnly))
+    else if (!file.open(fd, QIODevice::ReadOnly))
+        read = ERead::Failed;
+    else {
         bytes = file.readAll();
-    read = read && file.error() == QFileDevice::NoError && bytes.size() == info.st_size;
+        read = file.error() == QFileDevice::NoError && bytes.size() == info.st_size ? ERead::Read : ERead::Failed;
+    }
     ::close(fd);
     return read;
 }
@@ -302,8 +318,9 @@ CSettingsFile::SState Prepare(const QString &path, EFileLink link, qint64 limit)
     state.m_strTarget = link == EFileLink::WriteThrough ? ReplacedFile(path) : path;
     QByteArray bytes;
     struct stat source = {};
-    const bool readable = ReadRegularFile(state.m_strTarget, limit, bytes, source);
-    for (int attempt = 0; attempt < 100; ++attempt) {
+    const ERead read = ReadRegularFile(state.m_strTarget, limit, bytes, source);
+    const bool readable = read == ERead::Read;
+    for (int attempt = 0; attempt < 100 && read != ERead::Failed; ++attempt) {
         const QString fresh = FreshName(state.m_strTarget);
         struct stat made = {};
         if (MakeFresh(state.m_strTarget, fresh, bytes, readable ? &source : nullptr, made)) {
@@ -421,8 +438,12 @@ bool CSettingsFile::FollowTarget()
     m_State.m_Fresh = SSource();
     QByteArray bytes;
     struct stat source = {};
-    const bool readable = (changed || current == m_State.m_Source) &&
-                          ReadRegularFile(m_State.m_strTarget, m_State.m_iLimit, bytes, source);
+    const ERead read = changed || current == m_State.m_Source
+                           ? ReadRegularFile(m_State.m_strTarget, m_State.m_iLimit, bytes, source)
+                           : ERead::Nothing;
+    if (read == ERead::Failed)
+        return false;
+    const bool readable = read == ERead::Read;
     struct stat made = {};
     if (!MakeFresh(m_State.m_strTarget, fresh, bytes, readable ? &source : nullptr, made))
         return false;
