@@ -7,6 +7,7 @@
 #include "gui/base/hdricontheme.h"
 #include "gui/main/hdrmainwindow.h"
 #include "model/options.h"
+#include "platform/filewrite.h"
 #include "platform/log.h"
 #include "platform/paths.h"
 
@@ -36,6 +37,9 @@ void ShowSplash(QSplashScreen &splash)
 
 int main(int argc, char *argv[])
 {
+    // A pipe's reader that goes away (the start-up log's, an export's) must
+    // fail that write, not end the program.
+    PL_IgnoreBrokenPipes();
     const double startTime = MP_UI_GetActualTime();
     const QString instanceIdentifier = InstanceIdentifier();
     ChooseInstallerSwitchPlatform(argc, argv);

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 
 namespace {
@@ -368,6 +369,14 @@ void PL_SyncFolder(const QString &path)
         return;
     ::fsync(fd);
     ::close(fd);
+}
+
+void PL_IgnoreBrokenPipes()
+{
+    // A child started with exec gets the ignored disposition too: the
+    // decoder's start sets every signal back to its default, and QProcess
+    // resets SIGPIPE in its children.
+    std::signal(SIGPIPE, SIG_IGN);
 }
 
 void PL_SetWriteRoom(qint64 bytes)

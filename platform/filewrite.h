@@ -113,6 +113,12 @@ int PL_OpenForWriting(const QString &path, int flags = 0);
 // Commits a folder's entries (created, renamed, removed) to the disk.
 void PL_SyncFolder(const QString &path);
 
+// Ignores SIGPIPE in the whole process: a write into a pipe whose reader has
+// gone then fails with EPIPE and its writer reports a failed write, instead
+// of the signal ending the program. Called first thing in main, before any
+// thread starts.
+void PL_IgnoreBrokenPipes();
+
 // Test seam for a full disk: the room the file system has left for what
 // PL_WriteFile writes, in bytes. A write beyond it stops where the room ends
 // and fails, as one on a full file system does. A negative room (the

@@ -16,6 +16,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <optional>
 #include <thread>
 
 #include <fcntl.h>
@@ -236,51 +237,147 @@ TEST(Program, AStartEndsPastAPipeOrAFolderAtTheLockOfEverySettingsFileItWrites)
     }
 }
 
-// A pipe at the start-up log that no one reads holds no start: the start
-// goes on without its log and the pipe stays. A reader waiting on the pipe
-// gets the log.
-TEST(Program, APipeAtTheStartupLogHoldsNoStartAndAReaderGetsTheLog)
+namespace test_program {
+
+// How a reader at a pipe at the start-up log takes the log.
+enum class EReader
 {
+    // Nothing reads the pipe.
+    None,
+    ToTheEnd,
+    // Takes the first line and closes the pipe, as `head -n 1` does.
+    OneLine,
+    // Waits in its open until the program opens the pipe, then closes it.
+    OpensAndCloses
+};
+
+// A reader at a pipe at the start-up log. Its end is open before the program
+// starts, so that the program's open, which does not wait for a reader,
+// finds one.
+class CLogReader
+{
+public:
+    CLogReader(const QString &pipe, EReader way)
+        : m_Name(QFile::encodeName(pipe))
+        , m_iEnd(::open(m_Name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC))
+        , m_Thread([this, way] { Run(way); })
     {
-        SCOPED_TRACE("no reader");
-        testsupport::TempHome home;
-        const QString log = home.path() + QStringLiteral("/Varnelo Orvanta/startup.log");
-        ASSERT_TRUE(QDir().mkpath(QFileInfo(log).absolutePath()));
-        ASSERT_EQ(::mkfifo(QFile::encodeName(log).constData(), 0600), 0);
-        testsupport::CPipeReader late({log}, START_PIPE_WAIT);
-        const SStart start = StartAndEnd(home.path(), {});
-        late.Stop();
-        EXPECT_TRUE(start.m_Output.contains("Startup-Time: ")) << "the start did not end";
-        EXPECT_TRUE(start.m_bRunning) << start.m_Errors.toStdString();
-        EXPECT_FALSE(late.Read()) << "the start waited for a reader of its log";
-        struct stat entry = {};
-        ASSERT_EQ(::lstat(QFile::encodeName(log).constData(), &entry), 0);
-        EXPECT_TRUE(S_ISFIFO(entry.st_mode));
     }
+    ~CLogReader() { Stop(); }
+    // Call once the start is over: a reader still waiting for the program's
+    // open gets its end of file.
+    void Stop()
     {
-        SCOPED_TRACE("a reader");
-        testsupport::TempHome home;
-        const QString log = home.path() + QStringLiteral("/Varnelo Orvanta/startup.log");
-        ASSERT_TRUE(QDir().mkpath(QFileInfo(log).absolutePath()));
-        ASSERT_EQ(::mkfifo(QFile::encodeName(log).constData(), 0600), 0);
-        QByteArray text;
-        std::thread reader([&] {
-            const int fd = ::open(QFile::encodeName(log).constData(), O_RDONLY | O_CLOEXEC);
-            char buffer[4096];
-            for (ssize_t n; fd >= 0 && (n = ::read(fd, buffer, sizeof buffer)) > 0;)
-                text.append(buffer, n);
-            if (fd >= 0)
-                ::close(fd);
-        });
-        const SStart start = StartAndEnd(home.path(), {});
-        // A reader still waiting for a writer gets its end of file.
-        const int waker = ::open(QFile::encodeName(log).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        m_bStop = true;
+        const int waker = ::open(m_Name.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
         if (waker >= 0)
             ::close(waker);
-        reader.join();
+        if (m_Thread.joinable())
+            m_Thread.join();
+    }
+    // What came, after Stop.
+    const QByteArray &Text() const { return m_Text; }
+    // The program opened the pipe while the reader waited in its open.
+    bool Met() const { return m_bMet; }
+
+private:
+    void Run(EReader way)
+    {
+        if (way == EReader::OpensAndCloses) {
+            // Returns once a writer has opened the pipe.
+            const int fd = ::open(m_Name.constData(), O_RDONLY | O_CLOEXEC);
+            m_bMet = !m_bStop;
+            if (fd >= 0)
+                ::close(fd);
+        }
+        while (way == EReader::ToTheEnd || way == EReader::OneLine) {
+            pollfd ready = {m_iEnd, POLLIN, 0};
+            if (m_bStop || (::poll(&ready, 1, 50) > 0 && !ReadPiece(way)))
+                break;
+        }
+        if (m_iEnd >= 0)
+            ::close(m_iEnd);
+    }
+
+    // Whether the reader goes on reading.
+    bool ReadPiece(EReader way)
+    {
+        char buffer[4096];
+        const ssize_t n = ::read(m_iEnd, buffer, way == EReader::OneLine ? 1 : sizeof buffer);
+        if (n > 0)
+            m_Text.append(buffer, n);
+        // 0: the program closed the log.
+        return n != 0 && !(way == EReader::OneLine && m_Text.endsWith('\n'));
+    }
+
+    const QByteArray m_Name;
+    const int m_iEnd;
+    QByteArray m_Text;
+    std::atomic<bool> m_bStop{false};
+    std::atomic<bool> m_bMet{false};
+    std::thread m_Thread;
+};
+
+} // namespace test_program
+
+// A folder or a pipe at the start-up log holds no start, whether the pipe
+// has no reader or one that reads it all, takes one line and closes it, or
+// opens and closes it at once: a reader that goes away leaves the rest of the
+// log unwritten. The log's lines never reach the console, where only the
+// start time goes once the log is closed. A reader that stays gets the log.
+TEST(Program, AFolderOrAPipeAtTheStartupLogHoldsNoStartAndKeepsTheLogOffTheConsole)
+{
+    using test_program::EReader;
+    const char *const firstLine = "Programm-ID: VARNELO_1_2_C935FDA1\n";
+    struct
+    {
+        const char *name;
+        bool folder;
+        EReader reader;
+    } const cases[] = {
+        {"a folder", true, EReader::None},
+        {"a pipe without a reader", false, EReader::None},
+        {"a pipe read to its end", false, EReader::ToTheEnd},
+        {"a pipe whose reader takes one line", false, EReader::OneLine},
+        {"a pipe whose reader opens and closes it at once", false, EReader::OpensAndCloses},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempHome home;
+        const QString log = home.path() + QStringLiteral("/Varnelo Orvanta/startup.log");
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(log).absolutePath()));
+        if (c.folder)
+            ASSERT_TRUE(QDir().mkpath(log));
+        else
+            ASSERT_EQ(::mkfifo(QFile::encodeName(log).constData(), 0600), 0);
+        // A start that waited for a reader goes on, and says so.
+        testsupport::CPipeReader late(c.folder || c.reader != EReader::None ? QStringList() : QStringList{log},
+                                      START_PIPE_WAIT);
+        std::optional<test_program::CLogReader> reader;
+        if (c.reader != EReader::None)
+            reader.emplace(log, c.reader);
+
+        const SStart start = StartAndEnd(home.path(), {});
+        late.Stop();
+        if (reader)
+            reader->Stop();
+        EXPECT_TRUE(start.m_Output.contains("Startup-Time: ")) << "the start did not end";
         EXPECT_TRUE(start.m_bRunning) << start.m_Errors.toStdString();
-        EXPECT_TRUE(text.startsWith("Programm-ID: VARNELO_1_2_C935FDA1\n")) << text.left(200).toStdString();
-        EXPECT_TRUE(text.contains("Starting...\n"));
+        EXPECT_FALSE(start.m_Output.contains("Programm-ID:")) << start.m_Output.toStdString();
+        EXPECT_FALSE(start.m_Output.contains("Starting...")) << start.m_Output.toStdString();
+        EXPECT_FALSE(late.Read()) << "the start waited for a reader of its log";
+        if (c.reader == EReader::ToTheEnd) {
+            EXPECT_TRUE(reader->Text().startsWith(firstLine)) << reader->Text().left(200).toStdString();
+            EXPECT_TRUE(reader->Text().contains("Starting...\n"));
+        } else if (c.reader == EReader::OneLine) {
+            EXPECT_EQ(reader->Text().toStdString(), firstLine);
+        } else if (c.reader == EReader::OpensAndCloses) {
+            EXPECT_TRUE(reader->Met()) << "the start never opened its log";
+        }
+        struct stat entry = {};
+        ASSERT_EQ(::lstat(QFile::encodeName(log).constData(), &entry), 0);
+        EXPECT_EQ(S_ISDIR(entry.st_mode), c.folder);
+        EXPECT_EQ(S_ISFIFO(entry.st_mode), !c.folder);
     }
 }
 

@@ -13,6 +13,10 @@
 
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace test_depthexport {
 
 namespace {
@@ -109,6 +113,35 @@ TEST(DepthExport, TheWorldsFileHoldsWhatTheWorldWriterWrites)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), world(g, gw, gh, shape));
     EXPECT_EQ(counts.m_iVertices, 2 * gw * gh);
+}
+
+// A world written into a pipe whose reader has gone fails, and the program
+// goes on: the writer meets a broken pipe instead of the signal that would
+// end the program.
+TEST(DepthExport, AWorldWrittenIntoAPipeWhoseReaderHasGoneFails)
+{
+    const int gw = 7, gh = 5;
+    const std::vector<uint16_t> g = grid(gw, gh);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Welt.wrl"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    // The reader is there when the writer opens the pipe and gone by the
+    // writer's first report, before the world's last bytes.
+    int reader = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    const auto leave = [&](float) {
+        if (reader >= 0)
+            ::close(reader);
+        reader = -1;
+    };
+    EXPECT_FALSE(
+        WriteVrmlFile(path, g.data(), gw, gh, SVrmlShape(), QStringLiteral("Varnelo Orvanta"), leave, nullptr));
+    EXPECT_LT(reader, 0) << "the writer never reported";
+    // Closes the reader of a writer that never reported.
+    leave(1.0f);
+    struct stat entry = {};
+    ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &entry), 0);
+    EXPECT_TRUE(S_ISFIFO(entry.st_mode));
 }
 
 TEST(DepthExport, SurfaceHeightsByBaseAndFalloff)

@@ -11,13 +11,18 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <climits>
 #include <functional>
 #include <iterator>
+#include <thread>
 
 namespace {
 
@@ -393,4 +398,121 @@ TEST(FileWrite, ALinkMadeAtAProjectsNameWhileItIsWrittenIsReplacedAsAName)
         EXPECT_EQ(contents(name), QByteArray("map"));
     }
     EXPECT_EQ(everyEntry(dir.path()).join(' ').toStdString(), "CMap0000.dat thesis.txt");
+}
+
+namespace test_filewrite {
+
+// More than a pipe holds, so that the writer meets a full pipe.
+constexpr qint64 PIPE_WRITE_SIZE = qint64(1) << 20;
+
+QByteArray patterned(qint64 size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (qint64 i = 0; i < size; ++i)
+        bytes[i] = char(i * 31 % 251);
+    return bytes;
+}
+
+// A slow reader of a named pipe: it takes the bytes in small pieces with a
+// pause after each, up to a number of them (every one for -1), and closes its
+// end once more wait. Its end is open from the start, so that a writer's open,
+// which does not wait for a reader, finds it.
+class CSlowReader
+{
+public:
+    CSlowReader(const QString &pipe, qint64 take)
+        : m_iEnd(::open(QFile::encodeName(pipe).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC))
+        , m_Thread([this, take] { Run(take); })
+    {
+    }
+    ~CSlowReader() { Join(); }
+    bool IsOpen() const { return m_iEnd >= 0; }
+    // What came; call once the writer is done.
+    QByteArray Join()
+    {
+        m_bWriterDone = true;
+        if (m_Thread.joinable())
+            m_Thread.join();
+        return m_Bytes;
+    }
+
+private:
+    void Run(qint64 take)
+    {
+        for (;;) {
+            pollfd ready = {m_iEnd, POLLIN, 0};
+            if (::poll(&ready, 1, 50) <= 0) {
+                // A writer that never opened the pipe sends nothing.
+                if (m_bWriterDone)
+                    break;
+                continue;
+            }
+            if (take >= 0 && m_Bytes.size() >= take)
+                break;
+            char buffer[4096];
+            const qint64 left = take < 0 ? qint64(sizeof buffer) : take - m_Bytes.size();
+            const ssize_t n = ::read(m_iEnd, buffer, size_t(std::min<qint64>(sizeof buffer, left)));
+            // The writer closed its end.
+            if (n == 0)
+                break;
+            if (n > 0) {
+                m_Bytes.append(buffer, n);
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        }
+        if (m_iEnd >= 0)
+            ::close(m_iEnd);
+    }
+
+    const int m_iEnd;
+    QByteArray m_Bytes;
+    std::atomic<bool> m_bWriterDone{false};
+    std::thread m_Thread;
+};
+
+// The three ways into a file: at once, in blocks, as a stream.
+bool writeEveryWay(int way, const QString &path, const QByteArray &bytes)
+{
+    if (way == 0)
+        return PL_WriteFile(path, bytes.constData(), bytes.size(), EFileLink::WriteThrough);
+    if (way == 1) {
+        CFileWriter file(path, EFileLink::WriteThrough);
+        return file.IsOpen() && file.Write(bytes.constData(), bytes.size()) && file.Commit();
+    }
+    CFileWriterDevice device(path, EFileLink::WriteThrough);
+    return device.open(QIODevice::WriteOnly) && device.write(bytes) == bytes.size() && device.Commit();
+}
+
+} // namespace test_filewrite
+
+// A pipe named directly is written in place. A reader that goes away before
+// the last byte fails the write, and the process goes on: the writer meets a
+// broken pipe instead of the signal that would end the program.
+TEST(FileWrite, APipeWhoseReaderGoesAwayFailsTheWrite)
+{
+    using namespace test_filewrite;
+    const QByteArray bytes = patterned(PIPE_WRITE_SIZE);
+    struct
+    {
+        const char *name;
+        qint64 take;
+    } const readers[] = {
+        {"a reader that closes the pipe once bytes wait", 0},
+        {"a reader that takes a piece and closes the pipe", 4096},
+    };
+    for (const auto &reader : readers)
+        for (int way = 0; way < 3; ++way) {
+            SCOPED_TRACE(std::string(reader.name) + ", way " + std::to_string(way));
+            QTemporaryDir dir;
+            const QString pipe = dir.filePath("pipe");
+            ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+            const testsupport::SNode node = testsupport::NodeOf(pipe);
+            CSlowReader slow(pipe, reader.take);
+            ASSERT_TRUE(slow.IsOpen());
+            EXPECT_FALSE(writeEveryWay(way, pipe, bytes));
+            const QByteArray got = slow.Join();
+            EXPECT_EQ(got.size(), reader.take);
+            EXPECT_TRUE(bytes.startsWith(got));
+            EXPECT_EQ(testsupport::NodeOf(pipe), node);
+        }
 }

@@ -2,6 +2,7 @@
 // offscreen, with a private HOME.
 #include "app/hdrapplication.h"
 #include "app/startup.h"
+#include "platform/filewrite.h"
 #include "tests/support/runtests.h"
 #include "tests/support/testsupport.h"
 
@@ -9,6 +10,8 @@
 
 int main(int argc, char **argv)
 {
+    // The program's own disposition: a write into a pipe whose reader has gone fails.
+    PL_IgnoreBrokenPipes();
     testsupport::TempHome home;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -1,4 +1,5 @@
 // Test entry for engine and model code: a QCoreApplication and a private HOME.
+#include "platform/filewrite.h"
 #include "tests/support/runtests.h"
 #include "tests/support/testsupport.h"
 
@@ -7,6 +8,8 @@
 
 int main(int argc, char **argv)
 {
+    // The program's own disposition: a write into a pipe whose reader has gone fails.
+    PL_IgnoreBrokenPipes();
     testsupport::TempHome home;
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
