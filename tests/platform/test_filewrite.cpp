@@ -485,10 +485,12 @@ bool writeEveryWay(int way, const QString &path, const QByteArray &bytes)
 
 } // namespace test_filewrite
 
-// A pipe named directly is written in place. A reader that goes away before
-// the last byte fails the write, and the process goes on: the writer meets a
-// broken pipe instead of the signal that would end the program.
-TEST(FileWrite, APipeWhoseReaderGoesAwayFailsTheWrite)
+// A pipe named directly is written in place. A slow reader gets every byte
+// of a write larger than the pipe holds: the writer waits for room as on any
+// file. A reader that goes away before the last byte fails the write, and
+// the process goes on: the writer meets a broken pipe instead of the signal
+// that would end the program.
+TEST(FileWrite, APipeNamedDirectlyGetsEveryByteOrFailsTheWriteWhenItsReaderGoes)
 {
     using namespace test_filewrite;
     const QByteArray bytes = patterned(PIPE_WRITE_SIZE);
@@ -497,6 +499,7 @@ TEST(FileWrite, APipeWhoseReaderGoesAwayFailsTheWrite)
         const char *name;
         qint64 take;
     } const readers[] = {
+        {"a slow reader of every byte", -1},
         {"a reader that closes the pipe once bytes wait", 0},
         {"a reader that takes a piece and closes the pipe", 4096},
     };
@@ -509,9 +512,9 @@ TEST(FileWrite, APipeWhoseReaderGoesAwayFailsTheWrite)
             const testsupport::SNode node = testsupport::NodeOf(pipe);
             CSlowReader slow(pipe, reader.take);
             ASSERT_TRUE(slow.IsOpen());
-            EXPECT_FALSE(writeEveryWay(way, pipe, bytes));
+            EXPECT_EQ(writeEveryWay(way, pipe, bytes), reader.take < 0);
             const QByteArray got = slow.Join();
-            EXPECT_EQ(got.size(), reader.take);
+            EXPECT_EQ(got.size(), reader.take < 0 ? bytes.size() : reader.take);
             EXPECT_TRUE(bytes.startsWith(got));
             EXPECT_EQ(testsupport::NodeOf(pipe), node);
         }
