@@ -475,8 +475,8 @@ bool CSettingsFile::Replace()
     // The fresh name holds what QSettings wrote again, for its next sync.
     struct stat written = {};
     m_State.m_Source = ::lstat(name.constData(), &written) == 0 ? SourceOf(written) : SSource();
-    m_State.m_Fresh = PL_LinkOrCopyFile(target, m_State.m_strFresh) ? RegularFileAt(m_State.m_strFresh, std::numeric_limits<qint64>::max())
-                                                                     : SSource();
+    const bool again = PL_LinkOrCopyFile(target, m_State.m_strFresh);
+    m_State.m_Fresh = again ? RegularFileAt(m_State.m_strFresh, std::numeric_limits<qint64>::max()) : SSource();
     return true;
 }
 
