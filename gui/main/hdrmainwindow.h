@@ -262,8 +262,9 @@ public:
     // and the document marked changed.
     bool saveProjectFile();
     void openProjectFile();
-    // 1 saved (or the save dialog cancelled), 0 not saved (or closed), -1
-    // cancelled or the save failed: the document is not to be discarded.
+    // 1 saved, 0 not saved (or closed), -1 cancelled, or "Ja" whose save
+    // failed or whose project dialog was cancelled: the document is not to be
+    // discarded.
     int askToSaveProject(bool withCancel);
     // Unsaved work (hdrmainwindow_unsaved.cpp). Whether closing the document
     // asks first: a document with unsaved changes while asking is on.

@@ -465,10 +465,9 @@ bool HDRMainWindow::saveProjectAs()
     QString name = m_pExposureSeries->GetMergedFilename(100);
     if (name.isEmpty())
         name = tr("MyProject");
-    QString path =
-        QFileDialog::getSaveFileName(this, tr("Projekt speichern"),
-                                     DialogStartFolder(HDROptionsWindow::PATH_PROJECTS) + QLatin1Char('/') + name,
-                                     m_sProjectFilter);
+    QString path = HDRDialogSeams::GetSaveFileName(
+        this, tr("Projekt speichern"), DialogStartFolder(HDROptionsWindow::PATH_PROJECTS) + QLatin1Char('/') + name,
+        m_sProjectFilter, nullptr);
     if (path.isEmpty())
         return true;
     RememberDialogFolder(path, HDROptionsWindow::PATH_PROJECTS);
@@ -505,7 +504,7 @@ int HDRMainWindow::askToSaveProject(bool withCancel)
         // Escape keeps the document, as "Abbrechen" does; unset it would answer "Nein".
         box.setEscapeButton(cancel);
         box.setStyleSheet(CStyleSheetEngine::Global().ReplaceStyleSheetCodes(QString::fromLatin1(ASK_STYLE)));
-        box.exec();
+        HDRDialogSeams::Exec(box);
         if (box.clickedButton() == yes)
             answer = 1;
         else if (box.clickedButton() == cancel)
@@ -514,11 +513,13 @@ int HDRMainWindow::askToSaveProject(bool withCancel)
         HDRMessageBox box(this, QMessageBox::Question, tr("Warnung"), tr("Projekt nicht gespeichert. Speichern?"),
                           tr("Ja"), tr("Nein"));
         box.setStyleSheet(QStringLiteral("QPushButton{min-width:50px; min-height: 20px}"));
-        box.exec();
+        HDRDialogSeams::Exec(box);
         answer = box.YesClicked() ? 1 : 0;
     }
-    // A save that failed (a full disk) must not let the document go.
-    if (answer == 1 && !saveProject())
+    // "Ja" lets the document go only once it is saved: a save that failed (a
+    // full disk) or a project dialog that was cancelled keeps it, as
+    // "Abbrechen" does.
+    if (answer == 1 && (!saveProject() || saveProjectAct->isEnabled()))
         answer = -1;
     return answer;
 }

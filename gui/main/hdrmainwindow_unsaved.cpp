@@ -13,16 +13,7 @@ bool HDRMainWindow::IsDocumentChanged() const
 
 bool HDRMainWindow::MayCloseDocument()
 {
-    if (!IsDocumentChanged())
-        return true;
-    switch (askToSaveProject(true)) {
-    case -1:
-        return false;
-    case 1:
-        // A cancelled project dialog or a failed write leaves the document
-        // marked as changed: the window stays open with the work.
-        return !saveProjectAct->isEnabled();
-    default:
-        return true;
-    }
+    // "Ja" whose save did not happen answers as "Abbrechen": the window
+    // stays open with the work.
+    return !IsDocumentChanged() || askToSaveProject(true) != -1;
 }

@@ -5,6 +5,7 @@
 #include "tests/gui/main/documenttest.h"
 
 #include "engine/MP_calc.h"
+#include "gui/base/hdrdialogseams.h"
 #include "gui/main/hdroptionswindow.h"
 #include "gui/main/hdrtimelinedockwidget.h"
 #include "gui/postprocessing/hdrpresetgroupbox.h"
@@ -654,6 +655,153 @@ TEST_F(UnsavedWork, EscapeKeepsTheDocument)
     EXPECT_TRUE(W().isVisible());
     EXPECT_EQ(Series(), series);
     EXPECT_TRUE(W().saveProjectAct->isEnabled());
+}
+
+namespace test_project_unsaved {
+
+// Every entry below the folders with its size and modification time: what a
+// command wrote, replaced or removed shows as a difference.
+std::map<QString, std::pair<qint64, qint64>> EntriesWithTimes(const QStringList &folders)
+{
+    std::map<QString, std::pair<qint64, qint64>> entries;
+    for (const QString &folder : folders) {
+        QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QFileInfo info(it.next());
+            entries[info.filePath()] = {info.isDir() ? 0 : info.size(),
+                                        info.lastModified().toMSecsSinceEpoch()};
+        }
+    }
+    return entries;
+}
+
+// Answers the save question through the seams with a button and cancels the
+// "Projekt speichern" dialog; counts both. Gone with the object.
+class CSeamAnswers
+{
+public:
+    explicit CSeamAnswers(const char *button)
+    {
+        HDRDialogSeams::s_Exec = [this, button](QDialog *dialog) {
+            auto *box = qobject_cast<QMessageBox *>(dialog);
+            if (!box)
+                return static_cast<int>(QDialog::Rejected);
+            m_Questions << box->text() + QLatin1Char(' ') + box->informativeText();
+            // The box is not shown: its buttons are pressed as they are.
+            for (QAbstractButton *choice : box->buttons())
+                if (choice->text() == QString::fromUtf8(button))
+                    choice->click();
+            return 0;
+        };
+        HDRDialogSeams::s_SaveFileName = [this](QWidget *, const QString &caption, const QString &, const QString &,
+                                                 QString *) {
+            m_SaveDialogs << caption;
+            return QString();
+        };
+    }
+    ~CSeamAnswers()
+    {
+        HDRDialogSeams::s_Exec = nullptr;
+        HDRDialogSeams::s_SaveFileName = nullptr;
+    }
+    CSeamAnswers(const CSeamAnswers &) = delete;
+    CSeamAnswers &operator=(const CSeamAnswers &) = delete;
+
+    QStringList m_Questions;
+    QStringList m_SaveDialogs;
+};
+
+} // namespace test_project_unsaved
+
+// "Ja" to the save question whose "Projekt speichern" dialog is cancelled
+// answers as "Abbrechen" for every command that asks before the document
+// goes: the picture, its edit, the title and the undo point stay, the
+// command does nothing more and nothing is written. "Nein" lets it go.
+TEST_F(UnsavedWork, ACancelledSaveAfterJaKeepsTheDocumentForEveryCommandThatAsks)
+{
+    using namespace test_project_unsaved;
+    HDRTimelineDockWidget::s_FreeSpaceGB = [](const QString &) { return 1000.0; };
+    const auto freeSpace = qScopeGuard([] { HDRTimelineDockWidget::s_FreeSpaceGB = nullptr; });
+    // A saved project to open, and a second picture to load.
+    const QString project = m_Dir.path() + QStringLiteral("/gespeichert.varneloProject");
+    {
+        CDialogAnswerer answerer;
+        W().loadImage(Png(QStringLiteral("gespeichert.png"), 41, 29));
+        W().m_sProjectPath = project;
+        ASSERT_TRUE(W().saveProjectFile());
+        ASSERT_TRUE(W().newProject());
+    }
+    const QString other = Png(QStringLiteral("anderes.png"), 39, 27);
+
+    const struct
+    {
+        const char *command;
+        std::function<void(HDRMainWindow &)> run;
+        // The picture after "Nein"; null: no "Nein" row, as a window of the
+        // command's own would follow (the close has its own test).
+        const char *afterNo;
+    } commands[] = {
+        {"Startseite", [](HDRMainWindow &w) { w.newProjectAct->trigger(); }, ""},
+        {"Bild laden", [&other](HDRMainWindow &w) { w.loadImage(other); }, "anderes.png"},
+        {"Projekt öffnen", [&project](HDRMainWindow &w) { w.openProject(project); }, "gespeichert.png"},
+        {"Bilddaten-Browser", [](HDRMainWindow &w) { w.batchBrowserAct->trigger(); }, nullptr},
+        {"Fenster schließen", [](HDRMainWindow &w) { w.close(); }, nullptr},
+    };
+    const struct
+    {
+        const char *answer;
+        int saveDialogs;
+        bool kept;
+    } answers[] = {{"Ja", 1, true}, {"Abbrechen", 0, true}, {"Nein", 0, false}};
+    const QStringList folders{m_Home.path(), m_Dir.path()};
+    for (const auto &command : commands)
+        for (const auto &answer : answers) {
+            if (!answer.kept && !command.afterNo)
+                continue;
+            SCOPED_TRACE(std::string(command.command) + " / " + answer.answer);
+            // An edited picture without a project, with one undo point; a
+            // kept one is asked about again.
+            if (LoadedName() != QStringLiteral("motiv.png")) {
+                CDialogAnswerer answerer;
+                if (Series())
+                    ASSERT_TRUE(W().newProject());
+                W().loadImage(Png(QStringLiteral("motiv.png"), 37, 23));
+                ASSERT_NE(Series(), nullptr);
+                W().setUndo();
+            }
+            W().MarkDocumentChanged();
+            W().show();
+            ASSERT_TRUE(W().saveProjectAct->isEnabled());
+            ASSERT_EQ(W().m_iUndoLevel, 0);
+            CExposureSeries *series = Series();
+            const QString title = W().windowTitle();
+            const auto before = EntriesWithTimes(folders);
+
+            CSeamAnswers seams(answer.answer);
+            CDialogAnswerer others; // any other modal dialog is seen here
+            command.run(W());
+
+            EXPECT_EQ(seams.m_Questions, QStringList{QString::fromUtf8(QUESTION)});
+            ASSERT_EQ(seams.m_SaveDialogs.size(), answer.saveDialogs);
+            if (answer.saveDialogs > 0)
+                EXPECT_EQ(seams.m_SaveDialogs.first(), QStringLiteral("Projekt speichern"));
+            if (answer.kept) {
+                EXPECT_TRUE(others.m_DialogTexts.isEmpty()) << qPrintable(others.m_DialogTexts.join('\n'));
+                EXPECT_TRUE(W().isVisible());
+                EXPECT_EQ(Series(), series);
+                EXPECT_EQ(LoadedName(), QStringLiteral("motiv.png"));
+                EXPECT_TRUE(W().saveProjectAct->isEnabled());
+                EXPECT_TRUE(W().m_sProjectPath.isEmpty());
+                EXPECT_EQ(W().windowTitle(), title);
+                EXPECT_EQ(W().m_iUndoLevel, 0);
+                EXPECT_TRUE(W().getUndoAct->isEnabled());
+                EXPECT_TRUE(EntriesWithTimes(folders) == before);
+            } else {
+                EXPECT_EQ(LoadedName(), QString::fromUtf8(command.afterNo));
+                EXPECT_EQ(W().m_iUndoLevel, -1);
+            }
+        }
 }
 
 namespace {
