@@ -62,6 +62,13 @@ QString HDRPresetGroupBox::TooLargeText(const QString &name, qint64 size)
         .arg(ShortName(name), locale.toString(size), locale.toString(limit), locale.formattedDataSize(limit, 0));
 }
 
+void HDRPresetGroupBox::WarnNotWritten(QWidget *parent, const QString &title, const QString &path)
+{
+    HDRMessageBox box(parent, QMessageBox::Warning, title, tr("Das Preset konnte nicht gespeichert werden: %1").arg(path),
+                      QString(), tr("Ok"));
+    HDRDialogSeams::Exec(box);
+}
+
 HDRPresetGroupBox::HDRPresetGroupBox(QWidget *parent)
     : QGroupBox(parent)
     , m_pPostProcessing(new CPostProcessing)
@@ -195,7 +202,11 @@ void HDRPresetGroupBox::saveClicked()
     // Edits that do not fit the file stay unsaved, the buttons with them.
     if (!FitsOrWarn(this, *m_pPostProcessing))
         return;
-    m_pPostProcessing->ToSettings();
+    // A failed write keeps the old file: the tile keeps the edit to save again.
+    if (!m_pPostProcessing->ToSettings()) {
+        WarnNotWritten(this, tr("Einstellungen speichern"), m_pPostProcessing->m_strSettingsPath);
+        return;
+    }
     m_pReloadButton->setEnabled(false);
     m_pSaveButton->setEnabled(false);
 }

@@ -44,6 +44,9 @@ public:
     // and its text.
     static void WarnTooLarge(QWidget *parent, const QString &name, qint64 size);
     static QString TooLargeText(const QString &name, qint64 size);
+    // The warning of a preset write that failed: the file at path keeps what
+    // it held. title names the command.
+    static void WarnNotWritten(QWidget *parent, const QString &title, const QString &path);
 
     HDRExposureLabel *m_pLabel = nullptr;
     QPushButton *m_pRenameButton = nullptr;

@@ -203,11 +203,8 @@ void HDRPresetsDockWidget::exportButtonClicked()
         return;
     Count("m_iPresetsExported");
     const bool written = selected->m_pPostProcessing->ToSettings(path);
-    if (!written || !QFileInfo(path).isFile()) {
-        HDRMessageBox box(this, QMessageBox::Warning, tr("Preset exportieren"),
-                          tr("Das Preset konnte nicht gespeichert werden: %1").arg(path), QString(), tr("Ok"));
-        HDRDialogSeams::Exec(box);
-    }
+    if (!written || !QFileInfo(path).isFile())
+        HDRPresetGroupBox::WarnNotWritten(this, tr("Preset exportieren"), path);
 }
 
 // ---- new and copied presets ------------------------------------------------------------

@@ -2424,10 +2424,6 @@
         <translation>Kritischer Fehler</translation>
     </message>
     <message>
-        <source>Das Preset konnte nicht gespeichert werden: %1</source>
-        <translation>Das Preset konnte nicht gespeichert werden: %1</translation>
-    </message>
-    <message>
         <source>Die Voreinstellung konnte nicht gelöscht werden: %1</source>
         <translation>Die Voreinstellung konnte nicht gelöscht werden: %1</translation>
     </message>
@@ -2808,6 +2804,18 @@
     <message>
         <source>Die Voreinstellung "%1" ist zu groß und wird nicht gespeichert: ihre Datei hätte %2 Bytes, eine Voreinstellungsdatei darf höchstens %3 Bytes (%4) haben.</source>
         <translation>Die Voreinstellung "%1" ist zu groß und wird nicht gespeichert: ihre Datei hätte %2 Bytes, eine Voreinstellungsdatei darf höchstens %3 Bytes (%4) haben.</translation>
+    </message>
+    <message>
+        <source>Einstellungen speichern</source>
+        <translation>Einstellungen speichern</translation>
+    </message>
+    <message>
+        <source>Das Preset konnte nicht gespeichert werden: %1</source>
+        <translation>Das Preset konnte nicht gespeichert werden: %1</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
     </message>
 </context>
 <context>

@@ -3560,10 +3560,6 @@
         <translation>Export preset</translation>
     </message>
     <message>
-        <source>Das Preset konnte nicht gespeichert werden: %1</source>
-        <translation>The preset could not be written: %1</translation>
-    </message>
-    <message>
         <source>Voreinstellung löschen</source>
         <translation>Delete preset</translation>
     </message>
@@ -3669,6 +3665,14 @@
     <message>
         <source>Die Voreinstellung "%1" ist zu groß und wird nicht gespeichert: ihre Datei hätte %2 Bytes, eine Voreinstellungsdatei darf höchstens %3 Bytes (%4) haben.</source>
         <translation>The preset "%1" is too large and is not saved: its file would take %2 bytes, and a preset file may take at most %3 bytes (%4).</translation>
+    </message>
+    <message>
+        <source>Das Preset konnte nicht gespeichert werden: %1</source>
+        <translation>The preset could not be written: %1</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
     </message>
 </context>
 <context>

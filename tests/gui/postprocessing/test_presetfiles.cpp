@@ -241,6 +241,53 @@ TEST_F(PresetFiles, AnExportOverAPresetWhereTheDiskRunsOutWarnsAndKeepsItsBytes)
               QStringList{"Traum.ini"});
 }
 
+// A user tile's save where the disk runs out (no room at all, or a file-size
+// limit just below the file): the warning of a failed write, once; the tile
+// keeps its edit with both buttons enabled, and the file keeps its bytes.
+// With room back the same button stores the edit and the tile looks saved.
+TEST_F(PresetFiles, ATileWhoseSaveFailsWarnsAndStaysUnsaved)
+{
+    StandardFactory();
+    const QString path = User("varnelopp_vu_000000.ini");
+    WritePreset(path, QStringLiteral("Herbst"), QStringLiteral("user"), 1);
+    HDRPresetGroupBox *herbst = Tiles().last();
+    ASSERT_EQ(herbst->m_pPostProcessing->m_strSettingsPath, path);
+    // An edit as the main window marks it.
+    herbst->m_pPostProcessing->m_vecOperators[0].m_vecParameters[0].m_pfValues[0] = 0.25f;
+    herbst->m_pReloadButton->setEnabled(true);
+    herbst->m_pSaveButton->setEnabled(true);
+    const QMap<QString, QByteArray> before = FilesOf(UserFolder());
+    const qint64 size = herbst->m_pPostProcessing->SettingsFileSize();
+    ASSERT_EQ(size, before.value(QStringLiteral("varnelopp_vu_000000.ini")).size());
+    AnswerYes();
+    for (const qint64 limit : {qint64(0), size - 1}) {
+        SCOPED_TRACE(limit);
+        m_Asked.clear();
+        {
+            testsupport::CFileSizeLimit disk(limit);
+            ASSERT_TRUE(disk.IsSet());
+            herbst->m_pSaveButton->click();
+        }
+        EXPECT_EQ(m_Asked, QStringList{QStringLiteral("Das Preset konnte nicht gespeichert werden: ") + path});
+        EXPECT_TRUE(herbst->m_pSaveButton->isEnabled());
+        EXPECT_TRUE(herbst->m_pReloadButton->isEnabled());
+        EXPECT_EQ(herbst->m_pPostProcessing->m_vecOperators[0].m_vecParameters[0].m_pfValues[0], 0.25f);
+        EXPECT_TRUE(FilesOf(UserFolder()) == before);
+    }
+
+    m_Asked.clear();
+    herbst->m_pSaveButton->click();
+    EXPECT_TRUE(m_Asked.isEmpty());
+    EXPECT_FALSE(herbst->m_pSaveButton->isEnabled());
+    EXPECT_FALSE(herbst->m_pReloadButton->isEnabled());
+    CPostProcessing stored;
+    stored.SetSettingsPath(path);
+    stored.FromSettings();
+    ASSERT_EQ(stored.m_vecOperators.size(), 1);
+    EXPECT_EQ(stored.m_vecOperators[0].m_vecParameters[0].m_pfValues[0], 0.25f);
+    EXPECT_EQ(FilesOf(UserFolder()).keys(), before.keys());
+}
+
 TEST_F(PresetFiles, NewFileNamesFollowTheLastNumberAndNeverNameAnExistingFile)
 {
     StandardFactory();
