@@ -19,7 +19,9 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <future>
 #include <optional>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -145,6 +147,17 @@ void MakePipe(const QString &path)
     ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
 }
 
+// What a running process does at the file after the write's settings were
+// made and before they are synced.
+enum class EMeanwhile
+{
+    Nothing,
+    TakesTheLock,
+    // Writes a key of its own through settings of its own, which stay open
+    // until the write has ended.
+    WritesAKey
+};
+
 struct SLock
 {
     const char *m_pszName;
@@ -158,6 +171,7 @@ struct SLock
     bool m_bProtected = false;
     // Whether a running process holds the lock while the write runs.
     bool m_bHeld = false;
+    EMeanwhile m_eMeanwhile = EMeanwhile::Nothing;
 };
 
 const char *const REPLACED = "Settings file replaced: ";
@@ -205,6 +219,14 @@ const SLock LOCKS[] = {
      {{REPLACED, ".lock.rmlock"}}, true},
     {"a pipe in a write-protected folder", MakePipe, {{NOT_REPLACED, ".lock"}}, false, true},
     {"a lock of an ended process in a write-protected folder", WriteEndedLock, {{LOCKED, ".lock"}}, false, true},
+    // Taken after the check where the settings are made: their sync waits
+    // and gives up, and so does the write they try again as they go.
+    {"a lock a running process takes while the settings are open", [](const QString &) {},
+     {{LOCKED, ".lock"}, {LOCKED, ".lock"}}, false, false, false, EMeanwhile::TakesTheLock},
+    // Its write comes between the settings' making and their sync, which
+    // keeps its key.
+    {"another writer that writes a key of its own while the settings are open", [](const QString &) {}, {}, true,
+     false, false, EMeanwhile::WritesAKey},
 };
 
 QByteArray ReadBytes(const QString &path)
@@ -256,6 +278,70 @@ int WriteAKey(const QString &path)
     return WRITE_ENDED | (settings->status() == QSettings::NoError ? WRITE_SYNCED : 0) | (kept ? WRITE_KEPT : 0);
 }
 const testsupport::SChildStep s_WriteAKey("write a key", WriteAKey);
+
+// How long the child and the parent wait for each other's sign: far below
+// WRITE_WAIT, so that a child left waiting ends of itself.
+const std::chrono::seconds TURN_WAIT(20);
+
+// An empty file at path: a sign for the other process.
+bool Sign(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly);
+}
+
+// Whether the entry at path appeared within the wait, given up early once
+// over says there is nothing left to wait for.
+bool Appeared(const QString &path, std::chrono::milliseconds wait, const std::function<bool()> &over = {})
+{
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    while (!Exists(path)) {
+        if (std::chrono::steady_clock::now() >= deadline || (over && over()))
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+// Runs in the child: the key WriteAKey writes, synced only after the parent
+// had its turn ("<path>.made" tells it the settings are made, "<path>.go"
+// that they may sync), by Sync, whose status is the write's to the name.
+int WriteAKeyAfterTheParentsTurn(const QString &path)
+{
+    const std::unique_ptr<CSettingsFile> settings = PL_WriteSettingsFile(path, LIMIT);
+    const bool kept = settings->value("kept").toInt() == 1;
+    settings->setValue("written", 2);
+    if (!Sign(path + ".made") || !Appeared(path + ".go", TURN_WAIT))
+        return 0;
+    const bool synced = settings->Sync() == QSettings::NoError;
+    return WRITE_ENDED | (synced ? WRITE_SYNCED : 0) | (kept ? WRITE_KEPT : 0);
+}
+const testsupport::SChildStep s_WriteAKeyAfterTheParentsTurn("write a key after the parent's turn",
+                                                              WriteAKeyAfterTheParentsTurn);
+
+// The row's write in a child, with what this process does meanwhile done
+// between the child's settings being made and their sync.
+testsupport::SChildRun WriteInChild(const SLock &row, const QString &path, QLockFile &holder)
+{
+    if (row.m_eMeanwhile == EMeanwhile::Nothing)
+        return testsupport::RunInChild("write a key", path, WRITE_WAIT);
+    auto child = std::async(std::launch::async, [&path] {
+        return testsupport::RunInChild("write a key after the parent's turn", path, WRITE_WAIT);
+    });
+    const auto ended = [&child] { return child.wait_for(std::chrono::seconds(0)) == std::future_status::ready; };
+    std::unique_ptr<CSettingsFile> other;
+    if (!Appeared(path + ".made", TURN_WAIT, ended)) {
+        ADD_FAILURE() << "the child made no settings";
+    } else if (row.m_eMeanwhile == EMeanwhile::TakesTheLock) {
+        EXPECT_TRUE(holder.tryLock());
+    } else {
+        other = PL_WriteSettingsFile(path, LIMIT);
+        other->setValue("other", 3);
+        EXPECT_EQ(other->Sync(), QSettings::NoError);
+    }
+    EXPECT_TRUE(Sign(path + ".go"));
+    return child.get();
+}
 
 } // namespace test_settingsfile
 
@@ -367,7 +453,7 @@ TEST(SettingsFile, AWriteTakesAwayALockEntryInTheWayOrGivesUpAfterABoundedWait)
             ASSERT_TRUE(testsupport::setPermissionBypass(false));
         }
         testsupport::CPipeRelease release(pipes, PIPE_WAIT);
-        const testsupport::SChildRun run = testsupport::RunInChild("write a key", path, WRITE_WAIT);
+        const testsupport::SChildRun run = WriteInChild(row, path, holder);
         release.Stop();
         if (row.m_bProtected) {
             testsupport::setPermissionBypass(true);
@@ -389,6 +475,7 @@ TEST(SettingsFile, AWriteTakesAwayALockEntryInTheWayOrGivesUpAfterABoundedWait)
             const QSettings written(path, QSettings::IniFormat);
             EXPECT_EQ(written.value("written").toInt(), 2);
             EXPECT_EQ(written.value("kept").toInt(), 1);
+            EXPECT_EQ(written.value("other").toInt(), row.m_eMeanwhile == EMeanwhile::WritesAKey ? 3 : 0);
             EXPECT_FALSE(Exists(lock));
             EXPECT_FALSE(Exists(lock + ".rmlock"));
         } else {
@@ -712,6 +799,61 @@ TEST(SettingsFile, AWritersCommitFailsWhenTheDiskCutsTheWriteShort)
             EXPECT_EQ(Names(dir.path()), QStringList{"timeline.ini"});
         }
     }
+}
+
+// The settings writers of a project's folders and of the user folder keep
+// the mode of the file they replace, also one that others may not read. A
+// file there that could not be read when the settings were made is never
+// written over, even once it can be: its keys would be lost.
+TEST(SettingsFile, AWritersCommitKeepsTheFilesModeAndNeverWritesOverAFileItCouldNotRead)
+{
+    using namespace test_settingsfile;
+    const struct
+    {
+        const char *name;
+        mode_t mode;
+        bool readable;
+    } files[] = {
+        {"a file only its owner reads", 0600, true},
+        {"a file its group reads too", 0640, true},
+        {"a file its owner may write but not read", 0200, false},
+    };
+    for (const EFileLink link : {EFileLink::WriteThrough, EFileLink::ReplaceName})
+        for (const auto &file : files) {
+            SCOPED_TRACE(testing::Message() << file.name << ", link " << int(link));
+            QTemporaryDir dir;
+            const QString path = dir.filePath("timeline.ini");
+            const QByteArray name = QFile::encodeName(path);
+            WriteBytes(path, OLD_SETTINGS);
+            ASSERT_EQ(::chmod(name.constData(), file.mode), 0);
+            const ino_t inode = InodeOf(path);
+            testsupport::LogCapture log;
+            bool committed = false;
+            {
+                // The settings read the file as its owner does (root reads
+                // whatever the mode says); by the commit it could be read.
+                ASSERT_TRUE(testsupport::setPermissionBypass(false));
+                CSettingsFileWriter writer(path, PL_SETTINGS_FILE_LIMIT, link);
+                testsupport::setPermissionBypass(true);
+                writer.Settings().setValue("written", 2);
+                committed = writer.Commit();
+            }
+            EXPECT_EQ(committed, file.readable);
+            struct stat info = {};
+            ASSERT_EQ(::lstat(name.constData(), &info), 0);
+            EXPECT_EQ(info.st_mode & 07777, file.mode) << std::oct << (info.st_mode & 07777);
+            if (file.readable) {
+                const QSettings written(path, QSettings::IniFormat);
+                EXPECT_EQ(written.value("written").toInt(), 2);
+                EXPECT_EQ(written.value("zebra").toInt(), 1);
+                EXPECT_EQ(written.value("A/b").toInt(), 2);
+            } else {
+                EXPECT_EQ(ReadBytes(path), OLD_SETTINGS);
+                EXPECT_EQ(InodeOf(path), inode);
+                EXPECT_TRUE(Logged(log, "Settings file not read: ", path)) << log.text();
+            }
+            EXPECT_EQ(Names(dir.path()), QStringList{"timeline.ini"});
+        }
 }
 
 // ---- What a failed write leaves in the program
