@@ -18,4 +18,5 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 cd "$build"
-exec ctest --output-on-failure -j "$jobs" --timeout 600
+# Not exec: the EXIT trap removes the temporary HOME once ctest is done.
+ctest --output-on-failure -j "$jobs" --timeout 600

@@ -15,4 +15,5 @@ trap 'rm -rf "$home"' EXIT
 export HOME="$home"
 export QT_QPA_PLATFORM=offscreen
 cd "$build"
-exec ctest --output-on-failure -j "$jobs" --timeout 600 "$@"
+# Not exec: the EXIT trap removes the temporary HOME once ctest is done.
+ctest --output-on-failure -j "$jobs" --timeout 600 "$@"

@@ -36,4 +36,5 @@ slow+=':DeviceTest.AMeasurementOnTheDeviceWritesEveryFlag'
 slow+=':OpenCLWithoutPlatform.*'
 export VARNELO_GTEST_EXCLUDE="$slow"
 # Only the five executables above are built (the others show as *_NOT_BUILT).
-exec ctest --output-on-failure -j "$jobs" --timeout 900 -E '_NOT_BUILT$' "$@"
+# Not exec: the EXIT trap removes the temporary HOME once ctest is done.
+ctest --output-on-failure -j "$jobs" --timeout 900 -E '_NOT_BUILT$' "$@"

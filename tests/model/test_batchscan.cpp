@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -103,8 +104,15 @@ TEST(BatchScan, PictureNamesThatAreNoUtf8AreFoundByTheirBytes)
 {
     QTemporaryDir dir;
     const QByteArray root = QFile::encodeName(dir.path());
+    const char *const names[] = {"/gut.jpg", "/\xff\xfe.jpg", "/bad\xc3(.jpg", "/\xff.txt", "/.\xff.jpg", "/sub\xff/x.jpg"};
+    // Qt cannot name these entries to remove them: the folder would stay.
+    const auto removeByBytes = qScopeGuard([&root, &names] {
+        for (const char *name : names)
+            ::unlink((root + name).constData());
+        ::rmdir((root + "/sub\xff").constData());
+    });
     ASSERT_EQ(::mkdir((root + "/sub\xff").constData(), 0700), 0);
-    for (const char *name : {"/gut.jpg", "/\xff\xfe.jpg", "/bad\xc3(.jpg", "/\xff.txt", "/.\xff.jpg", "/sub\xff/x.jpg"}) {
+    for (const char *name : names) {
         const int fd = ::open((root + name).constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
         ASSERT_GE(fd, 0) << name;
         ::close(fd);

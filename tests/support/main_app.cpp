@@ -12,7 +12,7 @@ int main(int argc, char **argv)
 {
     // The program's own disposition: a write into a pipe whose reader has gone fails.
     PL_IgnoreBrokenPipes();
-    testsupport::TempHome home;
+    testsupport::ProgramHome home(argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     HDRApplication app(argc, argv, InstanceIdentifier());

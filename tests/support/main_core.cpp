@@ -10,7 +10,7 @@ int main(int argc, char **argv)
 {
     // The program's own disposition: a write into a pipe whose reader has gone fails.
     PL_IgnoreBrokenPipes();
-    testsupport::TempHome home;
+    testsupport::ProgramHome home(argc, argv);
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return testsupport::runTests();

@@ -3,6 +3,7 @@
 #include "tests/support/runtests.h"
 
 #include <linux/capability.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -11,9 +12,12 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSettings>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <optional>
 #include <sstream>
@@ -23,14 +27,38 @@ namespace testsupport {
 TempHome::TempHome()
     : m_oldHome(qgetenv("HOME"))
 {
-    // A child run for a step keeps the HOME its parent test set up.
-    if (!IsChildRun())
-        qputenv("HOME", m_dir.path().toLocal8Bit());
+    // A child run for a step keeps the HOME its parent test set up. It ends
+    // without destructors, so a folder of its own would stay.
+    if (IsChildRun())
+        return;
+    m_dir.emplace();
+    qputenv("HOME", m_dir->path().toLocal8Bit());
 }
 
 TempHome::~TempHome()
 {
     qputenv("HOME", m_oldHome);
+}
+
+ProgramHome::ProgramHome(int argc, char **argv)
+{
+    // A death test's child ends without destructors, so a folder of its own
+    // would stay: it keeps its parent's HOME, as a child run for a step does.
+    const bool deathTestChild = std::any_of(argv, argv + argc, [](const char *argument) {
+        return std::strncmp(argument, "--gtest_internal_run_death_test", 31) == 0;
+    });
+    if (!deathTestChild)
+        m_Home.emplace();
+    const QString home = QString::fromLocal8Bit(qgetenv("HOME"));
+    // A child of either kind inherits the runtime folder from its parent.
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        const QString runtime = home + QStringLiteral("/runtime");
+        ::mkdir(QFile::encodeName(runtime).constData(), 0700);
+        m_Runtime.emplace("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+    }
+    const QString config = home + QStringLiteral("/.config");
+    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, config);
 }
 
 ScopedEnvironment::ScopedEnvironment(const char *name, const QByteArray &value)

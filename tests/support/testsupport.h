@@ -6,21 +6,23 @@
 
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace testsupport {
 
-// Points HOME at a fresh temporary folder for the life of the object.
+// Points HOME at a fresh temporary folder for the life of the object. A
+// child run for a step makes none: it keeps the HOME its parent set up.
 class TempHome
 {
 public:
     TempHome();
     ~TempHome();
-    QString path() const { return m_dir.path(); }
+    QString path() const { return m_dir ? m_dir->path() : QString::fromLocal8Bit(m_oldHome); }
 
 private:
-    QTemporaryDir m_dir;
+    std::optional<QTemporaryDir> m_dir;
     QByteArray m_oldHome;
 };
 
@@ -35,6 +37,23 @@ private:
     const char *m_pszName;
     bool m_bHad;
     QByteArray m_Old;
+};
+
+// The private HOME of a test program, made before its application object.
+// Qt's own per-user files go there too, so that a run leaves nothing behind:
+// its runtime folder (without XDG_RUNTIME_DIR, <temp>/runtime-<user>, which
+// it never removes) and its own settings (a file dialog's history), whose
+// place Qt fixes at their first use, perhaps inside a test's HOME that is
+// gone when the next dialog writes them.
+class ProgramHome
+{
+public:
+    // The program's arguments tell a death test's child, started afresh.
+    ProgramHome(int argc, char **argv);
+
+private:
+    std::optional<TempHome> m_Home;
+    std::optional<ScopedEnvironment> m_Runtime;
 };
 
 // An RGB16 picture: 3 interleaved channels per pixel, rows back to back.
