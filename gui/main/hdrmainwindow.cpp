@@ -38,6 +38,7 @@
 #include "model/statistic.h"
 #include "platform/log.h"
 #include "platform/paths.h"
+#include "platform/undofolder.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -87,6 +88,7 @@ HDRMainWindow::HDRMainWindow(int, const QString &startMessage)
 
     createStatistic();
     CountUsage("m_iProgramStarted");
+    ClaimUndoFolder();
 
     m_pStyleScheme = new CStyleScheme(this);
     m_pStyleScheme->LoadFromFolderSettings();
@@ -142,6 +144,7 @@ HDRMainWindow::~HDRMainWindow()
         delete m_pQuendraComboBox;
     if (&IDocumentHooks::Current() == this)
         IDocumentHooks::SetCurrent(nullptr);
+    ReleaseUndoFolder();
 }
 
 void HDRMainWindow::createMainDocks()

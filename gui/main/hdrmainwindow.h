@@ -17,6 +17,7 @@
 
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -25,6 +26,7 @@ class CCropWindow;
 class CExposure;
 class CExposureSeries;
 struct SUndoPointBounds;
+class CUndoFolderClaim;
 class CUndoPointCopy;
 class IExposure;
 class CGeometryPainter;
@@ -181,7 +183,9 @@ public:
     void persistentWindowState(bool save);
 
     // Undo points (hdrmainwindow_undo.cpp): each a project in "temp%d" of
-    // the user data folder with a picture, a thumbnail and its date.
+    // this running copy's undo folder with a picture, a thumbnail and its
+    // date. The folder is the user data folder, or one of the copy's own
+    // there while another copy runs.
     void clearUndo();
     // Pushes a point: undo level + 1. A failed save leaves no point.
     void SaveUndo();
@@ -192,6 +196,8 @@ public:
     void AutoDeleteTimeline();
     // A third of the screen's width, and three quarters of that.
     static void GetTimeLineImageSize(int *width, int *height);
+    // This copy's undo folder (without a trailing "/"), where "temp%d" lie.
+    static QString UndoFolder();
     static QString UndoFolderPath(int level);
     static QString UndoProjectPath(int level);
     // Where a picture sits on the timeline canvas: shrunk until it fits,
@@ -412,6 +418,8 @@ public:
     bool m_bDocumentChangesIgnored = false;
     int SaveMode = SAVE_MODE_DEFAULT;
     QString m_sUserFolder;
+    // This running copy's place for its undo points, held while the window lives.
+    std::unique_ptr<CUndoFolderClaim> m_pUndoFolderClaim;
 
 public slots:
     // IMainWindowHost: the check mark only; the info dock stays as it is.
@@ -617,8 +625,12 @@ private:
     void MergeOrDefer(bool force, bool showSelected, bool refreshOnly);
     // The HDR operator dock's operator into the series, then merged or deferred.
     void ApplyOperatorChange(bool forced);
+    // This copy's undo folder claimed in the user data folder (made when
+    // missing), and given up: a folder of its own goes with it.
+    void ClaimUndoFolder();
+    void ReleaseUndoFolder();
     // An opened project's undo points ("timeline.ini" and its folders) copied
-    // into the user data folder.
+    // into this copy's undo folder.
     void RestoreProjectUndoPoints(const QString &dataFolder);
     // Of the project's points oldest to count - 1, the newest whose copies
     // leave the options' minimal free disk space, oldest first.
@@ -634,7 +646,7 @@ private:
     // a save's staging place; false when any of it was not written.
     bool WriteProject(const QString &projectFile, const QString &dataFolder);
     bool SaveProjectUndoPoints(const QString &dataFolder);
-    // The timeline rows of the undo folders 0 to level of the user data folder.
+    // The timeline rows of the undo folders 0 to level of this copy's undo folder.
     void RebuildTimeline(int level, unsigned progressCategory);
     // The undo project of a point written; false when it was not.
     bool SaveUndoProject(int level);

@@ -201,7 +201,7 @@ bool HDRMainWindow::SaveProjectUndoPoints(const QString &dataFolder)
     bool bCopied = true;
     const SUndoPointBounds bounds = UndoPointBounds();
     for (int i = 0; i <= m_iUndoLevel; ++i) {
-        const QString source = m_sUserFolder + UndoFolderName(i);
+        const QString source = UndoFolderPath(i);
         const QString destination = dataFolder + QLatin1Char('/') + UndoFolderName(i);
         if (!ReplaceUndoFolder(source, CUndoPointCopy(source, bounds), destination))
             bCopied = false;
@@ -320,7 +320,7 @@ void HDRMainWindow::RestoreUndoPointCopies(const QString &dataFolder, const std:
     // Renumbered from 0, as the timeline's clean-up leaves its points.
     for (int i = 0; i <= level; ++i) {
         ReplaceUndoFolder(dataFolder + QLatin1Char('/') + UndoFolderName(first + i), copies[size_t(i)],
-                          m_sUserFolder + UndoFolderName(i));
+                          UndoFolderPath(i));
         HDRProgressThread::AddMessage(UNDO_RECOVERY_CATEGORY,
                                       static_cast<float>(i + 1) / static_cast<float>(level + 1) * 0.8f);
     }

@@ -1,6 +1,8 @@
 // Main window: undo points. Each point is the whole document saved as a
-// project into "temp%d" of the user data folder, with a picture of the result,
-// a raw thumbnail and its date; the timeline dock shows one row per point.
+// project into "temp%d" of this running copy's undo folder (the user data
+// folder, or a folder of the copy's own there while another copy runs), with
+// a picture of the result, a raw thumbnail and its date; the timeline dock
+// shows one row per point.
 #include "gui/main/hdrmainwindow.h"
 
 #include "engine/MP_calc.h"
@@ -16,6 +18,7 @@
 #include "platform/log.h"
 #include "platform/paths.h"
 #include "platform/settingsbound.h"
+#include "platform/undofolder.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -126,9 +129,42 @@ QRect HDRMainWindow::UndoPictureRect(int width, int height, int canvasWidth, int
     return QRect((canvasWidth - sw) / 2, (canvasHeight - sh) / 2, sw, sh);
 }
 
+// ---- this copy's undo folder --------------------------------------------------------------
+
+namespace {
+
+// The claim of the window that holds one; the folders are the process's.
+const CUndoFolderClaim *s_pUndoFolderClaim = nullptr;
+
+} // namespace
+
+void HDRMainWindow::ClaimUndoFolder()
+{
+    m_pUndoFolderClaim = std::make_unique<CUndoFolderClaim>(PL_UserDataFolder());
+    s_pUndoFolderClaim = m_pUndoFolderClaim.get();
+    if (m_pUndoFolderClaim->IsOwnFolder())
+        PL_Log("Another copy of the program runs: undo points in %s", qPrintable(m_pUndoFolderClaim->Folder()));
+}
+
+void HDRMainWindow::ReleaseUndoFolder()
+{
+    if (s_pUndoFolderClaim == m_pUndoFolderClaim.get())
+        s_pUndoFolderClaim = nullptr;
+    m_pUndoFolderClaim.reset();
+}
+
+QString HDRMainWindow::UndoFolder()
+{
+    // A home folder changed after the claim (tests do) has no claim of its own.
+    const QString user = PL_UserDataFolder();
+    if (s_pUndoFolderClaim && s_pUndoFolderClaim->UserFolder() == QDir::cleanPath(user))
+        return s_pUndoFolderClaim->Folder();
+    return user;
+}
+
 QString HDRMainWindow::UndoFolderPath(int level)
 {
-    return PL_UserDataFolder() + QStringLiteral("/temp%1").arg(level);
+    return UndoFolder() + QStringLiteral("/temp%1").arg(level);
 }
 
 QString HDRMainWindow::UndoProjectPath(int level)
@@ -173,15 +209,17 @@ void HDRMainWindow::getUndo()
 
 void HDRMainWindow::clearUndo()
 {
+    // Only this copy's points: another running copy's folder stays.
+    const QString folder = UndoFolder() + QLatin1Char('/');
     const QStringList entries =
-        QDir(m_sUserFolder).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Unsorted);
+        QDir(folder).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Unsorted);
     HDRProgressThread progress(1, 0);
     HDRProgressThread::OpenCategory(CLEANUP_CATEGORY, false);
     HDRProgressThread::SetTitle(CleanupTitle());
     const int count = static_cast<int>(entries.size());
     for (int i = 0; i < count; ++i) {
         if (IsUndoFolderName(entries[i])) {
-            const QString path = m_sUserFolder + entries[i];
+            const QString path = folder + entries[i];
             removeDir(path);
             PL_Log("removeDir: %s", qPrintable(path));
         }
@@ -335,8 +373,8 @@ double HDRMainWindow::UndoMinimumFreeGB() const
 bool HDRMainWindow::RestoreTimeline(int level)
 {
     const QString project = UndoProjectPath(level);
-    // The point may be gone (another instance removes the undo folders when
-    // it closes): then the document stays as it is.
+    // The point may be gone (removed by hand, or by another program): then
+    // the document stays as it is.
     if (!QFileInfo(project).isFile() || !QFileInfo(ProjectDataFolder(project)).isDir()) {
         QMessageBox::warning(this, tr("Warnung"), tr("Projektdateien unvollständig."), QMessageBox::Ok);
         m_pTimelineDock->m_bRestore = false;

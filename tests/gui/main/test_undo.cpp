@@ -1,7 +1,7 @@
 // Undo points in the real main window: what a point writes, how the stack
 // pushes and pops, the limits, a point whose files vanished, a point that
-// cannot be written, and closing the window, which removes only the undo
-// folders.
+// cannot be written, closing the window, which removes only the undo
+// folders, and a second running copy of the program, which keeps its own.
 
 #include "tests/gui/main/documenttest.h"
 
@@ -9,12 +9,22 @@
 #include "gui/main/hdroptionswindow.h"
 #include "gui/main/hdrtimelinedockwidget.h"
 #include "gui/view/hdrexposurelabel.h"
+#include "platform/paths.h"
+#include "tests/support/childrun.h"
 
 #include <QComboBox>
+#include <QDirIterator>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSettings>
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <utility>
+
+#include <unistd.h>
 
 namespace {
 
@@ -319,4 +329,113 @@ TEST_F(Undo, DeletingAndClearingPointsLeaveLookAlikesAlone)
     for (const char *name : {"temp0", "temp1"})
         EXPECT_FALSE(QFileInfo::exists(User() + name)) << name;
     ExpectLookAlikesWhole();
+}
+
+namespace test_undo_copies {
+
+constexpr int ENDED_WITHOUT_A_WORD = 42;
+
+// Every entry below the folder with its size and modification time.
+std::map<QString, std::pair<qint64, qint64>> EntriesWithTimes(const QString &folder)
+{
+    std::map<QString, std::pair<qint64, qint64>> entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        entries[info.filePath()] = {info.isDir() ? 0 : info.size(), info.lastModified().toMSecsSinceEpoch()};
+    }
+    return entries;
+}
+
+QStringList Names(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// A second copy of the program on the same home, started while the test's
+// window runs: its window opens the picture "close:<path>" or "kill:<path>"
+// names and sets an undo point, then closes as a user closes it ("Nein" to
+// saving), or ends without a word as a killed copy does. Its exit code
+// tells what it found: 0 all as it should be.
+int SecondCopy(const QString &argument)
+{
+    const QString how = argument.section(QLatin1Char(':'), 0, 0);
+    const QString picture = argument.section(QLatin1Char(':'), 1);
+    MP_UI_Init(QFile::encodeName(PL_ContentsFolder() + QStringLiteral("/textures/")).constData(), 2);
+    HDRTimelineDockWidget::s_FreeSpaceGB = [](const QString &) { return 1000.0; };
+    auto window = std::make_unique<HDRMainWindow>(-1, QString());
+    window->show();
+    int code = 0;
+    const QString own = HDRMainWindow::UndoFolder();
+    // Its own folder, and nothing left in it by a copy that was killed.
+    if (own != PL_UserDataFolder() + QStringLiteral("/undo-copy2") || !Names(own).isEmpty())
+        code = 2;
+    {
+        CDialogAnswerer answerer;
+        window->loadImage(picture);
+        window->setUndo();
+    }
+    if (!QFileInfo(own + QStringLiteral("/temp0/undo.varneloProject")).isFile())
+        code = 3;
+    if (how == QStringLiteral("kill"))
+        ::_exit(ENDED_WITHOUT_A_WORD);
+    {
+        CDialogAnswerer answerer;
+        if (!window->close())
+            code = 4;
+    }
+    window.reset();
+    MP_UI_SetTextureLoader(nullptr);
+    COptions::destroy();
+    MP_UI_Release();
+    return code;
+}
+const testsupport::SChildStep s_SecondCopy("a second copy of the program", SecondCopy);
+
+} // namespace test_undo_copies
+
+// Two copies of the program at once on one home, as a picture opened from a
+// file manager starts a second copy: the second keeps its undo points in a
+// folder of its own, so the first copy's point keeps its files and brings
+// back its own picture; closing the second removes only its folder, and a
+// killed second copy's folder goes at a later start. A copy alone writes
+// the undo points where they always were.
+TEST_F(Undo, TwoRunningCopiesKeepTheirOwnUndoPoints)
+{
+    using namespace test_undo_copies;
+    const QStringList before = Names(User());
+    const int width = Series()->m_iWidth;
+    {
+        CDialogAnswerer answerer;
+        W().setUndo();
+    }
+    QStringList withPoint = before + QStringList{QStringLiteral("temp0")};
+    withPoint.sort();
+    EXPECT_EQ(Names(User()), withPoint);
+    EXPECT_EQ(Names(User() + "temp0"),
+              (QStringList{"datetime.ini", "undo.dat", "undo.jpg", "undo.varneloProject", "undo.varnelodata"}));
+    const auto point = EntriesWithTimes(User() + "temp0");
+    const QString other = Png(QStringLiteral("anderes.png"), 41, 29);
+
+    const testsupport::SChildRun killed =
+        testsupport::RunInChild("a second copy of the program", "kill:" + other, std::chrono::seconds(120));
+    ASSERT_TRUE(killed.m_bEnded);
+    EXPECT_EQ(killed.m_iExitCode, ENDED_WITHOUT_A_WORD);
+    EXPECT_TRUE(QFileInfo(User() + "undo-copy2/temp0/undo.varneloProject").isFile());
+    EXPECT_TRUE(EntriesWithTimes(User() + "temp0") == point);
+
+    const testsupport::SChildRun closed =
+        testsupport::RunInChild("a second copy of the program", "close:" + other, std::chrono::seconds(120));
+    ASSERT_TRUE(closed.m_bEnded);
+    EXPECT_EQ(closed.m_iExitCode, 0);
+    EXPECT_FALSE(QFileInfo::exists(User() + "undo-copy2"));
+    EXPECT_TRUE(EntriesWithTimes(User() + "temp0") == point);
+
+    // The first copy's point brings back its own picture.
+    CDialogAnswerer answerer;
+    W().getUndo();
+    EXPECT_TRUE(answerer.m_DialogTexts.isEmpty()) << qPrintable(answerer.m_DialogTexts.join('\n'));
+    ASSERT_NE(Series(), nullptr);
+    EXPECT_EQ(LoadedName(), QStringLiteral("motiv.png"));
+    EXPECT_EQ(Series()->m_iWidth, width);
 }
