@@ -293,6 +293,7 @@ public:
     void setUndoLevel(int level);
     // The project path of a save dialog's name: ".varneloProject" appended
     // unless the name ends with it exactly.
+    static QString ProjectPathFromDialog(const QString &path);
     void SetProjectPathFromDialog(const QString &path);
     // Derived names of a project path.
     static QString ProjectBaseName(const QString &projectPath);

@@ -14,6 +14,7 @@
 #include "gui/base/hdrstylesheet.h"
 #include "gui/main/hdroperatordockwidget.h"
 #include "gui/main/hdroptionswindow.h"
+#include "gui/main/hdrsavepath.h"
 #include "gui/view/hdrcropwindow.h"
 #include "gui/view/hdrimagepreview.h"
 #include "model/depthexport.h"
@@ -312,9 +313,12 @@ void HDRMainWindow::CalcVideoAnim(bool metadata, int, int quality, int width, in
         return;
 
     const QString proposed = StampedName(DialogStartFolder(HDROptionsWindow::PATH_RESULTS), QString());
-    const QString chosen = HDRDialogSeams::GetSaveFileName(this, Tr("Video speichern"), proposed,
-                                                           QStringLiteral(";;Quicktime (*.mov)"), nullptr);
-    if (chosen.isEmpty() || !m_pExposureSeries || !FetchWipeSources(*this, sources, size))
+    // ".mov" belongs to the name before an existing film is replaced.
+    const QString film = HDRChooseSavePath(
+        this, Tr("Video speichern"), proposed, QStringLiteral(";;Quicktime (*.mov)"), nullptr,
+        [](const QString &chosen, const QString &) { return FilmPath(chosen); },
+        [this](const QString &path) { return HDRMayReplaceFile(this, path); });
+    if (film.isEmpty() || !m_pExposureSeries || !FetchWipeSources(*this, sources, size))
         return;
 
     CountUsage("m_iVideoCreated");
@@ -340,7 +344,6 @@ void HDRMainWindow::CalcVideoAnim(bool metadata, int, int quality, int width, in
         ReportFrame(frame);
     }
 
-    const QString film = FilmPath(chosen);
     if (!motionjpegfilm::WriteFilm(film, frames, FILM_WIDTH, FILM_HEIGHT))
         HDRProgressThread::AddMessage(ANIMATION_CATEGORY, CResultWriter::FileErrorText(film), 2);
     RemoveFilmFrames(frames);

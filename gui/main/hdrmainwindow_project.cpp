@@ -12,6 +12,7 @@
 #include "gui/main/hdrexifdockwidget.h"
 #include "gui/main/hdroperatordockwidget.h"
 #include "gui/main/hdroptionswindow.h"
+#include "gui/main/hdrsavepath.h"
 #include "gui/main/hdrtimelinedockwidget.h"
 #include "gui/main/hdrundopointcopy.h"
 #include "gui/postprocessing/hdrpostprocessingdockwidget.h"
@@ -465,14 +466,17 @@ bool HDRMainWindow::saveProjectAs()
     QString name = m_pExposureSeries->GetMergedFilename(100);
     if (name.isEmpty())
         name = tr("MyProject");
-    QString path = HDRDialogSeams::GetSaveFileName(
+    // The ending belongs to the name before anything is replaced: the
+    // program asks about an existing project itself.
+    const QString path = HDRChooseSavePath(
         this, tr("Projekt speichern"), DialogStartFolder(HDROptionsWindow::PATH_PROJECTS) + QLatin1Char('/') + name,
-        m_sProjectFilter, nullptr);
+        m_sProjectFilter, nullptr, [](const QString &chosen, const QString &) { return ProjectPathFromDialog(chosen); },
+        [this](const QString &project) { return HDRMayReplaceFile(this, project); });
     if (path.isEmpty())
         return true;
     RememberDialogFolder(path, HDROptionsWindow::PATH_PROJECTS);
     const QString previous = m_sProjectPath;
-    SetProjectPathFromDialog(path);
+    m_sProjectPath = path;
     CountUsage("m_iProjectsSaved");
     if (saveProjectFile())
         return true;
@@ -482,12 +486,15 @@ bool HDRMainWindow::saveProjectAs()
     return false;
 }
 
-void HDRMainWindow::SetProjectPathFromDialog(const QString &path)
+QString HDRMainWindow::ProjectPathFromDialog(const QString &path)
 {
     // Case-sensitive: ".VARNELOPROJECT" gets the extension once more.
-    m_sProjectPath = path;
-    if (!m_sProjectPath.endsWith(QLatin1String(PROJECT_SUFFIX)))
-        m_sProjectPath += QLatin1String(PROJECT_SUFFIX);
+    return path.endsWith(QLatin1String(PROJECT_SUFFIX)) ? path : path + QLatin1String(PROJECT_SUFFIX);
+}
+
+void HDRMainWindow::SetProjectPathFromDialog(const QString &path)
+{
+    m_sProjectPath = ProjectPathFromDialog(path);
 }
 
 int HDRMainWindow::askToSaveProject(bool withCancel)

@@ -13,6 +13,7 @@
 #include "gui/base/hdrdialogseams.h"
 #include "gui/base/hdrprogresswindow.h"
 #include "gui/main/hdroptionswindow.h"
+#include "gui/main/hdrsavepath.h"
 #include "gui/postprocessing/hdrpostprocessingdockwidget.h"
 #include "gui/view/hdrcropwindow.h"
 #include "gui/view/hdrimagepreview.h"
@@ -149,19 +150,17 @@ bool MayWriteResult(QWidget *parent, const CExposureSeries &series, const QStrin
     const QFileInfo target(format->m_strFilePath);
     if (!target.exists() || target.isDir())
         return true;
-    const QString name = target.fileName();
+    if (!IsPictureOf(series, target))
+        return HDRMayReplaceFile(parent, target.filePath());
     const QString text =
-        IsPictureOf(series, target)
-            ? Tr("„%1“ ist das geöffnete Bild. Durch das Ergebnis ersetzen? Das Original geht dabei verloren.")
-            : Tr("„%1“ ist bereits vorhanden. Ersetzen?");
-    HDRMessageBox box(parent, QMessageBox::Warning, Tr("Warnung"), text.arg(name), Tr("Ja"), Tr("Nein"));
+        Tr("„%1“ ist das geöffnete Bild. Durch das Ergebnis ersetzen? Das Original geht dabei verloren.");
+    HDRMessageBox box(parent, QMessageBox::Warning, Tr("Warnung"), text.arg(target.fileName()), Tr("Ja"), Tr("Nein"));
     HDRDialogSeams::Exec(box);
     return box.YesClicked();
 }
 
 // Asks for the result's file until the user picks one that may be written;
-// empty when the dialog was cancelled. The dialog itself does not ask about
-// an existing file: the name it returns may still lack its ending.
+// empty when the dialog was cancelled.
 QString ChooseResultPath(HDRMainWindow &window, int lastFormat, const QString &resultFolder)
 {
     const QString folder =
@@ -171,21 +170,12 @@ QString ChooseResultPath(HDRMainWindow &window, int lastFormat, const QString &r
         name = Tr("MyImage");
     // Without a remembered folder the name alone: the dialog then starts in
     // the folder the program was started from, not at the file system's root.
-    QString start = folder.isEmpty() ? name : folder + QLatin1Char('/') + name;
+    const QString start = folder.isEmpty() ? name : folder + QLatin1Char('/') + name;
     QString selectedFilter = PreselectedFilter(lastFormat);
-    for (;;) {
-        const QString path =
-            HDRDialogSeams::GetSaveFileName(&window, Tr("Ergebnisbild speichern"), start,
-                                            HDRMainWindow::ResultFilterList(), &selectedFilter,
-                                            QFileDialog::DontConfirmOverwrite);
-        if (path.isEmpty())
-            return path;
-        const QString withSuffix = WithFilterSuffix(path, selectedFilter);
-        if (MayWriteResult(&window, *window.m_pExposureSeries, withSuffix))
-            return withSuffix;
-        // "Nein": back to the dialog with the refused name.
-        start = withSuffix;
-    }
+    return HDRChooseSavePath(&window, Tr("Ergebnisbild speichern"), start, HDRMainWindow::ResultFilterList(),
+                             &selectedFilter, WithFilterSuffix, [&window](const QString &path) {
+                                 return MayWriteResult(&window, *window.m_pExposureSeries, path);
+                             });
 }
 
 // What the preview question leaves the command to do.

@@ -17,6 +17,7 @@
 
 #include <FreeImage.h>
 #include <QDirIterator>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QToolButton>
@@ -106,6 +107,7 @@ protected:
     // Steps of the tests, run on one loaded picture.
     void ExpectCancelsWriteNothing();
     void ExpectFilm();
+    void ExpectFilmReplacedOnlyWhenAgreed();
     void ExpectDepthMap();
     void ExpectVrml();
 
@@ -205,6 +207,60 @@ TEST_F(Exports, WebAnimationAndFilmOfTheWipe)
     QDir(m_Out).removeRecursively();
     QDir().mkpath(m_Out);
     ExpectFilm();
+    SCOPED_TRACE("over an existing film");
+    ExpectFilmReplacedOnlyWhenAgreed();
+}
+
+// The film's name typed without ".mov" again: the program asks about the
+// final name; "Nein" brings the dialog back with it and cancelling that
+// leaves the film as it was; "Ja" replaces it.
+void Exports::ExpectFilmReplacedOnlyWhenAgreed()
+{
+    const QString film = m_Out + QStringLiteral("/clip.mov");
+    QFile file(film);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    file.close();
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Append));
+    file.write("the film as it was");
+    file.close();
+    // The fixture's answers come back when this step ends.
+    const auto restore = qScopeGuard([fileName = HDRDialogSeams::s_SaveFileName, exec = HDRDialogSeams::s_Exec] {
+        HDRDialogSeams::s_SaveFileName = fileName;
+        HDRDialogSeams::s_Exec = exec;
+    });
+    QStringList names{m_Out + QStringLiteral("/clip"), QString(), m_Out + QStringLiteral("/clip")};
+    QStringList starts;
+    HDRDialogSeams::s_SaveFileName = [&](QWidget *, const QString &, const QString &start, const QString &,
+                                         QString *) {
+        starts << start;
+        return names.takeFirst();
+    };
+    const char *answer = "Nein";
+    QStringList questions;
+    HDRDialogSeams::s_Exec = [&](QDialog *dialog) {
+        if (auto *box = qobject_cast<HDRMessageBox *>(dialog)) {
+            questions << box->text();
+            (QString::fromUtf8(answer) == QStringLiteral("Ja") ? box->YesButton() : box->NoButton())->click();
+        }
+        return 0;
+    };
+    const QString question = QStringLiteral("„clip.mov“ ist bereits vorhanden. Ersetzen?");
+    W().CalcVideoAnim(false, 1, 80, 0, 0, 0, 0, 0, QStringLiteral("B"), QStringLiteral("A"));
+    EXPECT_EQ(questions, QStringList{question});
+    ASSERT_EQ(starts.size(), 2);
+    EXPECT_EQ(starts[1], film);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), bytes + "the film as it was");
+    file.close();
+    EXPECT_EQ(Stored("m_iVideoCreated"), QStringLiteral("1"));
+
+    answer = "Ja";
+    W().CalcVideoAnim(false, 1, 80, 0, 0, 0, 0, 0, QStringLiteral("B"), QStringLiteral("A"));
+    EXPECT_EQ(questions, (QStringList{question, question}));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), bytes);
+    EXPECT_EQ(Stored("m_iVideoCreated"), QStringLiteral("2"));
 }
 
 void Exports::ExpectCancelsWriteNothing()

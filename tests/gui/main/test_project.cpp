@@ -376,6 +376,173 @@ TEST_F(Project, SaveDialogNamesGetTheExtension)
     EXPECT_EQ(HDRMainWindow::ProjectDataFolder("/a/b.c.varneloProject"), "/a/b.c.varnelodata");
 }
 
+namespace test_project_replace {
+
+ino_t InodeOf(const QString &path)
+{
+    struct stat info = {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : ino_t(0);
+}
+
+// A project as the disk holds it: its file's bytes and inode, and every
+// entry of its data folder with its size and time.
+struct SStoredProject
+{
+    QByteArray m_Bytes;
+    ino_t m_Inode = 0;
+    QStringList m_Data;
+    bool operator==(const SStoredProject &) const = default;
+};
+
+SStoredProject StoredProject(const QString &project)
+{
+    SStoredProject stored;
+    QFile file(project);
+    if (file.open(QIODevice::ReadOnly))
+        stored.m_Bytes = file.readAll();
+    stored.m_Inode = InodeOf(project);
+    QDirIterator it(HDRMainWindow::ProjectDataFolder(project), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        stored.m_Data << QStringLiteral("%1 %2 %3")
+                             .arg(info.filePath())
+                             .arg(info.size())
+                             .arg(info.lastModified().toMSecsSinceEpoch());
+    }
+    stored.m_Data.sort();
+    return stored;
+}
+
+// The project dialog returns the names in turn ("" cancels it); the save
+// question is answered "Ja", the replace question with replaceAnswer (null:
+// the box is closed). Both are seen through the seams.
+class CReplaceSeams
+{
+public:
+    CReplaceSeams(QStringList names, const char *replaceAnswer)
+        : m_Names(std::move(names))
+    {
+        HDRDialogSeams::s_SaveFileName = [this](QWidget *, const QString &caption, const QString &start,
+                                                 const QString &, QString *) {
+            m_Dialogs << caption;
+            m_Starts << start;
+            return m_Names.isEmpty() ? QString() : m_Names.takeFirst();
+        };
+        HDRDialogSeams::s_Exec = [this, replaceAnswer](QDialog *dialog) {
+            auto *box = qobject_cast<QMessageBox *>(dialog);
+            if (!box)
+                return static_cast<int>(QDialog::Rejected);
+            const bool saveQuestion = !box->informativeText().isEmpty();
+            m_Questions << (saveQuestion ? box->informativeText() : box->text());
+            const char *answer = saveQuestion ? "Ja" : replaceAnswer;
+            for (QAbstractButton *choice : box->buttons())
+                if (answer && choice->text() == QString::fromUtf8(answer))
+                    choice->click();
+            return static_cast<int>(QDialog::Rejected);
+        };
+    }
+    ~CReplaceSeams()
+    {
+        HDRDialogSeams::s_SaveFileName = nullptr;
+        HDRDialogSeams::s_Exec = nullptr;
+    }
+    CReplaceSeams(const CReplaceSeams &) = delete;
+    CReplaceSeams &operator=(const CReplaceSeams &) = delete;
+
+    QStringList m_Names;
+    QStringList m_Dialogs;
+    QStringList m_Starts;
+    QStringList m_Questions;
+};
+
+} // namespace test_project_replace
+
+// The project dialog proposes the picture's name without its ending; the
+// program adds ".varneloProject" and asks itself before a project there is
+// replaced. "Nein" (or the box closed) brings the dialog back with the final
+// name, and cancelling it keeps both the project on disk and the document;
+// "Ja" replaces it; a name typed with its ending is asked about once; a new
+// name is saved without a question. The same for "Projekt speichern unter",
+// Ctrl+S and "Ja" to the save question of "Startseite".
+TEST_F(Project, ASaveNeverReplacesAProjectUnasked)
+{
+    using namespace test_project_replace;
+    const QString picture = Png(QStringLiteral("IMG_1.png"), 37, 23);
+    const QString project = Path(QStringLiteral("IMG_1.varneloProject"));
+    {
+        CDialogAnswerer answerer;
+        W().loadImage(picture);
+        W().m_sProjectPath = project;
+        ASSERT_TRUE(W().saveProjectFile());
+    }
+    const QString question = QStringLiteral("„IMG_1.varneloProject“ ist bereits vorhanden. Ersetzen?");
+    const QString saveQuestion = QStringLiteral("Projekt nicht gespeichert. Speichern?");
+    const auto saveAs = [](HDRMainWindow &w) { w.saveProjectAs(); };
+    const auto save = [](HDRMainWindow &w) { w.saveProjectAct->trigger(); };
+    const auto home = [](HDRMainWindow &w) { w.newProjectAct->trigger(); };
+    const struct
+    {
+        const char *what;
+        std::function<void(HDRMainWindow &)> command;
+        QStringList names;
+        const char *answer;
+        QStringList questions;
+        // The project the document is saved as; "" when it stays unsaved.
+        const char *savedAs;
+    } rows[] = {
+        {"save as, Nein", saveAs, {Path("IMG_1"), ""}, "Nein", {question}, ""},
+        {"save as, box closed", saveAs, {Path("IMG_1"), ""}, nullptr, {question}, ""},
+        {"save as, with the ending, Nein", saveAs, {project, ""}, "Nein", {question}, ""},
+        {"Startseite, Ja to saving, Nein", home, {Path("IMG_1"), ""}, "Nein", {saveQuestion, question}, ""},
+        {"Ctrl+S, Ja", save, {Path("IMG_1")}, "Ja", {question}, "IMG_1.varneloProject"},
+        {"save as, with the ending, Ja", saveAs, {project}, "Ja", {question}, "IMG_1.varneloProject"},
+        {"save as, a new name", saveAs, {Path("neu")}, "Ja", {}, "neu.varneloProject"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        // The picture loaded again and edited, with no project.
+        if (!W().m_sProjectPath.isEmpty()) {
+            CDialogAnswerer answerer;
+            ASSERT_TRUE(W().newProject());
+            W().loadImage(picture);
+        }
+        W().MarkDocumentChanged();
+        ASSERT_TRUE(W().m_sProjectPath.isEmpty());
+        CExposureSeries *series = Series();
+        const QString title = W().windowTitle();
+        const SStoredProject before = StoredProject(project);
+        ASSERT_FALSE(before.m_Data.isEmpty());
+
+        CReplaceSeams seams(row.names, row.answer);
+        CDialogAnswerer others;
+        row.command(W());
+
+        EXPECT_TRUE(others.m_DialogTexts.isEmpty()) << qPrintable(others.m_DialogTexts.join('\n'));
+        EXPECT_EQ(seams.m_Questions, row.questions);
+        ASSERT_EQ(seams.m_Starts.size(), row.names.size());
+        EXPECT_TRUE(seams.m_Starts.first().endsWith(QStringLiteral("/IMG_1"))) << qPrintable(seams.m_Starts.first());
+        // Back to the dialog with the name that was refused, ending and all.
+        if (seams.m_Starts.size() > 1)
+            EXPECT_EQ(seams.m_Starts[1], project);
+        EXPECT_EQ(Series(), series);
+        if (QString::fromUtf8(row.savedAs).isEmpty()) {
+            EXPECT_TRUE(StoredProject(project) == before);
+            EXPECT_TRUE(W().saveProjectAct->isEnabled());
+            EXPECT_TRUE(W().m_sProjectPath.isEmpty());
+            EXPECT_EQ(W().windowTitle(), title);
+            continue;
+        }
+        const QString saved = Path(QString::fromUtf8(row.savedAs));
+        EXPECT_EQ(W().m_sProjectPath, saved);
+        EXPECT_FALSE(W().saveProjectAct->isEnabled());
+        if (saved == project)
+            EXPECT_NE(InodeOf(project), before.m_Inode);
+        else
+            EXPECT_TRUE(StoredProject(project) == before);
+    }
+}
+
 TEST_F(Project, RemoveDirNeverFollowsLinks)
 {
     const QString outsideFile = Path("outside/keep.txt");
