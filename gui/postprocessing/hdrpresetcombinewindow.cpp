@@ -13,6 +13,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
@@ -201,6 +202,10 @@ void HDRPresetCombineWindow::presetSelected(int)
 
 void HDRPresetCombineWindow::confirmClicked()
 {
+    // A choice whose file could not be written (a full disk) left the result
+    // tile empty: it is made again before anything is named or stored.
+    if (!QFileInfo::exists(m_sNewPresetPath))
+        presetSelected(-1);
     // Nothing to name: the window stays open for another choice.
     if (m_iTooLargeSize > 0) {
         HDRPresetGroupBox::WarnTooLarge(this, m_sTooLargeName, m_iTooLargeSize);
@@ -219,7 +224,11 @@ void HDRPresetCombineWindow::confirmClicked()
         result->SetDisplayName(previous);
         return;
     }
-    result->ToSettings();
+    // A write that failed adds no tile: the window keeps the choice to try again.
+    if (!result->ToSettings()) {
+        HDRPresetGroupBox::WarnNotWritten(this, windowTitle(), result->m_strSettingsPath);
+        return;
+    }
     m_bConfirmed = true;
     close();
     if (g_pHDRMainWindow)

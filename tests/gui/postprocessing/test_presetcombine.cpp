@@ -5,6 +5,7 @@
 
 #include "gui/postprocessing/hdrpresetcombinewindow.h"
 #include "gui/view/hdrexposurelabel.h"
+#include "tests/support/filesizelimit.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -132,6 +133,69 @@ TEST_F(PresetCombine, APresetTooLargeForAFileMakesTheResultTooLarge)
     m_pWindow->m_pCancelButton->click();
     EXPECT_TRUE(TempFiles().isEmpty());
     EXPECT_EQ(Tiles().size(), before);
+}
+
+// Confirming where the disk runs out (no room at all): the warning of a
+// failed write, titled as the window, once; the window stays open with its
+// choice, no tile comes and the picture keeps its chain. A choice made on
+// the full disk is made again once there is room, and the result becomes
+// the new tile as always.
+TEST_F(PresetCombine, AResultThatCannotBeWrittenWarnsAndAddsNoTile)
+{
+    Tiles()[2]->SetLabelHighlight(true);
+    m_pWindow->show();
+    m_pWindow->m_pComboA->setCurrentIndex(0);
+    m_pWindow->m_pComboB->setCurrentIndex(1);
+    const QString result = User("varnelopp_vu_000005.ini");
+    const QString warning = QStringLiteral("Das Preset konnte nicht gespeichert werden: ") + result;
+    HDRPresetGroupBox *selected = Dock().GetSelectedPresetGroupBox();
+    const int before = static_cast<int>(Tiles().size());
+    AnswerYes(QStringLiteral("Klar und bunt"));
+    QStringList titles;
+    const HDRDialogSeams::ExecAnswer answer = HDRDialogSeams::s_Exec;
+    HDRDialogSeams::s_Exec = [&titles, answer](QDialog *dialog) {
+        if (qobject_cast<HDRMessageBox *>(dialog))
+            titles << dialog->windowTitle();
+        return answer(dialog);
+    };
+    const auto expectUnchanged = [&] {
+        EXPECT_TRUE(m_pWindow->isVisible());
+        EXPECT_EQ(m_pWindow->m_pComboA->currentIndex(), 0);
+        EXPECT_EQ(m_pWindow->m_pComboB->currentIndex(), 1);
+        EXPECT_EQ(Tiles().size(), before);
+        EXPECT_EQ(Dock().GetSelectedPresetGroupBox(), selected);
+    };
+    // The choice made with room, the name confirmed without.
+    {
+        testsupport::CFileSizeLimit disk(0);
+        ASSERT_TRUE(disk.IsSet());
+        m_pWindow->m_pCombineButton->click();
+    }
+    EXPECT_EQ(m_Asked, (QStringList{"Klar + Bunt", warning}));
+    EXPECT_EQ(titles, QStringList{"Voreinstellungen kombinieren"});
+    expectUnchanged();
+    // The choice made without room too: nothing of it is on the disk.
+    m_Asked.clear();
+    {
+        testsupport::CFileSizeLimit disk(0);
+        ASSERT_TRUE(disk.IsSet());
+        m_pWindow->m_pComboB->setCurrentIndex(0);
+        m_pWindow->m_pComboB->setCurrentIndex(1);
+        ASSERT_FALSE(QFileInfo::exists(result));
+        m_pWindow->m_pCombineButton->click();
+    }
+    EXPECT_EQ(m_Asked.filter(QStringLiteral("Das Preset")), QStringList{warning});
+    expectUnchanged();
+
+    m_Asked.clear();
+    m_pWindow->m_pCombineButton->click();
+    EXPECT_EQ(m_Asked, QStringList{"Klar + Bunt"});
+    EXPECT_FALSE(m_pWindow->isVisible());
+    EXPECT_EQ(Kernels(result), (QStringList{"MP_calcPixelBasicTools", "MP_calcPixelSharpen", "MP_calcPixelPopart"}));
+    EXPECT_EQ(Key(result, "DisplayName"), QStringLiteral("Klar und bunt"));
+    ASSERT_EQ(Tiles().size(), before + 1);
+    EXPECT_EQ(Tiles().last()->title(), QStringLiteral("user Klar und bunt"));
+    EXPECT_EQ(Dock().GetSelectedPresetGroupBox(), Tiles().last());
 }
 
 namespace {
