@@ -23,11 +23,6 @@ namespace {
 const char *const kProbeContext = "Program";
 const char *const kProbeKey = "VERSION_NAME VARNELO";
 
-QString languageIniPath()
-{
-    return PL_UserDataFolder() + QStringLiteral("/language.ini");
-}
-
 QString translationFile(const QString &locale)
 {
     return PL_ContentsFolder() + QStringLiteral("/translations/hdrquendra_") + locale;
@@ -92,7 +87,7 @@ void COptions::init()
     m_bRealTimeMode = true;
 
     QString candidate;
-    if (const std::unique_ptr<QSettings> ini = PL_ReadSettingsFile(languageIniPath()))
+    if (const std::unique_ptr<QSettings> ini = PL_ReadSettingsFile(LanguageIniPath()))
         candidate = ini->value(QStringLiteral("locale")).toString();
     else
         candidate = foldSystemLocale(SystemLocaleName());
@@ -137,16 +132,23 @@ bool COptions::IsLocaleAvailable(const QString &locale) const
     return translatesProbe(probe);
 }
 
-void COptions::SetLocale(const QString &locale)
+QString COptions::LanguageIniPath()
+{
+    return PL_UserDataFolder() + QStringLiteral("/language.ini");
+}
+
+bool COptions::SetLocale(const QString &locale)
 {
     if (!CheckValidLocale(locale))
-        return;
-    const std::unique_ptr<CSettingsFile> ini = PL_WriteSettingsFileWithRoom(languageIniPath());
+        return true;
+    const std::unique_ptr<CSettingsFile> ini = PL_WriteSettingsFileWithRoom(LanguageIniPath());
     ini->setValue(QStringLiteral("locale"), locale);
     // The choice still holds for this session; the next start chooses anew.
-    if (ini->Sync() != QSettings::NoError)
-        PL_Log("language.ini could not be written: %s", qPrintable(languageIniPath()));
+    const bool bWritten = ini->Sync() == QSettings::NoError;
+    if (!bWritten)
+        PL_Log("language.ini could not be written: %s", qPrintable(LanguageIniPath()));
     m_sLocale = locale;
+    return bWritten;
 }
 
 QLocale COptions::InterfaceLocale()

@@ -21,7 +21,10 @@ public:
     // True when the locale's translation file loads and translates the probe key.
     bool IsLocaleAvailable(const QString &locale) const;
     // Stores a supported locale in language.ini; takes effect at the next init().
-    void SetLocale(const QString &locale);
+    // False when the file could not be written (the session keeps the choice).
+    bool SetLocale(const QString &locale);
+    // "language.ini" in the user data folder.
+    static QString LanguageIniPath();
     // Installs the program's translator and Qt's own (its dialogs' and
     // questions' texts) in the application.
     void InstallTranslators();

@@ -129,10 +129,11 @@ HDROptionsWindow::HDROptionsWindow(QWidget *parent)
 
     defaultClickedSelective(true, false);
     defaultClickedSelective(false, true);
+    // At the start a file that cannot be written is only logged.
     if (!QFileInfo::exists(SettingsPath()))
-        applyClicked();
+        Apply();
     FromSettings();
-    applyClicked();
+    Apply();
     CreateInfoArea();
 }
 
@@ -479,6 +480,22 @@ void HDROptionsWindow::SetPreviewMode(int mode)
 
 void HDROptionsWindow::applyClicked()
 {
+    const QStringList unwritten = Apply();
+    if (unwritten.isEmpty())
+        return;
+    // The session keeps the values; the button stays to store them once
+    // there is room again.
+    m_pApplyButton->setEnabled(true);
+    HDRMessageBox box(this, QMessageBox::Warning, tr("Einstellungen"),
+                      tr("Die Einstellungen konnten nicht gespeichert werden: %1")
+                          .arg(unwritten.join(QLatin1Char('\n'))),
+                      QString(), tr("Ok"));
+    HDRDialogSeams::Exec(box);
+}
+
+QStringList HDROptionsWindow::Apply()
+{
+    QStringList unwritten;
     m_bApplied = true;
     QDir().mkpath(PL_UserDataFolder());
     const std::unique_ptr<CSettingsFile> file = PL_WriteSettingsFile(SettingsPath(), SETTINGS_FILE_LIMIT);
@@ -495,7 +512,8 @@ void HDROptionsWindow::applyClicked()
     MP_UI_SetHDRGammaValue(static_cast<float>(gamma));
     settings.setValue(QStringLiteral("gamma/view"), m_pGammaViewCheckBox->isChecked());
 
-    COptions::getInstance()->SetLocale(m_pLanguageComboBox->currentData().toString());
+    if (!COptions::getInstance()->SetLocale(m_pLanguageComboBox->currentData().toString()))
+        unwritten << COptions::LanguageIniPath();
 
     MP_UI_SetCalcForceMode(m_pOpenCLCheckBox->isChecked() ? 0 : 1);
     settings.setValue(QStringLiteral("OpenCL/activated"), static_cast<int>(m_pOpenCLCheckBox->checkState()));
@@ -521,8 +539,11 @@ void HDROptionsWindow::applyClicked()
     m_pApplyButton->setEnabled(false);
     // The INI writer replaces the file through a temporary copy: a failed
     // write leaves the last good file.
-    if (settings.Sync() != QSettings::NoError)
+    if (settings.Sync() != QSettings::NoError) {
         PL_Log("options.ini could not be written: %s", qPrintable(SettingsPath()));
+        unwritten.prepend(SettingsPath());
+    }
+    return unwritten;
 }
 
 void HDROptionsWindow::FromSettings()

@@ -8,6 +8,7 @@
 #include "gui/base/hdrglobalpointer.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
@@ -68,6 +69,9 @@ public:
     QString GetExternal(EExternals index) const;
     // Loads the file into the controls (missing keys leave most controls alone).
     void FromSettings();
+    // Writes the controls to the file (and the language to "language.ini")
+    // and pushes them into the engine; the files that could not be written.
+    QStringList Apply();
     // Controls to their defaults; writes nothing, pushes nothing.
     void defaultClickedSelective(bool program, bool calculation);
     // Selects the current interface locale in the language list.

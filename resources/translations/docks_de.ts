@@ -607,6 +607,10 @@
         <translation>Erfordert einen Neustart des Programms.</translation>
     </message>
     <message>
+        <source>Die Einstellungen konnten nicht gespeichert werden: %1</source>
+        <translation>Die Einstellungen konnten nicht gespeichert werden: %1</translation>
+    </message>
+    <message>
         <source>Deutsch</source>
         <translation>Deutsch</translation>
     </message>

@@ -607,6 +607,10 @@
         <translation>Takes effect after the program restarts.</translation>
     </message>
     <message>
+        <source>Die Einstellungen konnten nicht gespeichert werden: %1</source>
+        <translation>The settings could not be saved: %1</translation>
+    </message>
+    <message>
         <source>Deutsch</source>
         <translation>Deutsch</translation>
     </message>

@@ -6,6 +6,7 @@
 #include "gui/main/hdroptionswindow.h"
 #include "model/options.h"
 #include "platform/paths.h"
+#include "tests/support/filesizelimit.h"
 #include "tests/support/testsupport.h"
 
 #include <QCheckBox>
@@ -416,4 +417,92 @@ TEST_F(OptionsWindowTest, TheLargestFileApplyWritesIsReadBack)
         EXPECT_EQ(again.m_pPathEdits[i]->text(), texts[i]) << i;
     for (int i = 0; i < HDROptionsWindow::EXTERNAL_COUNT; ++i)
         EXPECT_EQ(again.m_pExternalEdits[i]->text(), texts[HDROptionsWindow::PATH_COUNT + i]) << i;
+}
+
+namespace test_options_fulldisk {
+
+QByteArray Bytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The title and text of each box the window shows, answered at once.
+class TitledBoxes
+{
+public:
+    TitledBoxes()
+    {
+        HDRDialogSeams::s_Exec = [this](QDialog *dialog) {
+            auto *box = qobject_cast<QMessageBox *>(dialog);
+            m_Boxes << dialog->windowTitle() + QStringLiteral(": ") + (box ? box->text() : QString());
+            return 0;
+        };
+    }
+    ~TitledBoxes() { HDRDialogSeams::s_Exec = nullptr; }
+    QStringList m_Boxes;
+};
+
+} // namespace test_options_fulldisk
+
+// "Übernehmen" and "OK" where the disk runs out (no room at all, or a
+// file-size limit just below options.ini): a warning naming the file that
+// was not written (language.ini too when it was not), "Übernehmen" stays
+// enabled to try again, and the files keep their bytes. With room the
+// button greys and the file holds the change, with no warning.
+TEST_F(OptionsWindowTest, AnApplyThatCannotWriteWarnsAndKeepsTheButton)
+{
+    using namespace test_options_fulldisk;
+    HDROptionsWindow &window = Start();
+    window.show();
+    const QString options = HDROptionsWindow::SettingsPath();
+    const QString language = COptions::LanguageIniPath();
+    const QByteArray optionsBytes = Bytes(options);
+    const QByteArray languageBytes = Bytes(language);
+    ASSERT_FALSE(optionsBytes.isEmpty());
+    ASSERT_FALSE(languageBytes.isEmpty());
+    const QString prefix = QStringLiteral("Einstellungen: Die Einstellungen konnten nicht gespeichert werden: ");
+    window.m_pGammaSpinBox->setValue(3.1);
+    ASSERT_TRUE(window.m_pApplyButton->isEnabled());
+    const struct
+    {
+        qint64 limit;
+        QString warning;
+    } rows[] = {{0, prefix + options + QLatin1Char('\n') + language},
+                {optionsBytes.size() - 1, prefix + options}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.limit);
+        TitledBoxes boxes;
+        {
+            testsupport::CFileSizeLimit disk(row.limit);
+            ASSERT_TRUE(disk.IsSet());
+            window.m_pApplyButton->click();
+        }
+        EXPECT_EQ(boxes.m_Boxes, QStringList{row.warning});
+        EXPECT_TRUE(window.m_pApplyButton->isEnabled());
+        EXPECT_EQ(Bytes(options), optionsBytes);
+        EXPECT_EQ(Bytes(language), languageBytes);
+        // The session keeps the value.
+        EXPECT_NEAR(MP_UI_GetHDRGammaValue(), 3.1f, 1e-6);
+    }
+    // "OK" warns alike and closes: the session keeps the values.
+    {
+        TitledBoxes boxes;
+        {
+            testsupport::CFileSizeLimit disk(optionsBytes.size() - 1);
+            window.m_pOkButton->click();
+        }
+        EXPECT_EQ(boxes.m_Boxes, QStringList{prefix + options});
+        EXPECT_FALSE(window.isVisible());
+        EXPECT_EQ(Bytes(options), optionsBytes);
+    }
+
+    window.show();
+    window.m_pGammaSpinBox->setValue(3.2);
+    TitledBoxes boxes;
+    window.m_pApplyButton->click();
+    EXPECT_TRUE(boxes.m_Boxes.isEmpty());
+    EXPECT_FALSE(window.m_pApplyButton->isEnabled());
+    EXPECT_EQ(StoredValue("gamma/value").toString(), QStringLiteral("3.2"));
+    window.hide();
 }
