@@ -913,6 +913,7 @@ TEST_F(UnsavedWork, ACancelledSaveAfterJaKeepsTheDocumentForEveryCommandThatAsks
         {"Bild laden", [&other](HDRMainWindow &w) { w.loadImage(other); }, "anderes.png"},
         {"Projekt öffnen", [&project](HDRMainWindow &w) { w.openProject(project); }, "gespeichert.png"},
         {"Bilddaten-Browser", [](HDRMainWindow &w) { w.batchBrowserAct->trigger(); }, nullptr},
+        {"Stapelverarbeitung", [](HDRMainWindow &w) { w.batchProcessingAct->trigger(); }, nullptr},
         {"Fenster schließen", [](HDRMainWindow &w) { w.close(); }, nullptr},
     };
     const struct

@@ -241,10 +241,10 @@ TEST_F(PresetFiles, AnExportOverAPresetWhereTheDiskRunsOutWarnsAndKeepsItsBytes)
               QStringList{"Traum.ini"});
 }
 
-// A user tile's save where the disk runs out (no room at all, or a file-size
-// limit just below the file): the warning of a failed write, once; the tile
-// keeps its edit with both buttons enabled, and the file keeps its bytes.
-// With room back the same button stores the edit and the tile looks saved.
+// A user tile's save or rename where the disk runs out (no room at all, or a
+// file-size limit just below the file): the warning of a failed write, once;
+// the tile keeps its edit with both buttons enabled, and the file keeps its
+// bytes. With room back the save button stores the edit and the tile looks saved.
 TEST_F(PresetFiles, ATileWhoseSaveFailsWarnsAndStaysUnsaved)
 {
     StandardFactory();
@@ -272,6 +272,23 @@ TEST_F(PresetFiles, ATileWhoseSaveFailsWarnsAndStaysUnsaved)
         EXPECT_TRUE(herbst->m_pSaveButton->isEnabled());
         EXPECT_TRUE(herbst->m_pReloadButton->isEnabled());
         EXPECT_EQ(herbst->m_pPostProcessing->m_vecOperators[0].m_vecParameters[0].m_pfValues[0], 0.25f);
+        EXPECT_TRUE(FilesOf(UserFolder()) == before);
+    }
+    // A rename ends with the same save: the same warning once, and the tile
+    // still looks unsaved.
+    const QString warning = QStringLiteral("Das Preset konnte nicht gespeichert werden: ") + path;
+    AnswerYes(QStringLiteral("Herbst neu"));
+    for (const qint64 limit : {qint64(0), size - 1}) {
+        SCOPED_TRACE(limit);
+        m_Asked.clear();
+        {
+            testsupport::CFileSizeLimit disk(limit);
+            ASSERT_TRUE(disk.IsSet());
+            herbst->m_pRenameButton->click();
+        }
+        EXPECT_EQ(m_Asked.filter(QStringLiteral("Das Preset")), QStringList{warning});
+        EXPECT_TRUE(herbst->m_pSaveButton->isEnabled());
+        EXPECT_TRUE(herbst->m_pReloadButton->isEnabled());
         EXPECT_TRUE(FilesOf(UserFolder()) == before);
     }
 
