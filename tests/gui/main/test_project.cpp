@@ -520,6 +520,7 @@ TEST_F(Project, ASaveNeverReplacesAProjectUnasked)
 
         EXPECT_TRUE(others.m_DialogTexts.isEmpty()) << qPrintable(others.m_DialogTexts.join('\n'));
         EXPECT_EQ(seams.m_Questions, row.questions);
+        EXPECT_EQ(seams.m_Dialogs, QStringList(row.names.size(), QStringLiteral("Projekt speichern")));
         ASSERT_EQ(seams.m_Starts.size(), row.names.size());
         EXPECT_TRUE(seams.m_Starts.first().endsWith(QStringLiteral("/IMG_1"))) << qPrintable(seams.m_Starts.first());
         // Back to the dialog with the name that was refused, ending and all.
