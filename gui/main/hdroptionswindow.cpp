@@ -486,9 +486,10 @@ void HDROptionsWindow::applyClicked()
     // The session keeps the values; the button stays to store them once
     // there is room again.
     m_pApplyButton->setEnabled(true);
+    // One file a line: a path is not broken where it would wrap.
     HDRMessageBox box(this, QMessageBox::Warning, tr("Einstellungen"),
-                      tr("Die Einstellungen konnten nicht gespeichert werden: %1")
-                          .arg(unwritten.join(QLatin1Char('\n'))),
+                      tr("Die Einstellungen konnten nicht gespeichert werden:") + QLatin1Char('\n') +
+                          unwritten.join(QLatin1Char('\n')),
                       QString(), tr("Ok"));
     HDRDialogSeams::Exec(box);
 }

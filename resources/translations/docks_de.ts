@@ -607,8 +607,8 @@
         <translation>Erfordert einen Neustart des Programms.</translation>
     </message>
     <message>
-        <source>Die Einstellungen konnten nicht gespeichert werden: %1</source>
-        <translation>Die Einstellungen konnten nicht gespeichert werden: %1</translation>
+        <source>Die Einstellungen konnten nicht gespeichert werden:</source>
+        <translation>Die Einstellungen konnten nicht gespeichert werden:</translation>
     </message>
     <message>
         <source>Deutsch</source>

@@ -607,8 +607,8 @@
         <translation>Takes effect after the program restarts.</translation>
     </message>
     <message>
-        <source>Die Einstellungen konnten nicht gespeichert werden: %1</source>
-        <translation>The settings could not be saved: %1</translation>
+        <source>Die Einstellungen konnten nicht gespeichert werden:</source>
+        <translation>The settings could not be saved:</translation>
     </message>
     <message>
         <source>Deutsch</source>

@@ -18,6 +18,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QTabWidget>
 #include <QLineEdit>
 #include <QPushButton>
@@ -436,11 +437,16 @@ public:
         HDRDialogSeams::s_Exec = [this](QDialog *dialog) {
             auto *box = qobject_cast<QMessageBox *>(dialog);
             m_Boxes << dialog->windowTitle() + QStringLiteral(": ") + (box ? box->text() : QString());
+            dialog->show();
+            QApplication::processEvents();
+            m_Shown = dialog->grab();
+            dialog->hide();
             return 0;
         };
     }
     ~TitledBoxes() { HDRDialogSeams::s_Exec = nullptr; }
     QStringList m_Boxes;
+    QPixmap m_Shown;
 };
 
 } // namespace test_options_fulldisk
@@ -461,7 +467,7 @@ TEST_F(OptionsWindowTest, AnApplyThatCannotWriteWarnsAndKeepsTheButton)
     const QByteArray languageBytes = Bytes(language);
     ASSERT_FALSE(optionsBytes.isEmpty());
     ASSERT_FALSE(languageBytes.isEmpty());
-    const QString prefix = QStringLiteral("Einstellungen: Die Einstellungen konnten nicht gespeichert werden: ");
+    const QString prefix = QStringLiteral("Einstellungen: Die Einstellungen konnten nicht gespeichert werden:\n");
     window.m_pGammaSpinBox->setValue(3.1);
     ASSERT_TRUE(window.m_pApplyButton->isEnabled());
     const struct
@@ -479,6 +485,12 @@ TEST_F(OptionsWindowTest, AnApplyThatCannotWriteWarnsAndKeepsTheButton)
             window.m_pApplyButton->click();
         }
         EXPECT_EQ(boxes.m_Boxes, QStringList{row.warning});
+        if (row.limit == 0) {
+            // For a look: both paths whole, one a line.
+            const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots");
+            QDir().mkpath(folder);
+            EXPECT_TRUE(boxes.m_Shown.save(folder + QStringLiteral("/options_not_written.png")));
+        }
         EXPECT_TRUE(window.m_pApplyButton->isEnabled());
         EXPECT_EQ(Bytes(options), optionsBytes);
         EXPECT_EQ(Bytes(language), languageBytes);

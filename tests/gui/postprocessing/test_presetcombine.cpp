@@ -7,9 +7,11 @@
 #include "gui/view/hdrexposurelabel.h"
 #include "tests/support/filesizelimit.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLocale>
+#include <QPixmap>
 #include <QPushButton>
 
 namespace {
@@ -152,10 +154,16 @@ TEST_F(PresetCombine, AResultThatCannotBeWrittenWarnsAndAddsNoTile)
     const int before = static_cast<int>(Tiles().size());
     AnswerYes(QStringLiteral("Klar und bunt"));
     QStringList titles;
+    QPixmap warningShown;
     const HDRDialogSeams::ExecAnswer answer = HDRDialogSeams::s_Exec;
-    HDRDialogSeams::s_Exec = [&titles, answer](QDialog *dialog) {
-        if (qobject_cast<HDRMessageBox *>(dialog))
+    HDRDialogSeams::s_Exec = [&titles, &warningShown, answer](QDialog *dialog) {
+        if (qobject_cast<HDRMessageBox *>(dialog)) {
             titles << dialog->windowTitle();
+            dialog->show();
+            QApplication::processEvents();
+            warningShown = dialog->grab();
+            dialog->hide();
+        }
         return answer(dialog);
     };
     const auto expectUnchanged = [&] {
@@ -174,6 +182,10 @@ TEST_F(PresetCombine, AResultThatCannotBeWrittenWarnsAndAddsNoTile)
     EXPECT_EQ(m_Asked, (QStringList{"Klar + Bunt", warning}));
     EXPECT_EQ(titles, QStringList{"Voreinstellungen kombinieren"});
     expectUnchanged();
+    // For a look: the whole path is in the warning.
+    const QString screenshots = QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots");
+    QDir().mkpath(screenshots);
+    EXPECT_TRUE(warningShown.save(screenshots + QStringLiteral("/preset_combine_not_written.png")));
     // The choice made without room too: nothing of it is on the disk.
     m_Asked.clear();
     {
