@@ -524,8 +524,9 @@ TEST_F(Project, ASaveNeverReplacesAProjectUnasked)
         ASSERT_EQ(seams.m_Starts.size(), row.names.size());
         EXPECT_TRUE(seams.m_Starts.first().endsWith(QStringLiteral("/IMG_1"))) << qPrintable(seams.m_Starts.first());
         // Back to the dialog with the name that was refused, ending and all.
-        if (seams.m_Starts.size() > 1)
+        if (seams.m_Starts.size() > 1) {
             EXPECT_EQ(seams.m_Starts[1], project);
+        }
         EXPECT_EQ(Series(), series);
         if (QString::fromUtf8(row.savedAs).isEmpty()) {
             EXPECT_TRUE(StoredProject(project) == before);
@@ -537,10 +538,11 @@ TEST_F(Project, ASaveNeverReplacesAProjectUnasked)
         const QString saved = Path(QString::fromUtf8(row.savedAs));
         EXPECT_EQ(W().m_sProjectPath, saved);
         EXPECT_FALSE(W().saveProjectAct->isEnabled());
-        if (saved == project)
+        if (saved == project) {
             EXPECT_NE(InodeOf(project), before.m_Inode);
-        else
+        } else {
             EXPECT_TRUE(StoredProject(project) == before);
+        }
     }
 }
 
