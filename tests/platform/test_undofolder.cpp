@@ -22,9 +22,10 @@
 
 namespace test_undofolder {
 
+// Below a folder whose name is no ASCII: paths reach the system in its own encoding.
 QString UserFolder(const testsupport::TempHome &home)
 {
-    return home.path() + QStringLiteral("/Varnelo Orvanta");
+    return home.path() + QString::fromUtf8("/jürgen/Varnelo Orvanta");
 }
 
 QStringList Entries(const QString &folder)
