@@ -39,6 +39,24 @@ void MakePreviewOnly(HDRPresetGroupBox *tile)
     tile->HideAllButtons();
 }
 
+// Shows the preset of the file at path in the tile. Where that file could not
+// be written (the disk had no room), the tile holds the chain from memory
+// instead of the empty one a missing file reads as.
+void ShowPreset(HDRPresetGroupBox *tile, const QString &path, const CPostProcessing &chain, bool bFileHoldsIt)
+{
+    tile->SetSettingsPath(path);
+    if (!bFileHoldsIt) {
+        CPostProcessing &shown = *tile->m_pPostProcessing;
+        shown.m_vecOperators = chain.m_vecOperators;
+        shown.m_strDisplayName = chain.m_strDisplayName;
+        shown.m_strCategory = chain.m_strCategory;
+        shown.m_uiTimeStamp = chain.m_uiTimeStamp;
+        tile->setTitle(shown.GetDisplayNameWithCategory());
+    }
+    tile->HideAllButtons();
+    tile->UpdatePostProcessingInternal();
+}
+
 } // namespace
 
 HDRPresetCombineWindow::HDRPresetCombineWindow(QWidget *parent, HDRPresetsDockWidget *presets)
@@ -170,40 +188,45 @@ void HDRPresetCombineWindow::presetSelected(int)
     CPostProcessing *chainA = tiles[a]->m_pPostProcessing;
     CPostProcessing *chainB = tiles[b]->m_pPostProcessing;
     CPostProcessing combined;
+    // Whether each preview tile reads its chain from the file: one too large
+    // for a file shows nothing, as it always did.
+    bool bFileHoldsIt[2] = {true, true};
+    int i = 0;
     for (auto [chain, path] : {std::pair{chainA, TempPathA()}, std::pair{chainB, TempPathB()}}) {
-        if (chain->ToSettings(path)) {
+        const bool bWritten = chain->ToSettings(path);
+        bFileHoldsIt[i++] = bWritten || !chain->FitsPresetFile();
+        if (bWritten) {
             combined.FromSettings(path);
             continue;
         }
-        // A chain too large for a file (edits not saved) is taken as it is in
-        // memory; no file of an earlier choice may stand in for it.
+        // A chain not written (edits too large for a file, or no room on the
+        // disk) is taken as it is in memory; no file of an earlier choice may
+        // stand in for it.
         QFile::remove(path);
         combined.m_vecOperators += chain->m_vecOperators;
     }
-    for (auto [tile, path] : {std::pair{m_pTileA, TempPathA()}, std::pair{m_pTileB, TempPathB()}}) {
-        tile->SetSettingsPath(path);
-        tile->HideAllButtons();
-        tile->UpdatePostProcessingInternal();
-    }
+    ShowPreset(m_pTileA, TempPathA(), *chainA, bFileHoldsIt[0]);
+    ShowPreset(m_pTileB, TempPathB(), *chainB, bFileHoldsIt[1]);
     QFile::remove(m_sNewPresetPath);
     combined.SetDisplayName(chainA->GetDisplayName() + QStringLiteral(" + ") + chainB->GetDisplayName());
     combined.SetCategory(QStringLiteral("user"));
     // A result too large for its file is not written; confirming it says so.
     m_sTooLargeName = combined.GetDisplayName();
     m_iTooLargeSize = combined.SettingsFileSize();
+    bool bResultInFile = true;
     if (m_iTooLargeSize <= CPostProcessing::PRESET_FILE_LIMIT) {
         m_iTooLargeSize = 0;
-        combined.ToSettings(m_sNewPresetPath);
+        // Where the disk has no room for it, the tile holds the combination
+        // all the same: the confirm stores it or warns, never an empty chain.
+        bResultInFile = combined.ToSettings(m_sNewPresetPath);
     }
-    m_pResultTile->SetSettingsPath(m_sNewPresetPath);
-    m_pResultTile->HideAllButtons();
-    m_pResultTile->UpdatePostProcessingInternal();
+    ShowPreset(m_pResultTile, m_sNewPresetPath, combined, bResultInFile);
 }
 
 void HDRPresetCombineWindow::confirmClicked()
 {
-    // A choice whose file could not be written (a full disk) left the result
-    // tile empty: it is made again before anything is named or stored.
+    // A choice whose file could not be written (a full disk) is made again
+    // before anything is named or stored: with room now, its file is there.
     if (!QFileInfo::exists(m_sNewPresetPath))
         presetSelected(-1);
     // Nothing to name: the window stays open for another choice.

@@ -210,6 +210,56 @@ TEST_F(PresetCombine, AResultThatCannotBeWrittenWarnsAndAddsNoTile)
     EXPECT_EQ(Dock().GetSelectedPresetGroupBox(), Tiles().last());
 }
 
+// A nearly full disk: room for the empty chain's file, none for the
+// combination's. The choice's file is not written, yet
+// the result tile holds the combination, so the confirm warns once as at
+// 0 bytes and never stores the much smaller empty chain; with room the new
+// tile holds the combination.
+TEST_F(PresetCombine, ANearlyFullDiskNeverStoresAnEmptyChain)
+{
+    Tiles()[2]->SetLabelHighlight(true);
+    m_pWindow->show();
+    m_pWindow->m_pComboA->setCurrentIndex(0);
+    m_pWindow->m_pComboB->setCurrentIndex(1);
+    const QString result = User("varnelopp_vu_000005.ini");
+    const qint64 combination = QFileInfo(result).size();
+    CPostProcessing empty;
+    empty.SetDisplayName(QStringLiteral("Klar und bunt"));
+    empty.SetCategory(QStringLiteral("user"));
+    const qint64 limit = (empty.SettingsFileSize() + combination) / 2;
+    ASSERT_LT(empty.SettingsFileSize(), limit);
+    ASSERT_LT(limit, combination);
+    HDRPresetGroupBox *selected = Dock().GetSelectedPresetGroupBox();
+    const int before = static_cast<int>(Tiles().size());
+    AnswerYes(QStringLiteral("Klar und bunt"));
+    {
+        testsupport::CFileSizeLimit disk(limit);
+        ASSERT_TRUE(disk.IsSet());
+        m_pWindow->m_pComboB->setCurrentIndex(0);
+        m_pWindow->m_pComboB->setCurrentIndex(1);
+        ASSERT_FALSE(QFileInfo::exists(result));
+        EXPECT_EQ(m_pWindow->m_pResultTile->m_pPostProcessing->m_vecOperators.size(), 3);
+        EXPECT_EQ(m_pWindow->m_pResultTile->title(), QStringLiteral("user Klar + Bunt"));
+        m_Asked.clear();
+        m_pWindow->m_pCombineButton->click();
+    }
+    EXPECT_EQ(m_Asked,
+              (QStringList{"Klar + Bunt", QStringLiteral("Das Preset konnte nicht gespeichert werden: ") + result}));
+    EXPECT_TRUE(m_pWindow->isVisible());
+    EXPECT_FALSE(QFileInfo::exists(result));
+    EXPECT_EQ(Tiles().size(), before);
+    EXPECT_EQ(Dock().GetSelectedPresetGroupBox(), selected);
+
+    m_Asked.clear();
+    m_pWindow->m_pCombineButton->click();
+    EXPECT_EQ(m_Asked, QStringList{"Klar + Bunt"});
+    EXPECT_FALSE(m_pWindow->isVisible());
+    EXPECT_EQ(Kernels(result), (QStringList{"MP_calcPixelBasicTools", "MP_calcPixelSharpen", "MP_calcPixelPopart"}));
+    ASSERT_EQ(Tiles().size(), before + 1);
+    EXPECT_EQ(Tiles().last()->m_pPostProcessing->m_vecOperators.size(), 3);
+    EXPECT_EQ(Dock().GetSelectedPresetGroupBox(), Tiles().last());
+}
+
 namespace {
 
 // A large user preset A and two small factory presets, B' and B, whose names
