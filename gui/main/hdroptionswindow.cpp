@@ -481,10 +481,11 @@ void HDROptionsWindow::SetPreviewMode(int mode)
 void HDROptionsWindow::applyClicked()
 {
     const QStringList unwritten = Apply();
+    // The session keeps the values; the button stays, also when the window
+    // opens again, until they are stored.
+    m_bValuesUnwritten = !unwritten.isEmpty();
     if (unwritten.isEmpty())
         return;
-    // The session keeps the values; the button stays to store them once
-    // there is room again.
     m_pApplyButton->setEnabled(true);
     // One file a line: a path is not broken where it would wrap.
     HDRMessageBox box(this, QMessageBox::Warning, tr("Einstellungen"),
@@ -740,7 +741,7 @@ void HDROptionsWindow::showEvent(QShowEvent *event)
         tabChanged(0);
     else
         m_pTabWidget->setCurrentIndex(0);
-    m_pApplyButton->setEnabled(false);
+    m_pApplyButton->setEnabled(m_bValuesUnwritten);
     HDRInfoDialog::showEvent(event);
 }
 

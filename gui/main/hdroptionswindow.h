@@ -79,6 +79,9 @@ public:
 
     // Cleared when the window is shown, set by its apply.
     bool m_bApplied = false;
+    // Set while the values of the last "Übernehmen" or "OK" are not in the
+    // files: the button then stays enabled, also in the window opened again.
+    bool m_bValuesUnwritten = false;
     // The chosen external editor, always EXTERNAL_FREE in practice.
     int m_iExternalIndex = EXTERNAL_FREE;
     // "HDR-Gamma in der Bildanzeige", read by the picture renderers.

@@ -191,10 +191,29 @@ TEST_F(OptionsWindowTest, AppliedFlagClearsWhenShownAndSetsOnApply)
 TEST_F(OptionsWindowTest, UnwritableFileIsReportedAndTheWindowKeepsItsValues)
 {
     QDir().mkpath(HDROptionsWindow::SettingsPath()); // a folder where the file should be
+    // Every box goes through the dialog seam: one where none belongs fails
+    // the test instead of waiting on a modal window.
+    QStringList boxes;
+    HDRDialogSeams::s_Exec = [&boxes](QDialog *dialog) {
+        auto *box = qobject_cast<QMessageBox *>(dialog);
+        boxes << (box ? box->text() : dialog->windowTitle());
+        return 0;
+    };
     testsupport::LogCapture log;
     HDROptionsWindow &window = Start();
+    // At the start the failure is only logged.
     EXPECT_TRUE(log.contains("options.ini could not be written"));
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join('\n').toStdString();
     EXPECT_NEAR(window.m_pGammaSpinBox->value(), 2.2, 1e-9);
+    // "Übernehmen" names the file.
+    window.show();
+    window.m_pApplyButton->setEnabled(true);
+    window.m_pApplyButton->click();
+    EXPECT_EQ(boxes, QStringList{QStringLiteral("Die Einstellungen konnten nicht gespeichert werden:\n") +
+                                 HDROptionsWindow::SettingsPath()});
+    EXPECT_TRUE(window.m_pApplyButton->isEnabled());
+    window.hide();
+    HDRDialogSeams::s_Exec = nullptr;
 }
 
 } // namespace
@@ -516,5 +535,43 @@ TEST_F(OptionsWindowTest, AnApplyThatCannotWriteWarnsAndKeepsTheButton)
     EXPECT_TRUE(boxes.m_Boxes.isEmpty());
     EXPECT_FALSE(window.m_pApplyButton->isEnabled());
     EXPECT_EQ(StoredValue("gamma/value").toString(), QStringLiteral("3.2"));
+    window.hide();
+}
+
+// After "OK" whose write failed, the window opens again with "Übernehmen"
+// enabled and the kept values, so that they can be stored once there is
+// room; a write that succeeded greys it, also for the next opening.
+TEST_F(OptionsWindowTest, AfterAFailedOkApplyStaysEnabledUntilTheValuesAreStored)
+{
+    using namespace test_options_fulldisk;
+    HDROptionsWindow &window = Start();
+    window.show();
+    window.m_pGammaSpinBox->setValue(3.1);
+    {
+        TitledBoxes boxes;
+        {
+            testsupport::CFileSizeLimit disk(0);
+            ASSERT_TRUE(disk.IsSet());
+            window.m_pOkButton->click();
+        }
+        ASSERT_EQ(boxes.m_Boxes.size(), 1);
+        EXPECT_FALSE(window.isVisible());
+    }
+    window.show();
+    EXPECT_TRUE(window.m_pApplyButton->isEnabled());
+    EXPECT_NEAR(window.m_pGammaSpinBox->value(), 3.1, 1e-9);
+    window.hide();
+    window.show();
+    EXPECT_TRUE(window.m_pApplyButton->isEnabled());
+    {
+        TitledBoxes boxes;
+        window.m_pApplyButton->click();
+        EXPECT_TRUE(boxes.m_Boxes.isEmpty());
+    }
+    EXPECT_FALSE(window.m_pApplyButton->isEnabled());
+    EXPECT_EQ(StoredValue("gamma/value").toString(), QStringLiteral("3.1"));
+    window.hide();
+    window.show();
+    EXPECT_FALSE(window.m_pApplyButton->isEnabled());
     window.hide();
 }
