@@ -133,23 +133,29 @@ QString WithFilterSuffix(const QString &path, const QString &selectedFilter)
 bool IsPictureOf(const CExposureSeries &series, const QFileInfo &file)
 {
     const QString target = file.canonicalFilePath();
+    // A link to nothing names no picture.
+    if (target.isEmpty())
+        return false;
     for (const CExposure *exposure : series.m_vecExposures)
         if (!exposure->m_strFilePath.isEmpty() && QFileInfo(exposure->m_strFilePath).canonicalFilePath() == target)
             return true;
     return false;
 }
 
-// True when the result may be written to path: no file is there, or the
-// user agreed to replace it. A path no format takes, or a folder, is left to
-// the writer, which writes nothing there and reports it.
+// True when the result may be written to path: nothing is there, or the
+// user agreed to replace what is (a link too). A folder there is refused and
+// the dialog comes back. A path no format takes is left to the writer, which
+// writes nothing there and reports it.
 bool MayWriteResult(QWidget *parent, const CExposureSeries &series, const QString &path)
 {
     const std::optional<SResultFormat> format = CResultWriter::FormatOf(path, SAVE_QUALITY);
     if (!format)
         return true;
-    const QFileInfo target(format->m_strFilePath);
-    if (!target.exists() || target.isDir())
+    if (HDRRefuseFolder(parent, format->m_strFilePath))
+        return false;
+    if (HDRSavePathEntry(format->m_strFilePath) == ESavePathEntry::Nothing)
         return true;
+    const QFileInfo target(format->m_strFilePath);
     if (!IsPictureOf(series, target))
         return HDRMayReplaceFile(parent, target.filePath());
     const QString text =

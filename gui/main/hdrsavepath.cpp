@@ -5,7 +5,10 @@
 
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QFile>
 #include <QFileInfo>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -33,13 +36,34 @@ QString HDRChooseSavePath(QWidget *parent, const QString &caption, const QString
     }
 }
 
+ESavePathEntry HDRSavePathEntry(const QString &path)
+{
+    struct stat info = {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return ESavePathEntry::Nothing;
+    return S_ISDIR(info.st_mode) ? ESavePathEntry::Folder : ESavePathEntry::Other;
+}
+
+bool HDRRefuseFolder(QWidget *parent, const QString &path)
+{
+    if (HDRSavePathEntry(path) != ESavePathEntry::Folder)
+        return false;
+    HDRMessageBox box(parent, QMessageBox::Warning, Tr("Warnung"),
+                      Tr("„%1“ ist ein Ordner. Bitte einen anderen Namen wählen.").arg(QFileInfo(path).fileName()),
+                      QString(), Tr("Ok"));
+    HDRDialogSeams::Exec(box);
+    return true;
+}
+
 bool HDRMayReplaceFile(QWidget *parent, const QString &path)
 {
-    const QFileInfo target(path);
-    if (!target.exists() || target.isDir())
+    if (HDRRefuseFolder(parent, path))
+        return false;
+    if (HDRSavePathEntry(path) == ESavePathEntry::Nothing)
         return true;
     HDRMessageBox box(parent, QMessageBox::Warning, Tr("Warnung"),
-                      Tr("„%1“ ist bereits vorhanden. Ersetzen?").arg(target.fileName()), Tr("Ja"), Tr("Nein"));
+                      Tr("„%1“ ist bereits vorhanden. Ersetzen?").arg(QFileInfo(path).fileName()), Tr("Ja"),
+                      Tr("Nein"));
     HDRDialogSeams::Exec(box);
     return box.YesClicked();
 }

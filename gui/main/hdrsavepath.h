@@ -23,7 +23,21 @@ using MaySavePath = std::function<bool(const QString &path)>;
 QString HDRChooseSavePath(QWidget *parent, const QString &caption, const QString &start, const QString &filter,
                           QString *selectedFilter, const FinalSavePath &finalPath, const MaySavePath &mayWrite);
 
-// True where nothing (or a folder, which no save replaces) is at path;
-// otherwise the program's question "„<file>“ ist bereits vorhanden.
-// Ersetzen?" decides, and only "Ja" agrees.
+// What stands at a final name, a link taken as itself: a link to a folder
+// or to nothing is an entry like a file.
+enum class ESavePathEntry
+{
+    Nothing,
+    Folder,
+    Other,
+};
+ESavePathEntry HDRSavePathEntry(const QString &path);
+
+// True, after a message naming it, where a real folder stands at path: no
+// save replaces a folder, and the dialog comes back.
+bool HDRRefuseFolder(QWidget *parent, const QString &path);
+
+// True where nothing is at path. A folder there is refused (above); any
+// other entry, a link included, is replaced only after the program's
+// question "„<file>“ ist bereits vorhanden. Ersetzen?" got "Ja".
 bool HDRMayReplaceFile(QWidget *parent, const QString &path);

@@ -12,6 +12,10 @@
         <translation>„%1“ ist bereits vorhanden. Ersetzen?</translation>
     </message>
     <message>
+        <source>„%1“ ist ein Ordner. Bitte einen anderen Namen wählen.</source>
+        <translation>„%1“ ist ein Ordner. Bitte einen anderen Namen wählen.</translation>
+    </message>
+    <message>
         <source>Projekt nicht gespeichert. Speichern?</source>
         <translation>Projekt nicht gespeichert. Speichern?</translation>
     </message>

@@ -12,6 +12,10 @@
         <translation>“%1” already exists. Replace it?</translation>
     </message>
     <message>
+        <source>„%1“ ist ein Ordner. Bitte einen anderen Namen wählen.</source>
+        <translation>“%1” is a folder. Please choose another name.</translation>
+    </message>
+    <message>
         <source>Projekt nicht gespeichert. Speichern?</source>
         <translation>Project not saved. Save it?</translation>
     </message>

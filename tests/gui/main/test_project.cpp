@@ -2172,3 +2172,72 @@ TEST_F(Project, ASaveWhoseStagingFolderChangesFailsAndSaysSo)
         EXPECT_TRUE(reopened() == picture);
     }
 }
+
+// What stands at the final name decides before anything is written: a
+// folder there is named and the dialog comes back, and the data folder
+// beside it is left as it was; a link there, to a folder or to nothing, is
+// asked about as a file is, and "Ja" replaces the link as a name.
+TEST_F(Project, AFolderOrALinkAtTheProjectsFinalNameDecidesFirst)
+{
+    using namespace test_project_replace;
+    LoadPicture();
+    const QString folderName = QString::fromUtf8("„x.varneloProject“ ist ein Ordner. Bitte einen anderen Namen wählen.");
+    const auto replaceQuestion = [](const char *name) {
+        return QString::fromUtf8("„%1.varneloProject“ ist bereits vorhanden. Ersetzen?").arg(QLatin1String(name));
+    };
+    // A folder at x's project name, beside x's data folder.
+    Touch(Path(QStringLiteral("x.varneloProject/inside.txt")));
+    Touch(Path(QStringLiteral("x.varnelodata/CMap0000.dat")));
+    // Links at y's and z's project names: to nothing, and to a folder.
+    ASSERT_TRUE(QFile::link(Path(QStringLiteral("nowhere")), Path(QStringLiteral("y.varneloProject"))));
+    Touch(Path(QStringLiteral("elsewhere/keep.txt")));
+    ASSERT_TRUE(QFile::link(Path(QStringLiteral("elsewhere")), Path(QStringLiteral("z.varneloProject"))));
+    const struct
+    {
+        const char *name;
+        const char *answer;
+        QString question;
+        bool saved;
+    } rows[] = {
+        {"x", "Ja", folderName, false},
+        {"y", "Nein", replaceQuestion("y"), false},
+        {"z", "Nein", replaceQuestion("z"), false},
+        {"y", "Ja", replaceQuestion("y"), true},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(std::string(row.name) + " " + row.answer);
+        W().MarkDocumentChanged();
+        W().m_sProjectPath.clear();
+        const QString final = Path(QString::fromUtf8(row.name) + QStringLiteral(".varneloProject"));
+        const QStringList before = QDir(m_Dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                                                 QDir::NoDotAndDotDot, QDir::Name);
+        const SStoredProject data = StoredProject(final);
+        CReplaceSeams seams({Path(QString::fromUtf8(row.name)), QString()}, row.answer);
+        CDialogAnswerer others;
+        W().saveProjectAs();
+        EXPECT_TRUE(others.m_DialogTexts.isEmpty()) << qPrintable(others.m_DialogTexts.join('\n'));
+        EXPECT_EQ(seams.m_Questions, QStringList{row.question});
+        if (row.saved) {
+            EXPECT_EQ(seams.m_Starts.size(), 1);
+            EXPECT_EQ(W().m_sProjectPath, final);
+            EXPECT_TRUE(QFileInfo(final).isFile());
+            EXPECT_FALSE(QFileInfo(final).isSymLink());
+            EXPECT_FALSE(W().saveProjectAct->isEnabled());
+            continue;
+        }
+        // Back to the dialog with the final name, then cancelled: nothing
+        // was written, nothing was hidden or replaced.
+        ASSERT_EQ(seams.m_Starts.size(), 2);
+        EXPECT_EQ(seams.m_Starts[1], final);
+        EXPECT_TRUE(others.m_ProgressLogs.isEmpty()) << qPrintable(others.m_ProgressLogs.join('\n'));
+        EXPECT_EQ(QDir(m_Dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                               QDir::Name),
+                  before);
+        EXPECT_TRUE(StoredProject(final) == data);
+        EXPECT_TRUE(W().saveProjectAct->isEnabled());
+        EXPECT_TRUE(W().m_sProjectPath.isEmpty());
+    }
+    EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("x.varneloProject/inside.txt"))));
+    EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("elsewhere/keep.txt"))));
+    EXPECT_TRUE(QFileInfo(Path(QStringLiteral("z.varneloProject"))).isSymLink());
+}

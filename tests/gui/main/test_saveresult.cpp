@@ -230,19 +230,30 @@ TEST_F(SaveResult, AnUpperCaseEndingWritesNothingReportsTheFileErrorAndKeepsTheR
 TEST_F(SaveResult, ATargetThatCannotBeReplacedIsReportedAndKept)
 {
     // A folder in place of the file cannot be replaced by the written file,
-    // also not by root, who writes into read-only folders.
+    // also not by root, who writes into read-only folders: it is named and
+    // the dialog comes back, before anything is written.
     CDialogAnswerer answerer;
     LoadInHdrView(answerer);
     const QString target = m_Dir.path() + QStringLiteral("/ordner.tiff");
     QDir().mkpath(target);
     const QString inside = target + QStringLiteral("/inhalt.txt");
     ASSERT_NO_FATAL_FAILURE(WriteFile(inside, "kept"));
-    m_Probe.m_strAnswer = target;
+    QStringList answers{target, QString()};
+    QStringList starts;
+    HDRDialogSeams::s_SaveFileName = [&answers, &starts](QWidget *, const QString &, const QString &start,
+                                                         const QString &, QString *) {
+        starts << start;
+        return answers.isEmpty() ? QString() : answers.takeFirst();
+    };
     W().saveResultImage();
     EXPECT_TRUE(QFileInfo(target).isDir());
     EXPECT_TRUE(QFileInfo::exists(inside));
-    ASSERT_EQ(answerer.m_ProgressLogs.size(), 1);
-    EXPECT_TRUE(answerer.m_ProgressLogs.first().contains(QStringLiteral("ordner.tiff")));
+    EXPECT_EQ(answerer.m_DialogTexts,
+              QStringList{QString::fromUtf8("„ordner.tiff“ ist ein Ordner. Bitte einen anderen Namen wählen.")});
+    ASSERT_EQ(starts.size(), 2);
+    EXPECT_EQ(starts[1], target);
+    EXPECT_TRUE(answerer.m_ProgressLogs.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(IniPath()));
 }
 
 TEST_F(SaveResult, AnUnwritableFolderIsReportedAndTheOldFileKept)
@@ -515,4 +526,48 @@ TEST_F(SaveResult, TheReplaceQuestionAsksAboutTheFileTheWriterWrites)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("old"));
 }
+// A link at the result's final name, to nothing or to a folder, is asked
+// about as a file is: "Nein" brings the dialog back with that name, and
+// cancelling it leaves the link as it was.
+TEST_F(SaveResult, ALinkAtTheFinalNameIsAskedAbout)
+{
+    CDialogAnswerer answerer;
+    LoadInHdrView(answerer);
+    QDir().mkpath(m_Dir.path() + QStringLiteral("/ziel"));
+    const struct
+    {
+        const char *name;
+        QString target;
+    } rows[] = {{"nichts.tiff", m_Dir.path() + QStringLiteral("/fehlt.tiff")},
+                {"ordner.tiff", m_Dir.path() + QStringLiteral("/ziel")}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString link = m_Dir.path() + QLatin1Char('/') + QLatin1String(row.name);
+        ASSERT_TRUE(QFile::link(row.target, link));
+        QStringList answers{link, QString()};
+        QStringList starts;
+        HDRDialogSeams::s_SaveFileName = [&answers, &starts](QWidget *, const QString &, const QString &start,
+                                                             const QString &, QString *) {
+            starts << start;
+            return answers.isEmpty() ? QString() : answers.takeFirst();
+        };
+        QStringList asked;
+        HDRDialogSeams::s_Exec = [&asked](QDialog *dialog) {
+            auto *box = qobject_cast<QMessageBox *>(dialog);
+            asked << (box ? box->text() : dialog->windowTitle());
+            return static_cast<int>(QDialog::Rejected);
+        };
+        W().saveResultImage();
+        HDRDialogSeams::s_Exec = nullptr;
+        EXPECT_EQ(asked, QStringList{QString::fromUtf8("„%1“ ist bereits vorhanden. Ersetzen?").arg(row.name)});
+        ASSERT_EQ(starts.size(), 2);
+        EXPECT_EQ(starts[1], link);
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+        EXPECT_EQ(QFileInfo(link).symLinkTarget(), row.target);
+        EXPECT_FALSE(QFileInfo::exists(m_Dir.path() + QStringLiteral("/fehlt.tiff")));
+        EXPECT_TRUE(QDir(m_Dir.path() + QStringLiteral("/ziel")).isEmpty());
+        EXPECT_TRUE(answerer.m_ProgressLogs.isEmpty());
+    }
+}
+
 } // namespace test_saveresult
