@@ -48,6 +48,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QThread>
+#include <QTimer>
 #include <QToolBar>
 
 HDRMainWindow *g_pHDRMainWindow = nullptr;
@@ -253,8 +254,34 @@ void HDRMainWindow::CountUsage(const char *key, int value)
 
 // ---- closing ---------------------------------------------------------------
 
+HDRMainWindow::CDocumentWrite::CDocumentWrite(HDRMainWindow &window)
+    : m_Window(window)
+{
+    ++m_Window.m_iDocumentWrites;
+}
+
+HDRMainWindow::CDocumentWrite::~CDocumentWrite()
+{
+    if (--m_Window.m_iDocumentWrites > 0 || !m_Window.m_bCloseAfterWrite)
+        return;
+    m_Window.m_bCloseAfterWrite = false;
+    // After the command that wrote, from the event loop, as a close comes.
+    HDRMainWindow *window = &m_Window;
+    QTimer::singleShot(0, window, [window] {
+        if (window->isVisible())
+            window->close();
+    });
+}
+
 void HDRMainWindow::closeEvent(QCloseEvent *event)
 {
+    // A close while the document is written finds it half written (and an
+    // undo point's snapshot once looked like a save): it waits for the end.
+    if (m_iDocumentWrites > 0) {
+        m_bCloseAfterWrite = true;
+        event->ignore();
+        return;
+    }
     // Refused silently while a calculation or a slider animation runs.
     if (MP_UI_GetAnimMode() == 1 || MP_UI_GetIsCalculatingMode() == 1) {
         event->ignore();

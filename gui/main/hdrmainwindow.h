@@ -267,6 +267,12 @@ public:
     // document's; a failed save is reported and leaves the old project whole
     // and the document marked changed.
     bool saveProjectFile();
+    // The document as a project at projectPath, its data folder beside it;
+    // the document's own project, title and unsaved mark stay as they are.
+    // A failure is reported in the progress window.
+    bool WriteProjectFiles(const QString &projectPath);
+    // The save's file error for path, in a progress window of its own.
+    void ReportFileNotWritten(const QString &path);
     void openProjectFile();
     // 1 saved, 0 not saved (or closed), -1 cancelled, or "Ja" whose save
     // failed or whose project dialog was cancelled: the document is not to be
@@ -421,6 +427,24 @@ public:
     QString m_sUserFolder;
     // This running copy's place for its undo points, held while the window lives.
     std::unique_ptr<CUndoFolderClaim> m_pUndoFolderClaim;
+
+    // While one lives, the document is being written or replaced (a
+    // project, an undo point, a result, a point brought back): a close that
+    // arrives meanwhile, delivered by a progress window's events, comes
+    // again once the last one has ended, and then asks as always.
+    class CDocumentWrite
+    {
+    public:
+        explicit CDocumentWrite(HDRMainWindow &window);
+        ~CDocumentWrite();
+        CDocumentWrite(const CDocumentWrite &) = delete;
+        CDocumentWrite &operator=(const CDocumentWrite &) = delete;
+
+    private:
+        HDRMainWindow &m_Window;
+    };
+    int m_iDocumentWrites = 0;
+    bool m_bCloseAfterWrite = false;
 
 public slots:
     // IMainWindowHost: the check mark only; the info dock stays as it is.
@@ -630,6 +654,11 @@ private:
     // missing), and given up: a folder of its own goes with it.
     void ClaimUndoFolder();
     void ReleaseUndoFolder();
+    // The folder of this copy's claim, claimed anew where the user data
+    // folder changed; empty while the copy holds no place.
+    QString HeldUndoFolder();
+    // Claims again while the copy holds no place; true when it holds one.
+    bool EnsureUndoFolder();
     // An opened project's undo points ("timeline.ini" and its folders) copied
     // into this copy's undo folder.
     void RestoreProjectUndoPoints(const QString &dataFolder);

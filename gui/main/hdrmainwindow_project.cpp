@@ -31,6 +31,7 @@
 #include "platform/log.h"
 #include "platform/settingsbound.h"
 #include "platform/sysinfo.h"
+#include "platform/undofolder.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -147,26 +148,41 @@ QString HDRMainWindow::ProjectDataFolder(const QString &projectPath)
 
 bool HDRMainWindow::saveProjectFile()
 {
+    if (!WriteProjectFiles(m_sProjectPath))
+        return false;
+    saveProjectAct->setEnabled(false);
+    updateWindowTitle();
+    return true;
+}
+
+bool HDRMainWindow::WriteProjectFiles(const QString &projectPath)
+{
+    const CDocumentWrite writing(*this);
     SaveMode = SAVE_MODE_DEFAULT;
     HDRProgressThread progress(1, 0);
     HDRProgressThread::OpenCategory(SAVE_CATEGORY, false);
     // Everything goes under temporary names first; the old project file and
     // data folder are replaced together, and only when all was written.
-    CProjectSave save(m_sProjectPath, ProjectDataFolder(m_sProjectPath));
+    CProjectSave save(projectPath, ProjectDataFolder(projectPath));
     // A project file made read-only is not replaced.
-    const QFileInfo existing(m_sProjectPath);
+    const QFileInfo existing(projectPath);
     if ((existing.exists() && !existing.isWritable()) || !save.Begin()) {
-        ReportFileError(m_sProjectPath);
+        ReportFileError(projectPath);
         return false;
     }
     if (!WriteProject(save.ProjectFile(), save.Folder()) || !save.Commit()) {
-        ReportFileError(m_sProjectPath);
+        ReportFileError(projectPath);
         return false;
     }
     HDRProgressThread::AddMessage(SAVE_CATEGORY, 1.0f);
-    saveProjectAct->setEnabled(false);
-    updateWindowTitle();
     return true;
+}
+
+void HDRMainWindow::ReportFileNotWritten(const QString &path)
+{
+    HDRProgressThread progress(1, 0);
+    HDRProgressThread::OpenCategory(SAVE_CATEGORY, false);
+    ReportFileError(path);
 }
 
 bool HDRMainWindow::WriteProject(const QString &projectFile, const QString &dataFolder)
@@ -279,6 +295,12 @@ void HDRMainWindow::RestoreProjectUndoPoints(const QString &dataFolder)
     const std::unique_ptr<QSettings> timeline = IProject::OpenSettingsFile(TimelineFile(dataFolder));
     if (!timeline)
         return;
+    // The points come back only into a place of this copy's own.
+    if (!EnsureUndoFolder()) {
+        PL_Log("Undo recovery: no place of this copy's own, left out the undo points of %s", qPrintable(dataFolder));
+        ReportFileNotWritten(m_pUndoFolderClaim->RefusedPath());
+        return;
+    }
     // Only the undo folders that exist can come back, whatever the file says,
     // and no more than a project save writes.
     const int stored = timeline->value(QStringLiteral("undolevel"), 0).toInt();
@@ -563,6 +585,9 @@ bool HDRMainWindow::copyDir(const QString &source, const QString &destination, b
 
 bool HDRMainWindow::removeDir(const QString &path)
 {
+    // No name is no folder (an empty path would name the working folder).
+    if (path.isEmpty())
+        return false;
     const QFileInfo info(path);
     // A link goes as the link alone, never what it points to.
     if (info.isSymLink())

@@ -253,6 +253,7 @@ bool HDRMainWindow::saveResultImage(QString path, bool sendTo, const std::functi
 {
     if (!m_pExposureSeries)
         return false;
+    const CDocumentWrite writing(*this);
     const int lastFormat = ReadLastSaveFormat();
     SCropResult crop;
     crop.Reset();

@@ -133,43 +133,64 @@ QRect HDRMainWindow::UndoPictureRect(int width, int height, int canvasWidth, int
 
 namespace {
 
-// The claim of the window that holds one; the folders are the process's.
-const CUndoFolderClaim *s_pUndoFolderClaim = nullptr;
+// The window that holds this process's claim; the folders are the process's.
+HDRMainWindow *s_pUndoFolderOwner = nullptr;
 
 } // namespace
 
 void HDRMainWindow::ClaimUndoFolder()
 {
     m_pUndoFolderClaim = std::make_unique<CUndoFolderClaim>(PL_UserDataFolder());
-    s_pUndoFolderClaim = m_pUndoFolderClaim.get();
+    s_pUndoFolderOwner = this;
     if (m_pUndoFolderClaim->IsOwnFolder())
         PL_Log("Another copy of the program runs: undo points in %s", qPrintable(m_pUndoFolderClaim->Folder()));
 }
 
 void HDRMainWindow::ReleaseUndoFolder()
 {
-    if (s_pUndoFolderClaim == m_pUndoFolderClaim.get())
-        s_pUndoFolderClaim = nullptr;
+    if (s_pUndoFolderOwner == this)
+        s_pUndoFolderOwner = nullptr;
     m_pUndoFolderClaim.reset();
+}
+
+QString HDRMainWindow::HeldUndoFolder()
+{
+    // A home folder changed after the claim (tests do) is claimed anew.
+    if (m_pUndoFolderClaim->UserFolder() != QDir::cleanPath(PL_UserDataFolder()))
+        ClaimUndoFolder();
+    return m_pUndoFolderClaim->Folder();
+}
+
+bool HDRMainWindow::EnsureUndoFolder()
+{
+    if (!HeldUndoFolder().isEmpty())
+        return true;
+    // A copy that could not claim a place at its start tries again; it
+    // never puts its points into another copy's.
+    if (!m_pUndoFolderClaim->Claim())
+        return false;
+    PL_Log("Undo points in %s", qPrintable(m_pUndoFolderClaim->Folder()));
+    return true;
 }
 
 QString HDRMainWindow::UndoFolder()
 {
-    // A home folder changed after the claim (tests do) has no claim of its own.
-    const QString user = PL_UserDataFolder();
-    if (s_pUndoFolderClaim && s_pUndoFolderClaim->UserFolder() == QDir::cleanPath(user))
-        return s_pUndoFolderClaim->Folder();
-    return user;
+    // Without a window no copy holds a place here: the timeline dock on its own.
+    if (!s_pUndoFolderOwner)
+        return PL_UserDataFolder();
+    return s_pUndoFolderOwner->HeldUndoFolder();
 }
 
 QString HDRMainWindow::UndoFolderPath(int level)
 {
-    return UndoFolder() + QStringLiteral("/temp%1").arg(level);
+    const QString folder = UndoFolder();
+    return folder.isEmpty() ? QString() : folder + QStringLiteral("/temp%1").arg(level);
 }
 
 QString HDRMainWindow::UndoProjectPath(int level)
 {
-    return UndoFolderPath(level) + QLatin1Char('/') + QLatin1String(UNDO_PROJECT);
+    const QString folder = UndoFolderPath(level);
+    return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + QLatin1String(UNDO_PROJECT);
 }
 
 void HDRMainWindow::GetTimeLineImageSize(int *width, int *height)
@@ -193,6 +214,7 @@ void HDRMainWindow::setUndoLevel(int level)
 
 void HDRMainWindow::setUndo()
 {
+    const CDocumentWrite writing(*this);
     SaveUndo();
     AutoDeleteTimeline();
 }
@@ -201,6 +223,7 @@ void HDRMainWindow::getUndo()
 {
     if (m_iUndoLevel < 0)
         return;
+    const CDocumentWrite writing(*this);
     m_pTimelineDock->m_bRestore = true;
     RestoreTimeline(m_iUndoLevel);
     // A point whose files are gone cannot come back either: its row goes too.
@@ -209,10 +232,13 @@ void HDRMainWindow::getUndo()
 
 void HDRMainWindow::clearUndo()
 {
-    // Only this copy's points: another running copy's folder stays.
-    const QString folder = UndoFolder() + QLatin1Char('/');
-    const QStringList entries =
-        QDir(folder).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Unsorted);
+    // Only this copy's points: another running copy's folder stays, and a
+    // copy that holds no place has none.
+    const QString held = UndoFolder();
+    const QString folder = held + QLatin1Char('/');
+    const QStringList entries = held.isEmpty() ? QStringList()
+                                               : QDir(folder).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
+                                                                        QDir::Unsorted);
     HDRProgressThread progress(1, 0);
     HDRProgressThread::OpenCategory(CLEANUP_CATEGORY, false);
     HDRProgressThread::SetTitle(CleanupTitle());
@@ -252,26 +278,33 @@ bool HDRMainWindow::SaveUndoProject(int level)
     removeDir(folder);
     // The project save writes beside its file, so the folder must exist.
     QDir().mkpath(folder);
-    m_sProjectPath = UndoProjectPath(level);
     const int compression = MP_UI_GetBufferCompressionMode();
     const int multithreading = MP_UI_GetUseMultithreadingMode();
     MP_UI_SetBufferCompressionMode(1);
     MP_UI_SetUseMultithreadingMode(1);
-    saveProject();
+    // Written under the point's own name: the user's document keeps its
+    // project, its title and its unsaved mark all along.
+    const bool bWritten = WriteProjectFiles(UndoProjectPath(level));
     MP_UI_SetBufferCompressionMode(compression);
     MP_UI_SetUseMultithreadingMode(multithreading);
     // The project save has reported its own failure.
-    return QFileInfo(m_sProjectPath).isFile() && QFileInfo(folder + QLatin1Char('/') + UNDO_DATA_FOLDER).isDir();
+    return bWritten && QFileInfo(UndoProjectPath(level)).isFile() &&
+           QFileInfo(folder + QLatin1Char('/') + UNDO_DATA_FOLDER).isDir();
 }
 
 void HDRMainWindow::SaveUndo()
 {
-    const bool saveEnabled = saveProjectAct->isEnabled();
+    const CDocumentWrite writing(*this);
+    // A copy without a place of its own claims one now; where it still
+    // cannot, no point is set, as when a point cannot be written.
+    if (!EnsureUndoFolder()) {
+        ReportFileNotWritten(m_pUndoFolderClaim->RefusedPath());
+        return;
+    }
     const int timelineMode = MP_UI_GetSaveTimeLineMode();
     MP_UI_SetSaveTimeLineMode(0);
     const int previousLevel = m_iUndoLevel;
     const int previousCounter = m_iChangeCounter;
-    const QString projectPath = m_sProjectPath;
 
     setUndoLevel(m_iUndoLevel + 1);
     const int level = m_iUndoLevel;
@@ -287,11 +320,7 @@ void HDRMainWindow::SaveUndo()
         m_iChangeCounter = previousCounter;
     }
     getUndoAct->setEnabled(m_iUndoLevel >= 0);
-    // Saving the snapshot does not save the user's document.
-    saveProjectAct->setEnabled(saveEnabled);
     MP_UI_SetSaveTimeLineMode(timelineMode);
-    m_sProjectPath = projectPath;
-    updateWindowTitle();
 }
 
 void HDRMainWindow::WriteUndoPictures(int level)
@@ -372,6 +401,8 @@ double HDRMainWindow::UndoMinimumFreeGB() const
 
 bool HDRMainWindow::RestoreTimeline(int level)
 {
+    // The document is replaced in steps that look unchanged to a close.
+    const CDocumentWrite restoring(*this);
     const QString project = UndoProjectPath(level);
     // The point may be gone (removed by hand, or by another program): then
     // the document stays as it is.

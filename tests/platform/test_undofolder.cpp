@@ -7,6 +7,8 @@
 
 #include "platform/undofolder.h"
 #include "tests/support/childrun.h"
+#include "tests/support/filesizelimit.h"
+#include "tests/support/lockrefusal.h"
 #include "tests/support/testsupport.h"
 
 #include <QDir>
@@ -130,4 +132,93 @@ TEST(UndoFolderClaim, AKilledCopysFolderGoesAtTheNextClaimAndLookAlikesStay)
     EXPECT_TRUE(QFileInfo::exists(outside.filePath(QStringLiteral("keep.dat"))));
     EXPECT_TRUE(QFileInfo::exists(user + QStringLiteral("/undo-copy-alt/keep.dat")));
     EXPECT_TRUE(QFileInfo(user + QStringLiteral("/undo-copy9")).isFile());
+}
+
+namespace test_undofolder {
+
+// The copies of this process (two claims) and a child that claims while
+// both run: each has its own place, and nothing else is made.
+void ExpectEachCopyHasItsOwnPlace(const QString &user)
+{
+    auto first = std::make_unique<CUndoFolderClaim>(user);
+    EXPECT_EQ(first->Folder(), user);
+    EXPECT_TRUE(Entries(user).isEmpty()) << Entries(user).join(' ').toStdString();
+    auto second = std::make_unique<CUndoFolderClaim>(user);
+    EXPECT_EQ(second->Folder(), user + QStringLiteral("/undo-copy2"));
+    EXPECT_EQ(Entries(user), QStringList{"undo-copy2"});
+    Write(first->Folder() + QStringLiteral("/temp0/undo.dat"));
+    Write(second->Folder() + QStringLiteral("/temp0/undo.dat"));
+
+    const testsupport::SChildRun child =
+        testsupport::RunInChild("claim an undo folder and end without a word", user, std::chrono::seconds(60));
+    ASSERT_TRUE(child.m_bEnded);
+    EXPECT_EQ(child.m_iExitCode, 42);
+    EXPECT_EQ(Entries(user), (QStringList{"temp0", "undo-copy2", "undo-copy3"}));
+    EXPECT_EQ(Entries(user + QStringLiteral("/undo-copy2/temp0")), QStringList{"undo.dat"});
+
+    second.reset();
+    EXPECT_FALSE(QFileInfo::exists(user + QStringLiteral("/undo-copy2")));
+    EXPECT_TRUE(QFileInfo::exists(user + QStringLiteral("/temp0/undo.dat")));
+    const CUndoFolderClaim third(user);
+    EXPECT_EQ(third.Folder(), user + QStringLiteral("/undo-copy2"));
+    first.reset();
+    EXPECT_TRUE(QFileInfo::exists(user + QStringLiteral("/temp0/undo.dat")));
+}
+
+} // namespace test_undofolder
+
+// A home on a file system that refuses kernel locks, as a network home does:
+// an exclusive lock on a descriptor not opened for writing fails (EBADF),
+// or every lock does (ENOLCK). The claim does not depend on them: the first
+// copy keeps the user data folder, each further one a folder of its own,
+// and no claim leaves a folder behind.
+TEST(UndoFolderClaim, AHomeThatRefusesKernelLocksStillGivesEachCopyItsOwnPlace)
+{
+    using namespace test_undofolder;
+    for (const auto refusal : {testsupport::ELockRefusal::NotOpenForWriting, testsupport::ELockRefusal::NoLocks}) {
+        SCOPED_TRACE(static_cast<int>(refusal));
+        const testsupport::TempHome home;
+        const testsupport::CLockRefusal refused(refusal);
+        ExpectEachCopyHasItsOwnPlace(UserFolder(home));
+    }
+}
+
+// A claim whose lock cannot be made for another reason than another copy
+// holding it (the disk full: the lock file cannot be written; no folder for
+// the locks) ends the search at once, holds no place and leaves no folder
+// behind; it never falls back to another copy's place. Claimed again with
+// room, it takes its place.
+TEST(UndoFolderClaim, AClaimTheDiskRefusesHoldsNothingAndTakesItsPlaceLater)
+{
+    using namespace test_undofolder;
+    const testsupport::TempHome home;
+    const QString user = UserFolder(home);
+    const CUndoFolderClaim first(user);
+    ASSERT_EQ(first.Folder(), user);
+    Write(user + QStringLiteral("/temp0/undo.dat"));
+    std::unique_ptr<CUndoFolderClaim> second;
+    {
+        const testsupport::CFileSizeLimit disk(0);
+        ASSERT_TRUE(disk.IsSet());
+        second = std::make_unique<CUndoFolderClaim>(user);
+        EXPECT_FALSE(second->IsHeld());
+        EXPECT_TRUE(second->Folder().isEmpty());
+        EXPECT_EQ(second->RefusedPath(), user + QStringLiteral("/undo-copy2"));
+        EXPECT_FALSE(second->Claim());
+    }
+    EXPECT_EQ(Entries(user), QStringList{"temp0"});
+    EXPECT_TRUE(second->Claim());
+    EXPECT_EQ(second->Folder(), user + QStringLiteral("/undo-copy2"));
+    second.reset();
+    EXPECT_EQ(Entries(user), QStringList{"temp0"});
+
+    // A file where the locks' folder belongs: no copy of that home holds a
+    // place, and the user data folder gets nothing.
+    const testsupport::TempHome other;
+    const QString blocked = UserFolder(other);
+    Write(CUndoFolderClaim::LockFolder(blocked));
+    const CUndoFolderClaim alone(blocked);
+    EXPECT_FALSE(alone.IsHeld());
+    EXPECT_EQ(alone.RefusedPath(), CUndoFolderClaim::LockFolder(blocked));
+    EXPECT_TRUE(Entries(blocked).isEmpty());
 }

@@ -2173,6 +2173,110 @@ TEST_F(Project, ASaveWhoseStagingFolderChangesFailsAndSaysSo)
     }
 }
 
+namespace test_project_closes {
+
+// A close delivered to the window at each pass of the event loop while a
+// command runs (the progress windows' events deliver it as they deliver the
+// window manager's), also under a progress window, but not while a question
+// is open; what is still queued when the command returns is dropped.
+class CClosesDuringTheCommand
+{
+public:
+    explicit CClosesDuringTheCommand(QWidget &window)
+        : m_Window(window)
+    {
+        m_Timer.setInterval(0);
+        QObject::connect(&m_Timer, &QTimer::timeout, [this] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (m_iDelivered >= MAX_CLOSES || (modal && !qobject_cast<HDRProgressWindow *>(modal)))
+                return;
+            ++m_iDelivered;
+            QCoreApplication::postEvent(m_Window.windowHandle(), new QCloseEvent);
+        });
+        m_Timer.start();
+    }
+    void Stop()
+    {
+        m_Timer.stop();
+        QCoreApplication::removePostedEvents(m_Window.windowHandle(), QEvent::Close);
+    }
+
+    int m_iDelivered = 0;
+
+private:
+    static constexpr int MAX_CLOSES = 200;
+    QWidget &m_Window;
+    QTimer m_Timer;
+};
+
+} // namespace test_project_closes
+
+// A close that arrives while an undo point, a project or a result is being
+// written asks nothing and closes nothing meanwhile: it comes again once the
+// write has ended and then asks as always. "Abbrechen" keeps the document,
+// its "*" and its undo point; a document the write saved closes at once.
+TEST_F(UnsavedWork, ACloseDuringAWriteAsksOnlyAfterTheWrite)
+{
+    using namespace test_project_closes;
+    HDRTimelineDockWidget::s_FreeSpaceGB = [](const QString &) { return 1000.0; };
+    const auto freeSpace = qScopeGuard([] { HDRTimelineDockWidget::s_FreeSpaceGB = nullptr; });
+    const QString project = m_Dir.path() + QStringLiteral("/arbeit.varneloProject");
+    const QString result = m_Dir.path() + QStringLiteral("/ergebnis.tiff");
+    const QString point = m_Home.path() + QStringLiteral("/Varnelo Orvanta/temp0/undo.varneloProject");
+    {
+        CDialogAnswerer loading;
+        W().loadImage(Png(QStringLiteral("motiv.png"), 37, 23));
+    }
+    ASSERT_NE(Series(), nullptr);
+    CExposureSeries *series = Series();
+    W().m_sProjectPath = project;
+    const struct
+    {
+        const char *what;
+        std::function<void(HDRMainWindow &)> command;
+        QString written;
+        // After the write: the question, answered "Abbrechen"; or none, and
+        // the window closes.
+        bool asks;
+    } rows[] = {
+        {"Undopunkt setzen", [](HDRMainWindow &w) { w.setUndoAct->trigger(); }, point, true},
+        {"Ergebnisbild speichern", [&result](HDRMainWindow &w) { w.saveResultImage(result, false); }, result, true},
+        {"Projekt speichern", [](HDRMainWindow &w) { w.saveProjectAct->trigger(); }, project, false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        W().MarkDocumentChanged();
+        const QString title = W().windowTitle();
+        ASSERT_TRUE(title.contains(QStringLiteral("*") + project)) << qPrintable(title);
+        const int level = W().m_iUndoLevel;
+
+        CDialogAnswerer answerer(Answer("Abbrechen"));
+        CClosesDuringTheCommand closes(W());
+        row.command(W());
+        closes.Stop();
+        const QStringList asked = answerer.m_DialogTexts;
+        EXPECT_GT(closes.m_iDelivered, 0);
+        EXPECT_TRUE(asked.isEmpty()) << qPrintable(asked.join('\n'));
+        EXPECT_TRUE(QFileInfo(row.written).isFile());
+
+        if (!row.asks) {
+            EXPECT_TRUE(QTest::qWaitFor([this] { return !W().isVisible(); }, 5000));
+            EXPECT_TRUE(answerer.m_DialogTexts.isEmpty()) << qPrintable(answerer.m_DialogTexts.join('\n'));
+            EXPECT_FALSE(W().saveProjectAct->isEnabled());
+            continue;
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&answerer] { return !answerer.m_DialogTexts.isEmpty(); }, 5000));
+        QTest::qWait(50);
+        EXPECT_EQ(answerer.m_DialogTexts, QStringList{QString::fromUtf8(QUESTION)});
+        EXPECT_TRUE(W().isVisible());
+        EXPECT_EQ(Series(), series);
+        EXPECT_TRUE(W().saveProjectAct->isEnabled());
+        EXPECT_EQ(W().windowTitle(), title);
+        EXPECT_EQ(W().m_iUndoLevel, row.written == point ? level + 1 : level);
+        EXPECT_TRUE(QFileInfo(point).isFile());
+    }
+}
+
 // What stands at the final name decides before anything is written: a
 // folder there is named and the dialog comes back, and the data folder
 // beside it is left as it was; a link there, to a folder or to nothing, is

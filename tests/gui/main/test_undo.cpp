@@ -11,6 +11,8 @@
 #include "gui/view/hdrexposurelabel.h"
 #include "platform/paths.h"
 #include "tests/support/childrun.h"
+#include "tests/support/filesizelimit.h"
+#include "tests/support/lockrefusal.h"
 
 #include <QComboBox>
 #include <QDirIterator>
@@ -438,4 +440,188 @@ TEST_F(Undo, TwoRunningCopiesKeepTheirOwnUndoPoints)
     ASSERT_NE(Series(), nullptr);
     EXPECT_EQ(LoadedName(), QStringLiteral("motiv.png"));
     EXPECT_EQ(Series()->m_iWidth, width);
+}
+
+namespace test_undo_copies {
+
+QByteArray Contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Started as the program starts, for a child copy.
+std::unique_ptr<HDRMainWindow> StartCopy()
+{
+    MP_UI_Init(QFile::encodeName(PL_ContentsFolder() + QStringLiteral("/textures/")).constData(), 2);
+    HDRTimelineDockWidget::s_FreeSpaceGB = [](const QString &) { return 1000.0; };
+    CDialogAnswerer answerer;
+    auto window = std::make_unique<HDRMainWindow>(-1, QString());
+    window->show();
+    return window;
+}
+
+// Closed as a user closes it ("Nein" to saving); 0 when it closed.
+int CloseCopy(std::unique_ptr<HDRMainWindow> window)
+{
+    int code = 0;
+    {
+        CDialogAnswerer answerer;
+        if (!window->close())
+            code = 9;
+    }
+    window.reset();
+    MP_UI_SetTextureLoader(nullptr);
+    COptions::destroy();
+    MP_UI_Release();
+    return code;
+}
+
+// A second copy that starts on a disk with no room (its place cannot be
+// made), then, for "room:<picture>", sets a point once there is room, and
+// for "full:<picture>" sets one while there still is none: that point is not
+// set and the file error is shown, as for any point that cannot be written.
+int SecondCopyWithoutRoomAtItsStart(const QString &argument)
+{
+    const QString how = argument.section(QLatin1Char(':'), 0, 0);
+    const QString picture = argument.section(QLatin1Char(':'), 1);
+    std::unique_ptr<HDRMainWindow> window;
+    {
+        const testsupport::CFileSizeLimit disk(0);
+        window = StartCopy();
+    }
+    int code = HDRMainWindow::UndoFolder().isEmpty() ? 0 : 2;
+    {
+        CDialogAnswerer answerer;
+        window->loadImage(picture);
+        answerer.m_ProgressLogs.clear();
+        if (how == QStringLiteral("full")) {
+            const testsupport::CFileSizeLimit disk(0);
+            window->setUndo();
+            if (window->m_iUndoLevel != -1 || answerer.m_ProgressLogs.size() != 1 ||
+                !answerer.m_ProgressLogs.first().contains(QStringLiteral("Dateifehler")))
+                code = 3;
+        } else {
+            window->setUndo();
+            const QString own = PL_UserDataFolder() + QStringLiteral("/undo-copy2");
+            if (window->m_iUndoLevel != 0 || HDRMainWindow::UndoFolder() != own ||
+                !QFileInfo(own + QStringLiteral("/temp0/undo.varneloProject")).isFile())
+                code = 4;
+        }
+    }
+    const int closed = CloseCopy(std::move(window));
+    return code != 0 ? code : closed;
+}
+const testsupport::SChildStep s_SecondCopyWithoutRoom("a second copy without room at its start",
+                                                      SecondCopyWithoutRoomAtItsStart);
+
+// A second copy that sets a point, saves the project "<picture>|<project>"
+// names with its points, and opens it again: the points saved are its own,
+// and they come back into its own folder.
+int SecondCopySavesAndOpensAProject(const QString &argument)
+{
+    const QString picture = argument.section(QLatin1Char('|'), 0, 0);
+    const QString project = argument.section(QLatin1Char('|'), 1);
+    std::unique_ptr<HDRMainWindow> window = StartCopy();
+    const QString own = HDRMainWindow::UndoFolder();
+    int code = own == PL_UserDataFolder() + QStringLiteral("/undo-copy2") ? 0 : 2;
+    {
+        CDialogAnswerer answerer;
+        window->loadImage(picture);
+        window->setUndo();
+    }
+    const QByteArray thumbnail = Contents(own + QStringLiteral("/temp0/undo.dat"));
+    MP_UI_SetSaveTimeLineMode(1);
+    window->m_sProjectPath = project;
+    {
+        CDialogAnswerer answerer;
+        if (thumbnail.isEmpty() || !window->saveProjectFile())
+            code = 3;
+    }
+    if (Contents(HDRMainWindow::ProjectDataFolder(project) + QStringLiteral("/temp0/undo.dat")) != thumbnail)
+        code = 4;
+    HDRMainWindow::removeDir(own + QStringLiteral("/temp0"));
+    {
+        CDialogAnswerer answerer;
+        window->openProject(project);
+    }
+    MP_UI_SetSaveTimeLineMode(0);
+    if (window->m_iUndoLevel != 0 || Contents(own + QStringLiteral("/temp0/undo.dat")) != thumbnail)
+        code = 5;
+    const int closed = CloseCopy(std::move(window));
+    return code != 0 ? code : closed;
+}
+const testsupport::SChildStep s_SecondCopyProject("a second copy saves and opens a project",
+                                                  SecondCopySavesAndOpensAProject);
+
+} // namespace test_undo_copies
+
+// A second copy that holds no place of its own (the disk was full at its
+// start) never uses the first copy's: it claims again when it sets a point,
+// and where it still cannot, no point is set and it says so. On a home
+// that refuses kernel locks (a network home) the copies still keep their
+// own places. In every case the first copy's point keeps its files and
+// times, and each second copy's close leaves them.
+TEST_F(Undo, ACopyWithoutAPlaceOfItsOwnNeverTouchesAnothersPoints)
+{
+    using namespace test_undo_copies;
+    {
+        CDialogAnswerer answerer;
+        W().setUndo();
+    }
+    const auto point = EntriesWithTimes(User() + "temp0");
+    ASSERT_FALSE(point.empty());
+    const QString other = Png(QStringLiteral("anderes.png"), 41, 29);
+    const struct
+    {
+        const char *what;
+        const char *step;
+        QString argument;
+        testsupport::ELockRefusal refusal;
+    } rows[] = {
+        {"no room at its start, room later", "a second copy without room at its start", "room:" + other,
+         testsupport::ELockRefusal::None},
+        {"no room at its start nor at its point", "a second copy without room at its start", "full:" + other,
+         testsupport::ELockRefusal::None},
+        {"locks refused on descriptors not open for writing", "a second copy of the program", "close:" + other,
+         testsupport::ELockRefusal::NotOpenForWriting},
+        {"no locks at all", "a second copy of the program", "close:" + other, testsupport::ELockRefusal::NoLocks},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        const testsupport::CLockRefusal refusal(row.refusal);
+        const testsupport::SChildRun copy = testsupport::RunInChild(row.step, row.argument, std::chrono::seconds(120));
+        ASSERT_TRUE(copy.m_bEnded);
+        EXPECT_EQ(copy.m_iExitCode, 0);
+        EXPECT_TRUE(EntriesWithTimes(User() + "temp0") == point);
+        EXPECT_EQ(Names(User()).filter(QStringLiteral("undo-copy")), QStringList());
+    }
+    // The first copy's point still brings back its own picture.
+    CDialogAnswerer answerer;
+    W().getUndo();
+    EXPECT_TRUE(answerer.m_DialogTexts.isEmpty()) << qPrintable(answerer.m_DialogTexts.join('\n'));
+    EXPECT_EQ(LoadedName(), QStringLiteral("motiv.png"));
+}
+
+// A second copy saves a project with its undo points and opens it again:
+// the project holds the second copy's points, which come back into its own
+// folder, and the first copy's point keeps its files and times.
+TEST_F(Undo, ASecondCopySavesAndOpensAProjectWithItsOwnPoints)
+{
+    using namespace test_undo_copies;
+    {
+        CDialogAnswerer answerer;
+        W().setUndo();
+    }
+    const auto point = EntriesWithTimes(User() + "temp0");
+    const QString project = m_Dir.path() + QStringLiteral("/zweite.varneloProject");
+    const testsupport::SChildRun copy =
+        testsupport::RunInChild("a second copy saves and opens a project",
+                                Png(QStringLiteral("anderes.png"), 41, 29) + "|" + project, std::chrono::seconds(120));
+    ASSERT_TRUE(copy.m_bEnded);
+    EXPECT_EQ(copy.m_iExitCode, 0);
+    EXPECT_TRUE(EntriesWithTimes(User() + "temp0") == point);
+    EXPECT_NE(Contents(HDRMainWindow::ProjectDataFolder(project) + "/temp0/undo.dat"),
+              Contents(User() + "temp0/undo.dat"));
+    EXPECT_FALSE(QFileInfo::exists(User() + "undo-copy2"));
 }
