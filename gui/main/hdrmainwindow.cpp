@@ -50,6 +50,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QToolBar>
+#include <QWindow>
 
 HDRMainWindow *g_pHDRMainWindow = nullptr;
 
@@ -265,11 +266,12 @@ HDRMainWindow::CDocumentWrite::~CDocumentWrite()
     if (--m_Window.m_iDocumentWrites > 0 || !m_Window.m_bCloseAfterWrite)
         return;
     m_Window.m_bCloseAfterWrite = false;
-    // After the command that wrote, from the event loop, as a close comes.
+    // After the command that wrote, to the native window, as the window
+    // manager's close comes.
     HDRMainWindow *window = &m_Window;
     QTimer::singleShot(0, window, [window] {
-        if (window->isVisible())
-            window->close();
+        if (window->isVisible() && window->windowHandle())
+            QCoreApplication::postEvent(window->windowHandle(), new QCloseEvent);
     });
 }
 
@@ -287,7 +289,12 @@ void HDRMainWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    if (!MayCloseDocument()) {
+    // While the question is open the native window takes no other close
+    // (eventFilter).
+    m_bAskingToClose = true;
+    const bool bMayClose = MayCloseDocument();
+    m_bAskingToClose = false;
+    if (!bMayClose) {
         event->ignore();
         return;
     }
@@ -305,6 +312,21 @@ void HDRMainWindow::closeEvent(QCloseEvent *event)
 void HDRMainWindow::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
+    if (QWindow *native = windowHandle())
+        native->installEventFilter(this);
+}
+
+bool HDRMainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // A close of the native window while the close question is open (its
+    // close box clicked again, after "Beenden") is no answer to it: Qt would
+    // take the window down under the question, and "Abbrechen" would then
+    // end the program.
+    if (event->type() == QEvent::Close && m_bAskingToClose && watched == windowHandle()) {
+        event->ignore();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void HDRMainWindow::exit()

@@ -445,6 +445,8 @@ public:
     };
     int m_iDocumentWrites = 0;
     bool m_bCloseAfterWrite = false;
+    // Set while the close asks about unsaved work.
+    bool m_bAskingToClose = false;
 
 public slots:
     // IMainWindowHost: the check mark only; the info dock stays as it is.
@@ -596,6 +598,7 @@ signals:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
 

@@ -16,6 +16,7 @@
 #include "tests/support/fulldisk.h"
 #include "tests/support/piperelease.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDirIterator>
 #include <QDoubleSpinBox>
@@ -25,6 +26,8 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSettings>
+#include <QTimer>
+#include <QWindow>
 
 #include <chrono>
 #include <functional>
@@ -2344,4 +2347,46 @@ TEST_F(Project, AFolderOrALinkAtTheProjectsFinalNameDecidesFirst)
     EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("x.varneloProject/inside.txt"))));
     EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("elsewhere/keep.txt"))));
     EXPECT_TRUE(QFileInfo(Path(QStringLiteral("z.varneloProject"))).isSymLink());
+}
+
+// A close that reaches the window while its close question is open (the
+// close box clicked again after "Beenden") is no answer to the question:
+// the window stays under it, and "Abbrechen" keeps the window and the work.
+TEST_F(UnsavedWork, AnotherCloseWhileTheQuestionIsOpenKeepsTheWindow)
+{
+    {
+        CDialogAnswerer loading;
+        W().loadImage(Png(QStringLiteral("motiv.png"), 37, 23));
+    }
+    CExposureSeries *series = Series();
+    ASSERT_NE(series, nullptr);
+    ASSERT_NE(W().windowHandle(), nullptr);
+    for (QAction *command : {W().exitAct, static_cast<QAction *>(nullptr)}) {
+        SCOPED_TRACE(command ? "Beenden" : "close box");
+        int closes = 0;
+        CDialogAnswerer answerer([this, &closes](QWidget *modal) {
+            if (!qobject_cast<QMessageBox *>(modal)) {
+                if (auto *dialog = qobject_cast<QDialog *>(modal))
+                    dialog->reject();
+                return;
+            }
+            // Delivered under the open question, as the window system delivers it.
+            QCloseEvent close;
+            QCoreApplication::sendEvent(W().windowHandle(), &close);
+            ++closes;
+            CDialogAnswerer::PressButton(modal, QStringLiteral("Abbrechen"));
+        });
+        if (command)
+            command->trigger();
+        else
+            QCoreApplication::postEvent(W().windowHandle(), new QCloseEvent);
+        EXPECT_TRUE(QTest::qWaitFor([&closes] { return closes > 0; }, 5000));
+        QTest::qWait(50);
+        EXPECT_EQ(answerer.m_DialogTexts, QStringList{QString::fromUtf8(QUESTION)});
+        EXPECT_TRUE(W().isVisible());
+        ASSERT_NE(W().windowHandle(), nullptr);
+        EXPECT_NE(W().windowHandle()->handle(), nullptr);
+        EXPECT_EQ(Series(), series);
+        EXPECT_TRUE(W().saveProjectAct->isEnabled());
+    }
 }
