@@ -31,8 +31,10 @@ QString HDRChooseSavePath(QWidget *parent, const QString &caption, const QString
         const QString path = finalPath(name, selectedFilter ? *selectedFilter : QString());
         if (mayWrite(path))
             return path;
-        // "Nein": back to the dialog with the refused name.
-        proposal = path;
+        // "Nein": back to the dialog with the refused name. The dialog would
+        // open a folder at that name (also behind a link) instead of naming
+        // it: then the name as typed, or the folder it lies in.
+        proposal = !QFileInfo(path).isDir() ? path : !QFileInfo(name).isDir() ? name : QFileInfo(path).path();
     }
 }
 

@@ -2299,17 +2299,21 @@ TEST_F(Project, AFolderOrALinkAtTheProjectsFinalNameDecidesFirst)
     ASSERT_TRUE(QFile::link(Path(QStringLiteral("nowhere")), Path(QStringLiteral("y.varneloProject"))));
     Touch(Path(QStringLiteral("elsewhere/keep.txt")));
     ASSERT_TRUE(QFile::link(Path(QStringLiteral("elsewhere")), Path(QStringLiteral("z.varneloProject"))));
+    // The dialog comes back with the final name; where a folder stands
+    // there (behind a link too), which the dialog would open, with the name
+    // as typed.
     const struct
     {
         const char *name;
         const char *answer;
         QString question;
         bool saved;
+        bool folderThere;
     } rows[] = {
-        {"x", "Ja", folderName, false},
-        {"y", "Nein", replaceQuestion("y"), false},
-        {"z", "Nein", replaceQuestion("z"), false},
-        {"y", "Ja", replaceQuestion("y"), true},
+        {"x", "Ja", folderName, false, true},
+        {"y", "Nein", replaceQuestion("y"), false, false},
+        {"z", "Nein", replaceQuestion("z"), false, true},
+        {"y", "Ja", replaceQuestion("y"), true, false},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(std::string(row.name) + " " + row.answer);
@@ -2335,7 +2339,7 @@ TEST_F(Project, AFolderOrALinkAtTheProjectsFinalNameDecidesFirst)
         // Back to the dialog with the final name, then cancelled: nothing
         // was written, nothing was hidden or replaced.
         ASSERT_EQ(seams.m_Starts.size(), 2);
-        EXPECT_EQ(seams.m_Starts[1], final);
+        EXPECT_EQ(seams.m_Starts[1], row.folderThere ? Path(QString::fromUtf8(row.name)) : final);
         EXPECT_TRUE(others.m_ProgressLogs.isEmpty()) << qPrintable(others.m_ProgressLogs.join('\n'));
         EXPECT_EQ(QDir(m_Dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                                                QDir::Name),

@@ -250,8 +250,9 @@ TEST_F(SaveResult, ATargetThatCannotBeReplacedIsReportedAndKept)
     EXPECT_TRUE(QFileInfo::exists(inside));
     EXPECT_EQ(answerer.m_DialogTexts,
               QStringList{QString::fromUtf8("„ordner.tiff“ ist ein Ordner. Bitte einen anderen Namen wählen.")});
+    // Back in the folder the refused one lies in: the dialog would open it.
     ASSERT_EQ(starts.size(), 2);
-    EXPECT_EQ(starts[1], target);
+    EXPECT_EQ(starts[1], m_Dir.path());
     EXPECT_TRUE(answerer.m_ProgressLogs.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(IniPath()));
 }
@@ -560,8 +561,9 @@ TEST_F(SaveResult, ALinkAtTheFinalNameIsAskedAbout)
         W().saveResultImage();
         HDRDialogSeams::s_Exec = nullptr;
         EXPECT_EQ(asked, QStringList{QString::fromUtf8("„%1“ ist bereits vorhanden. Ersetzen?").arg(row.name)});
+        // A link to a folder would open it: back in the folder it lies in.
         ASSERT_EQ(starts.size(), 2);
-        EXPECT_EQ(starts[1], link);
+        EXPECT_EQ(starts[1], QFileInfo(row.target).isDir() ? m_Dir.path() : link);
         EXPECT_TRUE(QFileInfo(link).isSymLink());
         EXPECT_EQ(QFileInfo(link).symLinkTarget(), row.target);
         EXPECT_FALSE(QFileInfo::exists(m_Dir.path() + QStringLiteral("/fehlt.tiff")));
