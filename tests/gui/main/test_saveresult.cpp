@@ -92,8 +92,23 @@ protected:
         ASSERT_TRUE(W().IsHDRView());
     }
 
+    // The save dialog returns the names in turn, then "" (cancelled); the
+    // names it started with are kept in m_Starts.
+    void AnswerInTurn(const QStringList &names)
+    {
+        m_Answers = names;
+        m_Starts.clear();
+        HDRDialogSeams::s_SaveFileName = [this](QWidget *, const QString &, const QString &start, const QString &,
+                                                QString *) {
+            m_Starts << start;
+            return m_Answers.isEmpty() ? QString() : m_Answers.takeFirst();
+        };
+    }
+
     SSaveDialogProbe m_Probe;
     int m_iWrites = 0;
+    QStringList m_Answers;
+    QStringList m_Starts;
 };
 
 // The RGB16 pixels of a 16-bit TIFF, top row first.
@@ -238,21 +253,15 @@ TEST_F(SaveResult, ATargetThatCannotBeReplacedIsReportedAndKept)
     QDir().mkpath(target);
     const QString inside = target + QStringLiteral("/inhalt.txt");
     ASSERT_NO_FATAL_FAILURE(WriteFile(inside, "kept"));
-    QStringList answers{target, QString()};
-    QStringList starts;
-    HDRDialogSeams::s_SaveFileName = [&answers, &starts](QWidget *, const QString &, const QString &start,
-                                                         const QString &, QString *) {
-        starts << start;
-        return answers.isEmpty() ? QString() : answers.takeFirst();
-    };
+    AnswerInTurn({target});
     W().saveResultImage();
     EXPECT_TRUE(QFileInfo(target).isDir());
     EXPECT_TRUE(QFileInfo::exists(inside));
     EXPECT_EQ(answerer.m_DialogTexts,
               QStringList{QString::fromUtf8("„ordner.tiff“ ist ein Ordner. Bitte einen anderen Namen wählen.")});
     // Back in the folder the refused one lies in: the dialog would open it.
-    ASSERT_EQ(starts.size(), 2);
-    EXPECT_EQ(starts[1], m_Dir.path());
+    ASSERT_EQ(m_Starts.size(), 2);
+    EXPECT_EQ(m_Starts[1], m_Dir.path());
     EXPECT_TRUE(answerer.m_ProgressLogs.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(IniPath()));
 }
@@ -545,13 +554,7 @@ TEST_F(SaveResult, ALinkAtTheFinalNameIsAskedAbout)
         SCOPED_TRACE(row.name);
         const QString link = m_Dir.path() + QLatin1Char('/') + QLatin1String(row.name);
         ASSERT_TRUE(QFile::link(row.target, link));
-        QStringList answers{link, QString()};
-        QStringList starts;
-        HDRDialogSeams::s_SaveFileName = [&answers, &starts](QWidget *, const QString &, const QString &start,
-                                                             const QString &, QString *) {
-            starts << start;
-            return answers.isEmpty() ? QString() : answers.takeFirst();
-        };
+        AnswerInTurn({link});
         QStringList asked;
         HDRDialogSeams::s_Exec = [&asked](QDialog *dialog) {
             auto *box = qobject_cast<QMessageBox *>(dialog);
@@ -562,8 +565,8 @@ TEST_F(SaveResult, ALinkAtTheFinalNameIsAskedAbout)
         HDRDialogSeams::s_Exec = nullptr;
         EXPECT_EQ(asked, QStringList{QString::fromUtf8("„%1“ ist bereits vorhanden. Ersetzen?").arg(row.name)});
         // A link to a folder would open it: back in the folder it lies in.
-        ASSERT_EQ(starts.size(), 2);
-        EXPECT_EQ(starts[1], QFileInfo(row.target).isDir() ? m_Dir.path() : link);
+        ASSERT_EQ(m_Starts.size(), 2);
+        EXPECT_EQ(m_Starts[1], QFileInfo(row.target).isDir() ? m_Dir.path() : link);
         EXPECT_TRUE(QFileInfo(link).isSymLink());
         EXPECT_EQ(QFileInfo(link).symLinkTarget(), row.target);
         EXPECT_FALSE(QFileInfo::exists(m_Dir.path() + QStringLiteral("/fehlt.tiff")));
