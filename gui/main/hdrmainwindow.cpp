@@ -277,8 +277,8 @@ HDRMainWindow::CDocumentWrite::~CDocumentWrite()
 
 void HDRMainWindow::closeEvent(QCloseEvent *event)
 {
-    // A close while the document is written finds it half written (and an
-    // undo point's snapshot once looked like a save): it waits for the end.
+    // A close while the document is written would find it half written, or
+    // find an undo point's snapshot where the document is: it waits.
     if (m_iDocumentWrites > 0) {
         m_bCloseAfterWrite = true;
         event->ignore();
