@@ -9,6 +9,7 @@
 #include "tests/support/childrun.h"
 #include "tests/support/filesizelimit.h"
 #include "tests/support/lockrefusal.h"
+#include "tests/support/owndevice.h"
 #include "tests/support/testsupport.h"
 
 #include <QDir>
@@ -19,7 +20,9 @@
 
 #include <chrono>
 #include <memory>
+#include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace test_undofolder {
@@ -221,4 +224,52 @@ TEST(UndoFolderClaim, AClaimTheDiskRefusesHoldsNothingAndTakesItsPlaceLater)
     EXPECT_FALSE(alone.IsHeld());
     EXPECT_EQ(alone.RefusedPath(), CUndoFolderClaim::LockFolder(blocked));
     EXPECT_TRUE(Entries(blocked).isEmpty());
+}
+
+// What stands at a lock's name and is no lock a copy writes (a pipe, whose
+// reading would hold the start, a device of the test's own, a folder, a
+// link, a file larger than a lock) is never read or replaced: its place
+// counts as taken and the claim goes on to the next. A lock the program
+// itself wrote and left (a killed copy's) is taken over as always.
+TEST(UndoFolderClaim, ALockNameHoldingNoLockIsLeftAloneAndItsPlaceSkipped)
+{
+    using namespace test_undofolder;
+    const testsupport::TempHome home;
+    const QString user = UserFolder(home);
+    const QString locks = CUndoFolderClaim::LockFolder(user);
+    ASSERT_TRUE(QDir().mkpath(locks));
+    ASSERT_TRUE(QDir().mkpath(user));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(locks + QStringLiteral("/undo.lock")).constData(), 0600), 0);
+    const bool bDevice = testsupport::MakeOwnDevice(locks + QStringLiteral("/undo-copy2.lock"),
+                                                    testsupport::NULL_DEVICE_MINOR);
+    if (!bDevice)
+        Write(locks + QStringLiteral("/undo-copy2.lock"));
+    ASSERT_TRUE(QDir().mkpath(locks + QStringLiteral("/undo-copy3.lock")));
+    ASSERT_TRUE(QFile::link(locks + QStringLiteral("/elsewhere"), locks + QStringLiteral("/undo-copy4.lock")));
+    {
+        QFile large(locks + QStringLiteral("/undo-copy5.lock"));
+        ASSERT_TRUE(large.open(QIODevice::WriteOnly));
+        large.write(QByteArray(4097, '1'));
+    }
+    const QStringList before = Entries(locks);
+    std::vector<testsupport::SNode> nodes;
+    for (const QString &name : before)
+        nodes.push_back(testsupport::NodeOf(locks + QLatin1Char('/') + name));
+
+    const CUndoFolderClaim claim(user);
+    EXPECT_EQ(claim.Folder(), user + QStringLiteral("/undo-copy6"));
+    EXPECT_EQ(Entries(user), QStringList{"undo-copy6"});
+    for (size_t i = 0; i < nodes.size(); ++i)
+        EXPECT_TRUE(testsupport::NodeOf(locks + QLatin1Char('/') + before[int(i)]) == nodes[i])
+            << before[int(i)].toStdString();
+
+    // A killed copy's own lock, left behind with its folder, is taken over.
+    const testsupport::SChildRun killed =
+        testsupport::RunInChild("claim an undo folder and end without a word", user, std::chrono::seconds(60));
+    ASSERT_TRUE(killed.m_bEnded);
+    ASSERT_EQ(killed.m_iExitCode, 42);
+    ASSERT_TRUE(QFileInfo(locks + QStringLiteral("/undo-copy7.lock")).isFile());
+    const CUndoFolderClaim later(user);
+    EXPECT_EQ(later.Folder(), user + QStringLiteral("/undo-copy7"));
+    EXPECT_TRUE(Entries(later.Folder()).isEmpty());
 }
